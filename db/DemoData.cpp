@@ -1,0 +1,10 @@
+#include "DemoData.h"
+
+namespace gtr {
+
+DbError generateDemoData(DbSession &, const Dialect &, int, const std::function<void(const QString &)> &)
+{
+    return {};
+}
+
+} // namespace gtr

@@ -1,0 +1,37 @@
+#include "SessionContext.h"
+
+namespace gtr {
+
+QString versionText()
+{
+    return QStringLiteral("%1.%2 Rev. %3").arg(GTR_VERSION_MAJOR).arg(GTR_VERSION_MINOR).arg(GTR_VERSION_REVISION);
+}
+
+QString productName() { return QString::fromUtf8(GTR_PRODUCT_NAME); }
+
+SessionContext &session()
+{
+    static SessionContext context;
+    return context;
+}
+
+HandOff &handOff()
+{
+    static HandOff values;
+    return values;
+}
+
+void resetSession()
+{
+    session() = SessionContext{};
+    handOff() = HandOff{};
+}
+
+QString padCode(const QString &value, int width)
+{
+    if (width <= 0)
+        return {};
+    return value.leftJustified(width, QLatin1Char(' '), true);
+}
+
+} // namespace gtr

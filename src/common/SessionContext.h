@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+namespace gtr {
+
+// The product code under which the module identifies itself in the shared tables.
+inline QString productCode() { return QStringLiteral(GTR_PRODUCT_CODE); }
+// Version text "major.minor Rev. revision" as registered per company and shown on the splash.
+QString versionText();
+QString productName();
+
+// The one process-wide record of the run: connection, user, company and screen parameters.
+struct SessionContext {
+    // Connection, from the configuration file.
+    QString connectString;
+    QString dbUser;
+    QString serverType;
+    QString decimalSeparator = QStringLiteral(",");
+    QString rotinasEspecificas;
+    QString configFileName;
+
+    // User and company.
+    QString matricula;   // 15 characters, blank-padded
+    QString codigoEmp;   // 2 characters
+    QString chamada;
+    QString nivel;
+    QString empresaNome;
+    QString empresaNomeAbrev;
+    QString moedaPadrao;
+    QString endCobranca;
+    QString endPagamento;
+    QString tipoEmpresa;
+    QString codigoEmpresa;
+    QString usaZav;
+    QString attachmentFolder;
+    bool restrictedByFunction = false;
+
+    // Screen parameters.
+    QString ambTelas = QStringLiteral("S");
+    QString resAjustada = QStringLiteral("S");
+
+    // Account mask of the chart of accounts; never loaded by this module, so it stays empty.
+    QString accountMask;
+
+    QChar decimalChar() const { return decimalSeparator.isEmpty() ? QLatin1Char(',') : decimalSeparator.at(0); }
+};
+
+// Values a screen hands to the window it opens next.
+struct HandOff {
+    QString lookupSql;
+    QString lookupCaption;
+    QString activeFormName;
+    QString activeFormCaption;
+};
+
+SessionContext &session();
+HandOff &handOff();
+// Back to an empty context; tests start each case from here.
+void resetSession();
+
+// Blank-pads text on the right and cuts it to exactly width characters.
+QString padCode(const QString &value, int width);
+
+} // namespace gtr

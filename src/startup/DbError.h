@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace gtr {
+
+// The error numbers the screens branch on.
+enum DbErrorNumber : int {
+    ErrNone = 0,
+    ErrNoCurrentRecord = 3021,   // moving in an empty result; never reported to the user
+    ErrServerFailed = 3146,      // the statement failed on the server
+    ErrDeleteRefused = 3156,     // other rows refer to the row
+    ErrRecordLocked = 3158,      // the row is locked by another user
+    ErrNotConnected = 3420,      // no open session
+};
+
+// A failed database operation: the module's number, the driver's text, where it came from
+// and what was being done.
+struct DbError {
+    int number = ErrNone;
+    QString description;
+    QString source;
+    QString operation;
+    QString sqlState;
+    QString nativeCode;
+
+    bool isError() const { return number != ErrNone; }
+    explicit operator bool() const { return isError(); }
+};
+
+// Maps a driver's SQLSTATE, native code and text to the module's error number.
+int mapDriverError(const QString &sqlState, const QString &nativeCode, const QString &text);
+
+// Builds the standard error text (lines ended by a carriage return), shows it through the
+// prompter and returns it. The program line names the screen most recently activated.
+QString ShowErrorBox(const DbError &error, const QString &extra = QString());
+QString errorBoxText(const DbError &error, const QString &extra, const QString &programName);
+
+} // namespace gtr

@@ -1,0 +1,180 @@
+#include "Dialect.h"
+
+#include "SessionContext.h"
+
+#include <array>
+
+namespace gtr {
+
+namespace {
+const std::array<std::pair<Dialect::Kind, const char *>, 8> kNames = {{
+    {Dialect::Kind::SqlServer, "SQLSERVER"},
+    {Dialect::Kind::SybaseSrv, "SYBASESRV"},
+    {Dialect::Kind::SybaseAny, "SYBASEANY"},
+    {Dialect::Kind::Oracle, "ORACLE"},
+    {Dialect::Kind::SqlBase, "SQLBASE"},
+    {Dialect::Kind::Access, "ACCESS"},
+    {Dialect::Kind::PostgreSql, "POSTGRESQL"},
+    {Dialect::Kind::Sqlite, "SQLITE"},
+}};
+
+QString two(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+QString four(int v) { return QString::number(v).rightJustified(4, QLatin1Char('0')); }
+
+bool allDigits(const QString &t, int length)
+{
+    if (t.size() != length)
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+} // namespace
+
+const Dialect &Dialect::forKind(Kind kind)
+{
+    static const std::array<Dialect, 9> all = {
+        Dialect(Kind::SqlServer, QStringLiteral("SQLSERVER")),
+        Dialect(Kind::SybaseSrv, QStringLiteral("SYBASESRV")),
+        Dialect(Kind::SybaseAny, QStringLiteral("SYBASEANY")),
+        Dialect(Kind::Oracle, QStringLiteral("ORACLE")),
+        Dialect(Kind::SqlBase, QStringLiteral("SQLBASE")),
+        Dialect(Kind::Access, QStringLiteral("ACCESS")),
+        Dialect(Kind::PostgreSql, QStringLiteral("POSTGRESQL")),
+        Dialect(Kind::Sqlite, QStringLiteral("SQLITE")),
+        Dialect(Kind::Unknown, QString()),
+    };
+    return all[static_cast<std::size_t>(kind)];
+}
+
+const Dialect &Dialect::forServerType(const QString &serverType)
+{
+    const QString wanted = serverType.trimmed();
+    for (const auto &[kind, name] : kNames)
+        if (wanted == QLatin1String(name))
+            return forKind(kind);
+    return forKind(Kind::Unknown);
+}
+
+QString Dialect::serverNowExpression() const
+{
+    switch (m_kind) {
+    case Kind::SqlServer:
+    case Kind::SybaseSrv: return QStringLiteral(" DISTINCT GETDATE() as Agora ");
+    case Kind::SybaseAny: return QStringLiteral(" DISTINCT NOW(*) as Agora ");
+    case Kind::Oracle: return QStringLiteral(" DISTINCT SYSDATE as Agora ");
+    case Kind::PostgreSql: return QStringLiteral(" DISTINCT LOCALTIMESTAMP(0) as Agora ");
+    case Kind::Sqlite: return QStringLiteral(" DISTINCT DATETIME('now','localtime') as Agora ");
+    default: return {};
+    }
+}
+
+QString Dialect::sqlToday(const QDate &workstationToday) const
+{
+    switch (m_kind) {
+    case Kind::SqlServer:
+    case Kind::SybaseSrv: return QStringLiteral("GETDATE()");
+    case Kind::SybaseAny: return QStringLiteral("NOW(*)");
+    case Kind::Oracle: return QStringLiteral("SYSDATE");
+    case Kind::SqlBase:
+        return two(workstationToday.month()) + QLatin1Char('/') + two(workstationToday.day()) + QLatin1Char('/')
+            + four(workstationToday.year());
+    case Kind::PostgreSql: return QStringLiteral("CURRENT_DATE");
+    case Kind::Sqlite: return QStringLiteral("DATETIME('now','localtime','start of day')");
+    default: return {};
+    }
+}
+
+QString Dialect::sqlDate(const QDate &d) const
+{
+    const QString ymd = four(d.year()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') + two(d.day());
+    const QString mdy = two(d.month()) + QLatin1Char('/') + two(d.day()) + QLatin1Char('/') + four(d.year());
+    const QString iso = four(d.year()) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') + two(d.day());
+    switch (m_kind) {
+    case Kind::SqlServer:
+    case Kind::SybaseSrv: return QLatin1Char('\'') + ymd + QLatin1Char('\'');
+    case Kind::SybaseAny: return QStringLiteral("DATE ('") + ymd + QStringLiteral("')");
+    case Kind::Oracle:
+        return QStringLiteral("TO_DATE('") + two(d.day()) + two(d.month()) + four(d.year()) + QStringLiteral("','DDMMYYYY')");
+    case Kind::SqlBase: return mdy;
+    case Kind::Access: return QLatin1Char('#') + mdy + QLatin1Char('#');
+    case Kind::PostgreSql: return QStringLiteral("DATE '") + iso + QLatin1Char('\'');
+    case Kind::Sqlite: return QLatin1Char('\'') + iso + QStringLiteral(" 00:00:00'");
+    default: return {};
+    }
+}
+
+QString Dialect::sqlDateTime(const QDateTime &dt) const
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const QString hms = two(t.hour()) + QLatin1Char(':') + two(t.minute()) + QLatin1Char(':') + two(t.second());
+    const QString ymd = four(d.year()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') + two(d.day());
+    const QString iso = four(d.year()) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') + two(d.day());
+    switch (m_kind) {
+    case Kind::SqlServer:
+    case Kind::SybaseSrv: return QLatin1Char('\'') + ymd + QLatin1Char(' ') + hms + QLatin1Char('\'');
+    case Kind::SybaseAny: return QStringLiteral("DATETIME ('") + ymd + QLatin1Char(' ') + hms + QStringLiteral("')");
+    case Kind::Oracle:
+        return QStringLiteral("TO_DATE('") + two(d.day()) + two(d.month()) + four(d.year()) + QLatin1Char(' ')
+            + two(t.hour()) + two(t.minute()) + two(t.second()) + QStringLiteral("','DDMMYYYY HH24MISS')");
+    case Kind::PostgreSql: return QStringLiteral("TIMESTAMP '") + iso + QLatin1Char(' ') + hms + QLatin1Char('\'');
+    case Kind::Sqlite: return QLatin1Char('\'') + iso + QLatin1Char(' ') + hms + QLatin1Char('\'');
+    default: return {};
+    }
+}
+
+QString Dialect::concatOperator() const
+{
+    switch (m_kind) {
+    case Kind::SqlServer:
+    case Kind::SybaseSrv:
+    case Kind::SybaseAny: return QStringLiteral("+");
+    case Kind::Access: return QStringLiteral("&");
+    default: return QStringLiteral("||");
+    }
+}
+
+const Dialect &currentDialect() { return Dialect::forServerType(session().serverType); }
+
+QString SqlDate(const QString &t, const QString &serverType)
+{
+    if (!allDigits(t, 8))
+        return {};
+    if (Dialect::forServerType(serverType).kind() == Dialect::Kind::Oracle)
+        return QStringLiteral("TO_DATE('") + t + QStringLiteral("','DDMMYYYY')");
+    const QDate d(t.mid(4, 4).toInt(), t.mid(2, 2).toInt(), t.mid(0, 2).toInt());
+    if (!d.isValid())
+        return {};
+    return Dialect::forServerType(serverType).sqlDate(d);
+}
+
+QString SqlDateTime(const QString &t, const QString &serverType)
+{
+    if (!allDigits(t, 14))
+        return {};
+    const QDate d(t.mid(4, 4).toInt(), t.mid(2, 2).toInt(), t.mid(0, 2).toInt());
+    const QTime tm(t.mid(8, 2).toInt(), t.mid(10, 2).toInt(), t.mid(12, 2).toInt());
+    if (!d.isValid() || !tm.isValid())
+        return {};
+    const Dialect &dialect = Dialect::forServerType(serverType);
+    // The suite has no date-time literal for these two.
+    if (dialect.kind() == Dialect::Kind::SqlBase || dialect.kind() == Dialect::Kind::Access)
+        return {};
+    return dialect.sqlDateTime(QDateTime(d, tm));
+}
+
+QString SqlToday(const QString &serverType)
+{
+    const Dialect &dialect = Dialect::forServerType(serverType);
+    if (dialect.kind() == Dialect::Kind::Access)
+        return {};
+    return dialect.sqlToday();
+}
+
+QString SqlDate(const QString &t) { return SqlDate(t, session().serverType); }
+QString SqlDateTime(const QString &t) { return SqlDateTime(t, session().serverType); }
+QString SqlToday() { return SqlToday(session().serverType); }
+
+} // namespace gtr

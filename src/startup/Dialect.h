@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace gtr {
+
+// Everything that depends on the server dialect named by serverType. The five suite
+// dialects keep the suite's literal texts; POSTGRESQL and SQLITE are this module's own.
+class Dialect {
+public:
+    enum class Kind { SqlServer, SybaseSrv, SybaseAny, Oracle, SqlBase, Access, PostgreSql, Sqlite, Unknown };
+
+    static const Dialect &forServerType(const QString &serverType);
+    static const Dialect &forKind(Kind kind);
+
+    Kind kind() const { return m_kind; }
+    QString name() const { return m_name; }
+
+    // Select-list expression of the server clock (with its DISTINCT and the alias Agora);
+    // empty when the workstation clock stands in for it.
+    QString serverNowExpression() const;
+    // SQL expression of the current date; workstationToday is used where the dialect has none.
+    QString sqlToday(const QDate &workstationToday = QDate::currentDate()) const;
+    QString sqlDate(const QDate &date) const;
+    QString sqlDateTime(const QDateTime &dateTime) const;
+    // Operator joining two text expressions.
+    QString concatOperator() const;
+    // True for the dialects whose numeric division must be forced to real arithmetic.
+    bool needsRealDivision() const { return m_kind == Kind::Sqlite; }
+
+private:
+    Dialect(Kind kind, const QString &name) : m_kind(kind), m_name(name) {}
+    Kind m_kind;
+    QString m_name;
+};
+
+// The suite's helpers on the session's dialect. Inputs are digit texts: "DDMMYYYY" and
+// "DDMMYYYYhhmmss"; texts that are not such digits give an empty result.
+QString SqlDate(const QString &ddmmyyyy);
+QString SqlDateTime(const QString &ddmmyyyyhhmmss);
+QString SqlToday();
+// Variants naming the dialect, for statement builders and tests.
+QString SqlDate(const QString &ddmmyyyy, const QString &serverType);
+QString SqlDateTime(const QString &ddmmyyyyhhmmss, const QString &serverType);
+QString SqlToday(const QString &serverType);
+
+const Dialect &currentDialect();
+
+} // namespace gtr
