@@ -1,0 +1,120 @@
+#include "SessionLoader.h"
+
+#include "DbSession.h"
+#include "Prompter.h"
+#include "SessionContext.h"
+
+#include <QCoreApplication>
+
+namespace gtr {
+
+namespace {
+// Doubled backslashes as stored by the suite's parameter screens become single ones.
+QString undoubleBackslashes(QString text)
+{
+    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    return text;
+}
+
+bool failed(const RecordSet &rs)
+{
+    if (rs.ok())
+        return false;
+    ShowErrorBox(rs.error());
+    return true;
+}
+} // namespace
+
+QString companyPermissionSql(const QString &codigoEmp, const QString &matricula)
+{
+    return QStringLiteral("SELECT Permissao.CodigoEmp AS CODIGO, '0' AS NIVEL ,")
+        + QStringLiteral(" Empresa.Nome AS NOME, Empresa.NomeAbrev AS NOMEABREV, Empresa.MOEDAPADRAO AS MOEDAPADRAO, ")
+        + QStringLiteral(" Empresa.ENDCOBRANCA AS ENDCOBRANCA, Empresa.ENDPAGAMENTO AS ENDPAGAMENTO, ")
+        + QStringLiteral(" Empresa.USAZAV AS USAZAV, Empresa.TipoEmpresa AS TipoEmpresa, Empresa.CodigoEmpresa AS CodigoEmpresa ")
+        + QStringLiteral(" FROM Permissao, Empresa ")
+        + QStringLiteral(" WHERE Permissao.CodigoEmp = '") + codigoEmp + QStringLiteral("' ")
+        + QStringLiteral(" AND  Permissao.Matricula = '") + matricula + QStringLiteral("' ")
+        + QStringLiteral(" AND  Permissao.CodigoEmp = Empresa.Codigo ");
+}
+
+QString attachmentFolderSql() { return QStringLiteral("SELECT LOCALANEXO FROM PARAMIMP "); }
+
+QString functionAuthorizationSql(const QString &codigoEmp, const QString &matricula)
+{
+    return QStringLiteral("SELECT Matricula FROM AutorizaMatr WHERE CodigoEmp = '") + codigoEmp
+        + QStringLiteral("' AND Matricula = '") + matricula + QStringLiteral("' ");
+}
+
+QString windowArrangementSql(const QString &matricula)
+{
+    return QStringLiteral("SELECT AMBTELAS FROM PARAMAMB WHERE USUARIO = '") + matricula + QStringLiteral("' ");
+}
+
+QString screenAdjustmentSql(const QString &matricula)
+{
+    return QStringLiteral("SELECT RESAJUSTADA FROM PARAMAMBMR WHERE USUARIO = '") + matricula
+        + QStringLiteral("' AND MODULO = '") + padCode(productCode(), 15) + QStringLiteral("' ");
+}
+
+// Codes come from the command line or from the user table; an apostrophe in them must not
+// end the literal early.
+static QString quoted(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\''), QLatin1Char(' '));
+    return v;
+}
+
+bool LoadSessionParameters()
+{
+    SessionContext &s = session();
+    DbSession &database = db();
+    const QString matricula = quoted(s.matricula);
+
+    RecordSet rs = database.query(attachmentFolderSql());
+    if (failed(rs))
+        return false;
+    s.attachmentFolder = rs.eof() ? QString() : undoubleBackslashes(rs.text(QStringLiteral("LocalAnexo"))).trimmed();
+
+    rs = database.query(functionAuthorizationSql(quoted(s.codigoEmp), matricula));
+    if (failed(rs))
+        return false;
+    s.restrictedByFunction = !rs.eof();
+
+    rs = database.query(windowArrangementSql(matricula));
+    if (failed(rs))
+        return false;
+    s.ambTelas = rs.eof() ? QStringLiteral("S") : rs.text(QStringLiteral("AmbTelas"));
+
+    rs = database.query(screenAdjustmentSql(matricula));
+    if (failed(rs))
+        return false;
+    s.resAjustada = rs.eof() ? QStringLiteral("S") : rs.text(QStringLiteral("ResAjustada"));
+
+    QCoreApplication::processEvents();
+    return true;
+}
+
+SessionLoadResult LoadSessionContext()
+{
+    SessionContext &s = session();
+    RecordSet rs = db().query(companyPermissionSql(quoted(s.codigoEmp), quoted(s.matricula)));
+    if (failed(rs))
+        return SessionLoadResult::DatabaseError;
+    if (rs.eof()) {
+        Prompter::current().message(QStringLiteral("Verifique parâmetros de conexão e permissão de acesso."));
+        return SessionLoadResult::NoPermission;
+    }
+    s.empresaNome = rs.text(QStringLiteral("Nome"));
+    s.empresaNomeAbrev = rs.text(QStringLiteral("NomeAbrev")).trimmed();
+    s.moedaPadrao = rs.text(QStringLiteral("MoedaPadrao"));
+    s.endCobranca = rs.text(QStringLiteral("EndCobranca"));
+    s.endPagamento = rs.text(QStringLiteral("EndPagamento"));
+    s.tipoEmpresa = rs.text(QStringLiteral("TipoEmpresa"));
+    s.codigoEmpresa = rs.text(QStringLiteral("CodigoEmpresa"));
+    s.usaZav = rs.text(QStringLiteral("UsaZav"));
+    s.nivel = rs.text(QStringLiteral("Nivel"));
+    return LoadSessionParameters() ? SessionLoadResult::Loaded : SessionLoadResult::DatabaseError;
+}
+
+} // namespace gtr

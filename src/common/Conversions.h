@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+namespace gtr {
+
+// 1-based position of the first exact occurrence of needle in haystack, 0 when absent;
+// an empty needle is found at position 1.
+int FindText(const QString &needle, const QString &haystack);
+
+// Every apostrophe becomes one blank, so typed text can sit inside a quoted SQL literal.
+QString SqlSafeText(const QString &text);
+// As above, and the caller's variable is changed too.
+QString SqlSafeText(QString &text);
+
+QString RemoveAmpersands(const QString &text);
+// Every character below code 32 (line breaks, tabs) becomes one blank; the length is kept.
+QString BlankControlChars(const QString &text);
+// Accented Portuguese letters lose their accent; the accent marks standing alone become blanks.
+QString RemoveAccents(const QString &text);
+
+// "Janeiro" ... "Dezembro"; empty for an invalid date.
+QString GetMonthName(const QDate &date);
+QDate LastDayOfMonth(const QDate &date);
+// "DDMMYY" becomes "DDMMYYYY" (years below 90 in the 2000s); any other length is returned as is.
+QString ExpandYear(const QString &dateText);
+
+// True when the path names an existing folder or file.
+bool FolderExists(const QString &path);
+
+// Reads a typed amount; unreadable text gives zero.
+Money ParseCurrency(const QString &text, QChar decimalSeparator);
+Money ParseCurrency(const QString &text);
+
+// The amount with two decimals and the configured separator, ready to be spliced into SQL;
+// negative, empty or unreadable amounts give zero ("0.00" / "0,00").
+QString NumericOrZero(const QString &text, QChar decimalSeparator);
+QString NumericOrZero(const QString &text);
+QString NumericOrZero(const Money &value, QChar decimalSeparator);
+QString NumericOrZero(const Money &value);
+
+// The account code laid out over the account mask ("9" takes a digit), at least 15 characters.
+QString FormatContaContabil(const QString &code, const QString &accountMask);
+QString FormatContaContabil(const QString &code);
+
+// Heading prefix of printed reports: "GTR -10.3.1- " for "10.3.1- Receitas ...".
+QString ModuleCaption(const QString &caption, const QString &productCode);
+QString ModuleCaption(const QString &caption);
+
+} // namespace gtr

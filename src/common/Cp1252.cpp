@@ -1,0 +1,53 @@
+#include "Cp1252.h"
+
+namespace gtr {
+
+namespace {
+// 0x80..0x9F; 0 marks the five unassigned bytes, read as the same code point.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+} // namespace
+
+QString fromCp1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0)
+            out += QChar(kHigh[b - 0x80]);
+        else
+            out += QChar(b);
+    }
+    return out;
+}
+
+QByteArray toCp1252(const QString &text, bool *lossless)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool exact = true;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += static_cast<char>(u);
+            continue;
+        }
+        char found = 0;
+        for (int i = 0; i < 32; ++i)
+            if (kHigh[i] == u && u != 0)
+                found = static_cast<char>(0x80 + i);
+        if (!found) {
+            found = '?';
+            exact = false;
+        }
+        out += found;
+    }
+    if (lossless)
+        *lossless = exact;
+    return out;
+}
+
+} // namespace gtr

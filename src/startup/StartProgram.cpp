@@ -1,0 +1,114 @@
+#include "StartProgram.h"
+
+#include "AccessRegistration.h"
+#include "ConnectionConfig.h"
+#include "DbSession.h"
+#include "ProgramFolder.h"
+#include "Prompter.h"
+#include "SessionContext.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+
+namespace gtr {
+
+namespace {
+// The part of the text at 1-based position `from` of width `width`: empty past the end,
+// shorter when cut by the end.
+QString field(const QString &text, int from, int width)
+{
+    if (from - 1 >= text.size())
+        return {};
+    return text.mid(from - 1, width);
+}
+
+DbError startupError(int number, const QString &description)
+{
+    DbError e;
+    e.number = number;
+    e.description = description;
+    e.source = productCode();
+    return e;
+}
+
+void restoreCursor()
+{
+    if (QGuiApplication::instance() && QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+} // namespace
+
+HandOffFields parseHandOff(const QString &parameterText)
+{
+    const QString text = parameterText.left(45);
+    HandOffFields f;
+    f.configFileName = field(text, 1, 20);
+    f.codigoEmp = field(text, 21, 2);
+    f.chamada = field(text, 23, 8);
+    f.matricula = padCode(field(text, 31, 15), 15);
+    return f;
+}
+
+QString parameterTextFrom(const QStringList &arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+int StartProgram(const QString &parameterText, const StartHooks &hooks)
+{
+    SessionContext &s = session();
+    if (!parameterText.isEmpty()) {
+        const HandOffFields f = parseHandOff(parameterText);
+        s.configFileName = f.configFileName;
+        s.codigoEmp = f.codigoEmp;
+        s.chamada = f.chamada;
+        s.matricula = f.matricula;
+        s.nivel = QStringLiteral("0");
+
+        const QString name = f.configFileName.left(20);
+        QString trimmedName = name;
+        while (trimmedName.endsWith(QLatin1Char(' ')))
+            trimmedName.chop(1);
+        // The file lies in the program's folder: a name that leads elsewhere is refused.
+        if (trimmedName.contains(QLatin1Char('/')) || trimmedName.contains(QLatin1Char('\\'))
+            || trimmedName == QLatin1String("..") || trimmedName == QLatin1String(".")) {
+            ShowErrorBox(startupError(52, QStringLiteral("Nome de arquivo inválido: ") + trimmedName));
+            return 1;
+        }
+        const QString path = QDir(programFolder()).filePath(trimmedName);
+        const ConfigReadStatus status = trimmedName.isEmpty() ? ConfigReadStatus::Unreadable : ReadConnectionConfig(path);
+        if (status == ConfigReadStatus::Unreadable) {
+            ShowErrorBox(startupError(53, QStringLiteral("Arquivo de configuração não encontrado ou ilegível: ") + path));
+            return 1;
+        }
+        if (QGuiApplication::instance())
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        QCoreApplication::processEvents();
+    }
+
+    if (!s.connectString.isEmpty() && !isConfigurationOnly(s.connectString)) {
+        if (DbError e = db().open(s.connectString)) {
+            restoreCursor();
+            ShowErrorBox(e);
+            return 1;
+        }
+        if (!hooks.loadSessionContext || !hooks.loadSessionContext()) {
+            restoreCursor();
+            db().close();
+            return 1;
+        }
+        RegisterModuleVersion(productCode());
+        restoreCursor();
+        if (hooks.showMainWindow)
+            hooks.showMainWindow();
+    } else {
+        restoreCursor();
+        if (hooks.showLoginWindow)
+            hooks.showLoginWindow();
+    }
+    QCoreApplication::processEvents();
+    return ContinueRun;
+}
+
+} // namespace gtr
