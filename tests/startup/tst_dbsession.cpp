@@ -1,15 +1,40 @@
 #include "DbSession.h"
+#include "Prompter.h"
+#include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
 using namespace gtr;
 using namespace gtr::test;
 
+namespace {
+void backendRows()
+{
+    addBackendColumn();
+    for (const QString &b : availableBackends())
+        QTest::newRow(qPrintable(b)) << b;
+}
+} // namespace
+
 class TestDbSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void readsByName_data() { addBackendColumn(); for (auto b : availableBackends()) QTest::newRow(qPrintable(b)) << b; }
+    void init() { resetSession(); }
+    void readsByName_data() { backendRows(); }
     void readsByName();
+    void failedStatementsMapAndRollBack_data();
+    void failedStatementsMapAndRollBack();
+    void deleteRefusedByReference_data() { backendRows(); }
+    void deleteRefusedByReference();
+    void lockedRowIsReported_data() { backendRows(); }
+    void lockedRowIsReported();
+    void batchRollsBackWhole_data() { backendRows(); }
+    void batchRollsBackWhole();
+    void serverNow_data() { backendRows(); }
+    void serverNow();
+    void closedSessionReportsError();
+    void errorBoxText_data();
+    void errorBoxText();
 };
 
 void TestDbSession::readsByName()
@@ -17,14 +42,165 @@ void TestDbSession::readsByName()
     QFETCH(QString, backend);
     TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa')")));
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa Ltda')")));
     RecordSet rs = tdb.session().query(QStringLiteral("SELECT Codigo, Nome, NomeAbrev FROM Empresa"));
     QVERIFY(rs.ok());
     QVERIFY(!rs.eof());
-    QCOMPARE(rs.text(QStringLiteral("NOME")), QStringLiteral("Alfa"));
+    QCOMPARE(rs.text(QStringLiteral("NOME")), QStringLiteral("Alfa Ltda"));
+    QCOMPARE(rs.text(QStringLiteral("codigo")), QStringLiteral("01"));
+    // A null reads as empty text and a missing column as nothing at all.
     QCOMPARE(rs.text(QStringLiteral("nomeabrev")), QString());
+    QVERIFY(rs.isNull(QStringLiteral("NomeAbrev")));
+    QCOMPARE(rs.text(QStringLiteral("NaoExiste")), QString());
     rs.moveNext();
     QVERIFY(rs.eof());
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    // Codes keep their trailing blanks and compare exactly.
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('2 ', 'Beta')")));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '2 '")), QStringLiteral("Beta"));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM Empresa WHERE Codigo = '2'")), QStringLiteral("0"));
+}
+
+void TestDbSession::failedStatementsMapAndRollBack_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("number");
+    for (const QString &b : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("syntax error"))))
+            << b << "INSERT INTO Empresa (Codigo, Nome) VALUS ('09', 'X')" << int(ErrServerFailed);
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("duplicate key"))))
+            << b << "INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Duplicada')" << int(ErrServerFailed);
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("unknown table"))))
+            << b << "UPDATE TabelaInexistente SET X = 1" << int(ErrServerFailed);
+    }
+}
+
+void TestDbSession::failedStatementsMapAndRollBack()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, statement);
+    QFETCH(int, number);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa')")));
+    const DbError e = tdb.session().execute(statement);
+    QCOMPARE(e.number, number);
+    QVERIFY(!e.description.isEmpty());
+    // The session is usable afterwards and nothing of the failed statement remains.
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM Empresa")), QStringLiteral("1"));
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('02', 'Beta')")));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM Empresa")), QStringLiteral("2"));
+}
+
+void TestDbSession::deleteRefusedByReference()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(tdb.exec({QStringLiteral("CREATE TABLE TPai (Codigo VARCHAR(2) PRIMARY KEY)"),
+                      QStringLiteral("CREATE TABLE TFilho (Codigo VARCHAR(2) PRIMARY KEY, Pai VARCHAR(2) REFERENCES TPai (Codigo))"),
+                      QStringLiteral("INSERT INTO TPai VALUES ('01')"), QStringLiteral("INSERT INTO TFilho VALUES ('A1', '01')")}));
+    const DbError e = tdb.session().execute(QStringLiteral("DELETE FROM TPai WHERE Codigo = '01'"));
+    QCOMPARE(e.number, int(ErrDeleteRefused));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM TPai")), QStringLiteral("1"));
+}
+
+void TestDbSession::lockedRowIsReported()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa')")));
+    if (backend == QLatin1String("postgresql"))
+        QVERIFY(tdb.exec(QStringLiteral("SET lock_timeout = '300ms'")));
+
+    DbSession other(QStringLiteral("other-user"));
+    QVERIFY(!other.open(tdb.connectString()).isError());
+    QVERIFY(!other.beginBatch().isError());
+    QVERIFY(!other.executeInBatch(QStringLiteral("UPDATE Empresa SET Nome = 'Outro' WHERE Codigo = '01'")).isError());
+
+    const DbError e = tdb.session().execute(QStringLiteral("UPDATE Empresa SET Nome = 'Meu' WHERE Codigo = '01'"));
+    QCOMPARE(e.number, int(ErrRecordLocked));
+    other.rollbackBatch();
+    other.close();
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa")), QStringLiteral("Alfa"));
+    // Once the other user lets go, the same statement goes through.
+    QVERIFY(tdb.exec(QStringLiteral("UPDATE Empresa SET Nome = 'Meu' WHERE Codigo = '01'")));
+}
+
+void TestDbSession::batchRollsBackWhole()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    {
+        DbTransaction t(tdb.session());
+        QVERIFY(!t.begin().isError());
+        QVERIFY(!tdb.session().execute(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'A')")).isError());
+        QVERIFY(tdb.session().execute(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'B')")).isError());
+        // Leaving the scope without commit undoes the whole batch.
+    }
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM Empresa")), QStringLiteral("0"));
+    DbTransaction t(tdb.session());
+    QVERIFY(!t.begin().isError());
+    QVERIFY(!tdb.session().execute(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('03', 'C')")).isError());
+    QVERIFY(!t.commit().isError());
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM Empresa")), QStringLiteral("1"));
+}
+
+void TestDbSession::serverNow()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    ScopedRecordingPrompter recorder;
+    // No company row: the workstation clock stands in, silently.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    QDateTime now = ServerNow();
+    QVERIFY(now >= before && now <= QDateTime::currentDateTime().addSecs(2));
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'A')")));
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('02', 'B')")));
+    now = ServerNow();
+    QVERIFY(now.isValid());
+    QCOMPARE(now.time().msec(), 0);
+    QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 5);
+    session().serverType = QStringLiteral("SQLBASE");
+    QVERIFY(qAbs(ServerNow().secsTo(QDateTime::currentDateTime())) < 2);
+    QVERIFY(recorder->entries.isEmpty());
+}
+
+void TestDbSession::closedSessionReportsError()
+{
+    DbSession closed(QStringLiteral("never-opened"));
+    QVERIFY(closed.execute(QStringLiteral("DELETE FROM Empresa")).isError());
+    QVERIFY(!closed.query(QStringLiteral("SELECT 1")).ok());
+}
+
+void TestDbSession::errorBoxText_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("expected");
+    const QString four = QStringLiteral("Error #  3146\r    falhou\r    (Origem : ODBC SQLSTATE 42601)\r  (Programa : frmMovGtrRatD)\r");
+    QTest::newRow("no extra: four lines") << "" << four;
+    QTest::newRow("blank extra: four lines") << "   " << four;
+    QTest::newRow("extra: five lines") << "Erro obtendo o IP da estação" << four + QStringLiteral("  Erro obtendo o IP da estação \r");
+}
+
+void TestDbSession::errorBoxText()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, expected);
+    DbError e;
+    e.number = ErrServerFailed;
+    e.description = QStringLiteral("falhou");
+    e.source = QStringLiteral("ODBC SQLSTATE 42601");
+    handOff().activeFormName = QStringLiteral("frmMovGtrRatD");
+    ScopedRecordingPrompter recorder;
+    QCOMPARE(ShowErrorBox(e, extra), expected);
+    QCOMPARE(recorder->texts(), QStringList{expected});
+    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Critical);
 }
 
 GTR_TEST_MAIN(TestDbSession)

@@ -1,0 +1,222 @@
+#include "AccessRegistration.h"
+#include "ConnectionConfig.h"
+#include "Prompter.h"
+#include "SessionContext.h"
+#include "StartProgram.h"
+#include "TestDb.h"
+#include "TestMain.h"
+
+using namespace gtr;
+using namespace gtr::test;
+
+namespace {
+struct Outcome {
+    int code = 0;
+    bool mainShown = false;
+    bool loginShown = false;
+    bool loaded = false;
+};
+
+Outcome run(const QString &text, bool loadResult = true)
+{
+    Outcome o;
+    StartHooks hooks;
+    hooks.loadSessionContext = [&] { o.loaded = true; return loadResult; };
+    hooks.showMainWindow = [&] { o.mainShown = true; };
+    hooks.showLoginWindow = [&] { o.loginShown = true; };
+    o.code = StartProgram(text, hooks);
+    return o;
+}
+
+QString handOffText(const QString &file, const QString &company, const QString &marker, const QString &user)
+{
+    return file.leftJustified(20, QLatin1Char(' '), true) + company.leftJustified(2, QLatin1Char(' '), true)
+        + marker.leftJustified(8, QLatin1Char(' '), true) + user;
+}
+} // namespace
+
+class TestStartProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void parse_data();
+    void parse();
+    void argumentsJoin();
+    void configurationOutcomes_data();
+    void configurationOutcomes();
+    void unreachableDatabaseEnds();
+    void handOffOpensAndRegistersVersion_data() { addBackendColumn(); for (const QString &b : availableBackends()) QTest::newRow(qPrintable(b)) << b; }
+    void handOffOpensAndRegistersVersion();
+    void sessionLoadFailureEnds();
+
+private:
+    QTemporaryDir *m_home = nullptr;
+    void writeConfig(const QString &name, const QString &connect, const QString &serverType = QStringLiteral("SQLITE"));
+};
+
+void TestStartProgram::init()
+{
+    resetSession();
+    m_home = new QTemporaryDir;
+    qputenv("GTR_HOME", m_home->path().toLocal8Bit());
+}
+
+void TestStartProgram::cleanup()
+{
+    db().close();
+    qunsetenv("GTR_HOME");
+    delete m_home;
+}
+
+void TestStartProgram::writeConfig(const QString &name, const QString &connect, const QString &serverType)
+{
+    ConnectionConfig c;
+    c.serverType = serverType;
+    c.connectString = connect;
+    c.decimalSeparator = QStringLiteral(".");
+    QCOMPARE(WriteConnectionConfig(m_home->filePath(name), c), QString());
+}
+
+void TestStartProgram::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("45 characters") << "DEMO.INI            01CHAMADA1USUARIO12345678X" << "DEMO.INI            " << "01"
+                                   << "CHAMADA1" << "USUARIO12345678";
+    QTest::newRow("beyond 45 ignored") << "DEMO.INI            01CHAMADA1USUARIO12345678XYZ" << "DEMO.INI            " << "01"
+                                       << "CHAMADA1" << "USUARIO12345678";
+    QTest::newRow("22 characters") << "DEMO.INI            02" << "DEMO.INI            " << "02" << "" << "               ";
+    QTest::newRow("short user padded") << "DEMO.INI            03        ANA" << "DEMO.INI            " << "03" << "        "
+                                       << "ANA            ";
+    QTest::newRow("user never trimmed") << "DEMO.INI            03         ANA" << "DEMO.INI            " << "03"
+                                        << "        " << " ANA           ";
+    QTest::newRow("cut company") << "DEMO.INI            0" << "DEMO.INI            " << "0" << "" << "               ";
+    QTest::newRow("only a file name") << "X.INI" << "X.INI" << "" << "" << "               ";
+}
+
+void TestStartProgram::parse()
+{
+    QFETCH(QString, text);
+    const HandOffFields f = parseHandOff(text);
+    QTEST(f.configFileName, "file");
+    QTEST(f.codigoEmp, "company");
+    QTEST(f.chamada, "marker");
+    QTEST(f.matricula, "user");
+    QCOMPARE(f.matricula.size(), 15);
+}
+
+void TestStartProgram::argumentsJoin()
+{
+    QCOMPARE(parameterTextFrom({QStringLiteral("gtr")}), QString());
+    QCOMPARE(parameterTextFrom({QStringLiteral("gtr"), QStringLiteral("A.INI    01")}), QStringLiteral("A.INI    01"));
+    QCOMPARE(parameterTextFrom({QStringLiteral("gtr"), QStringLiteral("A"), QStringLiteral("B")}), QStringLiteral("A B"));
+}
+
+void TestStartProgram::configurationOutcomes_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content"); // "-" : no file at all
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<QString>("firstMessage");
+    QTest::newRow("empty file: invalid, then login") << "VAZIO.INI" << QByteArray() << int(ContinueRun) << true
+                                                   << "Arquivo inválido";
+    QTest::newRow("no connect string: login, no message") << "SEMCON.INI" << QByteArray("Outra=1\r\n") << int(ContinueRun)
+                                                          << true << "";
+    QTest::newRow("missing file: error box, end") << "FALTA.INI" << QByteArray("-") << 1 << false << "Error #  53";
+    QTest::newRow("name leading out of the folder") << "../X.INI" << QByteArray("-") << 1 << false << "Error #  52";
+}
+
+void TestStartProgram::configurationOutcomes()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(int, code);
+    QFETCH(bool, login);
+    QFETCH(QString, firstMessage);
+    if (content != "-") {
+        QFile f(m_home->filePath(fileName));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    ScopedRecordingPrompter recorder;
+    const Outcome o = run(handOffText(fileName, QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
+    QCOMPARE(o.code, code);
+    QCOMPARE(o.loginShown, login);
+    QVERIFY(!o.mainShown);
+    if (firstMessage.isEmpty()) {
+        QVERIFY(recorder->entries.isEmpty());
+    } else {
+        QCOMPARE(recorder->entries.size(), 1);
+        QVERIFY2(recorder->entries.first().text.startsWith(firstMessage), qPrintable(recorder->entries.first().text));
+    }
+}
+
+void TestStartProgram::unreachableDatabaseEnds()
+{
+    writeConfig(QStringLiteral("RUIM.INI"), QStringLiteral("DRIVER=Inexistente;Database=/x;"));
+    ScopedRecordingPrompter recorder;
+    const Outcome o = run(handOffText(QStringLiteral("RUIM.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
+    QCOMPARE(o.code, 1);
+    QVERIFY(!o.mainShown && !o.loginShown && !o.loaded);
+    QCOMPARE(recorder->entries.size(), 1);
+    QVERIFY(recorder->entries.first().text.startsWith(QStringLiteral("Error #  ")));
+}
+
+void TestStartProgram::handOffOpensAndRegistersVersion()
+{
+    QFETCH(QString, backend);
+    QString connect;
+    {
+        // The fixture builds the database; the start-up then opens it again from the file.
+        TestDatabase tdb(backend);
+        QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+        connect = tdb.connectString();
+        writeConfig(QStringLiteral("BASE.INI"), connect, tdb.serverType());
+        QVERIFY(tdb.exec(QStringLiteral("INSERT INTO DocNumero (CodigoEmp, Codigo, Numero) VALUES ('02', '%1', '0.1 Rev. 0')")
+                             .arg(padCode(productCode(), 10))));
+        tdb.session().close();
+
+        ScopedRecordingPrompter recorder;
+        for (const QString &company : {QStringLiteral("01"), QStringLiteral("02")}) {
+            const Outcome o = run(handOffText(QStringLiteral("BASE.INI"), company, QStringLiteral("X"), QStringLiteral("DEMO")));
+            QCOMPARE(o.code, int(ContinueRun));
+            QVERIFY(o.loaded && o.mainShown && !o.loginShown);
+        }
+        QVERIFY2(recorder->entries.isEmpty(), qPrintable(recorder->texts().join(QLatin1Char('\n'))));
+        QCOMPARE(session().connectString, connect);
+        QCOMPARE(session().chamada, QStringLiteral("X       "));
+        // A first start inserts the company's row; a later version replaces the text.
+        RecordSet rs = db().query(QStringLiteral("SELECT CodigoEmp, Codigo, Numero FROM DocNumero ORDER BY CodigoEmp"));
+        QVERIFY(rs.ok());
+        for (const QString &company : {QStringLiteral("01"), QStringLiteral("02")}) {
+            QVERIFY(!rs.eof());
+            QCOMPARE(rs.text(QStringLiteral("CodigoEmp")), company);
+            QCOMPARE(rs.text(QStringLiteral("Codigo")), QStringLiteral("KORAGTR   "));
+            QCOMPARE(rs.text(QStringLiteral("Numero")), padCode(versionText(), 10));
+            rs.moveNext();
+        }
+        QVERIFY(rs.eof());
+        db().close();
+    }
+}
+
+void TestStartProgram::sessionLoadFailureEnds()
+{
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    writeConfig(QStringLiteral("BASE.INI"), tdb.connectString());
+    tdb.session().close();
+    ScopedRecordingPrompter recorder;
+    const Outcome o = run(handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")), false);
+    QCOMPARE(o.code, 1);
+    QVERIFY(o.loaded && !o.mainShown);
+    QVERIFY(!db().isOpen());
+}
+
+GTR_TEST_MAIN(TestStartProgram)
+#include "tst_startprogram.moc"
