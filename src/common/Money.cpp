@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace gtr {
@@ -72,7 +74,8 @@ Money Money::fromDbText(const QString &text)
     // last resort and round straight back to four decimals.
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
+    // Outside Money's range (or not finite) the cast below would be undefined.
+    if (!ok || !std::isfinite(d) || std::fabs(d) >= static_cast<double>(INT64_MAX / Scale))
         return {};
     return fromUnits(static_cast<std::int64_t>(d * Scale + (d < 0 ? -0.5 : 0.5)));
 }
