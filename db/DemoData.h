@@ -2,13 +2,19 @@
 
 #include "DbSession.h"
 
+#include <QDate>
 #include <functional>
 
 namespace gtr {
 
 // Fills an empty schema with the deterministic demo data set; scale multiplies the volume
-// of payables, receivables and bank movements.
+// of payables, receivables and bank movements (values below 1 count as 1). Everything is
+// written in one transaction: on an error nothing is left behind. The users and passwords
+// are listed in DemoData.cpp.
 DbError generateDemoData(DbSession &session, const Dialect &dialect, int scale = 1,
                          const std::function<void(const QString &)> &progress = {});
+
+// The fixed "today" of the data set: movements cover the six months before its month.
+QDate demoToday();
 
 } // namespace gtr

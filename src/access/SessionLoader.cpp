@@ -1,5 +1,6 @@
 #include "SessionLoader.h"
 
+#include "Conversions.h"
 #include "DbSession.h"
 #include "Prompter.h"
 #include "SessionContext.h"
@@ -58,12 +59,7 @@ QString screenAdjustmentSql(const QString &matricula)
 
 // Codes come from the command line or from the user table; an apostrophe in them must not
 // end the literal early.
-static QString quoted(const QString &value)
-{
-    QString v = value;
-    v.replace(QLatin1Char('\''), QLatin1Char(' '));
-    return v;
-}
+static QString quoted(const QString &value) { return SqlSafeText(value); }
 
 bool LoadSessionParameters()
 {

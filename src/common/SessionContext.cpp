@@ -27,6 +27,21 @@ void resetSession()
     handOff() = HandOff{};
 }
 
+namespace {
+std::function<QDateTime()> &clockSlot()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+} // namespace
+
+void setServerClock(std::function<QDateTime()> clock) { clockSlot() = std::move(clock); }
+
+QDateTime serverClock()
+{
+    return clockSlot() ? clockSlot()() : QDateTime::currentDateTime();
+}
+
 QString padCode(const QString &value, int width)
 {
     if (width <= 0)

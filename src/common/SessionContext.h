@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 namespace gtr {
 
@@ -58,6 +61,11 @@ SessionContext &session();
 HandOff &handOff();
 // Back to an empty context; tests start each case from here.
 void resetSession();
+
+// The server's clock for the layers below the database session; the session installs
+// itself here, and until then the workstation clock answers.
+void setServerClock(std::function<QDateTime()> clock);
+QDateTime serverClock();
 
 // Blank-pads text on the right and cuts it to exactly width characters.
 QString padCode(const QString &value, int width);

@@ -1,5 +1,6 @@
 #include "AccessRegistration.h"
 
+#include "Conversions.h"
 #include "DbSession.h"
 #include "SessionContext.h"
 
@@ -27,8 +28,7 @@ QString moduleVersionInsertSql(const QString &codigoEmp, const QString &code, co
 
 DbError RegisterModuleVersion(const QString &code)
 {
-    QString company = session().codigoEmp;
-    company.replace(QLatin1Char('\''), QLatin1Char(' '));
+    const QString company = SqlSafeText(session().codigoEmp);
     const QString version = versionText();
     RecordSet rs = db().query(moduleVersionSelectSql(company, code));
     DbError error = rs.error();

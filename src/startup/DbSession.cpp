@@ -166,7 +166,10 @@ DbSession::~DbSession() { close(); }
 DbSession &DbSession::instance()
 {
     // Never destroyed: the Qt SQL registry is gone by the time static objects die.
-    static DbSession *session = new DbSession;
+    static DbSession *session = [] {
+        setServerClock(&ServerNow);
+        return new DbSession;
+    }();
     return *session;
 }
 

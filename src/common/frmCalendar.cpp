@@ -1,0 +1,288 @@
+#include "frmCalendar.h"
+
+#include "Conversions.h"
+#include "SessionContext.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace gtr {
+
+namespace {
+
+// Twips at the reference 96 dots per inch.
+int twips(int t) { return t * 96 / 1440; }
+
+constexpr int Columns = 7;
+constexpr int Rows = 6;
+
+std::function<QDateTime()> &clockSlot()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+QDateTime now()
+{
+    const std::function<QDateTime()> &clock = clockSlot();
+    return clock ? clock() : serverClock();
+}
+
+void postEnterKey(QWidget *field)
+{
+    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                                     QStringLiteral("\r")));
+}
+
+} // namespace
+
+MonthLayout CalendarMonthLayout(const QDate &date)
+{
+    MonthLayout layout;
+    if (!date.isValid())
+        return layout;
+    const QDate first(date.year(), date.month(), 1);
+    layout.firstWeekday = first.dayOfWeek() % 7; // Qt counts Monday 1 .. Sunday 7
+    layout.days = first.daysInMonth();
+    layout.rows = (layout.firstWeekday + layout.days + Columns - 1) / Columns;
+    return layout;
+}
+
+int CalendarDayAt(const QDate &date, int column, int row)
+{
+    if (column < 0 || column >= Columns || row < 0 || row >= Rows)
+        return 0;
+    const MonthLayout layout = CalendarMonthLayout(date);
+    const int day = row * Columns + column - layout.firstWeekday + 1;
+    return day >= 1 && day <= layout.days ? day : 0;
+}
+
+QPoint CalendarCellOf(const QDate &date)
+{
+    const int cell = CalendarMonthLayout(date).firstWeekday + date.day() - 1;
+    return QPoint(cell % Columns, cell / Columns);
+}
+
+QDate CalendarMove(const QDate &date, CalendarStep step)
+{
+    switch (step) {
+    case CalendarStep::DayBack: return date.addDays(-1);
+    case CalendarStep::DayForward: return date.addDays(1);
+    case CalendarStep::WeekBack: return date.addDays(-7);
+    case CalendarStep::WeekForward: return date.addDays(7);
+    case CalendarStep::MonthBack: return date.addMonths(-1);
+    case CalendarStep::MonthForward: return date.addMonths(1);
+    }
+    return date;
+}
+
+QString CalendarMonthCaption(const QDate &date)
+{
+    return GetMonthName(date) + QLatin1Char(' ') + QString::number(date.year());
+}
+
+// frmCalendar ---------------------------------------------------------------------------------
+
+void frmCalendar::setClock(std::function<QDateTime()> clock) { clockSlot() = std::move(clock); }
+
+bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field)
+{
+    frmCalendar window(field);
+    window.setSelectedDate(date.isValid() ? date : window.today());
+    if (!title.isEmpty())
+        window.setWindowTitle(title);
+    window.m_deferEnter = true;
+    window.exec();
+    // Sent only now, so the field sees it after this call has returned to the event loop.
+    if (window.m_field)
+        postEnterKey(window.m_field);
+    if (window.confirmed())
+        date = window.selectedDate();
+    return window.confirmed();
+}
+
+frmCalendar::frmCalendar(QWidget *field)
+    : QDialog(field ? field->window() : QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmCalendar"));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Calendário"));
+    m_field = field ? field : QApplication::focusWidget();
+
+    const int width = twips(2310);
+    const int height = twips(1695);
+    setFixedSize(width, height);
+    const int header = twips(270);
+
+    m_prev = new QLabel(QStringLiteral("<<"), this);
+    m_prev->setObjectName(QStringLiteral("lblPrev"));
+    m_prev->setAlignment(Qt::AlignCenter);
+    m_prev->setGeometry(0, 0, twips(300), header);
+    m_prev->installEventFilter(this);
+
+    m_next = new QLabel(QStringLiteral(">>"), this);
+    m_next->setObjectName(QStringLiteral("lblNext"));
+    m_next->setAlignment(Qt::AlignCenter);
+    m_next->setGeometry(width - twips(300), 0, twips(300), header);
+    m_next->installEventFilter(this);
+
+    m_month = new QLabel(this);
+    m_month->setObjectName(QStringLiteral("lblMonth"));
+    m_month->setAlignment(Qt::AlignCenter);
+    QFont bold = m_month->font();
+    bold.setBold(true);
+    m_month->setFont(bold);
+    m_month->setGeometry(twips(300), 0, width - twips(600), header);
+
+    m_picMonth = new QWidget(this);
+    m_picMonth->setObjectName(QStringLiteral("picMonth"));
+    m_picMonth->setGeometry(0, header, width, height - header);
+    m_picMonth->setFocusPolicy(Qt::StrongFocus);
+    m_picMonth->installEventFilter(this);
+    m_picMonth->setFocus();
+
+    // Below the field that asked, kept on its screen.
+    if (m_field) {
+        QPoint position = m_field->mapToGlobal(QPoint(0, m_field->height() + 1));
+        if (const QScreen *screen = m_field->screen()) {
+            const QRect area = screen->availableGeometry();
+            position.setX(qBound(area.left(), position.x(), qMax(area.left(), area.right() - frameGeometry().width())));
+            position.setY(qBound(area.top(), position.y(), qMax(area.top(), area.bottom() - frameGeometry().height())));
+        }
+        move(position);
+    }
+
+    m_today = now().date();
+    m_confirmed = false;
+    setSelectedDate(m_today);
+}
+
+void frmCalendar::setSelectedDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    m_selected = date;
+    m_month->setText(CalendarMonthCaption(m_selected));
+    m_picMonth->update();
+}
+
+int frmCalendar::boldDay() const
+{
+    if (m_today.year() == m_selected.year() && m_today.month() == m_selected.month())
+        return m_today.day();
+    return 0;
+}
+
+int frmCalendar::cellWidth() const { return (m_picMonth->width() - 1) / Columns; }
+int frmCalendar::cellHeight() const { return (m_picMonth->height() - 1) / Rows; }
+
+QRect frmCalendar::cellRect(int column, int row) const
+{
+    return QRect(column * cellWidth(), row * cellHeight(), cellWidth(), cellHeight());
+}
+
+void frmCalendar::paintMonth()
+{
+    QPainter painter(m_picMonth);
+    const QPalette &colours = m_picMonth->palette();
+    painter.fillRect(m_picMonth->rect(), colours.color(QPalette::Button));
+    painter.setPen(colours.color(QPalette::ButtonText));
+
+    const MonthLayout layout = CalendarMonthLayout(m_selected);
+    const int bold = boldDay();
+    QFont normalFont = m_picMonth->font();
+    QFont boldFont = normalFont;
+    boldFont.setBold(true);
+    for (int day = 1; day <= layout.days; ++day) {
+        const int cell = layout.firstWeekday + day - 1;
+        painter.setFont(day == bold ? boldFont : normalFont);
+        painter.drawText(cellRect(cell % Columns, cell / Columns), Qt::AlignCenter, QString::number(day));
+    }
+
+    // The selected day sits in a sunken frame.
+    const QPoint selected = CalendarCellOf(m_selected);
+    const QRect frame = cellRect(selected.x(), selected.y()).adjusted(0, 0, -1, -1);
+    painter.setPen(colours.color(QPalette::Dark));
+    painter.drawLine(frame.topLeft(), frame.topRight());
+    painter.drawLine(frame.topLeft(), frame.bottomLeft());
+    painter.setPen(colours.color(QPalette::Light));
+    painter.drawLine(frame.topRight(), frame.bottomRight());
+    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
+}
+
+void frmCalendar::pressInMonth(const QPoint &position)
+{
+    if (cellWidth() <= 0 || cellHeight() <= 0 || position.x() < 0 || position.y() < 0)
+        return;
+    const int day = CalendarDayAt(m_selected, position.x() / cellWidth(), position.y() / cellHeight());
+    if (day > 0)
+        setSelectedDate(QDate(m_selected.year(), m_selected.month(), day));
+}
+
+void frmCalendar::finish(bool confirmed)
+{
+    m_confirmed = confirmed;
+    if (confirmed)
+        accept();
+    else
+        reject();
+    if (!m_deferEnter && m_field)
+        postEnterKey(m_field);
+}
+
+bool frmCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((watched == m_prev || watched == m_next)
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            setSelectedDate(CalendarMove(m_selected, watched == m_prev ? CalendarStep::MonthBack
+                                                                       : CalendarStep::MonthForward));
+        return true;
+    }
+    if (watched != m_picMonth)
+        return QDialog::eventFilter(watched, event);
+
+    switch (type) {
+    case QEvent::Paint:
+        paintMonth();
+        return true;
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            pressInMonth(mouse->position().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        finish(true);
+        return true;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Left: setSelectedDate(CalendarMove(m_selected, CalendarStep::DayBack)); return true;
+        case Qt::Key_Right: setSelectedDate(CalendarMove(m_selected, CalendarStep::DayForward)); return true;
+        case Qt::Key_Up: setSelectedDate(CalendarMove(m_selected, CalendarStep::WeekBack)); return true;
+        case Qt::Key_Down: setSelectedDate(CalendarMove(m_selected, CalendarStep::WeekForward)); return true;
+        case Qt::Key_PageUp: setSelectedDate(CalendarMove(m_selected, CalendarStep::MonthBack)); return true;
+        case Qt::Key_PageDown: setSelectedDate(CalendarMove(m_selected, CalendarStep::MonthForward)); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: finish(true); return true;
+        case Qt::Key_Escape: finish(false); return true;
+        default: break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace gtr
+

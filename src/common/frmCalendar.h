@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+
+class QLabel;
+
+namespace gtr {
+
+// How a month sits in the calendar's grid of 7 columns (Sunday first) and 6 rows.
+struct MonthLayout {
+    int firstWeekday = 0; // weekday of the 1st, Sunday = 0
+    int days = 0;
+    int rows = 0;         // rows the month actually occupies
+};
+
+MonthLayout CalendarMonthLayout(const QDate &date);
+// The day shown at column and row of the date's month, 0 for an empty cell.
+int CalendarDayAt(const QDate &date, int column, int row);
+// Column (x) and row (y) of the date in its month's grid.
+QPoint CalendarCellOf(const QDate &date);
+
+enum class CalendarStep { DayBack, DayForward, WeekBack, WeekForward, MonthBack, MonthForward };
+// A month step keeps the day, or takes the last day of a shorter month.
+QDate CalendarMove(const QDate &date, CalendarStep step);
+// "Março 2024"
+QString CalendarMonthCaption(const QDate &date);
+
+// The month calendar that date fields open to pick a date.
+class frmCalendar : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the calendar modally below field (the focused widget when none) on date and
+    // returns true when the user confirmed; only then is date changed. Confirming and Esc
+    // both send the field an Enter key press once the calendar has closed.
+    static bool GetDate(QDate &date, const QString &title = {}, QWidget *field = nullptr);
+
+    // The window alone, for tests and callers that show it themselves.
+    explicit frmCalendar(QWidget *field = nullptr);
+
+    void setSelectedDate(const QDate &date);
+    QDate selectedDate() const { return m_selected; }
+    bool confirmed() const { return m_confirmed; }
+    QDate today() const { return m_today; }
+    // The day drawn in bold in the month shown, 0 when today is in another month.
+    int boldDay() const;
+    QWidget *monthArea() const { return m_picMonth; }
+    QLabel *previousLabel() const { return m_prev; }
+    QLabel *nextLabel() const { return m_next; }
+    // Cell geometry in the drawing area's coordinates.
+    QRect cellRect(int column, int row) const;
+
+    // Replaces the server clock that gives today's date; an empty function restores it.
+    static void setClock(std::function<QDateTime()> clock);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void paintMonth();
+    void pressInMonth(const QPoint &position);
+    void finish(bool confirmed);
+    int cellWidth() const;
+    int cellHeight() const;
+
+    QLabel *m_month;
+    QLabel *m_prev;
+    QLabel *m_next;
+    QWidget *m_picMonth;
+    QPointer<QWidget> m_field;
+    QDate m_selected;
+    QDate m_today;
+    bool m_confirmed = false;
+    // GetDate sends the Enter itself, after its modal run has ended.
+    bool m_deferEnter = false;
+};
+
+} // namespace gtr

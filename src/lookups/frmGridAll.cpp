@@ -1,0 +1,261 @@
+#include "frmGridAll.h"
+
+#include "DbSession.h"
+#include "GridHelpers.h"
+#include "Prompter.h"
+#include "Relayout.h"
+#include "ScreenConventions.h"
+#include "SessionContext.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <new>
+
+namespace gtr {
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Sorts as the suite's grids do: two numbers by value, anything else as text.
+class GridItem : public QTableWidgetItem {
+public:
+    explicit GridItem(const QString &text) : QTableWidgetItem(text) {}
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        bool leftIsNumber = false;
+        bool rightIsNumber = false;
+        const double left = text().trimmed().toDouble(&leftIsNumber);
+        const double right = other.text().trimmed().toDouble(&rightIsNumber);
+        if (leftIsNumber && rightIsNumber)
+            return left < right;
+        return QString::compare(text(), other.text(), Qt::CaseInsensitive) < 0;
+    }
+};
+
+// Puts the code into whatever kind of field asked for it.
+void writeCode(QWidget *field, const QString &code)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+        edit->setText(code);
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(field)) {
+        if (combo->isEditable())
+            combo->setEditText(code);
+        else
+            combo->setCurrentIndex(combo->findText(code));
+        return;
+    }
+    const QMetaObject *meta = field->metaObject();
+    const int index = meta->indexOfProperty("text");
+    if (index >= 0 && meta->property(index).isWritable())
+        field->setProperty("text", code);
+}
+
+} // namespace
+
+void frmGridAll::open(QWidget *caller, const QStringList &headers)
+{
+    frmGridAll window(caller);
+    if (!headers.isEmpty())
+        window.setHeaders(headers);
+    window.exec();
+}
+
+frmGridAll::frmGridAll(QWidget *caller)
+    : QDialog(caller ? caller->window() : nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmGridAll"));
+    setModal(true);
+    QWidget *asking = caller ? caller : ActiveScreen();
+    QWidget *focused = asking ? asking->focusWidget() : nullptr;
+    m_target = focused ? focused : QApplication::focusWidget();
+
+    setWindowTitle(handOff().lookupCaption);
+    setFixedSize(PixelsFromTwips(7035), PixelsFromTwips(4710));
+
+    m_grid = new QTableWidget(0, 2, this);
+    m_grid->setObjectName(mainGridName());
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setWordWrap(false);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->installEventFilter(this);
+    setHeaders({QStringLiteral("Código"), QStringLiteral("Descricão")});
+
+    m_mensagem = new QLabel(
+        QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."), this);
+    m_mensagem->setObjectName(QStringLiteral("lblMensagem"));
+
+    m_fim = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_fim->setObjectName(QStringLiteral("cmdFim"));
+    m_fim->setDefault(true);
+    m_fim->setAutoDefault(true);
+    connect(m_fim, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_comentario = new QLabel(this);
+    m_comentario->setObjectName(statusLineName());
+    m_comentario->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_mensagem, 1);
+    buttons->addWidget(m_fim);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(m_comentario);
+
+    // The grid stays out of the tab order until it holds rows; the button takes the focus first.
+    m_grid->setEnabled(false);
+    m_fim->setFocus();
+
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmGridAll::sortByColumn);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
+
+    if (const QScreen *screen = caller ? caller->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmGridAll::setHeaders(const QStringList &headers)
+{
+    m_grid->setHorizontalHeaderLabels(headers.mid(0, 2));
+    const QFontMetrics metrics(m_grid->horizontalHeader()->font());
+    for (int column = 0; column < 2; ++column)
+        m_grid->setColumnWidth(column, metrics.horizontalAdvance(QLatin1Char(' ') + headers.value(column) + QLatin1Char(' ')));
+}
+
+void frmGridAll::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_relaidOut)
+        m_relaidOut = AdjustFormToResolution(this);
+    if (m_loadPending)
+        QTimer::singleShot(0, this, [this] {
+            if (m_loadPending)
+                loadGrid();
+        });
+}
+
+void frmGridAll::loadGrid()
+{
+    m_loadPending = false;
+    WaitCursor wait;
+    layout()->activate();
+    const int gridWidth = m_grid->width();
+    m_grid->hide();
+    m_grid->setSortingEnabled(false);
+    m_grid->setRowCount(0);
+
+    RecordSet rs = db().query(handOff().lookupSql);
+    if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
+        ShowErrorBox(rs.error());
+        return;
+    }
+
+    // Either the names the query gave its columns, or the first two columns.
+    const int codeColumn = rs.hasColumn(QStringLiteral("Codigo")) ? -1 : 0;
+    const int nameColumn = rs.hasColumn(QStringLiteral("Nome")) ? -1 : 1;
+    try {
+        if (!rs.ok() || rs.eof()) {
+            m_grid->setRowCount(1);
+            m_grid->setItem(0, 0, new GridItem(QString()));
+            m_grid->setItem(0, 1, new GridItem(QString()));
+        }
+        for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+            const QString code = codeColumn < 0 ? rs.text(QStringLiteral("Codigo")) : rs.textAt(codeColumn);
+            const bool nullName = nameColumn < 0 ? rs.isNull(QStringLiteral("Nome")) : rs.valueAt(nameColumn).isNull();
+            QString name = nameColumn < 0 ? rs.text(QStringLiteral("Nome")) : rs.textAt(nameColumn);
+            if (nullName)
+                name = QStringLiteral(" ");
+            const int row = m_grid->rowCount();
+            m_grid->insertRow(row);
+            m_grid->setItem(row, 0, new GridItem(code));
+            m_grid->setItem(row, 1, new GridItem(name));
+            PutGridCell(m_grid, row, 0, Qt::AlignLeft, code);
+            PutGridCell(m_grid, row, 1, Qt::AlignLeft, name);
+        }
+    } catch (const std::bad_alloc &) {
+        Prompter::current().message(QStringLiteral(
+            "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
+    }
+    rs.close();
+
+    if (m_grid->rowCount() > 0) {
+        m_grid->setCurrentCell(0, 0);
+        const int available = gridWidth - PixelsFromTwips(400);
+        const int used = m_grid->columnWidth(0) + m_grid->columnWidth(1);
+        if (used < available)
+            m_grid->setColumnWidth(1, available - m_grid->columnWidth(0));
+        m_grid->setEnabled(true);
+        m_grid->show();
+        m_grid->setFocus();
+    }
+}
+
+void frmGridAll::sortByColumn(int column)
+{
+    if (column < 0 || column > 1 || m_grid->rowCount() == 0)
+        return;
+    const Qt::SortOrder order = m_sortDescendingNext ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sortDescendingNext = !m_sortDescendingNext;
+    m_grid->sortItems(column, order);
+    m_grid->horizontalHeader()->setSortIndicatorShown(true);
+    m_grid->horizontalHeader()->setSortIndicator(column, order);
+}
+
+void frmGridAll::chooseRow(int row)
+{
+    const QTableWidgetItem *cell = m_grid->item(row, 0);
+    if (!cell || cell->text().trimmed().isEmpty())
+        return;
+    m_chosen = cell->text();
+    accept();
+    if (m_target) {
+        writeCode(m_target, m_chosen);
+        SendKey(m_target, 13, true);
+    }
+}
+
+bool frmGridAll::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            chooseRow(m_grid->currentRow());
+            return true;
+        case Qt::Key_F2:
+            CopyGridToClipboard(m_grid);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace gtr

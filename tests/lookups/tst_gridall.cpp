@@ -1,0 +1,415 @@
+#include "DbSession.h"
+#include "Prompter.h"
+#include "SessionContext.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "Relayout.h"
+#include "frmGridAll.h"
+
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+using namespace gtr;
+using namespace gtr::test;
+
+namespace {
+
+const char *const EmpresaSql = "SELECT Codigo, Nome FROM Empresa ORDER BY Codigo";
+
+// Stands in for a field's Enter validation: records the field's text each time it runs.
+class EnterRecorder : public QObject {
+public:
+    QStringList seen;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                seen << static_cast<QLineEdit *>(watched)->text();
+        }
+        return false;
+    }
+};
+
+// A calling screen with two code fields; the second one has the focus and asks.
+struct CallingScreen {
+    QWidget window;
+    QLineEdit *other;
+    QLineEdit *field;
+    EnterRecorder enter;
+
+    CallingScreen()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        other = new QLineEdit(&window);
+        field = new QLineEdit(QStringLiteral("99"), &window);
+        layout->addWidget(other);
+        layout->addWidget(field);
+        field->installEventFilter(&enter);
+        window.show();
+        field->setFocus();
+    }
+};
+
+bool fillEmpresa(TestDatabase &tdb)
+{
+    return tdb.exec(QStringList{
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('03', 'Gama Comércio')"),
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa Indústria')"),
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('02', NULL)"),
+    });
+}
+
+QStringList columnTexts(const QTableWidget *grid, int column)
+{
+    QStringList out;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        out << (grid->item(row, column) ? grid->item(row, column)->text() : QStringLiteral("<none>"));
+    return out;
+}
+
+QPoint cellCentre(const QTableWidget *grid, int row, int column)
+{
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+// What a real double-click delivers: press, release, double-click, release.
+void doubleClick(QWidget *widget, QPoint position = QPoint())
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, position);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
+}
+
+void clickHeader(QTableWidget *grid, int column)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                             header->height() / 2));
+}
+
+// Runs act on the look-up once it is up and loaded; closes it afterwards whatever act did,
+// so a failed check cannot leave the modal run waiting.
+void whenLookupOpen(std::function<void(frmGridAll *)> act, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        auto *lookup = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
+        if (!lookup || lookup->loadPending()) {
+            if (triesLeft > 0)
+                whenLookupOpen(act, triesLeft - 1);
+            return;
+        }
+        act(lookup);
+        if (lookup->isVisible())
+            lookup->reject();
+    });
+}
+
+} // namespace
+
+class TestGridAll : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
+    void init();
+    void fillsGridFromQuery();
+    void emptyResultShowsOneEmptyRow();
+    void choiceLandsInAskingField_data();
+    void choiceLandsInAskingField();
+    void closingChoosesNothing_data();
+    void closingChoosesNothing();
+    void headerClickSorts_data();
+    void headerClickSorts();
+    void f2CopiesSelection_data();
+    void f2CopiesSelection();
+    void databaseErrorShowsErrorBox();
+    void openRunsModallyAndLoadsAnew();
+};
+
+void TestGridAll::init()
+{
+    resetSession();
+    handOff().lookupCaption = QStringLiteral("Selecione uma Empresa");
+    handOff().lookupSql = QString::fromLatin1(EmpresaSql);
+}
+
+void TestGridAll::fillsGridFromQuery()
+{
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(fillEmpresa(tdb));
+    CallingScreen caller;
+
+    frmGridAll lookup(&caller.window);
+    QCOMPARE(lookup.target(), caller.field);
+    lookup.show();
+    QTRY_VERIFY(!lookup.loadPending());
+
+    QCOMPARE(lookup.windowTitle(), QStringLiteral("Selecione uma Empresa"));
+    QCOMPARE(lookup.findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
+             QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."));
+    QCOMPARE(lookup.findChild<QPushButton *>(QStringLiteral("cmdFim"))->text(), QStringLiteral("&Cancelar"));
+    QVERIFY(lookup.findChild<QLabel *>(QStringLiteral("lblComentário")));
+
+    QTableWidget *grid = lookup.grid();
+    QCOMPARE(grid->objectName(), QStringLiteral("grdconsulta"));
+    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Código"));
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Descricão"));
+    // Query order kept; a null name is a single blank.
+    QCOMPARE(columnTexts(grid, 0), (QStringList{"01", "02", "03"}));
+    QCOMPARE(columnTexts(grid, 1), (QStringList{"Alfa Indústria", " ", "Gama Comércio"}));
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentColumn(), 0);
+    QVERIFY(grid->isVisible());
+    QVERIFY(grid->isEnabled());
+    QCOMPARE(lookup.focusWidget(), grid);
+    // The name column fills the grid, leaving room for the scroll bar.
+    QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->width() - 400 * 96 / 1440);
+    QVERIFY(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance(QStringLiteral(" 01 ")));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestGridAll::emptyResultShowsOneEmptyRow()
+{
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    CallingScreen caller;
+
+    frmGridAll lookup(&caller.window);
+    lookup.show();
+    QTRY_VERIFY(!lookup.loadPending());
+    QTableWidget *grid = lookup.grid();
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(columnTexts(grid, 0), QStringList{QString()});
+    QVERIFY(grid->isVisible());
+
+    // Neither a double-click nor Enter on the empty row returns anything.
+    doubleClick(grid->viewport(), cellCentre(grid, 0, 0));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(lookup.isVisible());
+    QCOMPARE(lookup.chosenCode(), QString());
+    QCOMPARE(caller.field->text(), QStringLiteral("99"));
+    QCOMPARE(caller.enter.seen, QStringList());
+}
+
+void TestGridAll::choiceLandsInAskingField_data()
+{
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Enter on a row") << false << 2 << "03";
+    QTest::newRow("double-click on a row") << true << 2 << "03";
+    QTest::newRow("double-click on a row with a null name") << true << 1 << "02";
+}
+
+void TestGridAll::choiceLandsInAskingField()
+{
+    QFETCH(bool, byDoubleClick);
+    QFETCH(int, row);
+    QFETCH(QString, code);
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(fillEmpresa(tdb));
+    CallingScreen caller;
+
+    frmGridAll lookup(&caller.window);
+    lookup.show();
+    QTRY_VERIFY(!lookup.loadPending());
+    QTableWidget *grid = lookup.grid();
+    if (byDoubleClick) {
+        // On the name cell: the code of the row is what comes back.
+        doubleClick(grid->viewport(), cellCentre(grid, row, 1));
+    } else {
+        grid->setCurrentCell(row, 1);
+        QTest::keyClick(grid, Qt::Key_Return);
+    }
+
+    QVERIFY(!lookup.isVisible());
+    QCOMPARE(lookup.result(), int(QDialog::Accepted));
+    QCOMPARE(lookup.chosenCode(), code);
+    QCOMPARE(caller.field->text(), code);
+    QCOMPARE(caller.other->text(), QString());
+    // The field's own Enter handling runs once, with the code already in place.
+    QTRY_COMPARE(caller.enter.seen, QStringList{code});
+    QTest::qWait(20);
+    QCOMPARE(caller.enter.seen.size(), 1);
+}
+
+void TestGridAll::closingChoosesNothing_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("Cancelar") << true;
+}
+
+void TestGridAll::closingChoosesNothing()
+{
+    QFETCH(bool, byButton);
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(fillEmpresa(tdb));
+    CallingScreen caller;
+
+    frmGridAll lookup(&caller.window);
+    lookup.show();
+    QTRY_VERIFY(!lookup.loadPending());
+    lookup.grid()->setCurrentCell(2, 0);
+    if (byButton)
+        QTest::mouseClick(lookup.findChild<QPushButton *>(QStringLiteral("cmdFim")), Qt::LeftButton);
+    else
+        QTest::keyClick(lookup.grid(), Qt::Key_Escape);
+
+    QVERIFY(!lookup.isVisible());
+    QCOMPARE(lookup.result(), int(QDialog::Rejected));
+    QCOMPARE(lookup.chosenCode(), QString());
+    QTest::qWait(20);
+    QCOMPARE(caller.field->text(), QStringLiteral("99"));
+    QCOMPARE(caller.enter.seen, QStringList());
+}
+
+void TestGridAll::headerClickSorts_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("ascending");
+    QTest::newRow("texts") << QStringList{"Beta", "alfa", "Gama"} << QStringList{"alfa", "Beta", "Gama"};
+    // The units look-up lists counts in the name column.
+    QTest::newRow("numbers") << QStringList{"10", "9", "100"} << QStringList{"9", "10", "100"};
+}
+
+void TestGridAll::headerClickSorts()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, ascending);
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('%1', '%2')")
+                             .arg(i + 1, 2, 10, QLatin1Char('0'))
+                             .arg(names[i])));
+    CallingScreen caller;
+    frmGridAll lookup(&caller.window);
+    lookup.show();
+    QTRY_VERIFY(!lookup.loadPending());
+    QTableWidget *grid = lookup.grid();
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+
+    clickHeader(grid, 1);
+    QCOMPARE(columnTexts(grid, 1), ascending);
+    clickHeader(grid, 1);
+    QCOMPARE(columnTexts(grid, 1), descending);
+    clickHeader(grid, 1);
+    QCOMPARE(columnTexts(grid, 1), ascending);
+    // The direction alternates across columns: the next click, on the codes, sorts descending.
+    clickHeader(grid, 0);
+    QCOMPARE(columnTexts(grid, 0), (QStringList{"03", "02", "01"}));
+    // Each code still sits beside its own name.
+    for (int row = 0; row < grid->rowCount(); ++row)
+        QCOMPARE(grid->item(row, 1)->text(), names[grid->item(row, 0)->text().toInt() - 1]);
+}
+
+void TestGridAll::f2CopiesSelection_data()
+{
+    QTest::addColumn<QPoint>("from"); // column, row
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("hideCodes");
+    QTest::addColumn<QString>("expected");
+    const QString rows01and02 = QStringLiteral("01\tAlfa Indústria\t\r02\t \t\r");
+    QTest::newRow("left to right") << QPoint(0, 0) << QPoint(1, 1) << false << rows01and02;
+    QTest::newRow("right to left, bottom to top") << QPoint(1, 1) << QPoint(0, 0) << false << rows01and02;
+    QTest::newRow("one cell") << QPoint(1, 2) << QPoint(1, 2) << false << "Gama Comércio\t\r";
+    QTest::newRow("hidden column left out") << QPoint(0, 0) << QPoint(1, 1) << true
+                                            << "Alfa Indústria\t\r \t\r";
+}
+
+void TestGridAll::f2CopiesSelection()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, hideCodes);
+    QFETCH(QString, expected);
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(fillEmpresa(tdb));
+    CallingScreen caller;
+    frmGridAll lookup(&caller.window);
+    lookup.show();
+    QTRY_VERIFY(!lookup.loadPending());
+    QTableWidget *grid = lookup.grid();
+    if (hideCodes)
+        grid->setColumnHidden(0, true);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("anterior"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, from.y(), from.x()));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(grid, to.y(), to.x()));
+    QTest::keyClick(grid, Qt::Key_F2);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QVERIFY(lookup.isVisible());
+    QCOMPARE(caller.field->text(), QStringLiteral("99"));
+}
+
+void TestGridAll::databaseErrorShowsErrorBox()
+{
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    handOff().lookupSql = QStringLiteral("SELECT Codigo, Nome FROM TabelaInexistente");
+    handOff().activeFormName = QStringLiteral("frmTabGtrCat");
+    ScopedRecordingPrompter recorder;
+    CallingScreen caller;
+
+    frmGridAll lookup(&caller.window);
+    lookup.show();
+    QTRY_VERIFY(!lookup.loadPending());
+
+    QCOMPARE(recorder->entries.size(), 1);
+    QVERIFY2(recorder->entries.first().text.startsWith(QStringLiteral("Error #  3146\r")),
+             qPrintable(recorder->entries.first().text));
+    QVERIFY(recorder->entries.first().text.contains(QStringLiteral("(Programa : frmTabGtrCat)")));
+    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Critical);
+    QVERIFY(!QApplication::overrideCursor());
+    // Nothing to choose from; the window waits for Esc or "&Cancelar".
+    QVERIFY(!lookup.grid()->isVisible());
+    QVERIFY(lookup.isVisible());
+}
+
+void TestGridAll::openRunsModallyAndLoadsAnew()
+{
+    TestDatabase tdb(QStringLiteral("sqlite"));
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(fillEmpresa(tdb));
+    CallingScreen caller;
+
+    int rowsSeen = -1;
+    whenLookupOpen([&](frmGridAll *lookup) {
+        rowsSeen = lookup->grid()->rowCount();
+        QTest::keyClick(lookup->grid(), Qt::Key_Escape);
+    });
+    frmGridAll::open(&caller.window);
+    QCOMPARE(rowsSeen, 3);
+
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('04', 'Delta')")));
+    QString header;
+    whenLookupOpen([&](frmGridAll *lookup) {
+        rowsSeen = lookup->grid()->rowCount();
+        header = lookup->grid()->horizontalHeaderItem(0)->text();
+        lookup->grid()->setCurrentCell(3, 0);
+        QTest::keyClick(lookup->grid(), Qt::Key_Return);
+    });
+    frmGridAll::open(&caller.window, {QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    QCOMPARE(rowsSeen, 4);
+    QCOMPARE(header, QStringLiteral("Empresa"));
+    QCOMPARE(caller.field->text(), QStringLiteral("04"));
+    QTRY_COMPARE(caller.enter.seen, QStringList{QStringLiteral("04")});
+}
+
+GTR_TEST_MAIN(TestGridAll)
+#include "tst_gridall.moc"
