@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 
@@ -36,6 +37,9 @@ int main(int argc, char **argv)
     hooks.showMainWindow = [] {
         auto *window = new gtr::mdiMain;
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // Without a window manager "maximised" means nothing: take the screen explicitly.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->availableGeometry());
         window->showMaximized();
     };
     hooks.showLoginWindow = [] {

@@ -10,13 +10,6 @@
 namespace gtr {
 
 namespace {
-// Doubled backslashes as stored by the suite's parameter screens become single ones.
-QString undoubleBackslashes(QString text)
-{
-    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    return text;
-}
-
 bool failed(const RecordSet &rs)
 {
     if (rs.ok())
@@ -70,7 +63,7 @@ bool LoadSessionParameters()
     RecordSet rs = database.query(attachmentFolderSql());
     if (failed(rs))
         return false;
-    s.attachmentFolder = rs.eof() ? QString() : undoubleBackslashes(rs.text(QStringLiteral("LocalAnexo"))).trimmed();
+    s.attachmentFolder = rs.eof() ? QString() : UndoubleBackslashes(rs.text(QStringLiteral("LocalAnexo"))).trimmed();
 
     rs = database.query(functionAuthorizationSql(quoted(s.codigoEmp), matricula));
     if (failed(rs))

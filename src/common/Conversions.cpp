@@ -243,4 +243,28 @@ QString ModuleCaption(const QString &caption)
     return ModuleCaption(caption, productCode());
 }
 
+QString DoubleBackslashes(const QString &path)
+{
+    QString out;
+    out.reserve(path.size() * 2);
+    for (QChar c : path) {
+        out += c;
+        if (c == QLatin1Char('\\'))
+            out += c;
+    }
+    return out;
+}
+
+QString UndoubleBackslashes(const QString &path)
+{
+    QString out;
+    out.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        out += path.at(i);
+        if (path.at(i) == QLatin1Char('\\') && i + 1 < path.size() && path.at(i + 1) == QLatin1Char('\\'))
+            ++i;
+    }
+    return out;
+}
+
 } // namespace gtr

@@ -51,4 +51,8 @@ QString FormatContaContabil(const QString &code);
 QString ModuleCaption(const QString &caption, const QString &productCode);
 QString ModuleCaption(const QString &caption);
 
+// Every backslash doubled, before a path goes through SQL; and back.
+QString DoubleBackslashes(const QString &path);
+QString UndoubleBackslashes(const QString &path);
+
 } // namespace gtr

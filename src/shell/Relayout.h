@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+namespace gtr {
+
+// The screens were designed for this screen size (not 1024 x 768).
+inline QSize referenceScreenSize() { return QSize(1024, 796); }
+
+// Scale factors from the reference to an actual screen: x is width / 1024 to four decimals, y is
+// height / 796 to two decimals, font is the mean of the two.
+struct ResolutionFactors {
+    double x = 1.0;
+    double y = 1.0;
+    double font = 1.0;
+};
+ResolutionFactors ResolutionFactorsFor(const QSize &screenSize);
+
+// Scales screen and every control on it by the factors of the actual screen, when the user's
+// screen parameter resAjustada asks for it. Returns true when the screen is done (scaled, or
+// "N": no scaling wanted) and false when the screen has the reference size; a screen keeps the
+// result and asks again on later activations only while it is false.
+//
+// Controls are the screen's child widgets, and the children of plain containers (QWidget,
+// QFrame, QGroupBox) inside it. Each gets width and left times x, height and top times y and
+// its font size times the font factor, except that combo boxes keep the height their font asks
+// for, and lines, shapes (plain frames), pictures (labels showing a pixmap), progress bars,
+// scroll bars and sliders keep their font. Children placed by a layout only get the font.
+bool AdjustFormToResolution(QWidget *screen);
+// The same for a given screen size (tests, or a window placed on another monitor).
+bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize);
+
+// The size AdjustFormToResolution(screen) uses: the primary screen's, unless overridden.
+QSize LayoutScreenSize();
+// Overrides the primary screen's size for the whole process; an invalid size removes the
+// override. Tests pin it so that activating a screen never scales it by accident.
+void SetLayoutScreenSize(const QSize &size);
+
+} // namespace gtr

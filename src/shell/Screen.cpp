@@ -1,0 +1,402 @@
+#include "Screen.h"
+
+#include "DbSession.h"
+#include "HelpService.h"
+#include "Prompter.h"
+#include "Relayout.h"
+#include "SessionContext.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace gtr {
+
+Screen::Screen(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    m_status = new QLabel(this);
+    m_status->setObjectName(statusLineName());
+    m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    placeStatusLine();
+}
+
+// The children outlive this part of the object: they must not report back into it.
+Screen::~Screen()
+{
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
+        disconnect(it.key(), nullptr, this, nullptr);
+}
+
+QSize Screen::sizeHint() const
+{
+    if (!layout() && testAttribute(Qt::WA_Resized))
+        return size();
+    return QWidget::sizeHint();
+}
+
+void Screen::setStandardCaption(const QString &title, CompanyName company)
+{
+    setWindowTitle(ScreenCaption(title, company, ServerNow()));
+}
+
+void Screen::closeScreen()
+{
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+}
+
+void Screen::addField(QWidget *field, const QString &hint, QLabel *label, Validator validate,
+                      const QList<QWidget *> &targets)
+{
+    if (!field)
+        return;
+    Control c;
+    c.hint = hint;
+    c.label = label;
+    if (label)
+        c.labelPalette = label->palette();
+    c.validate = std::move(validate);
+    for (QWidget *t : targets)
+        c.targets.append(t);
+    c.isField = true;
+    watchDestruction(field);
+    m_controls.insert(field, c);
+}
+
+void Screen::addControl(QWidget *control, const QString &hint, bool clearHintOnLeave)
+{
+    if (!control)
+        return;
+    Control c;
+    c.hint = hint;
+    c.clearHintOnLeave = clearHintOnLeave;
+    watchDestruction(control);
+    m_controls.insert(control, c);
+}
+
+void Screen::watchDestruction(QWidget *control)
+{
+    if (!m_controls.contains(control))
+        connect(control, &QObject::destroyed, this, [this, control] { m_controls.remove(control); });
+}
+
+void Screen::setHint(QWidget *control, const QString &hint)
+{
+    auto it = m_controls.find(control);
+    if (it == m_controls.end())
+        return;
+    it->hint = hint;
+    if (m_current == control)
+        m_status->setText(hint);
+}
+
+bool Screen::validateField(QWidget *field, bool moveFocus)
+{
+    auto it = m_controls.find(field);
+    if (it == m_controls.end() || !it->isField)
+        return false;
+    it->refused = false;
+    const Validator validate = it->validate; // the validation may register or drop controls
+    const bool wasSilent = m_silent;
+    m_silent = !moveFocus;
+    const bool accepted = !validate || validate();
+    m_silent = wasSilent;
+    it = m_controls.find(field);
+    if (!accepted || it == m_controls.end())
+        return false;
+    if (it->label)
+        SetFieldColour(it->label, acceptedLabelColour());
+    if (moveFocus)
+        moveFocusOn(field, *it);
+    return true;
+}
+
+bool Screen::refuse(QWidget *field, const QString &message)
+{
+    auto it = m_controls.find(field);
+    if (it != m_controls.end())
+        it->refused = true;
+    Prompter::current().message(message, Prompter::Icon::Warning);
+    if (m_subWindow && m_subWindow->mdiArea())
+        m_subWindow->mdiArea()->setActiveSubWindow(m_subWindow);
+    else if (isWindow())
+        activateWindow();
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool Screen::wasRefused(QWidget *field) const
+{
+    const auto it = m_controls.constFind(field);
+    return it != m_controls.constEnd() && it->refused;
+}
+
+void Screen::resetLabels()
+{
+    for (const Control &c : std::as_const(m_controls)) {
+        if (c.label)
+            c.label->setPalette(c.labelPalette);
+    }
+}
+
+// The focus moves on only while the validation left it in the field; this->focusWidget() is
+// the field even while a closing look-up still holds the window focus.
+void Screen::moveFocusOn(QWidget *field, const Control &c)
+{
+    QWidget *focused = focusWidget();
+    if (focused && focused != field && !field->isAncestorOf(focused))
+        return;
+    for (const QPointer<QWidget> &t : c.targets) {
+        if (t && t->isEnabled() && t->isVisibleTo(this)) {
+            t->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (c.targets.isEmpty()) {
+        if (QWidget *next = nextInTabOrder(field))
+            next->setFocus(Qt::TabFocusReason);
+    }
+}
+
+QWidget *Screen::nextInTabOrder(QWidget *from) const
+{
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (ownsWidget(w) && w != this && !from->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && w->isEnabled() && w->isVisibleTo(this))
+            return w;
+    }
+    return nullptr;
+}
+
+bool Screen::ownsWidget(const QWidget *widget) const
+{
+    const QWidget *w = widget;
+    while (w && w != this) {
+        if (w->isWindow())
+            return false;
+        w = w->parentWidget();
+    }
+    return w == this;
+}
+
+QWidget *Screen::registeredFor(QWidget *widget) const
+{
+    for (QWidget *w = widget; w && w != this; w = w->parentWidget()) {
+        if (m_controls.contains(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// Every control of the screen, present or added later, passes its keys and focus changes here
+// first; other windows parented to the screen (look-ups, dialogs) keep their own.
+void Screen::watch(QObject *object)
+{
+    if (!object->isWidgetType() || static_cast<QWidget *>(object)->isWindow())
+        return;
+    object->installEventFilter(this);
+    for (QObject *child : object->children())
+        watch(child);
+}
+
+bool Screen::claimsKey(QWidget *receiver, const QKeyEvent *event) const
+{
+    switch (event->key()) {
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+        return true;
+    case Qt::Key_Escape:
+        return m_closesOnEscape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QWidget *registered = registeredFor(receiver);
+        return registered && m_controls.value(registered).isField;
+    }
+    default:
+        return false;
+    }
+}
+
+bool Screen::handleKey(QWidget *receiver, QKeyEvent *event)
+{
+    QWidget *registered = registeredFor(receiver);
+    QWidget *field = registered ? registered : receiver;
+    switch (event->key()) {
+    case Qt::Key_F1:
+        ShowHelp(m_helpTopic);
+        return true;
+    case Qt::Key_F2:
+        f2Pressed(field);
+        return true;
+    case Qt::Key_F3:
+        f3Pressed(field);
+        return true;
+    case Qt::Key_Escape:
+        if (!m_closesOnEscape)
+            return false;
+        closeScreen();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!registered || !m_controls.value(registered).isField)
+            return false;
+        validateField(registered, true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Screen::enterControl(QWidget *control)
+{
+    if (m_current && m_current != control)
+        leaveControl(m_current);
+    m_current = control;
+    fieldEntered(control);
+    const auto it = m_controls.constFind(control);
+    if (it == m_controls.constEnd())
+        return;
+    if (it->label)
+        it->label->setPalette(it->labelPalette);
+    FieldGotFocus(control, it->hint);
+}
+
+void Screen::leaveControl(QWidget *control)
+{
+    if (m_current == control)
+        m_current = nullptr;
+    fieldLeft(control);
+    FieldLostFocus(control);
+    const auto it = m_controls.constFind(control);
+    if (it != m_controls.constEnd() && it->clearHintOnLeave)
+        m_status->clear();
+}
+
+bool Screen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        watch(static_cast<QChildEvent *>(event)->child());
+        break;
+    case QEvent::ShortcutOverride:
+        // Claims the keys the screen handles, so a shortcut of the main window cannot take them.
+        if (ownsWidget(widget) && claimsKey(widget, static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (ownsWidget(widget) && handleKey(widget, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (!m_controls.contains(widget) || reason == Qt::PopupFocusReason
+            || (reason == Qt::ActiveWindowFocusReason && m_current == widget))
+            break;
+        // The control takes the focus first, so that a masked box's own cursor placement does
+        // not undo the selection made on entry.
+        watched->event(event);
+        enterControl(widget);
+        return true;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (m_controls.contains(widget) && m_current == widget && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason)
+            leaveControl(widget);
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Screen::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        watch(static_cast<QChildEvent *>(event)->child());
+        break;
+    case QEvent::ParentChange:
+        followSubWindow();
+        break;
+    case QEvent::KeyPress:
+        if (handleKey(this, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void Screen::followSubWindow()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub == m_subWindow)
+        return;
+    if (m_subWindow)
+        disconnect(m_subWindow, nullptr, this, nullptr);
+    m_subWindow = sub;
+    if (!sub)
+        return;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+        if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
+            activate();
+    });
+}
+
+void Screen::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+        activate();
+    QWidget::changeEvent(event);
+}
+
+void Screen::activate()
+{
+    handOff().activeFormName = objectName();
+    handOff().activeFormCaption = windowTitle();
+    SetActiveScreen(this);
+    const bool first = !m_activatedOnce;
+    m_activatedOnce = true;
+    if (!m_laidOut)
+        m_laidOut = AdjustFormToResolution(this);
+    activated(first);
+}
+
+void Screen::resizeEvent(QResizeEvent *event)
+{
+    placeStatusLine();
+    QWidget::resizeEvent(event);
+}
+
+// Along the bottom edge, unless the screen put the status line into a layout of its own.
+void Screen::placeStatusLine()
+{
+    if (layout() && layout()->indexOf(m_status) >= 0)
+        return;
+    if (m_status->parentWidget() != this)
+        return;
+    const int height = m_status->fontMetrics().height() + 2 * m_status->frameWidth() + 4;
+    m_status->setGeometry(0, qMax(0, this->height() - height), width(), height);
+}
+
+} // namespace gtr
