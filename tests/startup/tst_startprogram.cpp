@@ -43,6 +43,7 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void argumentsJoin();
+    void moduleVersionStatements();
     void configurationOutcomes_data();
     void configurationOutcomes();
     void unreachableDatabaseEnds();
@@ -114,6 +115,19 @@ void TestStartProgram::argumentsJoin()
     QCOMPARE(parameterTextFrom({QStringLiteral("gtr")}), QString());
     QCOMPARE(parameterTextFrom({QStringLiteral("gtr"), QStringLiteral("A.INI    01")}), QStringLiteral("A.INI    01"));
     QCOMPARE(parameterTextFrom({QStringLiteral("gtr"), QStringLiteral("A"), QStringLiteral("B")}), QStringLiteral("A B"));
+}
+
+void TestStartProgram::moduleVersionStatements()
+{
+    QCOMPARE(moduleVersionSelectSql(QStringLiteral("01"), QStringLiteral("KORAGTR")),
+             QStringLiteral("SELECT * FROM DocNumero  WHERE CodigoEmp = '01'   AND  Codigo    = 'KORAGTR   '"));
+    QCOMPARE(moduleVersionUpdateSql(QStringLiteral("01"), QStringLiteral("KORAGTR"), QStringLiteral("6.4 Rev. 4")),
+             QStringLiteral("UPDATE DocNumero SET Numero = '6.4 Rev. 4'  WHERE CodigoEmp = '01'   AND  Codigo    = 'KORAGTR   '"));
+    QCOMPARE(moduleVersionInsertSql(QStringLiteral("01"), QStringLiteral("KORAGTR"), QStringLiteral("1.0 Rev. 0")),
+             QStringLiteral("INSERT INTO DocNumero  VALUES ( '01', 'KORAGTR   ', '1.0 Rev. 0') "));
+    // The version text is cut to its column.
+    QVERIFY(moduleVersionInsertSql(QStringLiteral("01"), QStringLiteral("KORAGTR"), QStringLiteral("10.12 Rev. 345"))
+                .contains(QStringLiteral("'10.12 Rev.'")));
 }
 
 void TestStartProgram::configurationOutcomes_data()
