@@ -10,14 +10,10 @@ namespace gtr {
 QStringList schemaStatements(const Dialect &dialect)
 {
     initSchemaResources();
-    QString resource;
-    if (dialect.kind() == Dialect::Kind::Sqlite)
-        resource = QStringLiteral(":/db/schema_sqlite.sql");
-    else if (dialect.kind() == Dialect::Kind::PostgreSql)
-        resource = QStringLiteral(":/db/schema_postgresql.sql");
-    else
+    // One text serves both servers this module creates databases on.
+    if (dialect.kind() != Dialect::Kind::Sqlite && dialect.kind() != Dialect::Kind::PostgreSql)
         return {};
-    QFile file(resource);
+    QFile file(QStringLiteral(":/db/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList statements;

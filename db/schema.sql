@@ -1,6 +1,7 @@
 -- Tables of the shared database that this module reads or writes, and the module's own
--- tables. Codes are blank-padded VARCHAR (never CHAR, whose comparisons drop trailing
--- blanks); dates are TIMESTAMP; amounts are NUMERIC.
+-- tables, for SQLite and PostgreSQL alike. Codes are blank-padded VARCHAR (never CHAR, whose
+-- comparisons drop trailing blanks on PostgreSQL); dates are TIMESTAMP (on SQLite holding the text
+-- 'YYYY-MM-DD HH:MM:SS'); amounts are NUMERIC.
 -- No foreign keys: the suite's programs keep the references themselves.
 
 -- Companies of the group.
