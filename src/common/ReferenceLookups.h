@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QString>
+#include <functional>
+
+namespace gtr {
+
+// Small read-only look-ups on the suite's reference tables. None of them fails: a database
+// error is shown in the error box with the operation's own text and the look-up answers its
+// absent value, so a screen always has something to show beside a code.
+//
+// Codes are made SQL-safe (apostrophes become blanks) and blank-padded to their column width
+// before they are spliced: the shared tables store codes padded and compare them exactly.
+// Where a look-up takes an extra clause, that clause is SQL written by the calling code and is
+// spliced as given; it must never hold typed text.
+
+// The statement texts, in the order the look-ups send them.
+QString aplicacaoDescSql(const QString &code, const QString &kind);
+QString categoriaDescSql(const QString &code);
+QString empresaDescSql(const QString &code, const QString &kind);
+QString unidadeDescSql(const QString &company, const QString &unit, const QString &kind);
+QString bancoDescSql(const QString &company, const QString &bank, const QString &kind);
+QString planoAtualSql(const QString &codigoEmp);
+QString contaContabilDescSql(const QString &company, const QString &plan, const QString &account);
+QString moedaExistsSql(const QString &currency);
+QString unidadeExistsSql(const QString &company, const QString &unit);
+// The two statements of AplicacaoExists: the application itself, then its permission for the
+// company (for any company when company is blank).
+QString aplicacaoExistsSql(const QString &code, const QString &extraClause);
+QString aplicacaoEmpresaSql(const QString &company, const QString &code, const QString &extraClause);
+QString aplicacaoEncerradaSql(const QString &code);
+QString categoriaFlagsSql(const QString &code, const QString &extraClause);
+QString categoriaDesconsideradaSql(const QString &company, const QString &unit, const QString &category);
+// The latest quotation on or before date ("YYYYMMDD"; blank for the latest of all), highest
+// value of that date. Empty when date is neither blank nor a whole number.
+QString cotacaoSql(const QString &currency, const QString &date);
+
+// Application description: kind "N" the full one (absent: 80 blanks), else the abbreviated
+// one (absent: 20 blanks).
+QString GetAplicacaoDesc(const QString &code, const QString &kind);
+// Absent: 30 blanks.
+QString GetCategoriaDesc(const QString &code);
+// Company name: kind "N" the full one, else the short one. Absent: one blank.
+QString GetEmpresaDesc(const QString &code, const QString &kind);
+// Unit name: kind "A" the short one (absent or blank: 20 blanks), else the full one (50 blanks).
+QString GetUnidadeDesc(const QString &company, const QString &unit, const QString &kind);
+// Bank: kind "M" its currency (absent: the session's moedaPadrao), else its name (absent:
+// 30 blanks). Company "SEM EMPRESA" looks the bank up by its code alone.
+QString GetBancoDesc(const QString &company, const QString &bank, const QString &kind);
+// The current chart of accounts of the session's company; absent: three blanks. A database
+// error ends the run (EndRun) after the error box.
+QString GetPlanoAtual();
+// Absent: 50 blanks.
+QString GetContaContabilDesc(const QString &company, const QString &plan, const QString &account);
+
+bool MoedaExists(const QString &currency);
+bool UnidadeExists(const QString &company, const QString &unit);
+// The application exists and, for the company (any company when company is blank), is permitted.
+bool AplicacaoExists(const QString &code, const QString &extraClause1, const QString &company,
+                     const QString &extraClause2);
+// A blank unit matches any unit of the company.
+bool IsCategoriaDesconsiderada(const QString &company, const QString &unit, const QString &category);
+
+// The closing date of a closed application, as read; "FALSE" when it is not closed or absent.
+QString GetAplicacaoEncerrada(const QString &code);
+// Two characters: first of Inativa and first of Grupo, a blank for each one empty; "FALSE"
+// when the category is absent.
+QString GetCategoriaFlags(const QString &code, const QString &extraClause = QString());
+
+// The amount in the target currency at the quotations of date ("YYYYMMDD"). Codes equal once
+// padded to 5 convert without any query.
+Money ConvertCurrency(const QString &target, const QString &source, Money amount, const QString &date);
+// The quotation of a currency on date (blank: the latest one); 1 when there is none.
+Money GetCotacao(const QString &currency, const QString &date = QString());
+
+// Ends the run after an error the module cannot go on from. The main window installs its own
+// closing; until then, and after setEndRunHandler({}), the event loop is left with code 1.
+void setEndRunHandler(std::function<void()> handler);
+void EndRun();
+
+} // namespace gtr

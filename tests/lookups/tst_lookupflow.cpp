@@ -1,0 +1,203 @@
+#include "DbSession.h"
+#include "Prompter.h"
+#include "ReferenceLookups.h"
+#include "Relayout.h"
+#include "Screen.h"
+#include "ScreenConventions.h"
+#include "SessionContext.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "frmGridAll.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <functional>
+
+using namespace gtr;
+using namespace gtr::test;
+
+namespace {
+
+// A screen as the module writes them: a company code whose F2 opens the generic look-up and
+// whose Enter validation shows the company's name, then a name field and "&Fim".
+class frmTabTeste : public Screen {
+public:
+    QLabel *lblEmpresa;
+    QLineEdit *txtEmpresa;
+    QLabel *lblNome;
+    QLineEdit *txtNome;
+    QPushButton *cmdFim;
+    QStringList validated;
+
+    frmTabTeste() : Screen(QStringLiteral("frmTabTeste"))
+    {
+        resize(420, 160);
+        lblEmpresa = new QLabel(QStringLiteral("Empresa"), this);
+        txtEmpresa = new QLineEdit(this);
+        lblNome = new QLabel(QStringLiteral("Nome"), this);
+        txtNome = new QLineEdit(this);
+        cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
+        cmdFim->setObjectName(QStringLiteral("cmdFim"));
+        lblEmpresa->setGeometry(10, 10, 60, 22);
+        txtEmpresa->setGeometry(80, 10, 40, 22);
+        lblNome->setGeometry(10, 40, 60, 22);
+        txtNome->setGeometry(80, 40, 300, 22);
+        cmdFim->setGeometry(80, 80, 80, 26);
+
+        addField(txtEmpresa, QStringLiteral("Informe o código da Empresa. F2 - Consulta Empresas"), lblEmpresa,
+                 [this] {
+                     validated << txtEmpresa->text();
+                     const QString nome = GetEmpresaDesc(txtEmpresa->text(), QStringLiteral("N"));
+                     if (nome.trimmed().isEmpty())
+                         return refuse(txtEmpresa, QStringLiteral("Empresa inválida."));
+                     txtNome->setText(nome.trimmed());
+                     return true;
+                 },
+                 {txtNome});
+        addField(txtNome, QStringLiteral("Informe o nome."), lblNome, {}, {cmdFim});
+        addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
+    }
+
+protected:
+    void f2Pressed(QWidget *field) override
+    {
+        if (field != txtEmpresa)
+            return;
+        handOff().lookupCaption = QStringLiteral("Selecione uma Empresa");
+        handOff().lookupSql = QStringLiteral("SELECT Codigo, Nome FROM Empresa ORDER BY Codigo");
+        frmGridAll::open(this);
+    }
+};
+
+bool fillEmpresa(TestDatabase &tdb)
+{
+    return tdb.exec(QStringList{
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa Indústria')"),
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('02', 'Beta Serviços')"),
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('03', 'Gama Comércio')"),
+    });
+}
+
+QColor labelColour(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+// What a real double-click delivers: press, release, double-click, release.
+void doubleClick(QWidget *widget, QPoint position)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, position);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
+}
+
+// Runs act on the look-up once it is up and loaded, and closes it afterwards whatever act did,
+// so a failed check cannot leave the modal run waiting.
+void whenLookupOpen(std::function<void(frmGridAll *)> act, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        auto *lookup = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
+        if (!lookup || lookup->loadPending()) {
+            if (triesLeft > 0)
+                whenLookupOpen(act, triesLeft - 1);
+            return;
+        }
+        act(lookup);
+        if (lookup->isVisible())
+            lookup->reject();
+    });
+}
+
+} // namespace
+
+class TestLookupFlow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
+    void cleanupTestCase() { SetLayoutScreenSize(QSize()); }
+    void init() { resetSession(); }
+    void f2LookupReturnsCode_data();
+    void f2LookupReturnsCode();
+};
+
+void TestLookupFlow::f2LookupReturnsCode_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    for (const QString &b : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(b, "Enter on a row")))
+            << b << "enter" << 1 << "02" << "Beta Serviços";
+        QTest::newRow(qPrintable(backendRowName(b, "double-click on a row")))
+            << b << "double-click" << 2 << "03" << "Gama Comércio";
+        QTest::newRow(qPrintable(backendRowName(b, "Esc chooses nothing"))) << b << "escape" << 2 << QString() << QString();
+    }
+}
+
+void TestLookupFlow::f2LookupReturnsCode()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, how);
+    QFETCH(int, row);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(fillEmpresa(tdb));
+    ScopedRecordingPrompter recorder;
+
+    frmTabTeste s;
+    s.show();
+    s.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    s.txtEmpresa->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), s.txtEmpresa);
+    QTest::keyClicks(s.txtEmpresa, QStringLiteral("9"));
+    const QColor normalLabel = labelColour(s.lblEmpresa);
+
+    QString caption;
+    QStringList listed;
+    whenLookupOpen([&](frmGridAll *lookup) {
+        caption = lookup->windowTitle();
+        QTableWidget *grid = lookup->grid();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            listed << grid->item(r, 0)->text();
+        if (how == QLatin1String("enter")) {
+            for (int r = 0; r < row; ++r)
+                QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else if (how == QLatin1String("double-click")) {
+            doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
+        } else {
+            grid->setCurrentCell(row, 0);
+            QTest::keyClick(grid, Qt::Key_Escape);
+        }
+    });
+    QTest::keyClick(s.txtEmpresa, Qt::Key_F2);
+
+    QCOMPARE(caption, QStringLiteral("Selecione uma Empresa"));
+    QCOMPARE(listed, (QStringList{"01", "02", "03"}));
+    QVERIFY(!QApplication::activeModalWidget());
+    if (code.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(s.txtEmpresa->text(), QStringLiteral("9"));
+        QCOMPARE(s.validated, QStringList());
+        QCOMPARE(s.focusWidget(), s.txtEmpresa);
+        QCOMPARE(labelColour(s.lblEmpresa), normalLabel);
+        QCOMPARE(s.txtNome->text(), QString());
+    } else {
+        QCOMPARE(s.txtEmpresa->text(), code);
+        // The look-up's Enter ran the field's own validation, once, on the chosen code.
+        QTRY_COMPARE(s.validated, QStringList{code});
+        QTRY_COMPARE(s.focusWidget(), s.txtNome);
+        QCOMPARE(labelColour(s.lblEmpresa), acceptedLabelColour());
+        QCOMPARE(s.txtNome->text(), name);
+        QTest::qWait(50);
+        QCOMPARE(s.validated.size(), 1);
+    }
+    QVERIFY2(recorder->entries.isEmpty(), qPrintable(recorder->texts().join(QStringLiteral(" | "))));
+}
+
+GTR_TEST_MAIN(TestLookupFlow)
+#include "tst_lookupflow.moc"
