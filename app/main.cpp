@@ -1,18 +1,39 @@
 // Desktop entry: the hand-off from the suite's menu program, or the login window.
+#include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
+#include "Prompter.h"
 #include "SessionContext.h"
 #include "SessionLoader.h"
 #include "StartProgram.h"
 #include "WidgetPrompter.h"
 #include "frmSplash.h"
 #include "mdiMain.h"
-#include "Prompter.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <cstdio>
+#include <memory>
+
+namespace {
+QPointer<gtr::mdiMain> g_mainWindow;
+
+// The main window is loaded once per run; a new login through "&Voltar" shows it again.
+void showMainWindow()
+{
+    if (!g_mainWindow) {
+        g_mainWindow = new gtr::mdiMain;
+        g_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // Without a window manager "maximised" means nothing: take the screen explicitly.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            g_mainWindow->setGeometry(screen->availableGeometry());
+    }
+    g_mainWindow->showMaximized();
+    g_mainWindow->raise();
+    g_mainWindow->activateWindow();
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,29 +52,29 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     gtr::configureOdbcEnvironment();
     gtr::Prompter::install(std::make_unique<gtr::WidgetPrompter>());
+    gtr::mdiMain::installHelpHandler();
+    gtr::MDIMainLog::setMainWindowOpener(showMainWindow);
 
+    const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
+    std::unique_ptr<gtr::MDIMainLog> login;
     gtr::StartHooks hooks;
     hooks.loadSessionContext = [] { return gtr::LoadSessionContext() == gtr::SessionLoadResult::Loaded; };
-    hooks.showMainWindow = [] {
-        auto *window = new gtr::mdiMain;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        // Without a window manager "maximised" means nothing: take the screen explicitly.
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            window->setGeometry(screen->availableGeometry());
-        window->showMaximized();
-    };
-    hooks.showLoginWindow = [] {
-        auto *splash = new gtr::frmSplash;
+    hooks.showMainWindow = showMainWindow;
+    hooks.showLoginWindow = [&login, &parameterText] {
+        // The splash is seen only while the login window loads.
+        auto splash = std::make_unique<gtr::frmSplash>();
         splash->show();
         QApplication::processEvents();
-        gtr::Prompter::current().message(
-            QStringLiteral("Informe na linha de comando o arquivo de configuração, a empresa e o usuário."));
-        splash->deleteLater();
-        QTimer::singleShot(0, [] { QApplication::exit(1); });
+        login = std::make_unique<gtr::MDIMainLog>(!parameterText.isEmpty());
+        splash.reset();
+        login->show();
+        login->activateWindow();
     };
 
-    const int code = gtr::StartProgram(gtr::parameterTextFrom(QApplication::arguments()), hooks);
+    const int code = gtr::StartProgram(parameterText, hooks);
     if (code != gtr::ContinueRun)
         return code;
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    delete g_mainWindow.data();
+    return result;
 }

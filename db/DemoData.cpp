@@ -13,9 +13,10 @@
 //                                   alterada"; no e-mail address
 //   GERENTE   GERE2026  01 03       exchanges e-mail with DEMO, has a notification
 //
-// DEMO, RESTRITO and GERENTE renewed their passwords on 16/11/2026; the login compares that
-// date with the server clock, so from 17/02/2027 on they too are asked to change it
-// ("Alterar Senha" in the login window renews it).
+// DEMO, RESTRITO and GERENTE renewed their passwords on 16/11/2026 (EXPIRADO on 15/07/2026);
+// `gtr-cli init-db --demo` moves both dates so that the first is the day the database is
+// created. The login compares the date with the server clock, so three months and a day later
+// they too are asked to change it ("Alterar Senha" in the login window renews it).
 //
 // Rules: company 01 has complete (100 %) and incomplete expense and revenue rule sets, one
 // of them spread in thirds (33.33/33.33/33.34); company 02 has complete sets, one with the
@@ -197,8 +198,10 @@ struct Document {
 
 class DemoGenerator {
 public:
-    DemoGenerator(DbSession &session, int scale, const std::function<void(const QString &)> &progress)
-        : m_insert(session), m_random(20261130), m_scale(qMax(1, scale)), m_progress(progress)
+    DemoGenerator(DbSession &session, int scale, const std::function<void(const QString &)> &progress,
+                  const QDate &passwordRenewal)
+        : m_insert(session), m_random(20261130), m_scale(qMax(1, scale)), m_progress(progress),
+          m_renewal(passwordRenewal.isValid() ? passwordRenewal : QDate(2026, 11, 16))
     {
     }
 
@@ -339,19 +342,23 @@ private:
     void users()
     {
         struct Def {
-            const char *code, *password, *renewal, *name, *email;
+            const char *code, *password;
+            bool expired;
+            const char *name, *email;
             QStringList companies;
         };
         const Def defs[] = {
-            {"DEMO", "DEMO2026", "20261116", "Usuário de Demonstração", "demo@grupoalfa.example", {"01", "02", "03"}},
-            {"RESTRITO", "REST2026", "20261116", "Renata Restrita Lopes", "restrito@grupoalfa.example", {"01", "02"}},
-            {"EXPIRADO", "EXPI2026", "20260715", "Eduardo Expirado Souza", "", {"01"}},
-            {"GERENTE", "GERE2026", "20261116", "Gabriela Gerente Martins", "gerente@grupoalfa.example", {"01", "03"}},
+            {"DEMO", "DEMO2026", false, "Usuário de Demonstração", "demo@grupoalfa.example", {"01", "02", "03"}},
+            {"RESTRITO", "REST2026", false, "Renata Restrita Lopes", "restrito@grupoalfa.example", {"01", "02"}},
+            {"EXPIRADO", "EXPI2026", true, "Eduardo Expirado Souza", "", {"01"}},
+            {"GERENTE", "GERE2026", false, "Gabriela Gerente Martins", "gerente@grupoalfa.example", {"01", "03"}},
         };
+        const QString renewed = m_renewal.toString(QStringLiteral("yyyyMMdd"));
+        const QString expiredRenewal = m_renewal.addMonths(-4).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
         for (const Def &d : defs) {
             const QString matricula = user(d.code);
             const QString enciphered = CipherPassword(QString::fromLatin1(d.password), QStringLiteral("1"));
-            m_insert.add(QStringLiteral("GRLAMATR"), {matricula, enciphered, QString::fromLatin1(d.renewal),
+            m_insert.add(QStringLiteral("GRLAMATR"), {matricula, enciphered, d.expired ? expiredRenewal : renewed,
                                                       padCode(QString::fromUtf8(d.name), 40), padCode(QString::fromLatin1(d.email), 50)});
             for (const QString &c : d.companies)
                 m_insert.add(QStringLiteral("Permissao"), {padCode(c, kCompanyWidth), matricula, 1});
@@ -1114,6 +1121,7 @@ private:
     Random m_random;
     int m_scale;
     std::function<void(const QString &)> m_progress;
+    QDate m_renewal;
     QStringList m_companies;
     QHash<QString, QString> m_companyCnpj;
     QHash<QString, Counterparty> m_parties;
@@ -1129,7 +1137,7 @@ private:
 QDate demoToday() { return QDate(2026, 11, 30); }
 
 DbError generateDemoData(DbSession &session, [[maybe_unused]] const Dialect &dialect, int scale,
-                         const std::function<void(const QString &)> &progress)
+                         const std::function<void(const QString &)> &progress, const QDate &passwordRenewal)
 {
     // Values are bound as texts ('YYYY-MM-DD HH:MM:SS' for dates), which every server reads
     // the same way, so nothing here depends on the dialect.
@@ -1138,7 +1146,7 @@ DbError generateDemoData(DbSession &session, [[maybe_unused]] const Dialect &dia
         return e;
     DbError e;
     {
-        DemoGenerator generator(session, scale, progress);
+        DemoGenerator generator(session, scale, progress, passwordRenewal);
         e = generator.run();
     }
     if (e)

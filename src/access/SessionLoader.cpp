@@ -54,6 +54,20 @@ QString screenAdjustmentSql(const QString &matricula)
 // end the literal early.
 static QString quoted(const QString &value) { return SqlSafeText(value); }
 
+void TakeCompanyRow(const RecordSet &row)
+{
+    SessionContext &s = session();
+    s.empresaNome = row.text(QStringLiteral("NOME"));
+    s.empresaNomeAbrev = row.text(QStringLiteral("NOMEABREV")).trimmed();
+    s.moedaPadrao = row.text(QStringLiteral("MOEDAPADRAO"));
+    s.endCobranca = row.text(QStringLiteral("ENDCOBRANCA"));
+    s.endPagamento = row.text(QStringLiteral("ENDPAGAMENTO"));
+    s.tipoEmpresa = row.text(QStringLiteral("TipoEmpresa"));
+    s.codigoEmpresa = row.text(QStringLiteral("CodigoEmpresa"));
+    s.usaZav = row.text(QStringLiteral("USAZAV"));
+    s.nivel = row.text(QStringLiteral("NIVEL"));
+}
+
 bool LoadSessionParameters()
 {
     SessionContext &s = session();
@@ -94,15 +108,7 @@ SessionLoadResult LoadSessionContext()
         Prompter::current().message(QStringLiteral("Verifique parâmetros de conexão e permissão de acesso."));
         return SessionLoadResult::NoPermission;
     }
-    s.empresaNome = rs.text(QStringLiteral("Nome"));
-    s.empresaNomeAbrev = rs.text(QStringLiteral("NomeAbrev")).trimmed();
-    s.moedaPadrao = rs.text(QStringLiteral("MoedaPadrao"));
-    s.endCobranca = rs.text(QStringLiteral("EndCobranca"));
-    s.endPagamento = rs.text(QStringLiteral("EndPagamento"));
-    s.tipoEmpresa = rs.text(QStringLiteral("TipoEmpresa"));
-    s.codigoEmpresa = rs.text(QStringLiteral("CodigoEmpresa"));
-    s.usaZav = rs.text(QStringLiteral("UsaZav"));
-    s.nivel = rs.text(QStringLiteral("Nivel"));
+    TakeCompanyRow(rs);
     return LoadSessionParameters() ? SessionLoadResult::Loaded : SessionLoadResult::DatabaseError;
 }
 

@@ -20,6 +20,11 @@ enum class SessionLoadResult { Loaded, NoPermission, DatabaseError };
 // no permission or a database error; the caller ends the run in both cases.
 SessionLoadResult LoadSessionContext();
 
+class RecordSet;
+
+// Takes the company attributes and the permission level of the company statement's row.
+void TakeCompanyRow(const RecordSet &row);
+
 // Steps shared with the login validation: attachment folder, authorization flag, screen
 // parameters. False after a database error (already shown).
 bool LoadSessionParameters();

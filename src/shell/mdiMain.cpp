@@ -1,59 +1,438 @@
 #include "mdiMain.h"
 
+#include "AccessRegistration.h"
+#include "DbSession.h"
+#include "FunctionAuthorization.h"
+#include "HelpService.h"
+#include "MDIMainLog.h"
+#include "MenuTable.h"
+#include "ProgramFolder.h"
+#include "ReferenceLookups.h"
+#include "Screen.h"
 #include "SessionContext.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace gtr {
 
-QString mdiMain::loadCaption()
+namespace {
+QHash<QString, mdiMain::ScreenFactory> &screenFactories()
 {
-    return productName() + QLatin1Char(' ') + QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.')
-        + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev.") + QString::number(GTR_VERSION_REVISION);
+    static QHash<QString, mdiMain::ScreenFactory> factories;
+    return factories;
 }
+
+QHash<QString, mdiMain::MenuAction> &menuActions()
+{
+    static QHash<QString, mdiMain::MenuAction> actions;
+    return actions;
+}
+
+std::function<void()> &notificationsHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+using ProgramStarter = std::function<bool(const QString &, const QStringList &)>;
+ProgramStarter &programStarter()
+{
+    static ProgramStarter starter;
+    return starter;
+}
+
+std::function<bool(const QUrl &)> &documentOpener()
+{
+    static std::function<bool(const QUrl &)> opener;
+    return opener;
+}
+
+bool startProgram(const QString &program, const QStringList &arguments)
+{
+    if (programStarter())
+        return programStarter()(program, arguments);
+    return QProcess::startDetached(program, arguments);
+}
+
+bool openDocument(const QUrl &document)
+{
+    if (documentOpener())
+        return documentOpener()(document);
+    return QDesktopServices::openUrl(document);
+}
+
+// A program or document that could not be started: the suite's "file not found".
+void showInstallationError(const QString &what)
+{
+    DbError e;
+    e.number = 53;
+    e.description = QStringLiteral("Arquivo não encontrado: ") + what;
+    e.source = productCode();
+    ShowErrorBox(e, QStringLiteral("Erro na Instalação do Aplicativo"));
+}
+
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// The mark shows only while the entry's screen is open; an unmarked entry draws no box.
+void setMarked(QAction *entry, bool marked)
+{
+    if (!entry)
+        return;
+    entry->setCheckable(marked);
+    entry->setChecked(marked);
+}
+
+QString versionNumbers()
+{
+    return QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.') + QString::number(GTR_VERSION_MINOR)
+        + QStringLiteral(" Rev.") + QString::number(GTR_VERSION_REVISION);
+}
+
+// The governed entries, each parent with its children, in menu order.
+QList<GovernedEntry> governedTree(const QHash<QString, QAction *> &entries)
+{
+    QList<GovernedEntry> tree;
+    QHash<QString, qsizetype> parents;
+    for (const MenuEntry &e : menuTable()) {
+        if (e.functionCode.isEmpty())
+            continue;
+        const GovernedEntry g{e.functionCode, entries.value(e.name), {}};
+        const auto parent = parents.constFind(e.parent);
+        if (parent != parents.cend()) {
+            tree[*parent].children.append(g);
+        } else {
+            parents.insert(e.name, tree.size());
+            tree.append(g);
+        }
+    }
+    return tree;
+}
+} // namespace
+
+void mdiMain::registerScreen(const QString &menuName, ScreenFactory factory)
+{
+    screenFactories().insert(menuName, std::move(factory));
+}
+
+void mdiMain::registerAction(const QString &menuName, MenuAction action) { menuActions().insert(menuName, std::move(action)); }
+
+void mdiMain::setNotificationsHook(std::function<void()> hook) { notificationsHook() = std::move(hook); }
+
+void mdiMain::setProgramStarter(std::function<bool(const QString &, const QStringList &)> starter)
+{
+    programStarter() = std::move(starter);
+}
+
+void mdiMain::setDocumentOpener(std::function<bool(const QUrl &)> opener) { documentOpener() = std::move(opener); }
+
+QString mdiMain::helpFileFor(const QString &topic)
+{
+    const QString name = topic.trimmed();
+    // A topic names a file in the folder, nothing else.
+    static const QString forbidden = QStringLiteral("/\\*?[]");
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    for (QChar c : name)
+        if (forbidden.contains(c))
+            return {};
+    const QDir help(programFile(QStringLiteral("HELP")));
+    if (!help.exists())
+        return {};
+    for (const char *extension : {".DOC", ".TXT", ".PDF", ".CHM", ".html"}) {
+        const QStringList found = help.entryList({name + QLatin1String(extension)}, QDir::Files);
+        if (!found.isEmpty())
+            return help.filePath(found.first());
+    }
+    return {};
+}
+
+void mdiMain::installHelpHandler()
+{
+    setHelpHandler([](const QString &topic) {
+        const QString file = helpFileFor(topic);
+        if (file.isEmpty())
+            return;
+        if (!openDocument(QUrl::fromLocalFile(file)))
+            showInstallationError(file);
+    });
+}
+
+QStringList mdiMain::calculatorCommand()
+{
+    const QString configured = siteSetting(QStringLiteral("Programs/Calculator"), QString()).toString().trimmed();
+    if (!configured.isEmpty())
+        return QProcess::splitCommand(configured);
+    for (const char *program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"})
+        if (!QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            return {QLatin1String(program)};
+    return {QStringLiteral("gnome-calculator")};
+}
+
+QString mdiMain::loadCaption() { return productName() + QLatin1Char(' ') + versionNumbers(); }
 
 QString mdiMain::activeCaption()
 {
-    return productName() + QStringLiteral(" - Versão ") + QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.')
-        + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev.") + QString::number(GTR_VERSION_REVISION)
-        + QStringLiteral(" - ") + session().empresaNome;
+    return productName() + QStringLiteral(" - Versão ") + versionNumbers() + QStringLiteral(" - ") + session().empresaNome;
 }
 
 mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent)
 {
+    BusyPointer busy;
     setObjectName(QStringLiteral("mdiMain"));
     setWindowTitle(loadCaption());
     m_area = new QMdiArea(this);
     m_area->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_area);
-
-    m_sai = menuBar()->addAction(QStringLiteral("&Sair"));
-    m_sai->setObjectName(QStringLiteral("mnuSai"));
-    connect(m_sai, &QAction::triggered, this, &QWidget::close);
+    buildMenus();
+    // A screen that cannot go on after an error closes the main window, which ends the run.
+    QPointer<mdiMain> self(this);
+    setEndRunHandler([self] {
+        if (!self) {
+            EndProgram(1);
+            return;
+        }
+        self->m_exitCode = 1;
+        self->close();
+    });
+    m_firstActivation = true;
     if (!session().chamada.trimmed().isEmpty())
-        activate();
+        activationWork();
 }
 
-void mdiMain::activate()
+mdiMain::~mdiMain()
 {
-    setWindowTitle(activeCaption());
+    setEndRunHandler({});
+    // The screens die with the work area, after this part of the object: they must not report back.
+    for (const QPointer<QWidget> &screen : std::as_const(m_open))
+        if (screen)
+            disconnect(screen, nullptr, this, nullptr);
 }
+
+void mdiMain::buildMenus()
+{
+    for (const MenuEntry &e : menuTable()) {
+        QMenu *parentMenu = m_menus.value(e.parent);
+        switch (e.kind) {
+        case MenuEntry::Kind::SubMenu: {
+            QMenu *menu = parentMenu ? parentMenu->addMenu(e.caption) : menuBar()->addMenu(e.caption);
+            menu->setObjectName(e.name);
+            menu->menuAction()->setObjectName(e.name);
+            if (!e.functionCode.isEmpty())
+                menu->menuAction()->setProperty("functionCode", e.functionCode);
+            m_menus.insert(e.name, menu);
+            m_entries.insert(e.name, menu->menuAction());
+            break;
+        }
+        case MenuEntry::Kind::Separator: {
+            QAction *separator = parentMenu ? parentMenu->addSeparator() : menuBar()->addSeparator();
+            separator->setObjectName(e.name);
+            m_entries.insert(e.name, separator);
+            break;
+        }
+        case MenuEntry::Kind::Item: {
+            QAction *action = parentMenu ? parentMenu->addAction(e.caption) : menuBar()->addAction(e.caption);
+            action->setObjectName(e.name);
+            if (e.helpContext)
+                action->setProperty("helpContextId", e.helpContext);
+            if (!e.functionCode.isEmpty())
+                action->setProperty("functionCode", e.functionCode);
+            const QString name = e.name;
+            connect(action, &QAction::triggered, this, [this, name] { entryChosen(name); });
+            m_entries.insert(e.name, action);
+            break;
+        }
+        }
+    }
+    connect(m_menus.value(QStringLiteral("mnuJan")), &QMenu::aboutToShow, this, &mdiMain::listWindows);
+}
+
+void mdiMain::entryChosen(const QString &name)
+{
+    if (name == QLatin1String("mnuSai")) {
+        close();
+    } else if (name == QLatin1String("mnuVolta")) {
+        back();
+    } else if (name == QLatin1String("mnuCalculadora")) {
+        startCalculator();
+    } else if (name == QLatin1String("mnuJanCas")) {
+        m_area->cascadeSubWindows();
+    } else if (name == QLatin1String("mnuAjudaAjuda")) {
+        ShowHelp(QStringLiteral("KoraGtr"));
+    } else if (menuActions().contains(name)) {
+        const MenuAction action = menuActions().value(name);
+        action(this);
+    } else {
+        openScreen(name);
+    }
+}
+
+QWidget *mdiMain::openedScreen(const QString &menuName) const { return m_open.value(menuName); }
+
+QWidget *mdiMain::openScreen(const QString &menuName)
+{
+    QAction *entry = m_entries.value(menuName);
+    if (QWidget *open = m_open.value(menuName)) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget()))
+            m_area->setActiveSubWindow(sub);
+        setMarked(entry, true);
+        return open;
+    }
+    const ScreenFactory factory = screenFactories().value(menuName);
+    QWidget *screen = factory ? factory(this) : nullptr;
+    if (!screen) {
+        setMarked(entry, false);
+        return nullptr;
+    }
+    const MenuEntry *item = findMenuEntry(menuName);
+    if (auto *s = qobject_cast<Screen *>(screen); s && s->helpTopic().isEmpty() && item && item->helpContext)
+        s->setHelpTopic(HelpTopicForContext(item->helpContext));
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = m_area->addSubWindow(screen);
+    m_open.insert(menuName, screen);
+    QPointer<QAction> guardedEntry(entry);
+    connect(screen, &QObject::destroyed, this, [this, menuName, guardedEntry] {
+        m_open.remove(menuName);
+        setMarked(guardedEntry, false);
+    });
+    setMarked(entry, true);
+    sub->show();
+    if (session().ambTelas == QLatin1String("S"))
+        m_area->cascadeSubWindows();
+    else
+        sub->move(0, 0);
+    return screen;
+}
+
+void mdiMain::listWindows()
+{
+    QMenu *menu = m_menus.value(QStringLiteral("mnuJan"));
+    for (QAction *a : std::as_const(m_windowList)) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowList.clear();
+    const QList<QMdiSubWindow *> windows = m_area->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowList << menu->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow *sub : windows) {
+        QAction *a = menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == m_area->activeSubWindow());
+        QPointer<QMdiSubWindow> target(sub);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_area->setActiveSubWindow(target);
+        });
+        m_windowList << a;
+    }
+}
+
+void mdiMain::startCalculator()
+{
+    QStringList command = calculatorCommand();
+    const QString program = command.isEmpty() ? QString() : command.takeFirst();
+    if (program.isEmpty() || !startProgram(program, command))
+        showInstallationError(program);
+}
+
+void mdiMain::back()
+{
+    m_firstActivation = true;
+    if (session().chamada != QLatin1String("ChamadaModulo"))
+        return;
+    if (MDIMainLog *login = MDIMainLog::current()) {
+        login->show();
+        login->raise();
+        login->activateWindow();
+    }
+}
+
+DbError mdiMain::applyAuthorizations()
+{
+    for (const char *always : {"mnuEml", "mnuJan"}) {
+        QAction *a = m_entries.value(QLatin1String(always));
+        a->setVisible(true);
+        a->setEnabled(true);
+    }
+    return ApplyMenuAuthorizations(governedTree(m_entries));
+}
+
+void mdiMain::activationWork()
+{
+    if (m_activating || m_closing)
+        return;
+    m_activating = true;
+    if (RegisterConnection(GetWorkstationIp())) {
+        m_activating = false;
+        endAfterError();
+        return;
+    }
+    // The module's regional formats, whatever the machine's settings say.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    setWindowTitle(activeCaption());
+    {
+        BusyPointer busy;
+        if (applyAuthorizations()) {
+            m_activating = false;
+            endAfterError();
+            return;
+        }
+        m_entries.value(QStringLiteral("mnuVolta"))->setEnabled(!session().chamada.trimmed().isEmpty());
+    }
+    if (m_firstActivation) {
+        // Cleared first: the notifications box re-activates the window when it closes.
+        m_firstActivation = false;
+        if (notificationsHook())
+            notificationsHook()();
+    }
+    m_activating = false;
+}
+
+void mdiMain::endAfterError()
+{
+    m_exitCode = 1;
+    close();
+}
+
+void mdiMain::SetParam() { db().close(); }
 
 void mdiMain::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        activate();
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activationWork();
 }
 
 void mdiMain::closeEvent(QCloseEvent *event)
 {
-    m_area->closeAllSubWindows();
     event->accept();
-    QApplication::quit();
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_area->closeAllSubWindows();
+    {
+        BusyPointer busy;
+        DeleteConnection();
+    }
+    hide();
+    EndProgram(m_exitCode);
 }
 
 } // namespace gtr

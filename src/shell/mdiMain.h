@@ -1,32 +1,103 @@
 #pragma once
 
-#include <QMainWindow>
+#include "DbError.h"
 
-class QMdiArea;
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
 class QAction;
+class QMdiArea;
+class QMenu;
 
 namespace gtr {
 
-// The module's multiple-document main window; closing it ends the run.
+// The module's multiple-document main window: the menu tree, one child window per screen, the
+// activation work (connection registration, caption, function authorizations, notifications)
+// and the end of the run.
+//
+// Screens plug into their menu entry with one line, before or after the window exists:
+//
+//   mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"),
+//                           [](QWidget *parent) -> Screen * { return new frmMovGtrRatD(parent); });
+//
+// The factory gets the main window as parent and returns the screen (a Screen or any widget);
+// the main window puts it into a child window of its work area, ticks the entry while it is
+// open and brings the open one forward instead of opening a second. A Screen without a help
+// topic gets the topic of its entry's help context (F1 opens "F21" in 10.2.1). Entries without
+// a factory open nothing. An entry that shows something other than a child window (the modal
+// about window) registers an action instead with registerAction().
 class mdiMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit mdiMain(QWidget *parent = nullptr);
+    using ScreenFactory = std::function<QWidget *(QWidget *parent)>;
+    using MenuAction = std::function<void(mdiMain *window)>;
 
-    QMdiArea *workArea() const { return m_area; }
+    explicit mdiMain(QWidget *parent = nullptr);
+    ~mdiMain() override;
+
+    static void registerScreen(const QString &menuName, ScreenFactory factory);
+    static void registerAction(const QString &menuName, MenuAction action);
+    // Run on the first activation after load and after "&Voltar": the user's notifications.
+    static void setNotificationsHook(std::function<void()> hook);
+
+    // How external programs and documents are started (the calculator, help documents); the
+    // defaults start the program detached, without a shell, and use the desktop's viewer.
+    static void setProgramStarter(std::function<bool(const QString &program, const QStringList &arguments)> starter);
+    static void setDocumentOpener(std::function<bool(const QUrl &document)> opener);
+    // Installs ShowHelp's handler: the topic's file in HELP/ opened with the document opener.
+    static void installHelpHandler();
+    // The help file of a topic in the HELP folder of the program's folder, trying the extensions
+    // ".DOC", ".TXT", ".PDF", ".CHM" and ".html" in this order; empty when there is none.
+    static QString helpFileFor(const QString &topic);
+    // The calculator's program and arguments: the site setting "Programs/Calculator", else the
+    // first desktop calculator found on the path.
+    static QStringList calculatorCommand();
+
     // "<description> - Versão M.m Rev.r - <company>", as set on every activation.
     static QString activeCaption();
     static QString loadCaption();
+
+    QMdiArea *workArea() const { return m_area; }
+    // The menu entry (action) of that name; nullptr when none.
+    QAction *menuEntry(const QString &name) const { return m_entries.value(name); }
+    // The open screen of an entry; nullptr when none is open.
+    QWidget *openedScreen(const QString &menuName) const;
+    // What choosing the entry does: opens its screen, or brings the open one forward.
+    QWidget *openScreen(const QString &menuName);
+
+    // Activation steps: connection registration, regional formats, caption, authorizations,
+    // "&Voltar", notifications on the first activation. Runs on every activation of the window.
+    void activationWork();
+    // Hides the governed entries and shows those the user's grants allow.
+    DbError applyAuthorizations();
+    // Closes the database session; nothing in the module calls it.
+    void SetParam();
 
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void activate();
+    void buildMenus();
+    void entryChosen(const QString &name);
+    void startCalculator();
+    void back();
+    void listWindows();
+    void endAfterError();
 
     QMdiArea *m_area;
-    QAction *m_sai;
+    QHash<QString, QAction *> m_entries;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QPointer<QWidget>> m_open;
+    QList<QAction *> m_windowList;
+    bool m_firstActivation = true;
+    bool m_activating = false;
+    bool m_closing = false;
+    int m_exitCode = 0;
 };
 
 } // namespace gtr

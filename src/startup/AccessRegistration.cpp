@@ -2,7 +2,11 @@
 
 #include "Conversions.h"
 #include "DbSession.h"
+#include "Dialect.h"
 #include "SessionContext.h"
+
+#include <QNetworkInterface>
+#include <algorithm>
 
 namespace gtr {
 
@@ -42,5 +46,92 @@ DbError RegisterModuleVersion(const QString &code)
         ShowErrorBox(error);
     return error;
 }
+
+QString ChooseWorkstationIp(const QList<QHostAddress> &addresses)
+{
+    QList<quint32> ipv4;
+    for (const QHostAddress &a : addresses) {
+        bool ok = false;
+        const quint32 value = a.toIPv4Address(&ok);
+        if (ok && a.protocol() == QAbstractSocket::IPv4Protocol)
+            ipv4.append(value);
+    }
+    std::sort(ipv4.begin(), ipv4.end());
+    for (quint32 value : std::as_const(ipv4)) {
+        const QString dotted = QHostAddress(value).toString();
+        if (dotted != QLatin1String("127.0.0.1"))
+            return dotted;
+    }
+    return {};
+}
+
+QString GetWorkstationIp() { return ChooseWorkstationIp(QNetworkInterface::allAddresses()); }
+
+namespace {
+QString userAndModule(const QString &matricula, const QString &code)
+{
+    return QStringLiteral(" WHERE CodigoMatricula = '") + matricula + QStringLiteral("' AND Aplicacao = '")
+        + padCode(code, 15) + QStringLiteral("' ");
+}
+
+// The user code comes from the command line or the user table: it must not end the literal.
+QString sessionUser() { return SqlSafeText(padCode(session().matricula, 15)); }
+
+DbError shown(const DbError &error)
+{
+    if (!error || error.number == ErrNoCurrentRecord)
+        return {};
+    ShowErrorBox(error);
+    return error;
+}
+} // namespace
+
+QString connectionSelectSql(const QString &matricula, const QString &code)
+{
+    return QStringLiteral("SELECT * FROM InfoConex") + userAndModule(matricula, code);
+}
+
+QString connectionUpdateSql(const QString &matricula, const QString &code, const QString &address,
+                            const QString &dateTimeLiteral)
+{
+    return QStringLiteral("UPDATE InfoConex SET Conexao  = '") + padCode(address, 15) + QStringLiteral("', ")
+        + QStringLiteral("        DataAtual =  ") + dateTimeLiteral + QStringLiteral(" ")
+        + QStringLiteral(" WHERE CodigoMatricula = '") + matricula + QStringLiteral("' AND Aplicacao = '")
+        + padCode(code, 15) + QStringLiteral("' ");
+}
+
+QString connectionInsertSql(const QString &matricula, const QString &code, const QString &address,
+                            const QString &dateTimeLiteral)
+{
+    return QStringLiteral("INSERT INTO InfoConex (") + QStringLiteral(" CodigoMatricula, ") + QStringLiteral(" Aplicacao, ")
+        + QStringLiteral(" Conexao, ") + QStringLiteral(" DataAtual) ") + QStringLiteral("VALUES ( ") + QStringLiteral(" '")
+        + matricula + QStringLiteral("',") + QStringLiteral(" '") + padCode(code, 15) + QStringLiteral("', ")
+        + QStringLiteral(" '") + padCode(address, 15) + QStringLiteral("', ") + QStringLiteral("  ") + dateTimeLiteral
+        + QStringLiteral(")");
+}
+
+QString connectionDeleteSql(const QString &matricula, const QString &code)
+{
+    return QStringLiteral("DELETE FROM InfoConex") + userAndModule(matricula, code);
+}
+
+DbError RegisterConnection(const QString &address) { return RegisterConnection(address, ServerNow()); }
+
+DbError RegisterConnection(const QString &address, const QDateTime &now)
+{
+    // Seconds are always written as zero: activations within one minute leave the same stamp.
+    const QString stamp = SqlDateTime(now.toString(QStringLiteral("ddMMyyyyHHmm")) + QStringLiteral("00"));
+    const QString user = sessionUser();
+    const QString safeAddress = SqlSafeText(address);
+    RecordSet rs = db().query(connectionSelectSql(user, productCode()));
+    if (!rs.ok())
+        return shown(rs.error());
+    const bool exists = !rs.eof();
+    rs.close();
+    return shown(db().execute(exists ? connectionUpdateSql(user, productCode(), safeAddress, stamp)
+                                     : connectionInsertSql(user, productCode(), safeAddress, stamp)));
+}
+
+DbError DeleteConnection() { return shown(db().execute(connectionDeleteSql(sessionUser(), productCode()))); }
 
 } // namespace gtr

@@ -266,6 +266,7 @@ RecordSet DbSession::cursor(const QString &sql)
         rs.m_error = connectionError(QStringLiteral("consulta"));
         return rs;
     }
+    notify(sql);
     auto q = std::make_unique<QSqlQuery>(database());
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -283,6 +284,7 @@ RecordSet DbSession::cursor(const QString &sql)
 
 DbError DbSession::executeInBatch(const QString &sql)
 {
+    notify(sql);
     QSqlQuery q(database());
     if (!q.exec(sql))
         return errorFrom(q, QStringLiteral("execução"));

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace gtr {
@@ -98,8 +99,19 @@ public:
     // The server clock, falling back silently to the workstation clock.
     QDateTime serverNow(const Dialect &dialect);
 
+    // Sees the text of every statement sent (queries, cursors, action statements); tests count
+    // them. An empty function removes the observer.
+    void setStatementObserver(std::function<void(const QString &sql)> observer) { m_observer = std::move(observer); }
+
 private:
+    void notify(const QString &sql) const
+    {
+        if (m_observer)
+            m_observer(sql);
+    }
+
     QString m_name;
+    std::function<void(const QString &)> m_observer;
     bool m_inBatch = false;
 };
 

@@ -1,18 +1,157 @@
+#include "AccessRegistration.h"
+#include "DbSession.h"
+#include "HelpService.h"
+#include "MDIMainLog.h"
+#include "Prompter.h"
+#include "ReferenceLookups.h"
+#include "Relayout.h"
+#include "Screen.h"
 #include "SessionContext.h"
+#include "TestDb.h"
 #include "TestMain.h"
 #include "mdiMain.h"
 
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 using namespace gtr;
+using namespace gtr::test;
+
+namespace {
+const QString kUser = QStringLiteral("ANA            ");
+
+class FakeScreen : public Screen {
+public:
+    explicit FakeScreen(const QString &name) : Screen(name) { resize(300, 150); }
+};
+
+QString parentName(QAction *action)
+{
+    for (QObject *o : action->associatedObjects()) {
+        if (qobject_cast<QMenuBar *>(o))
+            return QString();
+        if (auto *menu = qobject_cast<QMenu *>(o); menu && menu->menuAction() != action)
+            return menu->objectName();
+    }
+    return QStringLiteral("?");
+}
+
+// "parent|name|caption|function|help" of every entry, in menu order.
+QStringList describeMenu(QWidget *owner, const QList<QAction *> &actions, const QString &parent)
+{
+    QStringList out;
+    for (QAction *a : actions) {
+        if (a->property("gtrWindowList").toBool())
+            continue;
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(parent, a->objectName(), a->isSeparator() ? QStringLiteral("-") : a->text(),
+                        a->property("functionCode").toString(), a->property("helpContextId").toString());
+        if (QMenu *sub = a->menu())
+            out << describeMenu(owner, sub->actions(), a->objectName());
+    }
+    return out;
+}
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
+    void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
+    void init();
+    void cleanup();
+    void menuTree();
     void captions_data();
     void captions();
+    void activationRegistersOneRowAndSairRemovesIt();
+    void voltarAndNotifications_data();
+    void voltarAndNotifications();
+    void oneInstancePerScreen_data();
+    void oneInstancePerScreen();
+    void f1OpensTheEntrysTopic();
+    void calculator_data();
+    void calculator();
+    void help_data();
+    void help();
+    void endRunClosesTheWindow();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestDatabase> m_db;
+    QList<int> m_ended;
 };
+
+void TestMainWindow::init()
+{
+    resetSession();
+    m_ended.clear();
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("GTR_HOME", m_home->path().toLocal8Bit());
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    session().matricula = kUser;
+    session().codigoEmp = QStringLiteral("01");
+    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    setEndProgramHandler([this](int code) { m_ended << code; });
+}
+
+void TestMainWindow::cleanup()
+{
+    setEndProgramHandler({});
+    mdiMain::setNotificationsHook({});
+    mdiMain::setProgramStarter({});
+    mdiMain::setDocumentOpener({});
+    setHelpHandler({});
+    m_db.reset();
+    qunsetenv("GTR_HOME");
+    m_home.reset();
+}
+
+void TestMainWindow::menuTree()
+{
+    mdiMain window;
+    const QStringList expected{
+        "|mnuTabGtr|10.1- &Tabelas|F1|",
+        "mnuTabGtr|mnuTabGtrRatD|10.1.1- Rateio de Despesas|F11|1011",
+        "mnuTabGtr|mnuTabGtrCopD|10.1.2- Copia de Rateio de Despesas|F12|1012",
+        "mnuTabGtr|mnuTabGtrRatR|10.1.3- Rateio de Receitas|F13|1013",
+        "mnuTabGtr|mnuTabGtrCopR|10.1.4- Copia de Rateio de Receitas|F14|1014",
+        "mnuTabGtr|mnuTabGtrCar|10.1.5- Carga de Rateio por Aplicação|F15|1015",
+        "mnuTabGtr|mnuTabGtrExc|10.1.6- Exclusão de Rateio por Aplicação|F16|1016",
+        "mnuTabGtr|mnuConGtrRat|10.1.7- Consulta informações de Rateio|F17|1017",
+        "mnuTabGtr|mnuTabGtrPerCat|10.1.8- Categorias a desconsiderar|F18|1018",
+        "|mnu101|-||",
+        "|mnuMovGtr|10.2- &Movimento|F2|",
+        "mnuMovGtr|mnuMovGtrRatD|10.2.1- Calcula Rateio de Despesas|F21|1021",
+        "mnuMovGtr|mnuMovGtrRatR|10.2.2- Calcula Rateio de Receitas|F22|1022",
+        "|mnu102|-||",
+        "|mnuConGtr|10.3- &Consulta|F3|",
+        "mnuConGtr|mnuConGtrAno|10.3.1- Receitas e Despesas por Aplicação|F31|1031",
+        "|mnu103|-||",
+        "|mnuCalculadora|C&alculadora||",
+        "|mnuEml|&EMail||",
+        "mnuEml|mnuMovEmlEn|Novo||",
+        "mnuEml|mnuConEMLGer|Consulta||",
+        "|mnuJan|&Janela||",
+        "mnuJan|mnuJanCas|&Cascata||",
+        "mnuJan|mnuTabAmb|Parâmetros de Telas||",
+        "|mnuAjuda|&?||",
+        "mnuAjuda|mnuAjudaAjuda|Ajuda||",
+        "mnuAjuda|mnuAjudaSobre|Sobre||",
+        "mnuAjuda|mnuGridConFun|Consulta Funções||",
+        "mnuAjuda|mnuGridCNoti|Notificações||",
+        "|mnuVolta|&Voltar||",
+        "|mnuSai|&Sair||",
+    };
+    QCOMPARE(describeMenu(&window, window.menuBar()->actions(), QString()), expected);
+    // No entry is marked before its screen opens.
+    for (QAction *a : window.findChildren<QAction *>())
+        QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
+    QCOMPARE(parentName(window.menuEntry(QStringLiteral("mnuTabGtrRatD"))), QStringLiteral("mnuTabGtr"));
+}
 
 void TestMainWindow::captions_data()
 {
@@ -27,22 +166,253 @@ void TestMainWindow::captions()
     QFETCH(QString, chamada);
     QFETCH(bool, activatedAtLoad);
     session().chamada = chamada;
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    ScopedRecordingPrompter recorder;
     mdiMain window;
     const QString active = productName() + QStringLiteral(" - Versão ") + QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.')
         + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev.") + QString::number(GTR_VERSION_REVISION)
         + QStringLiteral(" - Alfa Indústria Ltda");
-    QCOMPARE(window.windowTitle(), activatedAtLoad ? active : mdiMain::loadCaption());
+    const QString load = productName() + QLatin1Char(' ') + QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.')
+        + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev.") + QString::number(GTR_VERSION_REVISION);
+    QCOMPARE(window.windowTitle(), activatedAtLoad ? active : load);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QString::number(activatedAtLoad ? 1 : 0));
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(window.windowTitle(), active);
-    // "&Sair" ends the run by closing the window.
-    QAction *sair = window.findChild<QAction *>(QStringLiteral("mnuSai"));
-    QVERIFY(sair);
-    QCOMPARE(sair->text(), QStringLiteral("&Sair"));
-    sair->trigger();
+    QCOMPARE(window.menuEntry(QStringLiteral("mnuVolta"))->isEnabled(), activatedAtLoad);
+    QVERIFY(recorder->entries.isEmpty());
+}
+
+void TestMainWindow::activationRegistersOneRowAndSairRemovesIt()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) "
+                                      "VALUES ('%1', 'KORACPG        ', '10.0.0.9', '2026-11-30 08:00:00')")
+                           .arg(kUser)));
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.activationWork();
+    window.activationWork();
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE Aplicacao = 'KORAGTR        '")),
+             QStringLiteral("1"));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT Conexao FROM InfoConex WHERE Aplicacao = 'KORAGTR        '")),
+             padCode(GetWorkstationIp(), 15));
+    window.menuEntry(QStringLiteral("mnuSai"))->trigger();
     QVERIFY(!window.isVisible());
+    QCOMPARE(m_ended, QList<int>{0});
+    // Only this module's row goes; the other module's stays.
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT Aplicacao FROM InfoConex")), QStringLiteral("KORACPG        "));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("1"));
+    QVERIFY(recorder->entries.isEmpty());
+}
+
+void TestMainWindow::voltarAndNotifications_data()
+{
+    QTest::addColumn<QString>("chamada");
+    QTest::addColumn<bool>("voltarEnabled");
+    QTest::newRow("blank marker: Voltar disabled") << "        " << false;
+    QTest::newRow("caller's marker: Voltar only re-arms the notifications") << "MENU    " << true;
+}
+
+void TestMainWindow::voltarAndNotifications()
+{
+    QFETCH(QString, chamada);
+    QFETCH(bool, voltarEnabled);
+    session().chamada = chamada;
+    int notifications = 0;
+    mdiMain::setNotificationsHook([&notifications] { ++notifications; });
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.activationWork();
+    window.activationWork();
+    QCOMPARE(notifications, 1);
+    QAction *voltar = window.menuEntry(QStringLiteral("mnuVolta"));
+    QCOMPARE(voltar->isEnabled(), voltarEnabled);
+    if (voltarEnabled) {
+        voltar->trigger();
+        QVERIFY(!MDIMainLog::current());
+        window.activationWork();
+        QCOMPARE(notifications, 2);
+    }
+    QVERIFY(recorder->entries.isEmpty());
+}
+
+void TestMainWindow::oneInstancePerScreen_data()
+{
+    QTest::addColumn<QString>("ambTelas");
+    QTest::newRow("cascade") << "S";
+    QTest::newRow("top-left corner") << "N";
+}
+
+void TestMainWindow::oneInstancePerScreen()
+{
+    QFETCH(QString, ambTelas);
+    session().ambTelas = ambTelas;
+    int created = 0;
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), [&created](QWidget *) -> Screen * {
+        ++created;
+        return new FakeScreen(QStringLiteral("frmTabGtrRatD"));
+    });
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"),
+                            [](QWidget *) -> Screen * { return new FakeScreen(QStringLiteral("frmTabGtrCopD")); });
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAction *ratD = window.menuEntry(QStringLiteral("mnuTabGtrRatD"));
+    QAction *copD = window.menuEntry(QStringLiteral("mnuTabGtrCopD"));
+
+    ratD->trigger();
+    QWidget *first = window.openedScreen(QStringLiteral("mnuTabGtrRatD"));
+    QVERIFY(first);
+    QVERIFY(ratD->isChecked());
+    ratD->trigger();
+    QCOMPARE(created, 1);
+    QCOMPARE(window.openedScreen(QStringLiteral("mnuTabGtrRatD")), first);
+    QVERIFY(ratD->isChecked());
+
+    copD->trigger();
+    QWidget *second = window.openedScreen(QStringLiteral("mnuTabGtrCopD"));
+    QVERIFY(second);
+    QCOMPARE(window.workArea()->subWindowList().size(), 2);
+    auto *firstSub = qobject_cast<QMdiSubWindow *>(first->parentWidget());
+    auto *secondSub = qobject_cast<QMdiSubWindow *>(second->parentWidget());
+    if (ambTelas == QLatin1String("S")) {
+        QVERIFY(secondSub->pos() != firstSub->pos());
+    } else {
+        QCOMPARE(firstSub->pos(), QPoint(0, 0));
+        QCOMPARE(secondSub->pos(), QPoint(0, 0));
+    }
+
+    // Closing the screen clears the mark; an entry without a screen opens nothing.
+    static_cast<Screen *>(first)->closeScreen();
+    QTRY_VERIFY(!window.openedScreen(QStringLiteral("mnuTabGtrRatD")));
+    QVERIFY(!ratD->isChecked());
+    QAction *exc = window.menuEntry(QStringLiteral("mnuTabGtrExc"));
+    exc->trigger();
+    QVERIFY(!exc->isChecked());
+    QVERIFY(!window.openedScreen(QStringLiteral("mnuTabGtrExc")));
+    QVERIFY(recorder->entries.isEmpty());
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), {});
+}
+
+void TestMainWindow::f1OpensTheEntrysTopic()
+{
+    QStringList topics;
+    setHelpHandler([&topics](const QString &topic) { topics << topic; });
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"),
+                            [](QWidget *) -> Screen * { return new FakeScreen(QStringLiteral("frmMovGtrRatD")); });
+    mdiMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *screen = qobject_cast<Screen *>(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
+    QVERIFY(screen);
+    QCOMPARE(screen->helpTopic(), QStringLiteral("F21"));
+    QTest::keyClick(screen, Qt::Key_F1);
+    QCOMPARE(topics, QStringList{"F21"});
+    // "Ajuda" asks for the general topic.
+    window.menuEntry(QStringLiteral("mnuAjudaAjuda"))->trigger();
+    QCOMPARE(topics, (QStringList{"F21", "KoraGtr"}));
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
+}
+
+void TestMainWindow::calculator_data()
+{
+    QTest::addColumn<QString>("setting"); // as written in the settings file
+    QTest::addColumn<bool>("fake");
+    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("program and arguments, no shell") << R"("minhacalc --modo \"basico avancado\"")" << true
+                                                     << QStringList{"minhacalc", "--modo", "basico avancado"} << false;
+    QTest::newRow("program that does not exist") << "/nao/existe/calculadora" << false << QStringList{} << true;
+}
+
+void TestMainWindow::calculator()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, fake);
+    QFETCH(QStringList, started);
+    QFETCH(bool, error);
+    QFile conf(m_home->filePath(QStringLiteral("gtr-settings.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[Programs]\nCalculator=" + setting.toUtf8() + "\n");
+    conf.close();
+    QStringList seen;
+    if (fake)
+        mdiMain::setProgramStarter([&seen](const QString &program, const QStringList &arguments) {
+            seen << program << arguments;
+            return true;
+        });
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.menuEntry(QStringLiteral("mnuCalculadora"))->trigger();
+    QCOMPARE(seen, started);
+    QCOMPARE(recorder->entries.size(), error ? 1 : 0);
+    if (error)
+        QVERIFY(recorder->entries.first().text.contains(QStringLiteral("  Erro na Instalação do Aplicativo ")));
+}
+
+void TestMainWindow::help_data()
+{
+    QTest::addColumn<QStringList>("files"); // in HELP/; empty: no folder at all
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("opened");    // file name opened, empty: nothing
+    QTest::addColumn<bool>("openerFails");
+    QTest::newRow("no HELP folder: nothing") << QStringList{} << "KoraGtr" << "" << false;
+    QTest::newRow("no file for the topic: nothing") << QStringList{"F11.html"} << "F21" << "" << false;
+    QTest::newRow("html page") << QStringList{"F21.html"} << "F21" << "F21.html" << false;
+    QTest::newRow("the older extensions come first") << QStringList{"F21.html", "F21.PDF", "F21.TXT"} << "F21" << "F21.TXT"
+                                                     << false;
+    QTest::newRow("topic is trimmed") << QStringList{"KoraGtr.html"} << " KoraGtr " << "KoraGtr.html" << false;
+    QTest::newRow("a topic cannot leave the folder") << QStringList{"F21.html"} << "../HELP/F21" << "" << false;
+    QTest::newRow("viewer cannot start: error box") << QStringList{"F21.html"} << "F21" << "F21.html" << true;
+}
+
+void TestMainWindow::help()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, topic);
+    QFETCH(QString, opened);
+    QFETCH(bool, openerFails);
+    if (!files.isEmpty()) {
+        QDir(m_home->path()).mkdir(QStringLiteral("HELP"));
+        for (const QString &f : files) {
+            QFile file(m_home->filePath(QStringLiteral("HELP/") + f));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+    QList<QUrl> urls;
+    mdiMain::setDocumentOpener([&urls, openerFails](const QUrl &url) {
+        urls << url;
+        return !openerFails;
+    });
+    mdiMain::installHelpHandler();
+    ScopedRecordingPrompter recorder;
+    ShowHelp(topic);
+    if (opened.isEmpty()) {
+        QVERIFY(urls.isEmpty());
+    } else {
+        QCOMPARE(urls.size(), 1);
+        QCOMPARE(QFileInfo(urls.first().toLocalFile()).fileName(), opened);
+    }
+    QCOMPARE(recorder->entries.size(), openerFails ? 1 : 0);
+    if (openerFails)
+        QVERIFY(recorder->entries.first().text.contains(QStringLiteral("Erro na Instalação do Aplicativo")));
+}
+
+void TestMainWindow::endRunClosesTheWindow()
+{
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.show();
+    window.activationWork();
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("1"));
+    // A screen that cannot go on after a database error.
+    EndRun();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(m_ended, QList<int>{1});
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("0"));
 }
 
 GTR_TEST_MAIN(TestMainWindow)

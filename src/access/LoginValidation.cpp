@@ -1,0 +1,205 @@
+#include "LoginValidation.h"
+
+#include "AccessRegistration.h"
+#include "Conversions.h"
+#include "DbSession.h"
+#include "PasswordCipher.h"
+#include "Prompter.h"
+#include "SessionContext.h"
+#include "SessionLoader.h"
+
+namespace gtr {
+
+namespace {
+constexpr int kNameWidth = 15;
+constexpr int kPasswordWidth = 8;
+
+const QString kAttemptsExceeded = QStringLiteral("Usuário não autorizado, número de tentativas excedido.");
+
+void warn(const QString &text) { Prompter::current().message(text, Prompter::Icon::Warning); }
+
+bool isCapitalOrDigit(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+QString rightTrimmed(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+} // namespace
+
+QString normalisedName(const QString &typed) { return padCode(SqlSafeText(typed), kNameWidth); }
+
+QString normalisedPassword(const QString &typed) { return padCode(SqlSafeText(typed), kPasswordWidth).toUpper(); }
+
+QString normalisedCompany(const QString &typed) { return (QStringLiteral("00") + SqlSafeText(typed)).right(2); }
+
+bool CheckPasswordFormat(const QString &password)
+{
+    const QString significant = rightTrimmed(password);
+    if (significant.trimmed().isEmpty()) {
+        warn(QStringLiteral("Senha não cadastrada. Favor cadastrar a sua senha."));
+        return true;
+    }
+    for (QChar c : significant) {
+        if (!isCapitalOrDigit(c)) {
+            warn(QStringLiteral("Verifique a senha digitada."));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PasswordExpired(const QString &renewal, const QDate &today)
+{
+    if (renewal == QLatin1String("00000000"))
+        return true;
+    const QDate renewed = QDate::fromString(renewal.trimmed(), QStringLiteral("yyyyMMdd"));
+    // A renewal date nobody can read gives no validity: the user is sent to change the password.
+    if (!renewed.isValid() || renewal.trimmed().size() != 8)
+        return true;
+    return today > renewed.addMonths(3);
+}
+
+QString companyListSql(const QString &name)
+{
+    return QStringLiteral("SELECT CodigoEmp ") + QStringLiteral("FROM Permissao ") + QStringLiteral("WHERE Matricula = '")
+        + name + QStringLiteral("' ") + QStringLiteral("ORDER BY CodigoEmp ");
+}
+
+QString loginUserSql(const QString &name)
+{
+    return QStringLiteral("SELECT AMATR_MATRICULA AS NOME, ") + QStringLiteral("AMATR_SENHA  AS SENHA, ")
+        + QStringLiteral("AMATR_RENOVA AS DATARENOVA ") + QStringLiteral("FROM GRLAMATR ")
+        + QStringLiteral("WHERE AMATR_MATRICULA = '") + name + QStringLiteral("' ");
+}
+
+QString loginCompanySql(const QString &company, const QString &name)
+{
+    return QStringLiteral("SELECT Permissao.CodigoEmp AS CODIGO, Permissao.Prioridade AS NIVEL ,")
+        + QStringLiteral(" Empresa.Nome AS NOME, Empresa.NomeAbrev AS NOMEABREV, Empresa.MOEDAPADRAO AS MOEDAPADRAO,  ")
+        + QStringLiteral(" Empresa.ENDCOBRANCA AS ENDCOBRANCA, Empresa.ENDPAGAMENTO AS ENDPAGAMENTO, ")
+        + QStringLiteral(" Empresa.USAZAV AS USAZAV, Empresa.TipoEmpresa AS TipoEmpresa, Empresa.CodigoEmpresa AS CodigoEmpresa ")
+        + QStringLiteral("FROM Permissao, Empresa ") + QStringLiteral("WHERE Permissao.CodigoEmp = '") + company
+        + QStringLiteral("' ") + QStringLiteral(" AND  Permissao.Matricula = '") + name + QStringLiteral("' ")
+        + QStringLiteral(" AND  Permissao.CodigoEmp = Empresa.Codigo ");
+}
+
+QStringList LoadCompanyList(const QString &name, DbError *error)
+{
+    QStringList codes;
+    RecordSet rs = db().query(companyListSql(normalisedName(name)));
+    if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
+        if (error)
+            *error = rs.error();
+        return codes;
+    }
+    for (; rs.ok() && !rs.eof(); rs.moveNext())
+        codes << rs.text(QStringLiteral("CodigoEmp"));
+    rs.close();
+    codes.sort();
+    if (!codes.isEmpty())
+        session().chamada = QStringLiteral("ChamadaModulo");
+    return codes;
+}
+
+LoginValidation::LoginValidation(std::function<QDateTime()> clock) { setClock(std::move(clock)); }
+
+void LoginValidation::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = clock ? std::move(clock) : std::function<QDateTime()>([] { return ServerNow(); });
+}
+
+LoginValidation::Result LoginValidation::failed(Result result, const QString &message)
+{
+    warn(message);
+    ++m_failed;
+    if (m_failed >= maxAttempts) {
+        Prompter::current().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
+        result.endsRun = true;
+    }
+    return result;
+}
+
+LoginValidation::Result LoginValidation::validate(const QString &typedName, const QString &typedPassword,
+                                                  const QString &typedCompany)
+{
+    Result r;
+    if (m_failed >= maxAttempts) {
+        Prompter::current().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
+        r.outcome = Outcome::AttemptsExceeded;
+        r.endsRun = true;
+        return r;
+    }
+    if (typedName.trimmed().isEmpty()) {
+        r.outcome = Outcome::BlankName;
+        return failed(r, QStringLiteral("Nome não pode estar em branco"));
+    }
+    if (typedCompany.trimmed().isEmpty()) {
+        r.outcome = Outcome::BlankCompany;
+        return failed(r, QStringLiteral("Código da empresa inválido, deve ser > 0 e < 100"));
+    }
+    r.name = normalisedName(typedName);
+    r.password = normalisedPassword(typedPassword);
+
+    auto databaseFailure = [&r](const DbError &error) {
+        ShowErrorBox(error);
+        r.outcome = Outcome::DatabaseError;
+        r.endsRun = true;
+        return r;
+    };
+
+    RecordSet user = db().query(loginUserSql(r.name));
+    if (!user.ok() && user.error().number != ErrNoCurrentRecord)
+        return databaseFailure(user.error());
+    if (!user.ok() || user.eof() || user.text(QStringLiteral("NOME")) != r.name) {
+        r.outcome = Outcome::UnknownUser;
+        return failed(r, QStringLiteral("Usuário não cadastrado"));
+    }
+    const QString stored = user.text(QStringLiteral("SENHA")).trimmed();
+    const QString renewal = user.text(QStringLiteral("DATARENOVA"));
+    const QString userName = user.text(QStringLiteral("NOME"));
+    user.close();
+
+    const QString enciphered = padCode(CipherPassword(r.password, QStringLiteral("1")), 8).trimmed();
+    if (r.password.trimmed().isEmpty() || stored != enciphered) {
+        r.outcome = Outcome::WrongPassword;
+        return failed(r, QStringLiteral("Senha inválida do usuário "));
+    }
+    if (PasswordExpired(renewal, m_clock().date())) {
+        r.outcome = Outcome::PasswordExpired;
+        return failed(r, QStringLiteral("Senha expirou e deverá ser alterada "));
+    }
+
+    r.company = normalisedCompany(typedCompany);
+    RecordSet company = db().query(loginCompanySql(r.company, r.name));
+    if (!company.ok() && company.error().number != ErrNoCurrentRecord)
+        return databaseFailure(company.error());
+    if (!company.ok() || company.eof() || company.text(QStringLiteral("CODIGO")) != r.company) {
+        r.outcome = Outcome::UnknownCompany;
+        return failed(r, QStringLiteral("Empresa não cadastrada"));
+    }
+
+    SessionContext &s = session();
+    s.codigoEmp = r.company;
+    TakeCompanyRow(company);
+    s.matricula = userName;
+    r.companyName = s.empresaNome;
+    company.close();
+
+    if (!LoadSessionParameters()) {
+        r.outcome = Outcome::DatabaseError;
+        r.endsRun = true;
+        return r;
+    }
+    // A failed version registration has been shown; the login goes on.
+    RegisterModuleVersion(productCode());
+    r.outcome = Outcome::Accepted;
+    return r;
+}
+
+} // namespace gtr

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace gtr {
+
+// Typed texts as the login keeps them: apostrophes blanked, padded and cut to the column width;
+// the password also upper-cased; the company left-padded with zeros to two characters.
+QString normalisedName(const QString &typed);
+QString normalisedPassword(const QString &typed);
+QString normalisedCompany(const QString &typed);
+
+// True when the password is refused, after telling the user why: blank, or holding anything
+// but capital letters and digits before its trailing blanks. Sends no statement.
+bool CheckPasswordFormat(const QString &password);
+
+// Whether a password renewed on `renewal` ("YYYYMMDD") has expired by `today`: it lasts three
+// calendar months, the last day included. "00000000" and texts that are no date are expired.
+bool PasswordExpired(const QString &renewal, const QDate &today);
+
+// The statements of the login, for a name of 15 and a company of 2 characters.
+QString companyListSql(const QString &name);
+QString loginUserSql(const QString &name);
+QString loginCompanySql(const QString &company, const QString &name);
+
+// The companies the user may act for, in code order. A list found marks the session as called
+// from the login (chamada "ChamadaModulo"). A database error is returned, not shown.
+QStringList LoadCompanyList(const QString &name, DbError *error);
+
+// The credential check of the login window and its failed-attempt counter, which is never reset
+// while the program runs. Messages go through the prompter; the window clears its fields after
+// the outcome and ends the run when endsRun is set.
+class LoginValidation {
+public:
+    enum class Outcome {
+        Accepted,
+        BlankName,
+        BlankCompany,
+        UnknownUser,
+        WrongPassword,
+        PasswordExpired,
+        UnknownCompany,
+        AttemptsExceeded,
+        DatabaseError,
+    };
+    struct Result {
+        Outcome outcome = Outcome::DatabaseError;
+        bool endsRun = false;
+        QString name;        // normalised as stored
+        QString password;    // normalised
+        QString company;     // normalised, once the company step was reached
+        QString companyName; // Empresa.Nome of an accepted company
+    };
+    // Failures allowed before the run ends.
+    static constexpr int maxAttempts = 3;
+
+    // today's date comes from clock(); by default the server's clock.
+    explicit LoginValidation(std::function<QDateTime()> clock = {});
+
+    // Checks user, password, expiry and company, and on success fills the session context,
+    // loads the screen parameters and registers the module version.
+    Result validate(const QString &typedName, const QString &typedPassword, const QString &typedCompany);
+
+    int failedAttempts() const { return m_failed; }
+    // Replaces the clock; the counter is kept.
+    void setClock(std::function<QDateTime()> clock);
+
+private:
+    Result failed(Result result, const QString &message);
+
+    std::function<QDateTime()> m_clock;
+    int m_failed = 0;
+};
+
+} // namespace gtr

@@ -1,0 +1,564 @@
+#include "MDIMainLog.h"
+
+#include "AccessRegistration.h"
+#include "ConnectionConfig.h"
+#include "DbSession.h"
+#include "ProgramFolder.h"
+#include "Prompter.h"
+#include "ReferenceLookups.h"
+#include "ScreenConventions.h"
+#include "SessionContext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace gtr {
+
+namespace {
+EndProgramHandler &endProgramSlot()
+{
+    static EndProgramHandler handler;
+    return handler;
+}
+
+QPointer<MDIMainLog> &currentLogin()
+{
+    static QPointer<MDIMainLog> login;
+    return login;
+}
+
+std::function<void()> &mainWindowOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+std::function<void(QWidget *)> &configurationEditor()
+{
+    static std::function<void(QWidget *)> editor;
+    return editor;
+}
+
+std::function<void(MDIMainLog *, const QString &)> &passwordChangeOpener()
+{
+    static std::function<void(MDIMainLog *, const QString &)> opener;
+    return opener;
+}
+
+// The arrow-with-hourglass pointer for the length of an operation.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyPointer() { release(); }
+    void release()
+    {
+        if (m_active)
+            QGuiApplication::restoreOverrideCursor();
+        m_active = false;
+    }
+
+private:
+    bool m_active = true;
+};
+
+QString versionNumbers()
+{
+    return QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.') + QString::number(GTR_VERSION_MINOR)
+        + QStringLiteral(" Rev. ") + QString::number(GTR_VERSION_REVISION);
+}
+
+void warn(const QString &text) { Prompter::current().message(text, Prompter::Icon::Warning); }
+
+const QString kChooseConnection = QStringLiteral("É necessário selecionar uma conexão.");
+} // namespace
+
+void setEndProgramHandler(EndProgramHandler handler) { endProgramSlot() = std::move(handler); }
+
+void EndProgram(int exitCode)
+{
+    const EndProgramHandler handler = endProgramSlot();
+    if (handler) {
+        handler(exitCode);
+        return;
+    }
+    // Leaves the event loop now, or as soon as it starts when the run ends before it.
+    QCoreApplication::exit(exitCode);
+    QTimer::singleShot(0, qApp, [exitCode] { QCoreApplication::exit(exitCode); });
+}
+
+int ConnectionFileForKey(const QStringList &names, int characterCode)
+{
+    if (names.isEmpty())
+        return -1;
+    for (int code = characterCode;; ++code) {
+        const QChar c(code);
+        for (int i = 0; i < names.size(); ++i)
+            if (names.at(i).startsWith(c, Qt::CaseInsensitive))
+                return i;
+        if (code == 'Z' || code >= 'z')
+            return int(names.size()) - 1;
+    }
+}
+
+MDIMainLog::MDIMainLog(bool hasParameterText, QWidget *parent)
+    : Screen(QStringLiteral("MDIMainLog"), parent), m_hasParameterText(hasParameterText)
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(productName() + QStringLiteral(" - Versão ") + versionNumbers());
+    currentLogin() = this;
+    buildControls();
+}
+
+MDIMainLog::~MDIMainLog()
+{
+    if (currentLogin() == this)
+        currentLogin() = nullptr;
+}
+
+MDIMainLog *MDIMainLog::current() { return currentLogin(); }
+
+void MDIMainLog::setMainWindowOpener(std::function<void()> opener) { mainWindowOpener() = std::move(opener); }
+
+void MDIMainLog::setConfigurationEditor(std::function<void(QWidget *)> editor) { configurationEditor() = std::move(editor); }
+
+void MDIMainLog::setPasswordChangeOpener(std::function<void(MDIMainLog *, const QString &)> opener)
+{
+    passwordChangeOpener() = std::move(opener);
+}
+
+void MDIMainLog::setClock(std::function<QDateTime()> clock) { m_validation.setClock(std::move(clock)); }
+
+// The designed window, 8115 x 3255 twips, drawn for the fonts of this toolkit.
+void MDIMainLog::buildControls()
+{
+    resize(560, 232);
+
+    m_menuBar = new QMenuBar(this);
+    mnuConfig = m_menuBar->addAction(QStringLiteral("&Configurar"));
+    mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
+    mnuConfig->setEnabled(false);
+    mnuSai = m_menuBar->addAction(QStringLiteral("&Sair"));
+    mnuSai->setObjectName(QStringLiteral("mnuSai"));
+    connect(mnuConfig, &QAction::triggered, this, [this] {
+        if (configurationEditor())
+            configurationEditor()(this);
+    });
+    connect(mnuSai, &QAction::triggered, this, &QWidget::close);
+
+    auto *title = new QLabel(QStringLiteral("Identificação do Usuário "), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(12);
+    titleFont.setBold(true);
+    titleFont.setItalic(true);
+    title->setFont(titleFont);
+    SetFieldColour(title, acceptedLabelColour());
+    title->setGeometry(12, 30, 330, 24);
+
+    auto label = [this](const QString &text, const QRect &geometry) {
+        auto *l = new QLabel(text, this);
+        l->setGeometry(geometry);
+        return l;
+    };
+    lblConexao = label(QStringLiteral("Conexão"), QRect(12, 60, 170, 18));
+    flConexao = new QListWidget(this);
+    flConexao->setObjectName(QStringLiteral("flConexao"));
+    flConexao->setGeometry(12, 80, 170, 112);
+
+    lblNome = label(QStringLiteral("Nome"), QRect(196, 64, 60, 18));
+    txtNome = new QLineEdit(this);
+    txtNome->setObjectName(QStringLiteral("txtNome"));
+    txtNome->setMaxLength(15);
+    txtNome->setGeometry(262, 62, 160, 24);
+
+    lblSenha = label(QStringLiteral("Senha"), QRect(196, 96, 60, 18));
+    txtSenha = new QLineEdit(this);
+    txtSenha->setObjectName(QStringLiteral("txtSenha"));
+    txtSenha->setMaxLength(8);
+    txtSenha->setEchoMode(QLineEdit::Password);
+    txtSenha->setGeometry(262, 94, 100, 24);
+
+    lblEmpresa = label(QStringLiteral("Empresa"), QRect(196, 128, 60, 18));
+    cboEmpresa = new QComboBox(this);
+    cboEmpresa->setObjectName(QStringLiteral("cboEmpresa"));
+    cboEmpresa->setEditable(true);
+    cboEmpresa->setInsertPolicy(QComboBox::NoInsert);
+    cboEmpresa->lineEdit()->setObjectName(QStringLiteral("cboEmpresaText"));
+    cboEmpresa->setGeometry(262, 126, 64, 24);
+
+    cmdAlterarSenha = new QPushButton(QStringLiteral("Alterar Senha"), this);
+    cmdAlterarSenha->setObjectName(QStringLiteral("cmdAlterarSenha"));
+    cmdAlterarSenha->setGeometry(430, 93, 118, 26);
+    connect(cmdAlterarSenha, &QPushButton::clicked, this, &MDIMainLog::alterarSenha);
+
+    lblNomeEmpresa = new QLabel(this);
+    lblNomeEmpresa->setObjectName(QStringLiteral("lblNomeEmpresa"));
+    lblNomeEmpresa->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblNomeEmpresa->setGeometry(196, 160, 352, 24);
+
+    for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(txtSenha),
+                       static_cast<QWidget *>(cboEmpresa), static_cast<QWidget *>(cmdAlterarSenha)})
+        w->setEnabled(false);
+
+    addField(txtNome, QStringLiteral("Informe o seu nome/matrícula (até 15 caracteres)"), lblNome,
+             [this] { return nameEntered(); }, {txtSenha});
+    addField(txtSenha, QStringLiteral("Informe a sua senha (até 8 caracteres)"), lblSenha,
+             [this] { return passwordEntered(); });
+    addField(cboEmpresa, QStringLiteral("Informe o Código da empresa (Até 2 dígitos)"), lblEmpresa, [this] {
+        SetFieldColour(lblEmpresa, acceptedLabelColour());
+        return ValidateLogin();
+    });
+    addControl(cmdAlterarSenha, QStringLiteral("Alterar Senha do usuário"));
+
+    connect(flConexao, &QListWidget::itemDoubleClicked, this, [this] { OpenChosenConnection(); });
+    connect(cboEmpresa, &QComboBox::activated, this, [this] { showCompanyName(); });
+    flConexao->setFocus(Qt::OtherFocusReason);
+}
+
+void MDIMainLog::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    if (m_menuBar)
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+}
+
+void MDIMainLog::activated(bool first)
+{
+    // After the first re-layout the window keeps its size: it has a fixed border.
+    if (first)
+        setFixedSize(size());
+    centre();
+    setWindowTitle(productName() + QStringLiteral(" - Versão ") + versionNumbers());
+}
+
+void MDIMainLog::centre()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void MDIMainLog::fieldEntered(QWidget *control)
+{
+    if (control == cboEmpresa)
+        showCompanyName();
+}
+
+bool MDIMainLog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Children report here while the window is still being built.
+    if (!flConexao || !cboEmpresa || !cboEmpresa->lineEdit())
+        return Screen::eventFilter(watched, event);
+    if (watched == flConexao) {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // A message box closing gives the focus back: that is no new entry into the list.
+            const bool returning = reason == Qt::ActiveWindowFocusReason && m_listHeldFocus;
+            m_listHeldFocus = true;
+            if (!returning && reason != Qt::PopupFocusReason && !m_listEntryPending) {
+                m_listEntryPending = true;
+                QMetaObject::invokeMethod(this, [this] { fileListEntered(); }, Qt::QueuedConnection);
+            }
+            break;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_listHeldFocus = false;
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+                fileListKey(key->text().at(0).unicode());
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (watched == cboEmpresa->lineEdit() || watched == cboEmpresa) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (!enter && !navigation && !key->text().isEmpty()) {
+                nextCompany();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick && watched == cboEmpresa->lineEdit()) {
+            validateField(cboEmpresa);
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void MDIMainLog::refreshFileList()
+{
+    const QString selected = flConexao->currentItem() ? flConexao->currentItem()->text() : QString();
+    const QStringList names = QDir(programFolder())
+                                  .entryList({QStringLiteral("*.INI")}, QDir::Files | QDir::Readable,
+                                             QDir::Name | QDir::IgnoreCase);
+    flConexao->clear();
+    flConexao->addItems(names);
+    const int keep = int(names.indexOf(selected));
+    if (keep >= 0)
+        flConexao->setCurrentRow(keep);
+}
+
+void MDIMainLog::fileListEntered()
+{
+    m_listEntryPending = false;
+    if (!flConexao->isEnabled() || !isVisible())
+        return;
+    refreshFileList();
+    if (flConexao->count() == 0) {
+        Prompter::current().message(QStringLiteral("Não existem opções de Conexão. Contacte o Suporte do Aplicativo"),
+                                    Prompter::Icon::Critical);
+        unload(1);
+        return;
+    }
+    if (flConexao->count() == 1) {
+        flConexao->setCurrentRow(0);
+        OpenChosenConnection();
+    }
+}
+
+void MDIMainLog::fileListKey(int characterCode)
+{
+    if (characterCode <= 64 || characterCode > 122) {
+        OpenChosenConnection();
+        return;
+    }
+    QStringList names;
+    for (int i = 0; i < flConexao->count(); ++i)
+        names << flConexao->item(i)->text();
+    const int index = ConnectionFileForKey(names, characterCode);
+    if (index >= 0)
+        flConexao->setCurrentRow(index);
+}
+
+void MDIMainLog::OpenChosenConnection()
+{
+    const QString name = flConexao->currentItem() ? flConexao->currentItem()->text() : QString();
+    if (name.trimmed().isEmpty()) {
+        warn(kChooseConnection);
+        return;
+    }
+    SessionContext &s = session();
+    BusyPointer busy;
+    if (!m_hasParameterText) {
+        ReadConnectionConfig(programFile(name));
+        s.configFileName = name;
+        statusLine()->setText(QStringLiteral("Conectando ao Servidor de Banco de Dados ") + s.serverType
+                              + QStringLiteral(". Aguarde..."));
+    } else {
+        statusLine()->setText(QStringLiteral("Carregando programa. Aguarde..."));
+    }
+    statusLine()->repaint();
+    if (s.connectString.isEmpty()) {
+        busy.release();
+        Prompter::current().message(QStringLiteral("Arquivo inválido"));
+        flConexao->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    flConexao->setEnabled(false);
+    SetFieldColour(lblConexao, acceptedLabelColour());
+    if (isConfigurationOnly(s.connectString)) {
+        mnuConfig->setEnabled(true);
+        return;
+    }
+    m_openedHere = true;
+    for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(txtSenha),
+                       static_cast<QWidget *>(cmdAlterarSenha), static_cast<QWidget *>(cboEmpresa)})
+        w->setEnabled(true);
+    if (DbError e = db().open(s.connectString)) {
+        busy.release();
+        ShowErrorBox(e);
+        unload(1);
+        return;
+    }
+    m_connected = true;
+    if (!s.codigoEmp.isEmpty())
+        cboEmpresa->setEditText(s.codigoEmp);
+    if (txtNome->isEnabled())
+        txtNome->setFocus(Qt::OtherFocusReason);
+    else
+        cboEmpresa->setFocus(Qt::OtherFocusReason);
+}
+
+bool MDIMainLog::nameEntered()
+{
+    txtNome->setText(normalisedName(txtNome->text()));
+    return true;
+}
+
+bool MDIMainLog::passwordEntered()
+{
+    SetFieldColour(lblSenha, acceptedLabelColour());
+    txtSenha->setText(normalisedPassword(txtSenha->text()));
+    if (CheckPasswordFormat(txtSenha->text())) {
+        txtSenha->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return loadCompanies();
+}
+
+bool MDIMainLog::loadCompanies()
+{
+    if (!db().isOpen()) {
+        warn(kChooseConnection);
+        flConexao->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    DbError error;
+    const QStringList codes = LoadCompanyList(normalisedName(txtNome->text()), &error);
+    if (error) {
+        ShowErrorBox(error);
+        unload(1);
+        return false;
+    }
+    setWindowTitle(productName() + QLatin1Char(' ') + versionNumbers());
+    cboEmpresa->clear();
+    if (codes.isEmpty()) {
+        warn(QStringLiteral("Usuário não possui permissão de acesso cadastrada."));
+        clearFields(false, true, true);
+        txtNome->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    cboEmpresa->addItems(codes);
+    cboEmpresa->setCurrentIndex(0);
+    cboEmpresa->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void MDIMainLog::showCompanyName()
+{
+    if (m_connected)
+        lblNomeEmpresa->setText(GetEmpresaDesc(cboEmpresa->currentText(), QStringLiteral("N")));
+}
+
+void MDIMainLog::nextCompany()
+{
+    const int count = cboEmpresa->count();
+    if (count == 0)
+        return;
+    int index = cboEmpresa->findText(cboEmpresa->currentText());
+    // The last entry stays chosen: there is no next one.
+    index = index < 0 ? 0 : qMin(index + 1, count - 1);
+    cboEmpresa->setCurrentIndex(index);
+    showCompanyName();
+}
+
+void MDIMainLog::clearFields(bool name, bool password, bool company)
+{
+    if (name)
+        txtNome->clear();
+    if (password)
+        txtSenha->clear();
+    if (company) {
+        cboEmpresa->setCurrentIndex(-1);
+        cboEmpresa->setEditText(QString());
+    }
+}
+
+bool MDIMainLog::ValidateLogin()
+{
+    using Outcome = LoginValidation::Outcome;
+    const LoginValidation::Result r = m_validation.validate(txtNome->text(), txtSenha->text(), cboEmpresa->currentText());
+    switch (r.outcome) {
+    case Outcome::Accepted:
+        txtNome->setText(r.name);
+        txtSenha->setText(r.password);
+        cboEmpresa->setEditText(r.company);
+        lblNomeEmpresa->setText(r.companyName);
+        m_mainWindowShown = true;
+        if (mainWindowOpener())
+            mainWindowOpener()();
+        hide();
+        return true;
+    case Outcome::BlankName:
+    case Outcome::PasswordExpired:
+        clearFields(false, true, true);
+        txtNome->setFocus(Qt::OtherFocusReason);
+        break;
+    case Outcome::BlankCompany:
+    case Outcome::UnknownUser:
+    case Outcome::WrongPassword:
+    case Outcome::UnknownCompany:
+        clearFields(true, true, true);
+        txtNome->setFocus(Qt::OtherFocusReason);
+        break;
+    case Outcome::AttemptsExceeded:
+    case Outcome::DatabaseError:
+        break;
+    }
+    if (r.endsRun)
+        unload(1);
+    return false;
+}
+
+void MDIMainLog::alterarSenha()
+{
+    if (!m_connected) {
+        warn(kChooseConnection);
+        return;
+    }
+    if (!passwordChangeOpener())
+        return;
+    BusyPointer busy;
+    cmdAlterarSenha->setEnabled(false);
+    mnuSai->setEnabled(false);
+    setEnabled(false);
+    passwordChangeOpener()(this, normalisedPassword(txtSenha->text()));
+    mnuSai->setEnabled(true);
+}
+
+void MDIMainLog::passwordChangeClosed(const QString &newPassword)
+{
+    setEnabled(true);
+    cmdAlterarSenha->setEnabled(true);
+    txtSenha->setText(newPassword);
+}
+
+void MDIMainLog::unload(int exitCode)
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    {
+        BusyPointer busy;
+        // Ending here after "&Voltar" unloads the main window too: its connection row goes with it.
+        if (m_mainWindowShown && db().isOpen())
+            DeleteConnection();
+        if (m_openedHere)
+            db().close();
+    }
+    hide();
+    EndProgram(exitCode);
+}
+
+void MDIMainLog::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    unload(0);
+}
+
+} // namespace gtr

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "LoginValidation.h"
+#include "Screen.h"
+
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+
+namespace gtr {
+
+// Ends the program with all its windows. The desktop handler leaves the event loop; tests install
+// one that records the request.
+using EndProgramHandler = std::function<void(int exitCode)>;
+void setEndProgramHandler(EndProgramHandler handler);
+void EndProgram(int exitCode = 0);
+
+// The index of the connection file a typed character selects: the first name beginning with it
+// (letters without regard to case), else with the next character code, and so on; the last
+// name once "Z" (or "z") was tried in vain. -1 for an empty list.
+int ConnectionFileForKey(const QStringList &names, int characterCode);
+
+// The login window of a run started without a hand-off: picks a connection file of the program's
+// folder, opens the database, checks user, password and company, fills the session context and
+// opens the main window, staying loaded but hidden so that the main window's "&Voltar" can bring
+// it back. Three failed validations end the program.
+class MDIMainLog : public Screen {
+    Q_OBJECT
+public:
+    // hasParameterText: the process was given a hand-off text, whose configuration file the
+    // start-up has already read.
+    explicit MDIMainLog(bool hasParameterText = false, QWidget *parent = nullptr);
+    ~MDIMainLog() override;
+
+    // The loaded login window, nullptr when none.
+    static MDIMainLog *current();
+
+    // What a successful validation opens: the main window, shown (and activated) by the handler.
+    static void setMainWindowOpener(std::function<void()> opener);
+    // "&Configurar" on a configuration-only file: the configuration editor, modal over parent.
+    static void setConfigurationEditor(std::function<void(QWidget *parent)> editor);
+    // "Alterar Senha": shows the password change window with the typed password as the current
+    // one. The window calls passwordChangeClosed() when it closes.
+    static void setPasswordChangeOpener(std::function<void(MDIMainLog *login, const QString &currentPassword)> opener);
+
+    // Called by the password change window as it closes: the login window works again and the
+    // password field takes the new password.
+    void passwordChangeClosed(const QString &newPassword);
+
+    // The clock of the expiry rule (the server's by default).
+    void setClock(std::function<QDateTime()> clock);
+
+    // The connection step (double-click or a key in the file list).
+    void OpenChosenConnection();
+    // The company list of the typed user (Enter in the password).
+    bool loadCompanies();
+    // Validation of name, password and company; opens the main window on success.
+    bool ValidateLogin();
+
+    int failedAttempts() const { return m_validation.failedAttempts(); }
+    bool isConnected() const { return m_connected; }
+
+    QListWidget *flConexao = nullptr;
+    QLineEdit *txtNome = nullptr;
+    QLineEdit *txtSenha = nullptr;
+    QComboBox *cboEmpresa = nullptr;
+    QPushButton *cmdAlterarSenha = nullptr;
+    QLabel *lblNomeEmpresa = nullptr;
+    QAction *mnuConfig = nullptr;
+    QAction *mnuSai = nullptr;
+
+protected:
+    void activated(bool first) override;
+    void fieldEntered(QWidget *control) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void fileListEntered();
+    void refreshFileList();
+    void fileListKey(int characterCode);
+    bool nameEntered();
+    bool passwordEntered();
+    void showCompanyName();
+    void nextCompany();
+    void clearFields(bool name, bool password, bool company);
+    void alterarSenha();
+    void unload(int exitCode);
+    void centre();
+
+    bool m_hasParameterText;
+    bool m_openedHere = false;
+    bool m_mainWindowShown = false;
+    bool m_connected = false;
+    bool m_listHeldFocus = false;
+    bool m_listEntryPending = false;
+    bool m_unloading = false;
+    LoginValidation m_validation;
+    QMenuBar *m_menuBar = nullptr;
+    QLabel *lblConexao = nullptr;
+    QLabel *lblNome = nullptr;
+    QLabel *lblSenha = nullptr;
+    QLabel *lblEmpresa = nullptr;
+};
+
+} // namespace gtr
