@@ -12,9 +12,7 @@ const QString kUser = QStringLiteral("ANA            ");
 
 void backendRows()
 {
-    addBackendColumn();
-    for (const QString &b : availableBackends())
-        QTest::newRow(qPrintable(b)) << b;
+    addBackendRows();
 }
 
 // Two companies, the user allowed on "01" only.

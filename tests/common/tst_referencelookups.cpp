@@ -18,9 +18,7 @@ namespace {
 
 void backendRows()
 {
-    addBackendColumn();
-    for (const QString &b : availableBackends())
-        QTest::newRow(qPrintable(b)) << b;
+    addBackendRows();
 }
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }

@@ -88,9 +88,7 @@ private:
 
     static void backends()
     {
-        addBackendColumn();
-        for (const QString &b : availableBackends())
-            QTest::newRow(qPrintable(b)) << b;
+        addBackendRows();
     }
 
     // One loaded database per backend, shared by the read-only checks.

@@ -102,9 +102,7 @@ private Q_SLOTS:
 private:
     static void backends()
     {
-        addBackendColumn();
-        for (const QString &b : availableBackends())
-            QTest::newRow(qPrintable(b)) << b;
+        addBackendRows();
     }
 };
 

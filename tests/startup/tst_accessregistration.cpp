@@ -58,9 +58,7 @@ private Q_SLOTS:
 private:
     static void backends()
     {
-        addBackendColumn();
-        for (const QString &b : availableBackends())
-            QTest::newRow(qPrintable(b)) << b;
+        addBackendRows();
     }
 };
 

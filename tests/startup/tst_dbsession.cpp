@@ -10,9 +10,7 @@ using namespace gtr::test;
 namespace {
 void backendRows()
 {
-    addBackendColumn();
-    for (const QString &b : availableBackends())
-        QTest::newRow(qPrintable(b)) << b;
+    addBackendRows();
 }
 } // namespace
 

@@ -47,7 +47,7 @@ private Q_SLOTS:
     void configurationOutcomes_data();
     void configurationOutcomes();
     void unreachableDatabaseEnds();
-    void handOffOpensAndRegistersVersion_data() { addBackendColumn(); for (const QString &b : availableBackends()) QTest::newRow(qPrintable(b)) << b; }
+    void handOffOpensAndRegistersVersion_data() { addBackendRows(); }
     void handOffOpensAndRegistersVersion();
     void sessionLoadFailureEnds();
 

@@ -49,6 +49,13 @@ QStringList availableBackends()
 
 void addBackendColumn() { QTest::addColumn<QString>("backend"); }
 
+void addBackendRows()
+{
+    addBackendColumn();
+    for (const QString &b : availableBackends())
+        QTest::newRow(qPrintable(b)) << b;
+}
+
 QString backendRowName(const QString &backend, const QString &row) { return backend + QLatin1String(": ") + row; }
 
 TestDatabase::TestDatabase(const QString &backend, DbSession *session, bool withSchema)

@@ -13,6 +13,8 @@ namespace gtr::test {
 QStringList availableBackends();
 // Adds the column "backend" and one row per available backend, prefixing the row names.
 void addBackendColumn();
+// The column "backend" with one row named after each available backend.
+void addBackendRows();
 // For data-driven tests: one row per backend for each base row name.
 QString backendRowName(const QString &backend, const QString &row);
 
