@@ -1,4 +1,5 @@
 // Desktop entry: the hand-off from the suite's menu program, or the login window.
+#include "AllocationScreens.h"
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
 #include "Prompter.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     gtr::Prompter::install(std::make_unique<gtr::WidgetPrompter>());
     gtr::mdiMain::installHelpHandler();
     gtr::MDIMainLog::setMainWindowOpener(showMainWindow);
+    gtr::registerAllocationScreens();
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
     std::unique_ptr<gtr::MDIMainLog> login;

@@ -1,4 +1,5 @@
 // Headless companion for administrators and scheduled runs.
+#include "CalcCommand.h"
 #include "ConnectionConfig.h"
 #include "DbSession.h"
 #include "DemoData.h"
@@ -99,7 +100,8 @@ int initDb(const QCommandLineParser &args)
     say(QStringLiteral("Tabelas criadas (%1 ms).").arg(timer.elapsed()));
     if (args.isSet(QStringLiteral("demo"))) {
         timer.restart();
-        if (gtr::DbError e = gtr::generateDemoData(db, dialect, scale, [](const QString &step) { say(step); })) {
+        if (gtr::DbError e = gtr::generateDemoData(db, dialect, scale, [](const QString &step) { say(step); },
+                                                   QDate::currentDate())) {
             fail(QStringLiteral("dados de demonstração falharam: ") + describe(e));
             return 1;
         }
@@ -121,22 +123,40 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(gtr::productName() + QStringLiteral(" — comandos sem janela.\n\n"
                                                                          "Comandos:\n"
-                                                                         "  init-db   cria as tabelas (e, com --demo, os dados de demonstração)"));
+                                                                         "  init-db   cria as tabelas (e, com --demo, os dados de demonstração)\n"
+                                                                         "  calcular  calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2:\n"
+                                                                         "            --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
+                                                                         "            [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C]\n"
+                                                                         "            [--empresa-final C] [--sem-titulos] [--sem-bancos] [--contas LISTA] [--manter-impostos];\n"
+                                                                         "            ocorrências na saída padrão, progresso e avisos na saída de erros;\n"
+                                                                         "            termina com 1 quando os dados são recusados ou o cálculo falha"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db"));
+    parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular"));
     parser.addOption({QStringLiteral("config"), QStringLiteral("Arquivo de configuração de conexão (.INI)."), QStringLiteral("arquivo")});
     parser.addOption({QStringLiteral("database"), QStringLiteral("Banco SQLite a criar quando o arquivo de configuração não existe."), QStringLiteral("arquivo")});
     parser.addOption({QStringLiteral("connect"), QStringLiteral("String de conexão ODBC quando o arquivo não existe."), QStringLiteral("texto")});
     parser.addOption({QStringLiteral("server-type"), QStringLiteral("Tipo do servidor com --connect (SQLITE, POSTGRESQL)."), QStringLiteral("tipo")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Grava os dados de demonstração.")});
     parser.addOption({QStringLiteral("scale"), QStringLiteral("Multiplica o volume de movimentos da demonstração."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("usuario"), QStringLiteral("calcular: matrícula do usuário da suíte."), QStringLiteral("matricula")});
+    parser.addOption({QStringLiteral("empresa"), QStringLiteral("calcular: empresa em que o usuário atua."), QStringLiteral("codigo")});
+    parser.addOption({QStringLiteral("tipo"), QStringLiteral("calcular: despesas (padrão) ou receitas."), QStringLiteral("tipo")});
+    parser.addOption({QStringLiteral("data-inicial"), QStringLiteral("calcular: data inicial (opcional)."), QStringLiteral("data")});
+    parser.addOption({QStringLiteral("data-base"), QStringLiteral("calcular: data base (final) do cálculo."), QStringLiteral("data")});
+    parser.addOption({QStringLiteral("empresa-inicial"), QStringLiteral("calcular: primeira empresa da faixa (padrão: a primeira)."), QStringLiteral("codigo")});
+    parser.addOption({QStringLiteral("empresa-final"), QStringLiteral("calcular: última empresa da faixa (padrão: ZZ)."), QStringLiteral("codigo")});
+    parser.addOption({QStringLiteral("sem-titulos"), QStringLiteral("calcular: não calcula Compromissos Pagos / Títulos Recebidos (apaga os resultados da faixa).")});
+    parser.addOption({QStringLiteral("sem-bancos"), QStringLiteral("calcular: não calcula Lançamentos Bancários (apaga os resultados da faixa).")});
+    parser.addOption({QStringLiteral("contas"), QStringLiteral("calcular: contas correntes consideradas: ativas,internas,inativas,externas (padrão: todas)."), QStringLiteral("lista")});
+    parser.addOption({QStringLiteral("manter-impostos"), QStringLiteral("calcular, receitas: não retira os impostos dos títulos.")});
     parser.process(app);
 
     const QStringList positional = parser.positionalArguments();
     const QString command = positional.value(0);
     if (command == QLatin1String("init-db"))
         return initDb(parser);
+    if (command == QLatin1String("calcular")) return runCalcCommand(parser);
     fail(command.isEmpty() ? QStringLiteral("informe um comando (veja --help)") : QStringLiteral("comando desconhecido: ") + command);
     return 2;
 }

@@ -103,10 +103,13 @@ void SetFieldColour(QWidget *control, const QColor &colour)
 {
     if (!control)
         return;
+    // Only the enabled groups: a disabled control keeps the style's greyed text.
     QPalette p = control->palette();
-    p.setColor(QPalette::Text, colour);
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::ButtonText, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Text, colour);
+        p.setColor(group, QPalette::WindowText, colour);
+        p.setColor(group, QPalette::ButtonText, colour);
+    }
     control->setPalette(p);
 }
 

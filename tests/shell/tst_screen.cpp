@@ -182,6 +182,9 @@ void TestScreen::focusColoursAndHints()
     QCOMPARE(s.statusLine()->text(), QStringLiteral("Incluir um novo registro"));
     s.txtNome->setFocus(Qt::MouseFocusReason);
     QCOMPARE(textColour(s.cmdIncluir), QColor(0, 0, 0));
+    // A control once focused still greys out when disabled.
+    const QColor greyed = QPalette().color(QPalette::Disabled, QPalette::ButtonText);
+    QCOMPARE(s.cmdIncluir->palette().color(QPalette::Disabled, QPalette::ButtonText), greyed);
 }
 
 void TestScreen::enterValidation_data()

@@ -1,0 +1,442 @@
+// The allocation calculation at a chosen number of payable instalment splits: the engine,
+// the row-at-a-time method and the same result computed by the database alone (one
+// INSERT ... SELECT ... GROUP BY per pass), on SQLite and on PostgreSQL when a server is
+// named, with the engine's peak resident memory.
+//
+//   bench/allocation [--splits 10000,100000,1000000] [--backends sqlite,postgresql]
+//                    [--literal-up-to 100000] [--work DIR]
+//
+// PostgreSQL is used when GTR_BENCH_PG (or GTR_TEST_PG) holds a connect string without
+// DATABASE=; a database is made for each size and dropped afterwards. Each calculation runs
+// in a child process of its own, so its peak memory is its own.
+
+#include "AllocationEngine.h"
+#include "AllocationStatements.h"
+#include "LiteralAllocation.h"
+#include "Money.h"
+#include "OdbcEnvironment.h"
+#include "Schema.h"
+#include "SessionContext.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace gtr;
+
+namespace {
+
+const QString kUser = padCode(QStringLiteral("BENCH"), 15);
+const QString kBaseDate = QStringLiteral("10072026");
+
+void say(const QString &text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+AllocationParameters parameters(const QString &serverType)
+{
+    AllocationParameters p;
+    p.side = AllocationSide::Expense;
+    p.initialCompany = QStringLiteral("  ");
+    p.finalCompany = QStringLiteral("ZZ");
+    p.user = kUser;
+    p.sessionCompany = QStringLiteral("01");
+    p.baseDate = kBaseDate;
+    p.serverType = serverType;
+    return p;
+}
+
+// The dialect's forms of the few expressions the generator needs.
+struct Expressions {
+    bool sqlite;
+    QString digits(const QString &e, int width) const
+    {
+        // No arg() here: the printf format would be taken for a marker.
+        return sqlite ? QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("d', ") + e + QLatin1Char(')')
+                      : QStringLiteral("lpad(CAST(") + e + QStringLiteral(" AS TEXT), ") + QString::number(width) + QStringLiteral(", '0')");
+    }
+    QString padded(const QString &e, int width) const
+    {
+        return sqlite ? QStringLiteral("substr(%1 || '%2', 1, %3)").arg(e, QString(width, QLatin1Char(' '))).arg(width)
+                      : QStringLiteral("rpad(%1, %2)").arg(e).arg(width);
+    }
+    // 2026-01-01 plus a number of days (and seconds).
+    QString day(const QString &days, const QString &seconds = QStringLiteral("0")) const
+    {
+        return sqlite ? QStringLiteral("datetime('2026-01-01', '+' || (%1) || ' days', '+' || (%2) || ' seconds')").arg(days, seconds)
+                      : QStringLiteral("(TIMESTAMP '2026-01-01 00:00:00' + (%1) * INTERVAL '1 day' + (%2) * INTERVAL '1 second')")
+                            .arg(days, seconds);
+    }
+    QString text(const QString &e) const { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
+};
+
+bool run(DbSession &s, const QString &sql)
+{
+    if (DbError e = s.executeInBatch(sql)) {
+        say(QStringLiteral("falhou: ") + e.description + QStringLiteral("\n") + sql.left(400));
+        return false;
+    }
+    return true;
+}
+
+// Payables of `splits` instalment splits (two per instalment, of one category and two
+// applications, on four companies, three of them the user's), expense rules of one to four
+// lines (some adding up to 70 %, many sending both splits of an instalment to one
+// destination), disregarded categories, the cases the calculation leaves out, and a fifth
+// as many bank movements, some entered twice.
+bool generate(DbSession &s, const Dialect &dialect, qint64 splits)
+{
+    const Expressions x{dialect.kind() == Dialect::Kind::Sqlite};
+    if (s.beginBatch())
+        return false;
+    bool ok = run(s, QStringLiteral("CREATE TABLE GTR_BENCH_N (i INTEGER PRIMARY KEY)"));
+    ok = ok
+        && run(s, x.sqlite ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                            "INSERT INTO GTR_BENCH_N SELECT i FROM n")
+                                 .arg(splits)
+                           : QStringLiteral("INSERT INTO GTR_BENCH_N SELECT generate_series(1, %1)").arg(splits));
+    for (int c = 1; c <= 3 && ok; ++c)
+        ok = run(s, QStringLiteral("INSERT INTO PERMISSAO (CodigoEmp, Matricula, Prioridade) VALUES ('0%1', '%2', 1)").arg(c).arg(kUser));
+    ok = ok && run(s, QStringLiteral("INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria) VALUES ('01', '0001    ', '14')"));
+    ok = ok && run(s, QStringLiteral("INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria) VALUES ('02', '0002    ', '12')"));
+    for (int c = 1; c <= 4 && ok; ++c) {
+        for (int a = 0; a < 10 && ok; ++a) {
+            for (int k = 10; k <= 15 && ok; ++k) {
+                const int lines = (a + k + c) % 5;
+                QStringList percents;
+                if (lines == 1)
+                    percents = {QStringLiteral("100")};
+                else if (lines == 2)
+                    percents = (a * k) % 3 == 0 ? QStringList{QStringLiteral("50"), QStringLiteral("20")}
+                                                : QStringList{QStringLiteral("60"), QStringLiteral("40")};
+                else if (lines == 3)
+                    percents = {QStringLiteral("33.33"), QStringLiteral("33.33"), QStringLiteral("33.34")};
+                else if (lines == 4)
+                    percents = {QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("12.5"), QStringLiteral("37.5")};
+                for (int l = 0; l < percents.size() && ok; ++l)
+                    ok = run(s, QStringLiteral("INSERT INTO RATEIODESPESA (CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO) "
+                                               "VALUES ('0%1', '%2', '%3', '%4', %5)")
+                                    .arg(c)
+                                    .arg(padCode(QStringLiteral("A0%1").arg(a), 15))
+                                    .arg(k)
+                                    .arg(padCode(QStringLiteral("A0%1").arg((a + 3 * l + 1) % 10), 15), percents.at(l)));
+            }
+        }
+        for (int k = 0; k < 4 && ok; ++k)
+            ok = run(s, QStringLiteral("INSERT INTO CONTA (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGO, INATIVA, INTERNA) VALUES "
+                                       "('0%1', '%2', '1234  ', '%3', '%4', '%5')")
+                            .arg(c)
+                            .arg(k < 2 ? QStringLiteral("001") : QStringLiteral("341"))
+                            .arg(padCode(QStringLiteral("C%1").arg(k), 15))
+                            .arg(k % 2)
+                            .arg(k / 2));
+    }
+    const qint64 instalments = (splits + 1) / 2;
+    const QString company = QStringLiteral("'0' || ") + x.text(QStringLiteral("1 + i % 4"));
+    const QString unit = QStringLiteral("CASE WHEN i % 2 = 0 THEN '0001    ' ELSE '0002    ' END");
+    const QString key = company + QStringLiteral(", ") + unit + QStringLiteral(", 'F', '11222333000181', 'NF        ', '1  ', ")
+        + x.digits(QStringLiteral("i"), 10);
+    ok = ok
+        && run(s, QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                                 "Numero, Status) SELECT ")
+                      + key + QStringLiteral(", CASE WHEN i % 37 = 0 THEN 'T ' ELSE 'Q ' END FROM GTR_BENCH_N WHERE i <= %1").arg(instalments));
+    ok = ok
+        && run(s, QStringLiteral("INSERT INTO PARCELAP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                                 "Numero, Parcela, DoctoRecebimento, VALOR) SELECT ")
+                      + key
+                      + QStringLiteral(", '001', CASE WHEN i % 29 = 0 THEN 'PAGPARCAN ' ELSE 'PAGTO     ' END, "
+                                       "CASE WHEN i % 31 = 0 THEN 0 ELSE 1000 + i % 5000 END FROM GTR_BENCH_N WHERE i <= %1")
+                            .arg(instalments));
+    // Split j belongs to instalment k = (j + 1) / 2.
+    QString splitKey = key;
+    splitKey.replace(QLatin1String("i % "), QLatin1String("((i + 1) / 2) % "));
+    splitKey.replace(x.digits(QStringLiteral("i"), 10), x.digits(QStringLiteral("((i + 1) / 2)"), 10));
+    const QString k = QStringLiteral("((i + 1) / 2)");
+    ok = ok
+        && run(s, QStringLiteral("INSERT INTO APLICACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                                 "Numero, Parcela, CODIGOAPLICACAO, CODIGOCATEGORIA, EMISSAO, VENCIMENTO, RECEBIMENTO, VALOR, VALORDESCONTO, "
+                                 "VALORACRESCIMO) SELECT ")
+                      + splitKey + QStringLiteral(", '001', ")
+                      + x.padded(QStringLiteral("'A0' || ") + x.text(QStringLiteral("(%1 * 3 + (i % 2) * 7) % 10").arg(k)), 15)
+                      + QStringLiteral(", '1' || ") + x.text(QStringLiteral("%1 % 6").arg(k)) + QStringLiteral(", ")
+                      + x.day(k + QStringLiteral(" % 180")) + QStringLiteral(", ") + x.day(k + QStringLiteral(" % 180 + 5"))
+                      + QStringLiteral(", CASE WHEN %1 % 17 = 0 THEN NULL WHEN %1 % 23 = 0 THEN ").arg(k) + x.day(QStringLiteral("200"))
+                      + QStringLiteral(" ELSE ") + x.day(k + QStringLiteral(" % 180 + 3"))
+                      + QStringLiteral(" END, CASE WHEN i % 4 = 0 THEN i % 3000 ELSE ((i % 100000) * 7919 % 100000) / 100.0 END, "
+                                       "CASE WHEN i % 5 = 0 THEN (i % 300) / 10.0 ELSE 0 END, "
+                                       "CASE WHEN i % 7 = 0 THEN i % 50 ELSE 0 END FROM GTR_BENCH_N WHERE i <= %1")
+                            .arg(splits));
+    const QString movement = QStringLiteral(
+                                 "INSERT INTO MOVIMENTOBANCO (CodigoEmp, CodigoBanco, CodigoAgencia, CodigoConta, CodigoDocumento, Numero, "
+                                 "Data, Hora, APLICACAO, CATEGORIA, VALOR, CodigoUnidade, TipoEmpresa, CodigoEmpresa, Historico, Compensacao, "
+                                 "CONTABILIZADO, TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, "
+                                 "DataComp, MANUAL, SINAL) SELECT ")
+        + company + QStringLiteral(", CASE WHEN i % 4 < 2 THEN '001' ELSE '341' END, '1234  ', ")
+        + x.padded(QStringLiteral("'C' || ") + x.text(QStringLiteral("i % 4")), 15)
+        + QStringLiteral(", CASE WHEN i % 6 = 0 THEN 'CPMF      ' ELSE 'TARIFA    ' END, ") + x.digits(QStringLiteral("i"), 10)
+        + QStringLiteral(", ") + x.day(QStringLiteral("i % 180")) + QStringLiteral(", ")
+        + x.day(QStringLiteral("i % 180"), QStringLiteral("28800 + i % 30000")) + QStringLiteral(", ")
+        + x.padded(QStringLiteral("'A0' || ") + x.text(QStringLiteral("(i * 7) % 10")), 15) + QStringLiteral(", '1' || ")
+        + x.text(QStringLiteral("i % 6")) + QStringLiteral(", {VALOR}, ") + unit + QStringLiteral(", ' ', '              ', 'Tarifa ' || ")
+        + x.text(QStringLiteral("i")) + QStringLiteral(", CASE WHEN i % 5 = 0 THEN NULL ELSE ") + x.day(QStringLiteral("i % 180 + 1"))
+        + QStringLiteral(" END, 'N', 'N', 'N', 'N', '") + kUser + QStringLiteral("', ") + x.day(QStringLiteral("i % 180"))
+        + QStringLiteral(", '               ', NULL, '") + kUser + QStringLiteral("', CASE WHEN i % 5 = 0 THEN NULL ELSE ")
+        + x.day(QStringLiteral("i % 180 + 1"))
+        + QStringLiteral(" END, CASE WHEN i % 6 = 0 THEN 'N' ELSE 'S' END, CASE WHEN i % 3 = 0 THEN '1' ELSE '2' END "
+                         "FROM GTR_BENCH_N WHERE i <= ")
+        + QString::number(qMax<qint64>(1, splits / 5));
+    ok = ok && run(s, QString(movement).replace(QLatin1String("{VALOR}"), QLatin1String("(i * 131 % 50000) / 100.0")));
+    // Some movements entered twice.
+    ok = ok && run(s, QString(movement).replace(QLatin1String("{VALOR}"), QLatin1String("(i % 900) / 10.0")) + QStringLiteral(" AND i % 50 = 0"));
+    ok = ok && run(s, QStringLiteral("DROP TABLE GTR_BENCH_N"));
+    if (!ok) {
+        s.rollbackBatch();
+        return false;
+    }
+    if (s.commitBatch())
+        return false;
+    return !s.executeInBatch(QStringLiteral("ANALYZE"));
+}
+
+// The result of both passes computed by the database alone.
+qint64 floorMilliseconds(DbSession &s, const AllocationParameters &p)
+{
+    const auto withoutOrder = [](const QString &sql) { return sql.left(sql.lastIndexOf(QLatin1String("ORDER BY"))); };
+    const auto share = [](const char *column) {
+        return QStringLiteral("SUM(CASE WHEN %1 > 0 THEN ROUND(%1, 2) ELSE 0 END)").arg(QLatin1String(column));
+    };
+    QElapsedTimer timer;
+    timer.start();
+    if (s.beginBatch())
+        return -1;
+    bool ok = run(s, deleteInstalmentResultsSql(p))
+        && run(s, QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                                 "Numero, Parcela, CodigoAplicacao, CodigoCategoria, Emissao, Vencimento, Recebimento, Valor, ValorDesconto, "
+                                 "ValorAcrescimo) SELECT CODIGOEMP, CODIGOUNIDADE, TIPOEMPRESA, CODIGOEMPRESA, CODIGODOCUMENTO, SERIE, NUMERO, "
+                                 "PARCELA, APLICACAO, CATEGORIA, MIN(EMISSAO), MIN(VENCIMENTO), MIN(RECEBIMENTO), ")
+                      + share("ValorLiq") + QStringLiteral(", ") + share("ValorDesc") + QStringLiteral(", ") + share("ValorAcres")
+                      + QStringLiteral(" FROM (") + withoutOrder(instalmentSourceSql(p)) + QStringLiteral(") X GROUP BY 1,2,3,4,5,6,7,8,9,10"))
+        && run(s, deleteBankResultsSql(p))
+        && run(s, QStringLiteral("INSERT INTO BANCORATP (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, "
+                                 "HORA, APLICACAO, CATEGORIA, VALOR, CODIGOUNIDADE, TIPOEMPRESA, CODIGOEMPRESA, HISTORICO, COMPENSACAO, "
+                                 "CONTABILIZADO, TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, "
+                                 "DataComp) SELECT CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, "
+                                 "APLICACAO, CATEGORIA, ")
+                      + share("ValorLiq")
+                      + QStringLiteral(", MIN(CODIGOUNIDADE), MIN(TIPOEMPRESA), MIN(CODIGOEMPRESA), MIN(HISTORICO), MIN(COMPENSACAO), "
+                                       "MIN(CONTABILIZADO), MIN(TRANSFERENCIA), MIN(ADIANTAMENTO), MIN(CREDITOCHEQUE), MIN(MatrCad), "
+                                       "MIN(DataCad), MIN(MatrAlt), MIN(DataAlt), MIN(MatrComp), MIN(DataComp) FROM (")
+                      + withoutOrder(bankSourceSql(p)) + QStringLiteral(") X GROUP BY 1,2,3,4,5,6,7,8,9,10"));
+    if (!ok) {
+        s.rollbackBatch();
+        return -1;
+    }
+    if (s.commitBatch())
+        return -1;
+    return timer.elapsed();
+}
+
+// Rows and total amount of both result tables, to see that the methods agree.
+QString checksum(DbSession &s)
+{
+    QStringList parts;
+    for (const char *table : {"APLICACAORATP", "BANCORATP"}) {
+        RecordSet rs = s.query(QStringLiteral("SELECT COUNT(*) AS N, SUM(VALOR) AS V FROM ") + QLatin1String(table));
+        parts << QStringLiteral("%1 linhas %2").arg(rs.text(QStringLiteral("N")), Money::fromDbText(rs.text(QStringLiteral("V"))).toString(2));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// Child: one calculation, then "ms peak-kB start-kB".
+int child(const QString &method, const QString &connect, const QString &serverType)
+{
+    DbSession &s = db();
+    if (DbError e = s.open(connect)) {
+        say(QStringLiteral("falhou: ") + e.description);
+        return 1;
+    }
+    const long start = peakKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    AllocationCallbacks callbacks;
+    callbacks.warning = [](const QString &text, const DbError &e) { say(QStringLiteral("aviso: ") + text + QStringLiteral(" ") + e.description); };
+    const AllocationOutcome outcome = method == QLatin1String("literal") ? LiteralAllocation(s, callbacks).run(parameters(serverType))
+                                                                         : AllocationEngine(s, callbacks).run(parameters(serverType));
+    const qint64 ms = timer.elapsed();
+    if (!outcome.completed) {
+        say(QStringLiteral("falhou: ") + outcome.error.description);
+        return 1;
+    }
+    say(QStringLiteral("%1 %2 %3").arg(ms).arg(peakKilobytes()).arg(start));
+    return 0;
+}
+
+struct ChildResult {
+    qint64 ms = -1;
+    long peakKb = 0;
+    long startKb = 0;
+};
+
+ChildResult runChild(const QString &method, const QString &connect, const QString &serverType)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--child"), method, QStringLiteral("--connect"), connect, QStringLiteral("--server-type"), serverType});
+    process.waitForFinished(-1);
+    ChildResult r;
+    const QStringList lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("falhou")) || line.startsWith(QLatin1String("aviso")))
+            say(QStringLiteral("  ") + method + QStringLiteral(": ") + line);
+    const QStringList fields = lines.value(lines.size() - 1).split(QLatin1Char(' '));
+    if (process.exitCode() == 0 && fields.size() == 3) {
+        r.ms = fields.at(0).toLongLong();
+        r.peakKb = fields.at(1).toLong();
+        r.startKb = fields.at(2).toLong();
+    }
+    return r;
+}
+
+QString ratio(qint64 a, qint64 b) { return a > 0 && b > 0 ? QString::number(double(a) / double(b), 'f', 2) : QStringLiteral("-"); }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    configureOdbcEnvironment();
+    if (!qEnvironmentVariableIsSet("ODBCSYSINI")) {
+        const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../odbc"));
+        if (QFile::exists(QDir(folder).filePath(QStringLiteral("odbcinst.ini"))))
+            qputenv("ODBCSYSINI", QFile::encodeName(QDir(folder).absolutePath()));
+    }
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("splits"), QStringLiteral("sizes"), QStringLiteral("list"), QStringLiteral("10000,100000,1000000")});
+    parser.addOption({QStringLiteral("backends"), QStringLiteral("sqlite,postgresql"), QStringLiteral("list"), QStringLiteral("sqlite,postgresql")});
+    parser.addOption({QStringLiteral("literal-up-to"), QStringLiteral("largest size for the row-at-a-time method"), QStringLiteral("n"),
+                      QStringLiteral("100000")});
+    parser.addOption({QStringLiteral("work"), QStringLiteral("folder of the SQLite files"), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("keep"), QStringLiteral("keep the PostgreSQL databases (named gtrbench_<pid>_<splits>)")});
+    parser.addOption({QStringLiteral("child"), QStringLiteral("internal"), QStringLiteral("method")});
+    parser.addOption({QStringLiteral("connect"), QStringLiteral("internal"), QStringLiteral("text")});
+    parser.addOption({QStringLiteral("server-type"), QStringLiteral("internal"), QStringLiteral("type")});
+    parser.addHelpOption();
+    parser.process(app);
+    if (parser.isSet(QStringLiteral("child")))
+        return child(parser.value(QStringLiteral("child")), parser.value(QStringLiteral("connect")), parser.value(QStringLiteral("server-type")));
+
+    QString pgServer = qEnvironmentVariable("GTR_BENCH_PG");
+    if (pgServer.isEmpty())
+        pgServer = qEnvironmentVariable("GTR_TEST_PG");
+    QTemporaryDir tempDir;
+    const QString work = parser.isSet(QStringLiteral("work")) ? parser.value(QStringLiteral("work")) : tempDir.path();
+    const qint64 literalUpTo = parser.value(QStringLiteral("literal-up-to")).toLongLong();
+
+    say(QStringLiteral("base | divisões | linhas de origem | piso ms | motor ms | literal ms | motor/piso | literal/motor | pico motor MB | resultados"));
+    for (const QString &backend : parser.value(QStringLiteral("backends")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const bool sqlite = backend == QLatin1String("sqlite");
+        if (!sqlite && pgServer.isEmpty()) {
+            say(QStringLiteral("postgresql: sem servidor (GTR_BENCH_PG ou GTR_TEST_PG)"));
+            continue;
+        }
+        const QString serverType = sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+        const Dialect &dialect = Dialect::forServerType(serverType);
+        for (const QString &size : parser.value(QStringLiteral("splits")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const qint64 splits = size.toLongLong();
+            QString connect;
+            const QString pgDatabase = QStringLiteral("gtrbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(splits);
+            if (sqlite) {
+                const QString file = QDir(work).filePath(QStringLiteral("bench-%1.db").arg(splits));
+                QFile::remove(file);
+                connect = QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=5000;").arg(file);
+            } else {
+                DbSession admin(QStringLiteral("admin"));
+                if (DbError e = admin.open(pgServer + QStringLiteral("DATABASE=postgres;"))) {
+                    say(QStringLiteral("postgresql: ") + e.description);
+                    break;
+                }
+                admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase);
+                admin.executeInBatch(QStringLiteral("CREATE DATABASE ") + pgDatabase);
+                connect = pgServer + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
+            }
+            QString sourceRows;
+            QString results;
+            qint64 floor = -1;
+            {
+                DbSession s(QStringLiteral("bench"));
+                if (DbError e = s.open(connect)) {
+                    say(backend + QStringLiteral(": ") + e.description);
+                    continue;
+                }
+                QElapsedTimer timer;
+                timer.start();
+                if (createSchema(s, dialect) || !generate(s, dialect, splits)) {
+                    say(backend + QStringLiteral(": geração dos dados falhou"));
+                    continue;
+                }
+                say(QStringLiteral("  %1 %2: dados gerados em %3 ms").arg(backend).arg(splits).arg(timer.elapsed()));
+                const AllocationParameters p = parameters(serverType);
+                sourceRows = s.query(QStringLiteral("SELECT COUNT(*) FROM (") + instalmentSourceSql(p).left(instalmentSourceSql(p).lastIndexOf(QLatin1String("ORDER BY")))
+                                     + QStringLiteral(") X"))
+                                 .textAt(0);
+                s.close();
+                // A first run, so that every measured run replaces the same results.
+                runChild(QStringLiteral("engine"), connect, serverType);
+                s.open(connect);
+                floor = floorMilliseconds(s, p);
+                results = QStringLiteral("piso: ") + checksum(s);
+                s.close();
+            }
+            const ChildResult engine = runChild(QStringLiteral("engine"), connect, serverType);
+            {
+                DbSession s(QStringLiteral("bench"));
+                s.open(connect);
+                results += QStringLiteral("; motor: ") + checksum(s);
+            }
+            ChildResult literal;
+            if (splits <= literalUpTo) {
+                literal = runChild(QStringLiteral("literal"), connect, serverType);
+                DbSession s(QStringLiteral("bench"));
+                s.open(connect);
+                results += QStringLiteral("; literal: ") + checksum(s);
+            }
+            say(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10")
+                    .arg(backend)
+                    .arg(splits)
+                    .arg(sourceRows)
+                    .arg(floor)
+                    .arg(engine.ms)
+                    .arg(literal.ms >= 0 ? QString::number(literal.ms) : QStringLiteral("-"))
+                    .arg(ratio(engine.ms, floor))
+                    .arg(ratio(literal.ms, engine.ms))
+                    .arg(QString::number(engine.peakKb / 1024.0, 'f', 1) + QStringLiteral(" (início ")
+                         + QString::number(engine.startKb / 1024.0, 'f', 1) + QLatin1Char(')'))
+                    .arg(results));
+            if (!sqlite && !parser.isSet(QStringLiteral("keep"))) {
+                DbSession admin(QStringLiteral("admin"));
+                if (!admin.open(pgServer + QStringLiteral("DATABASE=postgres;")))
+                    admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,746 @@
+#include "AllocationEngine.h"
+
+#include "BlockReader.h"
+#include "Dialect.h"
+#include "Prompter.h"
+#include "SourceStream.h"
+
+#include <QHash>
+#include <vector>
+
+namespace gtr {
+
+QString refusalWarningText(const DbError &error)
+{
+    switch (error.number) {
+    case ErrServerFailed:
+    case ErrDeleteRefused: return QStringLiteral("Registro não pode ser excluído, há registros associados a ele.");
+    case ErrRecordLocked: return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário");
+    default: return {};
+    }
+}
+
+bool isRefusal(const DbError &error)
+{
+    // A lost connection comes back as a failed statement too, but nothing can go on after it.
+    if (error.sqlState.startsWith(QLatin1String("08")))
+        return false;
+    return !refusalWarningText(error).isEmpty();
+}
+
+namespace {
+
+constexpr int kProgressStep = 1024;
+const QChar kSeparator(0x1F);
+
+// The literal forms of the values written, as the single-row statements splice them.
+// Dates repeat from row to row, so their literals are remembered.
+class LiteralForms {
+public:
+    explicit LiteralForms(const AllocationParameters &p) : m_serverType(p.serverType), m_separator(p.decimalSeparator) {}
+
+    static void text(QString &out, const QString &value)
+    {
+        out += QLatin1Char('\'');
+        out += doubledApostrophes(value);
+        out += QLatin1Char('\'');
+    }
+    void date(QString &out, const QString &dbText) { out += cached(m_dates, dbText, false); }
+    void dateTime(QString &out, const QString &dbText) { out += cached(m_dateTimes, dbText, true); }
+    void amount(QString &out, const Money &value) const { out += amountLiteral(value, m_separator); }
+
+private:
+    const QString &cached(QHash<QString, QString> &cache, const QString &dbText, bool withTime)
+    {
+        auto found = cache.constFind(dbText);
+        if (found != cache.constEnd())
+            return found.value();
+        if (cache.size() > 4096)
+            cache.clear();
+        return *cache.insert(dbText, withTime ? dateTimeLiteral(dbText, m_serverType) : dateLiteral(dbText, m_serverType));
+    }
+
+    QString m_serverType;
+    QChar m_separator;
+    QHash<QString, QString> m_dates;
+    QHash<QString, QString> m_dateTimes;
+};
+
+// Statements of a pass, each under a savepoint inside the pass's transaction, so a refused
+// statement leaves nothing behind and the pass can go on.
+class GuardedWriter {
+public:
+    enum class Step { Done, Refused, Fatal };
+
+    GuardedWriter(DbSession &session, const Dialect &dialect, const AllocationCallbacks &callbacks,
+                  const std::function<DbError()> &interruption)
+        : m_session(session), m_callbacks(callbacks), m_interruption(interruption)
+    {
+        switch (dialect.kind()) {
+        case Dialect::Kind::SqlServer:
+        case Dialect::Kind::SybaseSrv:
+            m_savepoint = QStringLiteral("SAVE TRANSACTION GTR_RATEIO");
+            m_rollback = QStringLiteral("ROLLBACK TRANSACTION GTR_RATEIO");
+            break;
+        case Dialect::Kind::Oracle:
+            m_savepoint = QStringLiteral("SAVEPOINT GTR_RATEIO");
+            m_rollback = QStringLiteral("ROLLBACK TO SAVEPOINT GTR_RATEIO");
+            break;
+        default:
+            m_savepoint = QStringLiteral("SAVEPOINT GTR_RATEIO");
+            m_rollback = QStringLiteral("ROLLBACK TO SAVEPOINT GTR_RATEIO");
+            m_release = QStringLiteral("RELEASE SAVEPOINT GTR_RATEIO");
+            break;
+        }
+        const Dialect::Kind kind = dialect.kind();
+        m_multiRow = kind == Dialect::Kind::Sqlite || kind == Dialect::Kind::PostgreSql || kind == Dialect::Kind::SqlServer;
+    }
+
+    Step run(const QString &sql, DbError *error)
+    {
+        if (DbError e = m_session.executeInBatch(m_savepoint)) {
+            *error = e;
+            return Step::Fatal;
+        }
+        const DbError failed = m_session.executeInBatch(sql);
+        if (!failed) {
+            if (!m_release.isEmpty())
+                if (DbError e = m_session.executeInBatch(m_release)) {
+                    *error = e;
+                    return Step::Fatal;
+                }
+            return Step::Done;
+        }
+        *error = failed;
+        // When the savepoint is gone the server dropped the whole transaction.
+        if (m_session.executeInBatch(m_rollback) || (!m_release.isEmpty() && m_session.executeInBatch(m_release)))
+            return Step::Fatal;
+        return isRefusal(failed) ? Step::Refused : Step::Fatal;
+    }
+
+    // Writes the rows of `tuples` ("(...)" each, between head and tail) and empties it. False
+    // after a fatal error.
+    bool insert(const QString &head, QStringList &tuples, DbError *error, const QString &tail = {})
+    {
+        if (tuples.isEmpty())
+            return true;
+        if (m_interruption)
+            if (DbError e = m_interruption()) {
+                *error = e;
+                return false;
+            }
+        bool ok = true;
+        if (m_multiRow && tuples.size() > 1) {
+            const Step step = run(head + tuples.join(QStringLiteral(", ")) + tail, error);
+            if (step == Step::Fatal)
+                ok = false;
+            else if (step == Step::Refused)
+                ok = insertOneByOne(head, tuples, tail, error);
+        } else {
+            ok = insertOneByOne(head, tuples, tail, error);
+        }
+        tuples.clear();
+        if (m_callbacks.pumpEvents)
+            m_callbacks.pumpEvents();
+        return ok;
+    }
+
+    void warn(const DbError &error) const
+    {
+        const QString text = refusalWarningText(error);
+        if (m_callbacks.warning)
+            m_callbacks.warning(text, error);
+        else
+            Prompter::current().message(text, Prompter::Icon::Warning);
+    }
+
+private:
+    bool insertOneByOne(const QString &head, const QStringList &tuples, const QString &tail, DbError *error)
+    {
+        for (const QString &tuple : tuples) {
+            const Step step = run(head + tuple + tail, error);
+            if (step == Step::Fatal)
+                return false;
+            if (step == Step::Refused)
+                warn(*error);
+        }
+        return true;
+    }
+
+    DbSession &m_session;
+    const AllocationCallbacks &m_callbacks;
+    const std::function<DbError()> &m_interruption;
+    QString m_savepoint, m_rollback, m_release;
+    bool m_multiRow = false;
+};
+
+struct InstalmentShare {
+    SourceRow row;   // the first share: its dates are the ones stored
+    Money valor, desconto, acrescimo;
+    bool stored = false;   // a result of an earlier run that survived the delete
+    bool added = false;
+    QString storedRecebimento;
+    qint64 rowId = 0;      // of the first share, where the source rows are parked
+};
+
+struct BankShare {
+    SourceRow row;
+    QString hora;   // HORA as its literal compares
+    Money valor;
+    qint64 rowId = 0;
+};
+
+bool digitsAt(const QString &t, int from, int count)
+{
+    for (int i = from; i < from + count; ++i)
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A date whose literal (day only) is its own first ten characters followed by 00:00:00, or
+// a null, whose literal is NULL too.
+bool plainDay(const QString &t)
+{
+    if (t.isNull())
+        return true;
+    if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-') || !digitsAt(t, 0, 4) || !digitsAt(t, 5, 2)
+        || !digitsAt(t, 8, 2))
+        return false;
+    return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt()).isValid();
+}
+
+// A date and time whose literal is the text itself.
+bool plainMoment(const QString &t)
+{
+    if (t.size() != 19 || t.at(10) != QLatin1Char(' ') || t.at(13) != QLatin1Char(':') || t.at(16) != QLatin1Char(':')
+        || !digitsAt(t, 11, 2) || !digitsAt(t, 14, 2) || !digitsAt(t, 17, 2) || !plainDay(t))
+        return false;
+    return QTime(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(), t.mid(17, 2).toInt()).isValid();
+}
+
+// The insert of result rows taken from the parked source rows: only the row number and the
+// summed amounts are sent, the server copies the rest. Texts as the single-row insert
+// writes them (a null as ''), dates as their day literals.
+QString parkedInsertHead(const QString &table, const QStringList &columns, const QStringList &sources)
+{
+    QStringList selected;
+    int amount = 2;
+    for (const QString &source : sources) {
+        if (source.startsWith(QLatin1String("day:")))
+            selected << QStringLiteral("substr(F.") + source.mid(4) + QStringLiteral(", 1, 10) || ' 00:00:00'");
+        else if (source.startsWith(QLatin1String("moment:")))
+            selected << QStringLiteral("F.") + source.mid(7);
+        else if (source == QLatin1String("amount"))
+            selected << QStringLiteral("V.column") + QString::number(amount++);
+        else
+            selected << QStringLiteral("COALESCE(F.") + source + QStringLiteral(", '')");
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
+        + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM (VALUES ");
+}
+
+// Stored results that a source row of this run may meet: those of the range whose instalment
+// has a split of the same category paid from the initial date on. Without an initial date
+// the delete leaves none.
+QString storedCandidatesSql(const AllocationParameters &p)
+{
+    const bool expense = p.side == AllocationSide::Expense;
+    const QString source = expense ? QStringLiteral("APLICACAOP") : QStringLiteral("APLICACAOR");
+    QStringList key = {QStringLiteral("CodigoEmp"), QStringLiteral("CodigoUnidade")};
+    if (expense)
+        key << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
+    key << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero") << QStringLiteral("Parcela");
+    QString columns, join;
+    for (const QString &k : key) {
+        columns += QStringLiteral("R.") + k + QStringLiteral(", ");
+        join += QStringLiteral(" AND R.") + k + QStringLiteral(" = A.") + k;
+    }
+    return QStringLiteral("SELECT DISTINCT ") + columns
+        + QStringLiteral("R.CodigoAplicacao, R.CodigoCategoria, R.Recebimento FROM ") + source + QStringLiteral(" A, ")
+        + instalmentResultTable(p.side) + QStringLiteral(" R WHERE A.CodigoEmp >= '") + p.initialCompany
+        + QStringLiteral("' AND A.CodigoEmp <= '") + p.finalCompany + QStringLiteral("' AND A.RECEBIMENTO >= ")
+        + SqlDateTime(p.initialDate + QStringLiteral("000000"), p.serverType) + QStringLiteral(" AND A.RECEBIMENTO <= ")
+        + SqlDateTime(p.baseDate + QStringLiteral("235959"), p.serverType) + join
+        + QStringLiteral(" AND R.CodigoCategoria = A.CodigoCategoria AND EXISTS (SELECT * FROM PERMISSAO WHERE PERMISSAO.CODIGOEMP = "
+                         "R.CodigoEmp AND PERMISSAO.MATRICULA = '")
+        + doubledApostrophes(p.user) + QStringLiteral("')");
+}
+
+DbError shortRowError()
+{
+    DbError e;
+    e.number = ErrServerFailed;
+    e.description = QStringLiteral("A leitura de origem do rateio não trouxe as colunas esperadas.");
+    e.source = QStringLiteral("rateio");
+    e.operation = QStringLiteral("leitura");
+    return e;
+}
+
+QString identityKey(const SourceRow &row, int columns)
+{
+    QString key;
+    for (int i = 0; i < columns; ++i) {
+        key += row.at(i);
+        key += kSeparator;
+    }
+    return key;
+}
+
+} // namespace
+
+// One pass: its transaction, source, writer and counters.
+class AllocationEngine::Pass {
+public:
+    Pass(AllocationEngine &engine, const AllocationParameters &p, AllocationPass which)
+        : m_engine(engine), m_p(p), m_which(which), m_dialect(Dialect::forServerType(p.serverType)), m_forms(p),
+          m_writer(engine.m_session, m_dialect, engine.m_callbacks, engine.m_interruption)
+    {
+    }
+
+    AllocationOutcome instalments();
+    AllocationOutcome bank();
+
+private:
+    // The pass with its source box unchecked: the delete alone and the line saying so.
+    AllocationOutcome deleteOnly(const QString &deleteSql, const QString &line);
+    // Begins the transaction, opens the source and deletes the stored results. False when
+    // the pass ends there (see m_outcome).
+    bool start(const QString &sourceSql, const QString &deleteSql);
+    AllocationOutcome finish();
+    AllocationOutcome fatal(DbError error);
+    // The pass ends without changes after a refusal already reported.
+    AllocationOutcome endUnchanged();
+
+    bool loadStoredCandidates();
+    bool flushInstalmentGroup();
+    bool flushBankGroup();
+    bool writeBatch();
+    bool batchFull() const;
+    void parkedRow(qint64 rowId, std::initializer_list<Money> amounts);
+    void progress(qint64 value, qint64 maximum) const;
+    void occurrence(const QString &text) const;
+
+    AllocationEngine &m_engine;
+    const AllocationParameters &m_p;
+    AllocationPass m_which;
+    const Dialect &m_dialect;
+    LiteralForms m_forms;
+    GuardedWriter m_writer;
+    std::unique_ptr<DbTransaction> m_transaction;
+    std::unique_ptr<SourceStream> m_source;
+    QString m_insertHead;
+    QStringList m_batch;
+    // Rows written from the parked source rows (SQLite).
+    QString m_parked;
+    QString m_parkedHead;
+    QString m_parkedTail;
+    QStringList m_parkedBatch;
+    QHash<QString, QString> m_stored;   // identity -> stored Recebimento
+    std::vector<InstalmentShare> m_instalmentGroup;
+    std::vector<BankShare> m_bankGroup;
+    DbError m_error;
+    AllocationOutcome m_outcome;
+};
+
+void AllocationEngine::Pass::progress(qint64 value, qint64 maximum) const
+{
+    if (m_engine.m_callbacks.progress)
+        m_engine.m_callbacks.progress(m_which, value, maximum);
+    if (m_engine.m_callbacks.pumpEvents)
+        m_engine.m_callbacks.pumpEvents();
+}
+
+void AllocationEngine::Pass::occurrence(const QString &text) const
+{
+    if (m_engine.m_callbacks.occurrence)
+        m_engine.m_callbacks.occurrence(text + QLatin1Char('.'));
+}
+
+AllocationOutcome AllocationEngine::Pass::fatal(DbError error)
+{
+    m_source.reset();
+    m_transaction.reset();   // rolls back
+    AllocationOutcome out;
+    out.completed = false;
+    out.error = std::move(error);
+    return out;
+}
+
+AllocationOutcome AllocationEngine::Pass::endUnchanged()
+{
+    m_source.reset();
+    m_transaction.reset();
+    progress(0, 0);
+    return {};
+}
+
+AllocationOutcome AllocationEngine::Pass::deleteOnly(const QString &deleteSql, const QString &line)
+{
+    if (DbError e = m_engine.m_session.execute(deleteSql)) {
+        if (!isRefusal(e))
+            return fatal(e);
+        m_writer.warn(e);
+    }
+    occurrence(line);
+    return {};
+}
+
+bool AllocationEngine::Pass::start(const QString &sourceSql, const QString &deleteSql)
+{
+    m_transaction = std::make_unique<DbTransaction>(m_engine.m_session);
+    if (DbError e = m_transaction->begin()) {
+        m_outcome = fatal(e);
+        return false;
+    }
+    m_source = std::make_unique<SourceStream>(m_engine.m_session, m_dialect);
+    if (DbError e = m_source->open(sourceSql)) {
+        if (!isRefusal(e)) {
+            m_outcome = fatal(e);
+            return false;
+        }
+        m_writer.warn(e);
+        m_outcome = endUnchanged();
+        return false;
+    }
+    if (m_source->rowCount() == 0) {
+        m_outcome = endUnchanged();
+        return false;
+    }
+    progress(0, m_source->rowCount());
+    DbError e;
+    switch (m_writer.run(deleteSql, &e)) {
+    case GuardedWriter::Step::Done: return true;
+    case GuardedWriter::Step::Fatal: m_outcome = fatal(e); return false;
+    case GuardedWriter::Step::Refused:
+        // New results written over the old ones would add up to wrong figures.
+        m_writer.warn(e);
+        m_outcome = endUnchanged();
+        return false;
+    }
+    return false;
+}
+
+AllocationOutcome AllocationEngine::Pass::finish()
+{
+    if (!writeBatch())
+        return fatal(m_error);
+    if (m_source->error())
+        return fatal(m_source->error());
+    m_source->close();
+    if (DbError e = m_transaction->commit())
+        return fatal(e);
+    m_transaction.reset();
+    m_source.reset();
+    progress(0, 0);
+    return {};
+}
+
+bool AllocationEngine::Pass::writeBatch()
+{
+    return m_writer.insert(m_insertHead, m_batch, &m_error) && m_writer.insert(m_parkedHead, m_parkedBatch, &m_error, m_parkedTail);
+}
+
+bool AllocationEngine::Pass::batchFull() const { return m_batch.size() + m_parkedBatch.size() >= m_engine.m_batchRows; }
+
+void AllocationEngine::Pass::parkedRow(qint64 rowId, std::initializer_list<Money> amounts)
+{
+    QString tuple = QLatin1Char('(') + QString::number(rowId);
+    for (const Money &m : amounts) {
+        tuple += QLatin1Char(',');
+        m_forms.amount(tuple, m);
+    }
+    tuple += QLatin1Char(')');
+    m_parkedBatch << tuple;
+}
+
+bool AllocationEngine::Pass::loadStoredCandidates()
+{
+    const InstalmentColumns c(m_p.side);
+    BlockReader reader(m_engine.m_session);
+    if ((m_error = reader.open(storedCandidatesSql(m_p))))
+        return false;
+    QStringList row;
+    while (reader.next(row))
+        m_stored.insert(identityKey(row, c.category() + 1), row.value(c.category() + 1));
+    m_error = reader.error();
+    return !m_error;
+}
+
+AllocationOutcome AllocationEngine::Pass::instalments()
+{
+    if (!m_p.sourcePass)
+        return deleteOnly(deleteInstalmentResultsSql(m_p), noSourceRowsText(m_p.side));
+    if (!start(instalmentSourceSql(m_p), deleteInstalmentResultsSql(m_p)))
+        return m_outcome;
+    if (m_p.hasInitialDate() && !loadStoredCandidates()) {
+        if (!isRefusal(m_error))
+            return fatal(m_error);
+        m_writer.warn(m_error);
+        return endUnchanged();
+    }
+
+    const InstalmentColumns c(m_p.side);
+    const bool expense = m_p.side == AllocationSide::Expense;
+    m_insertHead = QStringLiteral("INSERT INTO ") + instalmentResultTable(m_p.side) + QStringLiteral(" (CodigoEmp, CodigoUnidade, ")
+        + (expense ? QStringLiteral("TipoEmpresa, CodigoEmpresa, ") : QString())
+        + QStringLiteral("CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, CodigoCategoria, Emissao, Vencimento, "
+                         "Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES ");
+
+    m_parked = m_source->parkedTable();
+    if (!m_parked.isEmpty()) {
+        QStringList columns = {QStringLiteral("CodigoEmp"), QStringLiteral("CodigoUnidade")};
+        QStringList sources = {QStringLiteral("CODIGOEMP"), QStringLiteral("CODIGOUNIDADE")};
+        if (expense) {
+            columns << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
+            sources << QStringLiteral("TIPOEMPRESA") << QStringLiteral("CODIGOEMPRESA");
+        }
+        columns << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero") << QStringLiteral("Parcela")
+                << QStringLiteral("CodigoAplicacao") << QStringLiteral("CodigoCategoria") << QStringLiteral("Emissao")
+                << QStringLiteral("Vencimento") << QStringLiteral("Recebimento") << QStringLiteral("Valor") << QStringLiteral("ValorDesconto")
+                << QStringLiteral("ValorAcrescimo");
+        sources << QStringLiteral("CODIGODOCUMENTO") << QStringLiteral("SERIE") << QStringLiteral("NUMERO") << QStringLiteral("PARCELA")
+                << QStringLiteral("APLICACAO") << QStringLiteral("CATEGORIA") << QStringLiteral("day:EMISSAO") << QStringLiteral("day:VENCIMENTO")
+                << QStringLiteral("day:RECEBIMENTO") << QStringLiteral("amount") << QStringLiteral("amount") << QStringLiteral("amount");
+        m_parkedHead = parkedInsertHead(instalmentResultTable(m_p.side), columns, sources);
+        m_parkedTail = QStringLiteral(") AS V JOIN ") + m_parked + QStringLiteral(" AS F ON F.ROWID = V.column1");
+    }
+
+    const qint64 total = m_source->rowCount();
+    qint64 done = 0;
+    SourceRow row;
+    SourceRow groupRow;
+    while (m_source->next(row)) {
+        if (row.size() < c.count())
+            return fatal(shortRowError());
+        bool sameGroup = !groupRow.isEmpty();
+        for (int i = 0; sameGroup && i < c.keyCount; ++i)
+            sameGroup = row.at(i) == groupRow.at(i);
+        if (!sameGroup) {
+            if (!flushInstalmentGroup())
+                return fatal(m_error);
+            groupRow = row;
+        }
+
+        InstalmentShare *share = nullptr;
+        for (InstalmentShare &s : m_instalmentGroup)
+            if (s.row.at(c.application()) == row.at(c.application()) && s.row.at(c.category()) == row.at(c.category())) {
+                share = &s;
+                break;
+            }
+        if (!share && !m_stored.isEmpty()) {
+            const auto found = m_stored.constFind(identityKey(row, c.category() + 1));
+            if (found != m_stored.constEnd()) {
+                m_instalmentGroup.push_back({row, {}, {}, {}, true, false, found.value()});
+                share = &m_instalmentGroup.back();
+            }
+        }
+        if (!share) {
+            m_instalmentGroup.push_back({row, shareAmount(row.at(c.valor())), shareAmount(row.at(c.desconto())),
+                                         shareAmount(row.at(c.acrescimo())), false, false, row.at(c.recebimento()), m_source->rowId()});
+        } else if (m_p.hasInitialDate() && sortableDay(row.at(c.recebimento())) != sortableDay(share->storedRecebimento)) {
+            occurrence(earlierPaymentText(m_p, row, share->storedRecebimento));
+        } else {
+            share->valor += shareAmount(row.at(c.valor()));
+            share->desconto += shareAmount(row.at(c.desconto()));
+            share->acrescimo += shareAmount(row.at(c.acrescimo()));
+            share->added = share->stored;
+        }
+        if (++done % kProgressStep == 0)
+            progress(done, total);
+    }
+    if (!flushInstalmentGroup())
+        return fatal(m_error);
+    progress(done, total);
+    return finish();
+}
+
+bool AllocationEngine::Pass::flushInstalmentGroup()
+{
+    const InstalmentColumns c(m_p.side);
+    for (const InstalmentShare &s : m_instalmentGroup) {
+        if (s.stored) {
+            if (!s.added)
+                continue;
+            // Shares meeting a stored row of the same payment date are added to it.
+            SourceRow sum = s.row;
+            sum[c.valor()] = s.valor.toString(4);
+            sum[c.desconto()] = s.desconto.toString(4);
+            sum[c.acrescimo()] = s.acrescimo.toString(4);
+            DbError e;
+            const GuardedWriter::Step step = m_writer.run(instalmentAddSql(m_p, sum), &e);
+            if (step == GuardedWriter::Step::Fatal) {
+                m_error = e;
+                return false;
+            }
+            if (step == GuardedWriter::Step::Refused)
+                m_writer.warn(e);
+            continue;
+        }
+        if (!m_parked.isEmpty() && plainDay(s.row.at(c.emissao())) && plainDay(s.row.at(c.vencimento()))
+            && plainDay(s.row.at(c.recebimento()))) {
+            parkedRow(s.rowId, {s.valor, s.desconto, s.acrescimo});
+            continue;
+        }
+        QString tuple;
+        tuple.reserve(256);
+        tuple += QLatin1Char('(');
+        for (int i = 0; i <= c.category(); ++i) {
+            LiteralForms::text(tuple, s.row.at(i));
+            tuple += QLatin1Char(',');
+        }
+        for (int i : {c.emissao(), c.vencimento(), c.recebimento()}) {
+            m_forms.date(tuple, s.row.at(i));
+            tuple += QLatin1Char(',');
+        }
+        m_forms.amount(tuple, s.valor);
+        tuple += QLatin1Char(',');
+        m_forms.amount(tuple, s.desconto);
+        tuple += QLatin1Char(',');
+        m_forms.amount(tuple, s.acrescimo);
+        tuple += QLatin1Char(')');
+        m_batch << tuple;
+    }
+    m_instalmentGroup.clear();
+    if (batchFull())
+        return writeBatch();
+    return true;
+}
+
+AllocationOutcome AllocationEngine::Pass::bank()
+{
+    if (!m_p.bankPass)
+        return deleteOnly(deleteBankResultsSql(m_p), noBankRowsText());
+    if (!start(bankSourceSql(m_p), deleteBankResultsSql(m_p)))
+        return m_outcome;
+
+    using namespace BankColumn;
+    m_insertHead = QStringLiteral("INSERT INTO ") + bankResultTable(m_p.side)
+        + QStringLiteral(" (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, APLICACAO, "
+                         "CATEGORIA, VALOR, CODIGOUNIDADE, TIPOEMPRESA, CODIGOEMPRESA, HISTORICO, COMPENSACAO, CONTABILIZADO, "
+                         "TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, DataComp) VALUES ");
+
+    m_parked = m_source->parkedTable();
+    if (!m_parked.isEmpty()) {
+        const QStringList columns = m_insertHead.section(QLatin1Char('('), 1, 1).section(QLatin1Char(')'), 0, 0).split(QStringLiteral(", "));
+        const QStringList sources = {
+            QStringLiteral("CODIGOEMP"),     QStringLiteral("CODIGOBANCO"),     QStringLiteral("CODIGOAGENCIA"),  QStringLiteral("CODIGOCONTA"),
+            QStringLiteral("CODIGODOCUMENTO"), QStringLiteral("NUMERO"),        QStringLiteral("moment:DATA"),    QStringLiteral("moment:HORA"),
+            QStringLiteral("APLICACAO"),     QStringLiteral("CATEGORIA"),       QStringLiteral("amount"),         QStringLiteral("CODIGOUNIDADE"),
+            QStringLiteral("TIPOEMPRESA"),   QStringLiteral("CODIGOEMPRESA"),   QStringLiteral("HISTORICO"),      QStringLiteral("day:COMPENSACAO"),
+            QStringLiteral("CONTABILIZADO"), QStringLiteral("TRANSFERENCIA"),   QStringLiteral("ADIANTAMENTO"),   QStringLiteral("CREDITOCHEQUE"),
+            QStringLiteral("MatrCad"),       QStringLiteral("day:DataCad"),     QStringLiteral("MatrAlt"),        QStringLiteral("day:DataAlt"),
+            QStringLiteral("MatrComp"),      QStringLiteral("day:DataComp")};
+        m_parkedHead = parkedInsertHead(bankResultTable(m_p.side), columns, sources);
+        m_parkedTail = QStringLiteral(") AS V JOIN ") + m_parked + QStringLiteral(" AS F ON F.ROWID = V.column1");
+    }
+
+    const qint64 total = m_source->rowCount();
+    qint64 done = 0;
+    SourceRow row;
+    SourceRow groupRow;
+    QString groupData;
+    while (m_source->next(row)) {
+        if (row.size() < Count)
+            return fatal(shortRowError());
+        // The stored row is found by the literals of DATA and HORA, to the second.
+        const QString data = dateTimeDigits(row.at(Data));
+        bool sameGroup = !groupRow.isEmpty() && data == groupData;
+        for (int i = 0; sameGroup && i < Data; ++i)
+            sameGroup = row.at(i) == groupRow.at(i);
+        if (!sameGroup) {
+            if (!flushBankGroup())
+                return fatal(m_error);
+            groupRow = row;
+            groupData = data;
+        }
+        const QString hora = dateTimeDigits(row.at(Hora));
+        BankShare *share = nullptr;
+        for (BankShare &s : m_bankGroup)
+            if (s.hora == hora && s.row.at(Aplicacao) == row.at(Aplicacao) && s.row.at(Categoria) == row.at(Categoria)) {
+                share = &s;
+                break;
+            }
+        if (share)
+            share->valor += shareAmount(row.at(ValorLiq));
+        else
+            m_bankGroup.push_back({row, hora, shareAmount(row.at(ValorLiq)), m_source->rowId()});
+        if (++done % kProgressStep == 0)
+            progress(done, total);
+    }
+    if (!flushBankGroup())
+        return fatal(m_error);
+    progress(done, total);
+    return finish();
+}
+
+bool AllocationEngine::Pass::flushBankGroup()
+{
+    using namespace BankColumn;
+    for (const BankShare &s : m_bankGroup) {
+        if (!m_parked.isEmpty() && plainMoment(s.row.at(Data)) && plainMoment(s.row.at(Hora)) && plainDay(s.row.at(Compensacao))
+            && plainDay(s.row.at(DataCad)) && plainDay(s.row.at(DataAlt)) && plainDay(s.row.at(DataComp))) {
+            parkedRow(s.rowId, {s.valor});
+            continue;
+        }
+        QString tuple;
+        tuple.reserve(384);
+        tuple += QLatin1Char('(');
+        for (int i = 0; i < Count; ++i) {
+            if (i > 0)
+                tuple += QLatin1Char(',');
+            switch (i) {
+            case Data:
+            case Hora: m_forms.dateTime(tuple, s.row.at(i)); break;
+            case ValorLiq: m_forms.amount(tuple, s.valor); break;
+            case Compensacao:
+            case DataCad:
+            case DataAlt:
+            case DataComp: m_forms.date(tuple, s.row.at(i)); break;
+            default: LiteralForms::text(tuple, s.row.at(i)); break;
+            }
+        }
+        tuple += QLatin1Char(')');
+        m_batch << tuple;
+    }
+    m_bankGroup.clear();
+    if (batchFull())
+        return writeBatch();
+    return true;
+}
+
+AllocationEngine::AllocationEngine(DbSession &session, AllocationCallbacks callbacks)
+    : m_session(session), m_callbacks(std::move(callbacks))
+{
+}
+
+void AllocationEngine::setBatchRows(int rows) { m_batchRows = qBound(1, rows, 1000); }
+
+AllocationOutcome AllocationEngine::runSourcePass(const AllocationParameters &parameters)
+{
+    Pass pass(*this, parameters, AllocationPass::Source);
+    return pass.instalments();
+}
+
+AllocationOutcome AllocationEngine::runBankPass(const AllocationParameters &parameters)
+{
+    Pass pass(*this, parameters, AllocationPass::Bank);
+    return pass.bank();
+}
+
+AllocationOutcome AllocationEngine::run(const AllocationParameters &parameters)
+{
+    AllocationOutcome outcome = runSourcePass(parameters);
+    if (!outcome.completed)
+        return outcome;
+    outcome = runBankPass(parameters);
+    if (!outcome.completed)
+        return outcome;
+    if (m_callbacks.pumpEvents)
+        m_callbacks.pumpEvents();
+    if (m_callbacks.occurrence)
+        m_callbacks.occurrence(finishedText() + QLatin1Char('.'));
+    return outcome;
+}
+
+} // namespace gtr

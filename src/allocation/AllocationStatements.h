@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+namespace gtr {
+
+enum class AllocationSide { Expense, Revenue };
+
+// The four boxes of "Conta Corrente": which bank accounts the bank pass takes.
+struct AccountAttributes {
+    bool ativas = true;
+    bool internas = true;
+    bool inativas = true;
+    bool externas = true;
+    bool any() const { return ativas || internas || inativas || externas; }
+};
+
+// The validated inputs of a run, in the forms the statements splice them.
+struct AllocationParameters {
+    AllocationSide side = AllocationSide::Expense;
+    QString initialCompany;   // two characters ("  " from the first company)
+    QString finalCompany;     // two characters
+    QString user;             // matricula, 15 characters
+    QString sessionCompany;   // codigoEmp, the first part of the occurrence lines
+    QString initialDate;      // "DDMMYYYY", empty when not given
+    QString baseDate;         // "DDMMYYYY"
+    bool sourcePass = true;   // "Compromissos Pagos" / "Títulos Recebidos"
+    bool bankPass = true;     // "Lançamentos Bancários"
+    AccountAttributes accounts;
+    bool removeTaxes = true;  // revenue only: "Retirar os impostos dos Títulos"
+    QString serverType;
+    QChar decimalSeparator = QLatin1Char('.');
+
+    bool hasInitialDate() const { return !initialDate.isEmpty(); }
+};
+
+// Column positions of a source row of the instalment pass, every value read as text.
+struct InstalmentColumns {
+    explicit InstalmentColumns(AllocationSide side) : keyCount(side == AllocationSide::Expense ? 8 : 6) {}
+    int keyCount;   // CodigoEmp ... Parcela
+    int application() const { return keyCount; }
+    int category() const { return keyCount + 1; }
+    int emissao() const { return keyCount + 2; }
+    int vencimento() const { return keyCount + 3; }
+    int recebimento() const { return keyCount + 4; }
+    int valor() const { return keyCount + 5; }
+    int desconto() const { return keyCount + 6; }
+    int acrescimo() const { return keyCount + 7; }
+    int count() const { return keyCount + 8; }
+};
+
+// Column positions of a source row of the bank pass.
+namespace BankColumn {
+enum : int {
+    CodigoEmp, CodigoBanco, CodigoAgencia, CodigoConta, CodigoDocumento, Numero, Data, Hora, Aplicacao, Categoria,
+    ValorLiq, CodigoUnidade, TipoEmpresa, CodigoEmpresa, Historico, Compensacao, Contabilizado, Transferencia,
+    Adiantamento, CreditoCheque, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, DataComp, Count
+};
+// The movement's own key (company to time); the identity adds application and category.
+constexpr int KeyCount = 8;
+}
+
+using SourceRow = QStringList;
+
+// Result tables of a side.
+QString instalmentResultTable(AllocationSide side);
+QString bankResultTable(AllocationSide side);
+
+// Statement texts, piece by piece as the suite sends them: the delete of the stored results
+// of the range, the source rows, and per source row the look-up of the stored result of the
+// same identity, its insert, and the addition of a share to it; for each pass.
+QString deleteInstalmentResultsSql(const AllocationParameters &p);
+QString instalmentSourceSql(const AllocationParameters &p);
+QString instalmentLookupSql(const AllocationParameters &p, const SourceRow &row);
+QString instalmentInsertSql(const AllocationParameters &p, const SourceRow &row);
+QString instalmentAddSql(const AllocationParameters &p, const SourceRow &row);
+QString deleteBankResultsSql(const AllocationParameters &p);
+QString bankSourceSql(const AllocationParameters &p);
+QString bankLookupSql(const AllocationParameters &p, const SourceRow &row);
+QString bankInsertSql(const AllocationParameters &p, const SourceRow &row);
+QString bankAddSql(const AllocationParameters &p, const SourceRow &row);
+
+// Occurrence texts, without the full stop that the list appends.
+QString noSourceRowsText(AllocationSide side);
+QString noBankRowsText();
+QString finishedText();
+// A source row meeting a stored result of another payment date while an initial date is given.
+QString earlierPaymentText(const AllocationParameters &p, const SourceRow &row, const QString &storedRecebimento);
+
+// Value forms of the spliced source values ----------------------------------------------------
+
+// The text with each apostrophe doubled, so it is stored unchanged between apostrophes.
+QString doubledApostrophes(const QString &text);
+// A date read from the database ('YYYY-MM-DD[ HH:MM:SS]') as "DDMMYYYY" or "DDMMYYYYHHMMSS";
+// empty when the text holds no date.
+QString dateDigits(const QString &dbText);
+QString dateTimeDigits(const QString &dbText);
+// The dialect's literal of that date (day only) or date and time; NULL when there is none.
+QString dateLiteral(const QString &dbText, const QString &serverType);
+QString dateTimeLiteral(const QString &dbText, const QString &serverType);
+// "YYYYMMDD" and "DD/MM/YYYY" of a date read from the database; empty when none.
+QString sortableDay(const QString &dbText);
+QString displayDay(const QString &dbText);
+// A share as the database computed it, rounded to two decimals; a negative share counts 0.00.
+Money shareAmount(const QString &dbText);
+// The amount as an SQL literal with the configured separator.
+QString amountLiteral(const Money &amount, QChar decimalSeparator);
+
+} // namespace gtr

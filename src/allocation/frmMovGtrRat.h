@@ -1,0 +1,94 @@
+#pragma once
+
+#include "AllocationStatements.h"
+#include "CalculationInput.h"
+#include "Screen.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace gtr {
+
+// F2 on the company range: the companies the user holds a permission for.
+QString companyLookupSql(const QString &matricula);
+
+// "Calculo de Rateio de Despesas" (frmMovGtrRatD) and "Calculo de Rateio de Receitas"
+// (frmMovGtrRatR): the dates, company range and sources of a run, checked as the allocation
+// engine checks them, and the run itself with its progress bars and occurrence lines.
+//
+// "&Calcular" is enabled only by a confirmed base date (Enter in txtDataBase) and disabled at
+// the start of every run, so each run needs the base date confirmed again. While a run goes on
+// the window keeps painting but takes no input, and it cannot be closed.
+class frmMovGtrRat : public Screen {
+    Q_OBJECT
+public:
+    explicit frmMovGtrRat(AllocationSide side, QWidget *parent = nullptr);
+    ~frmMovGtrRat() override;
+
+    AllocationSide side() const { return m_side; }
+    bool isRunning() const { return m_running; }
+
+    // Lines lstOcorrências holds; the next one starts the list afresh.
+    static constexpr int occurrenceCapacity = 32767;
+    // Appends a line (the engine's lines carry their full stop).
+    void AddOccurrence(const QString &line);
+    // The checks of "&Calcular", in their order; a refusal shows its warning and puts the focus
+    // on the field to correct.
+    bool ValidateCalculationInput();
+
+protected:
+    void f2Pressed(QWidget *field) override;
+    void fieldLeft(QWidget *control) override;
+    void activated(bool first) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void registerFields();
+    bool checkInitialField();
+    bool checkBaseField();
+    void bankClicked();
+    void calculate();
+    void runCalculation();
+    void clearScreen();
+    void openCalendar(QLineEdit *field);
+    void fixSubWindowFrame();
+    CalculationFields fieldsOfScreen() const;
+    QWidget *fieldFor(CalculationField field) const;
+    QList<QCheckBox *> checkBoxes() const;
+
+    AllocationSide m_side;
+    bool m_running = false;
+    CalculationFields m_validated;
+
+    QLabel *lblDataBase;
+    QLabel *lblDataInicial;
+    QLineEdit *txtInicial;
+    QLabel *Label1;
+    QLineEdit *txtDataBase;
+    QLabel *Label3;
+    QLineEdit *txtEmpresaInicial;
+    QLineEdit *txtEmpresaFinal;
+    QCheckBox *chkSource;   // chkCpa / chkCrb
+    QCheckBox *chkBanco;
+    QGroupBox *frmAtributo;
+    QCheckBox *OptAtributo[4];
+    QGroupBox *Frame1 = nullptr;   // revenue only
+    QCheckBox *OptCRB = nullptr;
+    QProgressBar *ProgressBar1;
+    QProgressBar *ProgressBar2;
+    QLabel *lblOcorrencias;
+    QListWidget *lstOcorrencias;
+    QPushButton *cmdCalcular;
+    QPushButton *cmdLimpar;
+    QPushButton *cmdFim;
+};
+
+} // namespace gtr

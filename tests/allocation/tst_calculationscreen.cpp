@@ -1,0 +1,890 @@
+#include "AllocationEngine.h"
+#include "AllocationFixture.h"
+#include "AllocationScreens.h"
+#include "DemoData.h"
+#include "Dialect.h"
+#include "HelpService.h"
+#include "MDIMainLog.h"
+#include "Prompter.h"
+#include "ReferenceLookups.h"
+#include "Relayout.h"
+#include "SessionContext.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "frmCalendar.h"
+#include "frmMovGtrRat.h"
+#include "lookups/frmGridAll.h"
+#include "mdiMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+using namespace gtr;
+using namespace gtr::test;
+
+Q_DECLARE_METATYPE(gtr::AllocationSide)
+
+namespace {
+
+const QString kUser = padCode(QStringLiteral("DEMO"), 15);
+const QString kBaseDate = QStringLiteral("30112026");
+
+template <class T> T *child(QWidget *screen, const QString &name) { return screen->findChild<T *>(name); }
+QLineEdit *edit(QWidget *screen, const QString &name) { return child<QLineEdit>(screen, name); }
+QCheckBox *box(QWidget *screen, const QString &name) { return child<QCheckBox>(screen, name); }
+QPushButton *button(QWidget *screen, const QString &name) { return child<QPushButton>(screen, name); }
+QString attributeName(int i) { return QStringLiteral("OptAtributo(%1)").arg(i); }
+
+// Types over the field's whole text, as the user does after entering it.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    if (!field->inputMask().isEmpty())
+        field->setCursorPosition(0);
+    QTest::keyClicks(field, text);
+}
+
+void pressEnter(QWidget *field)
+{
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Enter on a typed base date: what makes "&Calcular" available.
+void confirmBaseDate(QWidget *screen)
+{
+    typeInto(edit(screen, "txtDataBase"), kBaseDate);
+    pressEnter(edit(screen, "txtDataBase"));
+}
+
+// The screen's focused control (the screen's own, also while a closing modal window still
+// holds the application's focus).
+QString focusName(QWidget *screen)
+{
+    QWidget *w = screen->focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+bool showActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+void setUpSession()
+{
+    session().matricula = kUser;
+    session().codigoEmp = QStringLiteral("01");
+    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    session().empresaNomeAbrev = QStringLiteral("Alfa");
+}
+
+// The engine's parameters written out by hand, so that the screen's reading of its boxes is
+// checked and not repeated.
+AllocationParameters engineParameters(AllocationSide side, const QString &serverType, const QString &initialDate,
+                                      const QString &accounts, bool removeTaxes)
+{
+    AllocationParameters p;
+    p.side = side;
+    p.initialCompany = QStringLiteral("  ");
+    p.finalCompany = QStringLiteral("ZZ");
+    p.user = kUser;
+    p.sessionCompany = QStringLiteral("01");
+    p.initialDate = initialDate;
+    p.baseDate = kBaseDate;
+    p.accounts = {accounts.at(0) == QLatin1Char('1'), accounts.at(1) == QLatin1Char('1'), accounts.at(2) == QLatin1Char('1'),
+                  accounts.at(3) == QLatin1Char('1')};
+    p.removeTaxes = removeTaxes;
+    p.serverType = serverType;
+    p.decimalSeparator = session().decimalChar();
+    return p;
+}
+
+QStringList listLines(QListWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+// Runs act once the modal window of type T is up, and closes it afterwards whatever act did,
+// so a failed check cannot leave the modal run waiting.
+template <class T> void whenModalOpen(std::function<void(T *)> act, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        bool ready = window != nullptr;
+        if constexpr (std::is_same_v<T, frmGridAll>)
+            ready = ready && !window->loadPending();
+        if (!ready) {
+            if (triesLeft > 0)
+                whenModalOpen<T>(act, triesLeft - 1);
+            return;
+        }
+        act(window);
+        if (window->isVisible())
+            window->reject();
+    });
+}
+
+} // namespace
+
+class TestCalculationScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
+    void cleanupTestCase() { SetLayoutScreenSize(QSize()); }
+    void init();
+    void cleanup();
+
+    void controlsAndDefaults_data();
+    void controlsAndDefaults();
+    void hints_data();
+    void hints();
+    void enterMovesOn_data();
+    void enterMovesOn();
+    void fieldChecks_data();
+    void fieldChecks();
+    void leavingADateExpandsItsYear();
+    void bankBoxGovernsAttributes();
+    void clearResetsEverything();
+    void companyLookUp();
+    void calendarOnDates_data();
+    void calendarOnDates();
+    void occurrenceListStartsAfreshWhenFull();
+    void runMatchesEngine_data();
+    void runMatchesEngine();
+    void databaseErrorEndsTheRun();
+    void openedFromTheMenu_data();
+    void openedFromTheMenu();
+    void captureOnVirtualDisplay();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<frmMovGtrRat> m_screen;
+    int m_endRuns = 0;
+
+    frmMovGtrRat *openScreen(AllocationSide side);
+};
+
+void TestCalculationScreen::init()
+{
+    resetSession();
+    m_endRuns = 0;
+    setEndRunHandler([this] { ++m_endRuns; });
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    setUpSession();
+}
+
+void TestCalculationScreen::cleanup()
+{
+    m_screen.reset();
+    setEndRunHandler({});
+    setHelpHandler({});
+    m_db.reset();
+}
+
+frmMovGtrRat *TestCalculationScreen::openScreen(AllocationSide side)
+{
+    m_screen = std::make_unique<frmMovGtrRat>(side);
+    if (!showActive(*m_screen))
+        return nullptr;
+    return m_screen.get();
+}
+
+void TestCalculationScreen::controlsAndDefaults_data()
+{
+    QTest::addColumn<AllocationSide>("side");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("sourceBox");
+    QTest::addColumn<QString>("sourceText");
+    QTest::newRow("expenses") << AllocationSide::Expense << "frmMovGtrRatD" << "Calculo de Rateio de Despesas" << "chkCpa"
+                              << "Compromissos Pagos";
+    QTest::newRow("revenues") << AllocationSide::Revenue << "frmMovGtrRatR" << "Calculo de Rateio de Receitas" << "chkCrb"
+                              << "Títulos Recebidos";
+}
+
+void TestCalculationScreen::controlsAndDefaults()
+{
+    QFETCH(AllocationSide, side);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QString, sourceBox);
+    QFETCH(QString, sourceText);
+    frmMovGtrRat *screen = openScreen(side);
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), name);
+    QVERIFY2(screen->windowTitle().startsWith(title + QStringLiteral(" - DEMO (Alfa) - ")), qPrintable(screen->windowTitle()));
+
+    const QList<QPair<QString, QString>> labels = {
+        {"lblDataBase", "Datas Base para Calculo"}, {"lblDataInicial", "Inicial (opcional)"}, {"Label1", "Final"},
+        {"Label3", "Empresa"}, {"lblOcorrências", "Ocorrências de Processamento"}};
+    for (const auto &[labelName, text] : labels) {
+        QLabel *label = child<QLabel>(screen, labelName);
+        QVERIFY2(label, qPrintable(labelName));
+        QCOMPARE(label->text(), text);
+    }
+    for (const QString &date : {QStringLiteral("txtInicial"), QStringLiteral("txtDataBase")}) {
+        QCOMPARE(edit(screen, date)->inputMask(), QStringLiteral("99/99/9999"));
+        QCOMPARE(edit(screen, date)->text(), QStringLiteral("//"));
+    }
+    QCOMPARE(edit(screen, "txtEmpresaInicial")->text(), QString());
+    QCOMPARE(edit(screen, "txtEmpresaInicial")->maxLength(), 2);
+    QCOMPARE(edit(screen, "txtEmpresaFinal")->text(), QStringLiteral("ZZ"));
+    QCOMPARE(edit(screen, "txtEmpresaFinal")->maxLength(), 2);
+    QCOMPARE(box(screen, sourceBox)->text(), sourceText);
+    QCOMPARE(box(screen, "chkBanco")->text(), QStringLiteral("Lançamentos Bancários"));
+    QCOMPARE(child<QGroupBox>(screen, "frmAtributo")->title(), QStringLiteral("Conta Corrente"));
+    const QStringList attributes{"Ativas", "Internas", "Inativas", "Externas"};
+    for (int i = 0; i < 4; ++i) {
+        QCheckBox *attribute = box(screen, attributeName(i));
+        QVERIFY(attribute);
+        QCOMPARE(attribute->text(), attributes.at(i));
+        QVERIFY(attribute->isChecked());
+        QVERIFY(attribute->isEnabled());
+    }
+    QVERIFY(box(screen, sourceBox)->isChecked());
+    QVERIFY(box(screen, "chkBanco")->isChecked());
+    QCheckBox *tax = box(screen, "OptCRB");
+    if (side == AllocationSide::Revenue) {
+        QVERIFY(tax);
+        QCOMPARE(tax->text(), QStringLiteral("Retirar os impostos dos Títulos"));
+        QVERIFY(tax->isChecked());
+        QCOMPARE(child<QGroupBox>(screen, "Frame1")->title(), QString());
+    } else {
+        QVERIFY(!tax);
+        QVERIFY(!child<QGroupBox>(screen, "Frame1"));
+    }
+    QVERIFY(child<QProgressBar>(screen, "ProgressBar1"));
+    QVERIFY(child<QProgressBar>(screen, "ProgressBar2"));
+    QVERIFY(child<QListWidget>(screen, "lstOcorrências"));
+    QCOMPARE(button(screen, "cmdCalcular")->text(), QStringLiteral("&Calcular"));
+    QCOMPARE(button(screen, "cmdLimpar")->text(), QStringLiteral("&Limpar"));
+    QCOMPARE(button(screen, "cmdFim")->text(), QStringLiteral("&Fim"));
+    QVERIFY(!button(screen, "cmdCalcular")->isEnabled());
+    QVERIFY(button(screen, "cmdLimpar")->isEnabled());
+    QVERIFY(button(screen, "cmdFim")->isEnabled());
+}
+
+void TestCalculationScreen::hints_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("initial date") << "txtInicial"
+                                  << "Informe a data inicial de base para calculo (opcional). F2 - Consulta Calendário.";
+    QTest::newRow("base date") << "txtDataBase" << "Informe a data final de base para calculo. F2 - Consulta Calendario.";
+    QTest::newRow("first company") << "txtEmpresaInicial" << "Informe o Código da Empresa Inicial. F2 - Consulta Empresas.";
+    QTest::newRow("last company") << "txtEmpresaFinal" << "Informe o Código da Empresa Final. F2 - Consulta Empresas.";
+    for (int i = 0; i < 4; ++i)
+        QTest::newRow(qPrintable(attributeName(i))) << attributeName(i) << "Selecione o atributo das Contas.";
+    QTest::newRow("Limpar") << "cmdLimpar" << "Cancelar a operação em andamento";
+    QTest::newRow("Fim") << "cmdFim" << "Terminar a execução do programa";
+}
+
+void TestCalculationScreen::hints()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, hint);
+    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    QVERIFY(screen);
+    auto *control = child<QWidget>(screen, field);
+    QVERIFY(control);
+    control->setFocus(Qt::TabFocusReason);
+    QCOMPARE(screen->statusLine()->text(), hint);
+    QCOMPARE(control->palette().color(QPalette::Text), focusColour());
+    // A button empties the status line when it loses the focus; a field leaves it.
+    edit(screen, "txtEmpresaFinal")->setFocus(Qt::TabFocusReason);
+    box(screen, "chkCpa")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(screen->statusLine()->text(), QStringLiteral("Informe o Código da Empresa Final. F2 - Consulta Empresas."));
+    button(screen, "cmdFim")->setFocus(Qt::TabFocusReason);
+    box(screen, "chkCpa")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(screen->statusLine()->text(), QString());
+}
+
+void TestCalculationScreen::enterMovesOn_data()
+{
+    QTest::addColumn<AllocationSide>("side");
+    QTest::addColumn<bool>("baseConfirmed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("focus");
+    const AllocationSide d = AllocationSide::Expense;
+    const AllocationSide r = AllocationSide::Revenue;
+    QTest::newRow("initial date empty") << d << false << "txtInicial" << "txtDataBase";
+    QTest::newRow("first company") << d << false << "txtEmpresaInicial" << "txtEmpresaFinal";
+    QTest::newRow("last company, expenses") << d << false << "txtEmpresaFinal" << "chkCpa";
+    QTest::newRow("last company, revenues") << r << false << "txtEmpresaFinal" << "chkCrb";
+    QTest::newRow("attribute, Calcular disabled") << d << false << "OptAtributo(2)" << "txtInicial";
+    QTest::newRow("attribute, Calcular enabled") << r << true << "OptAtributo(1)" << "cmdCalcular";
+    QTest::newRow("bank box, Calcular disabled") << d << false << "chkBanco" << "txtInicial";
+    QTest::newRow("bank box, Calcular enabled") << d << true << "chkBanco" << "cmdCalcular";
+}
+
+void TestCalculationScreen::enterMovesOn()
+{
+    QFETCH(AllocationSide, side);
+    QFETCH(bool, baseConfirmed);
+    QFETCH(QString, field);
+    QFETCH(QString, focus);
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(side);
+    QVERIFY(screen);
+    if (baseConfirmed) {
+        confirmBaseDate(screen);
+        QVERIFY(button(screen, "cmdCalcular")->isEnabled());
+    }
+    pressEnter(child<QWidget>(screen, field));
+    QCOMPARE(focusName(screen), focus);
+    QCOMPARE(recorder->texts(), QStringList());
+    // Enter on the bank box is a click: the attribute boxes follow it.
+    if (field == QLatin1String("chkBanco")) {
+        QVERIFY(!box(screen, "chkBanco")->isChecked());
+        QVERIFY(!box(screen, attributeName(0))->isEnabled());
+    }
+}
+
+void TestCalculationScreen::fieldChecks_data()
+{
+    QTest::addColumn<AllocationSide>("side");
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("dataBase");
+    QTest::addColumn<QString>("action");   // the field whose Enter runs the check, or "cmdCalcular"
+    QTest::addColumn<QStringList>("change"); // after a confirmed base date: "field=text" or a box to click
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("calcular");
+    QTest::addColumn<QString>("shownInicial");
+    QTest::addColumn<QString>("shownBase");
+
+    const AllocationSide d = AllocationSide::Expense;
+    const QString today = QDateTime::currentDateTime().date().toString(QStringLiteral("ddMMyyyy"));
+    const QString todayShown = QDateTime::currentDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString dateInvalid = QStringLiteral("Data Inválida. Verifique e corrija.");
+    const QString notBeforeToday = QStringLiteral("Data deverá ser menor a hoje. Verifique e corrija.");
+    const QString baseInvalid = QStringLiteral("Data Base inválida. Verifique e corrija");
+    const QString baseBefore = QStringLiteral("Data final deve ser maior ou igual a data inicial");
+    const QString companies = QStringLiteral("Código Empresa inicial deve ser menor ou igual a final.");
+    const QString noSource = QStringLiteral("Pelo menos uma das opções deverá ser selecionada");
+    const QString noAccount = QStringLiteral("Pelo menos um dos tipos de contas deverá ser selecionado");
+
+    QTest::newRow("empty base date") << d << "" << "" << "txtDataBase" << QStringList() << baseInvalid << "txtDataBase" << false
+                                     << "//" << "//";
+    QTest::newRow("base date that does not exist") << d << "" << "31022026" << "txtDataBase" << QStringList() << baseInvalid
+                                                   << "txtDataBase" << false << "//" << "31/02/2026";
+    QTest::newRow("initial date that does not exist") << d << "32012026" << "" << "txtInicial" << QStringList() << dateInvalid
+                                                      << "txtInicial" << false << "32/01/2026" << "//";
+    QTest::newRow("initial date today") << d << today << "" << "txtInicial" << QStringList() << notBeforeToday << "txtInicial"
+                                        << false << todayShown << "//";
+    QTest::newRow("initial date checked again by the base date")
+        << d << today << kBaseDate << "txtDataBase" << QStringList() << notBeforeToday << "txtInicial" << false << todayShown
+        << "30/11/2026";
+    QTest::newRow("base before initial") << d << "10082026" << "05082026" << "txtDataBase" << QStringList() << baseBefore
+                                         << "txtDataBase" << false << "10/08/2026" << "05/08/2026";
+    QTest::newRow("base date confirmed") << d << "" << kBaseDate << "txtDataBase" << QStringList() << QString()
+                                         << "txtEmpresaInicial" << true << "//" << "30/11/2026";
+    QTest::newRow("six-digit dates expanded") << d << "010890" << "301126" << "txtDataBase" << QStringList() << QString()
+                                              << "txtEmpresaInicial" << true << "01/08/1990" << "30/11/2026";
+    QTest::newRow("initial company above final")
+        << d << "" << kBaseDate << "cmdCalcular" << QStringList{"txtEmpresaInicial=02", "txtEmpresaFinal=01"} << companies
+        << "txtEmpresaInicial" << true << "//" << "30/11/2026";
+    QTest::newRow("no source") << d << "" << kBaseDate << "cmdCalcular" << QStringList{"chkCpa", "chkBanco"} << noSource
+                               << "chkCpa" << true << "//" << "30/11/2026";
+    QTest::newRow("no source, revenues") << AllocationSide::Revenue << "" << kBaseDate << "cmdCalcular"
+                                         << QStringList{"chkCrb", "chkBanco"} << noSource << "chkCrb" << true << "//"
+                                         << "30/11/2026";
+    QTest::newRow("bank without account type")
+        << d << "" << kBaseDate << "cmdCalcular"
+        << QStringList{attributeName(0), attributeName(1), attributeName(2), attributeName(3)} << noAccount << attributeName(0)
+        << true << "//" << "30/11/2026";
+    // The dates are checked first: an initial date changed after the base date was confirmed
+    // is refused before the companies and the boxes.
+    QTest::newRow("dates first") << d << "" << kBaseDate << "cmdCalcular"
+                                 << QStringList{"txtInicial=" + today, "txtEmpresaInicial=02", "txtEmpresaFinal=01", "chkCpa",
+                                                "chkBanco"}
+                                 << notBeforeToday << "txtInicial" << true << todayShown << "30/11/2026";
+    QTest::newRow("base date emptied after confirming")
+        << d << "" << kBaseDate << "cmdCalcular" << QStringList{"txtDataBase="} << baseInvalid << "txtDataBase" << true << "//"
+        << "//";
+}
+
+void TestCalculationScreen::fieldChecks()
+{
+    QFETCH(AllocationSide, side);
+    QFETCH(QString, inicial);
+    QFETCH(QString, dataBase);
+    QFETCH(QString, action);
+    QFETCH(QStringList, change);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(bool, calcular);
+    QFETCH(QString, shownInicial);
+    QFETCH(QString, shownBase);
+
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(side);
+    QVERIFY(screen);
+    typeInto(edit(screen, "txtInicial"), inicial);
+    typeInto(edit(screen, "txtDataBase"), dataBase);
+    if (action == QLatin1String("cmdCalcular")) {
+        pressEnter(edit(screen, "txtDataBase"));
+        QCOMPARE(recorder->texts(), QStringList());
+        QVERIFY(button(screen, "cmdCalcular")->isEnabled());
+        for (const QString &step : change) {
+            const qsizetype eq = step.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                QTest::mouseClick(box(screen, step), Qt::LeftButton);
+            else
+                typeInto(edit(screen, step.left(eq)), step.mid(eq + 1));
+        }
+        QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
+        // Nothing was run: no line and the exit buttons are back.
+        QCOMPARE(child<QListWidget>(screen, "lstOcorrências")->count(), 0);
+        QVERIFY(button(screen, "cmdLimpar")->isEnabled());
+        QVERIFY(button(screen, "cmdFim")->isEnabled());
+    } else {
+        pressEnter(child<QWidget>(screen, action));
+    }
+    QCOMPARE(recorder->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Warning);
+    QCOMPARE(focusName(screen), focus);
+    QCOMPARE(button(screen, "cmdCalcular")->isEnabled(), calcular);
+    QCOMPARE(edit(screen, "txtInicial")->text(), shownInicial);
+    QCOMPARE(edit(screen, "txtDataBase")->text(), shownBase);
+}
+
+void TestCalculationScreen::leavingADateExpandsItsYear()
+{
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    QVERIFY(screen);
+    typeInto(edit(screen, "txtInicial"), QStringLiteral("150689"));
+    typeInto(edit(screen, "txtDataBase"), QStringLiteral("150690"));
+    edit(screen, "txtEmpresaInicial")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edit(screen, "txtInicial")->text(), QStringLiteral("15/06/2089"));
+    QCOMPARE(edit(screen, "txtDataBase")->text(), QStringLiteral("15/06/1990"));
+    QCOMPARE(recorder->texts(), QStringList());
+}
+
+void TestCalculationScreen::bankBoxGovernsAttributes()
+{
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    QVERIFY(screen);
+    confirmBaseDate(screen);
+    QCheckBox *bank = box(screen, "chkBanco");
+    QTest::mouseClick(bank, Qt::LeftButton);
+    QVERIFY(!bank->isChecked());
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(!box(screen, attributeName(i))->isChecked());
+        QVERIFY(!box(screen, attributeName(i))->isEnabled());
+    }
+    QCOMPARE(focusName(screen), QStringLiteral("cmdCalcular"));
+    QTest::mouseClick(bank, Qt::LeftButton);
+    QVERIFY(bank->isChecked());
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(!box(screen, attributeName(i))->isChecked());
+        QVERIFY(box(screen, attributeName(i))->isEnabled());
+    }
+    // So the run is refused until one of them is checked again.
+    QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
+    QCOMPARE(recorder->texts(), QStringList{"Pelo menos um dos tipos de contas deverá ser selecionado"});
+    QCOMPARE(focusName(screen), attributeName(0));
+}
+
+void TestCalculationScreen::clearResetsEverything()
+{
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(AllocationSide::Revenue);
+    QVERIFY(screen);
+    typeInto(edit(screen, "txtInicial"), QStringLiteral("01082026"));
+    confirmBaseDate(screen);
+    QCOMPARE(child<QLabel>(screen, "Label1")->palette().color(QPalette::WindowText), acceptedLabelColour());
+    typeInto(edit(screen, "txtEmpresaInicial"), QStringLiteral("01"));
+    typeInto(edit(screen, "txtEmpresaFinal"), QStringLiteral("02"));
+    for (const QString &name : {QStringLiteral("chkCrb"), QStringLiteral("OptCRB"), attributeName(3), QStringLiteral("chkBanco")})
+        QTest::mouseClick(box(screen, name), Qt::LeftButton);
+    screen->AddOccurrence(QStringLiteral("Rateio finalizado para parâmetros informados."));
+
+    QTest::mouseClick(button(screen, "cmdLimpar"), Qt::LeftButton);
+    QCOMPARE(edit(screen, "txtInicial")->text(), QStringLiteral("//"));
+    QCOMPARE(edit(screen, "txtDataBase")->text(), QStringLiteral("//"));
+    QCOMPARE(edit(screen, "txtEmpresaInicial")->text(), QString());
+    QCOMPARE(edit(screen, "txtEmpresaFinal")->text(), QStringLiteral("ZZ"));
+    for (const QString &name : {QStringLiteral("chkCrb"), QStringLiteral("chkBanco"), QStringLiteral("OptCRB")})
+        QVERIFY2(box(screen, name)->isChecked(), qPrintable(name));
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(box(screen, attributeName(i))->isChecked());
+        QVERIFY(box(screen, attributeName(i))->isEnabled());
+    }
+    QCOMPARE(child<QListWidget>(screen, "lstOcorrências")->count(), 0);
+    QVERIFY(!button(screen, "cmdCalcular")->isEnabled());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(focusName(screen), QStringLiteral("txtInicial"));
+    QVERIFY(child<QLabel>(screen, "Label1")->palette().color(QPalette::WindowText) != acceptedLabelColour());
+    QCOMPARE(recorder->texts(), QStringList());
+}
+
+void TestCalculationScreen::companyLookUp()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('01', 'Alfa Indústria Ltda', 'Alfa')"),
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('02', 'Beta Serviços Ltda', 'Beta')"),
+        QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('03', 'Gama Comércio Ltda', 'Gama')"),
+        QStringLiteral("INSERT INTO Permissao (CodigoEmp, Matricula, Prioridade) VALUES ('01', '") + kUser + QStringLiteral("', 1)"),
+        QStringLiteral("INSERT INTO Permissao (CodigoEmp, Matricula, Prioridade) VALUES ('03', '") + kUser + QStringLiteral("', 1)"),
+    }));
+    QCOMPARE(companyLookupSql(kUser),
+             QStringLiteral("SELECT Codigo, NomeAbrev as Nome FROM EMPRESA, PERMISSAO WHERE EMPRESA.Codigo =  PERMISSAO.CODIGOEMP "
+                            "AND PERMISSAO.MATRICULA  = 'DEMO           ' ORDER BY CODIGO"));
+    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    QVERIFY(screen);
+    QLineEdit *last = edit(screen, "txtEmpresaFinal");
+    last->setFocus(Qt::TabFocusReason);
+    QStringList listed;
+    QString caption;
+    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+        caption = lookup->windowTitle();
+        for (int row = 0; row < lookup->grid()->rowCount(); ++row)
+            listed << lookup->grid()->item(row, 0)->text() + QLatin1Char('|') + lookup->grid()->item(row, 1)->text();
+        lookup->grid()->setCurrentCell(1, 0);
+        QTest::keyClick(lookup->grid(), Qt::Key_Return);
+    });
+    QTest::keyClick(last, Qt::Key_F2);
+    QCOMPARE(handOff().lookupCaption, QStringLiteral("Selecione uma Empresa"));
+    QCOMPARE(handOff().lookupSql, companyLookupSql(kUser));
+    QCOMPARE(caption, QStringLiteral("Selecione uma Empresa"));
+    QCOMPARE(listed, (QStringList{"01|Alfa", "03|Gama"}));
+    // The code lands in the field and its Enter moves on.
+    QCOMPARE(last->text(), QStringLiteral("03"));
+    QTRY_COMPARE(focusName(screen), QStringLiteral("chkCpa"));
+}
+
+void TestCalculationScreen::calendarOnDates_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("shown"); // after moving one day on and confirming
+    const QDate today = QDateTime::currentDateTime().date();
+    QTest::newRow("empty field starts from today") << "txtDataBase" << "" << true
+                                                   << today.addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+    QTest::newRow("typed date") << "txtInicial" << "280226" << true << "01/03/2026";
+    QTest::newRow("invalid date opens nothing") << "txtInicial" << "32132026" << false << "32/13/2026";
+}
+
+void TestCalculationScreen::calendarOnDates()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    QFETCH(QString, shown);
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    QVERIFY(screen);
+    QLineEdit *date = edit(screen, field);
+    typeInto(date, typed);
+    bool opened = false;
+    whenModalOpen<frmCalendar>(
+        [&](frmCalendar *calendar) {
+            opened = true;
+            QTest::keyClick(calendar->monthArea(), Qt::Key_Right);
+            QTest::keyClick(calendar->monthArea(), Qt::Key_Return);
+        },
+        opens ? 300 : 20);
+    QTest::keyClick(date, Qt::Key_F2);
+    QCOMPARE(opened, opens);
+    QCOMPARE(date->text(), shown);
+    QCOMPARE(focusName(screen), field);
+    if (opens) {
+        // The calendar sends the field its Enter: the date's own check follows.
+        const QString next = field == QLatin1String("txtDataBase") ? QStringLiteral("txtEmpresaInicial") : QStringLiteral("txtDataBase");
+        QTRY_COMPARE(focusName(screen), next);
+        QCOMPARE(recorder->texts(), QStringList());
+    }
+}
+
+void TestCalculationScreen::occurrenceListStartsAfreshWhenFull()
+{
+    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    QVERIFY(screen);
+    auto *list = child<QListWidget>(screen, "lstOcorrências");
+    for (int i = 0; i < frmMovGtrRat::occurrenceCapacity; ++i)
+        screen->AddOccurrence(QStringLiteral("linha %1.").arg(i));
+    QCOMPARE(list->count(), frmMovGtrRat::occurrenceCapacity);
+    screen->AddOccurrence(QStringLiteral("Rateio finalizado para parâmetros informados."));
+    QCOMPARE(listLines(list), QStringList{"Rateio finalizado para parâmetros informados."});
+}
+
+void TestCalculationScreen::runMatchesEngine_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<AllocationSide>("side");
+    QTest::addColumn<QString>("initialDate"); // non-empty: a second run from that date follows a full one
+    QTest::addColumn<QString>("accounts");    // Ativas, Internas, Inativas, Externas
+    QTest::addColumn<bool>("removeTaxes");
+    for (const QString &b : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(b, "expenses"))) << b << AllocationSide::Expense << "" << "1111" << true;
+        QTest::newRow(qPrintable(backendRowName(b, "expenses again from an initial date, active internal accounts")))
+            << b << AllocationSide::Expense << "01082026" << "1100" << true;
+        QTest::newRow(qPrintable(backendRowName(b, "revenues keeping the taxes"))) << b << AllocationSide::Revenue << ""
+                                                                                   << "1111" << false;
+        QTest::newRow(qPrintable(backendRowName(b, "revenues again from an initial date, inactive external accounts")))
+            << b << AllocationSide::Revenue << "01092026" << "0011" << true;
+    }
+}
+
+// The screen on one database and the engine on another with the same data: the same result
+// tables and the same occurrence lines; the screen's state during and after the run.
+void TestCalculationScreen::runMatchesEngine()
+{
+    QFETCH(QString, backend);
+    QFETCH(AllocationSide, side);
+    QFETCH(QString, initialDate);
+    QFETCH(QString, accounts);
+    QFETCH(bool, removeTaxes);
+
+    m_db.reset(); // it closes the session it opened
+    m_db = std::make_unique<TestDatabase>(backend);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    DbSession engineSession(QStringLiteral("engine"));
+    TestDatabase engineDb(backend, &engineSession);
+    QVERIFY2(engineDb.ok(), qPrintable(engineDb.error()));
+    const Dialect &dialect = Dialect::forServerType(m_db->serverType());
+    for (DbSession *target : {&db(), &engineSession}) {
+        const DbError e = generateDemoData(*target, dialect, 1);
+        QVERIFY2(!e.isError(), qPrintable(e.description));
+    }
+    setUpSession();
+
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(side);
+    QVERIFY(screen);
+    auto *list = child<QListWidget>(screen, "lstOcorrências");
+    QProgressBar *bars[2] = {child<QProgressBar>(screen, "ProgressBar1"), child<QProgressBar>(screen, "ProgressBar2")};
+    qint64 highest[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+        connect(bars[i], &QProgressBar::valueChanged, screen, [&highest, i](int v) { highest[i] = qMax<qint64>(highest[i], v); });
+
+    QStringList expectedLines;
+    const auto runBoth = [&](const QString &inicial, const QString &attributes, bool taxes) {
+        RunRecord record;
+        AllocationEngine engine(engineSession, record.callbacks());
+        const AllocationOutcome outcome =
+            engine.run(engineParameters(side, engineDb.serverType(), inicial, attributes, taxes));
+        QVERIFY(outcome.completed);
+        expectedLines << record.occurrences;
+
+        typeInto(edit(screen, "txtInicial"), inicial);
+        confirmBaseDate(screen);
+        for (int i = 0; i < 4; ++i)
+            if (box(screen, attributeName(i))->isChecked() != (attributes.at(i) == QLatin1Char('1')))
+                QTest::mouseClick(box(screen, attributeName(i)), Qt::LeftButton);
+        if (QCheckBox *tax = box(screen, "OptCRB"); tax && tax->isChecked() != taxes)
+            QTest::mouseClick(tax, Qt::LeftButton);
+
+        // What the screen shows while the run goes on, seen at its first pause.
+        QStringList during;
+        QTimer::singleShot(0, screen, [&] {
+            during << screen->statusLine()->text();
+            for (const char *name : {"cmdCalcular", "cmdLimpar", "cmdFim"})
+                during << QStringLiteral("%1 %2").arg(QLatin1String(name), button(screen, name)->isEnabled() ? "on" : "off");
+            during << QStringLiteral("list %1").arg(list->isEnabled() ? "on" : "off");
+            during << QStringLiteral("wait %1").arg(QGuiApplication::overrideCursor() ? "on" : "off");
+            // Nothing the user does reaches the screen meanwhile.
+            during << QStringLiteral("closes %1").arg(screen->close() ? "yes" : "no");
+            QCheckBox *attribute = box(screen, attributeName(0));
+            const bool wasChecked = attribute->isChecked();
+            QTest::mouseClick(attribute, Qt::LeftButton);
+            during << QStringLiteral("click %1").arg(attribute->isChecked() == wasChecked ? "ignored" : "taken");
+        });
+        QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
+        QCOMPARE(during, (QStringList{"Calculando", "cmdCalcular off", "cmdLimpar off", "cmdFim off", "list off", "wait on",
+                                      "closes no", "click ignored"}));
+    };
+
+    if (!initialDate.isEmpty())
+        runBoth(QString(), QStringLiteral("1111"), true);
+    runBoth(initialDate, accounts, removeTaxes);
+
+    QCOMPARE(recorder->texts(), QStringList());
+    // The lines of every run stay until "&Limpar".
+    QCOMPARE(listLines(list), expectedLines);
+    QVERIFY(list->isEnabled());
+    QCOMPARE(listLines(list).last(), QStringLiteral("Rateio finalizado para parâmetros informados."));
+    const QString sourceTable = side == AllocationSide::Expense ? QStringLiteral("APLICACAORATP") : QStringLiteral("APLICACAORATR");
+    const QString bankTable = side == AllocationSide::Expense ? QStringLiteral("BANCORATP") : QStringLiteral("BANCORATR");
+    for (const QString &table : {sourceTable, bankTable}) {
+        const QStringList rows = resultRows(db(), table);
+        QVERIFY2(!rows.isEmpty(), qPrintable(table));
+        QCOMPARE(rows, resultRows(engineSession, table));
+    }
+    // The bars went up to their counts and are empty again.
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(highest[i] > 0);
+        QCOMPARE(bars[i]->value(), 0);
+    }
+    QCOMPARE(screen->statusLine()->text(), QStringLiteral("Terminar a execução do programa"));
+    QCOMPARE(focusName(screen), QStringLiteral("cmdFim"));
+    QVERIFY(!button(screen, "cmdCalcular")->isEnabled());
+    QVERIFY(button(screen, "cmdLimpar")->isEnabled());
+    QVERIFY(!screen->isRunning());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(m_endRuns, 0);
+}
+
+// A database error other than a refused statement: the error box, then the end of the run.
+void TestCalculationScreen::databaseErrorEndsTheRun()
+{
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    QVERIFY(screen);
+    confirmBaseDate(screen);
+    QVERIFY(button(screen, "cmdCalcular")->isEnabled());
+    handOff().activeFormName = screen->objectName();
+    db().close();
+    QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
+    QCOMPARE(recorder->entries.size(), 1);
+    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Critical);
+    QVERIFY2(recorder->entries.first().text.startsWith(QStringLiteral("Error #  ")), qPrintable(recorder->entries.first().text));
+    QVERIFY(recorder->entries.first().text.contains(QStringLiteral("(Programa : frmMovGtrRatD)")));
+    QCOMPARE(m_endRuns, 1);
+    QVERIFY(!screen->isRunning());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestCalculationScreen::openedFromTheMenu_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("10.2.1") << "mnuMovGtrRatD" << "frmMovGtrRatD" << "F21";
+    QTest::newRow("10.2.2") << "mnuMovGtrRatR" << "frmMovGtrRatR" << "F22";
+}
+
+void TestCalculationScreen::openedFromTheMenu()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(QString, topic);
+    QList<int> ended;
+    setEndProgramHandler([&ended](int code) { ended << code; });
+    QStringList topics;
+    setHelpHandler([&topics](const QString &t) { topics << t; });
+    registerAllocationScreens();
+    {
+        mdiMain window;
+        window.setGeometry(0, 0, 1024, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.menuEntry(entry)->trigger();
+        auto *screen = qobject_cast<frmMovGtrRat *>(window.openedScreen(entry));
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), name);
+        QVERIFY(window.menuEntry(entry)->isChecked());
+        auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(!(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)));
+        QVERIFY(!sub->systemMenu());
+        QCOMPARE(screen->minimumSize(), screen->maximumSize());
+
+        QTest::keyClick(edit(screen, "txtEmpresaInicial"), Qt::Key_F1);
+        QCOMPARE(topics, QStringList{topic});
+
+        QTest::mouseClick(button(screen, "cmdFim"), Qt::LeftButton);
+        QTRY_VERIFY(!window.openedScreen(entry));
+        QVERIFY(!window.menuEntry(entry)->isChecked());
+    }
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
+    setEndProgramHandler({});
+}
+
+// Under a real display (xvfb-run with QT_QPA_PLATFORM=xcb): the expense calculation on the
+// demo data inside the main window, captured halfway through a second run, with the lines of
+// the first one listed, into docs/calculation.png.
+void TestCalculationScreen::captureOnVirtualDisplay()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
+    const QString picture = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../docs/calculation.png"));
+    QVERIFY(!generateDemoData(db(), currentDialect(), 4).isError());
+    session().resAjustada = QStringLiteral("N");
+    QList<int> ended;
+    setEndProgramHandler([&ended](int code) { ended << code; });
+    registerAllocationScreens();
+    ScopedRecordingPrompter recorder;
+    {
+        mdiMain window;
+        window.setGeometry(0, 0, 1280, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *screen = qobject_cast<frmMovGtrRat *>(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
+        QVERIFY(screen);
+        screen->parentWidget()->move(40, 30);
+        // Without a window manager nobody activates the window: ask for it, and go on anyway.
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window, 2000))
+            qInfo("the main window is not active; the keys go to the fields directly");
+        // Two runs first, one of them without the payables, so that the list has lines to show.
+        QCheckBox *payables = box(screen, "chkCpa");
+        for (bool withPayables : {false, true}) {
+            if (payables->isChecked() != withPayables)
+                QTest::mouseClick(payables, Qt::LeftButton);
+            confirmBaseDate(screen);
+            QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
+        }
+        QCOMPARE(child<QListWidget>(screen, "lstOcorrências")->count(), 3);
+        confirmBaseDate(screen);
+        QProgressBar *bar = child<QProgressBar>(screen, "ProgressBar1");
+        bool captured = false;
+        int status = -1;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, screen, [&] {
+            if (captured || bar->value() <= 0 || bar->value() >= bar->maximum())
+                return;
+            captured = true;
+            poll.stop();
+            // Let the window draw what changed and the display server take it in.
+            for (int i = 0; i < 10; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(20);
+            }
+            status = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), picture});
+        });
+        poll.start();
+        QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
+        poll.stop();
+
+        QVERIFY2(captured, "the run ended before its bar moved: more demo data is needed");
+        QCOMPARE(status, 0);
+        QVERIFY(QFileInfo(picture).size() > 0);
+        QCOMPARE(recorder->texts(), QStringList());
+    }
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
+    setEndProgramHandler({});
+}
+
+GTR_TEST_MAIN(TestCalculationScreen)
+#include "tst_calculationscreen.moc"
