@@ -316,6 +316,15 @@ ChildResult runChild(const QString &method, const QString &connect, const QStrin
     return r;
 }
 
+void dropDatabase(const QString &pgServer, const QString &name, bool sqlite)
+{
+    if (sqlite)
+        return;
+    DbSession admin(QStringLiteral("admin"));
+    if (!admin.open(pgServer + QStringLiteral("DATABASE=postgres;")))
+        admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+}
+
 QString ratio(qint64 a, qint64 b) { return a > 0 && b > 0 ? QString::number(double(a) / double(b), 'f', 2) : QStringLiteral("-"); }
 
 } // namespace
@@ -391,6 +400,8 @@ int main(int argc, char **argv)
                 timer.start();
                 if (createSchema(s, dialect) || !generate(s, dialect, splits)) {
                     say(backend + QStringLiteral(": geração dos dados falhou"));
+                    s.close();
+                    dropDatabase(pgServer, pgDatabase, sqlite);
                     continue;
                 }
                 say(QStringLiteral("  %1 %2: dados gerados em %3 ms").arg(backend).arg(splits).arg(timer.elapsed()));
@@ -431,11 +442,8 @@ int main(int argc, char **argv)
                     .arg(QString::number(engine.peakKb / 1024.0, 'f', 1) + QStringLiteral(" (início ")
                          + QString::number(engine.startKb / 1024.0, 'f', 1) + QLatin1Char(')'))
                     .arg(results));
-            if (!sqlite && !parser.isSet(QStringLiteral("keep"))) {
-                DbSession admin(QStringLiteral("admin"));
-                if (!admin.open(pgServer + QStringLiteral("DATABASE=postgres;")))
-                    admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
-            }
+            if (!parser.isSet(QStringLiteral("keep")))
+                dropDatabase(pgServer, pgDatabase, sqlite);
         }
     }
     return 0;

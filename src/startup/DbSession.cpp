@@ -17,7 +17,8 @@ namespace {
 // Reads the first diagnostic record of an ODBC handle; the Qt driver drops the SQLSTATE.
 QString diagnosticState(const QVariant &handle, SQLSMALLINT handleType)
 {
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+    // The driver hands the handle over as a SQLHANDLE, which the type system names "void*".
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
         return {};
     SQLHANDLE h = *static_cast<const SQLHANDLE *>(handle.data());
     if (!h)

@@ -65,13 +65,16 @@ void TestDbSession::failedStatementsMapAndRollBack_data()
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("statement");
     QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("serverState"); // the server's own SQLSTATE, where it reports one
     for (const QString &b : availableBackends()) {
+        const bool pg = b == QLatin1String("postgresql");
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("syntax error"))))
-            << b << "INSERT INTO Empresa (Codigo, Nome) VALUS ('09', 'X')" << int(ErrServerFailed);
+            << b << "INSERT INTO Empresa (Codigo, Nome) VALUS ('09', 'X')" << int(ErrServerFailed) << (pg ? "42601" : "");
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("duplicate key"))))
-            << b << "INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Duplicada')" << int(ErrServerFailed);
+            << b << "INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Duplicada')" << int(ErrServerFailed)
+            << (pg ? "23505" : "");
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("unknown table"))))
-            << b << "UPDATE TabelaInexistente SET X = 1" << int(ErrServerFailed);
+            << b << "UPDATE TabelaInexistente SET X = 1" << int(ErrServerFailed) << (pg ? "42P01" : "");
     }
 }
 
@@ -83,8 +86,11 @@ void TestDbSession::failedStatementsMapAndRollBack()
     TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa')")));
+    QFETCH(QString, serverState);
     const DbError e = tdb.session().execute(statement);
     QCOMPARE(e.number, number);
+    if (!serverState.isEmpty())
+        QCOMPARE(e.sqlState, serverState);
     QVERIFY(!e.description.isEmpty());
     // The session is usable afterwards and nothing of the failed statement remains.
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM Empresa")), QStringLiteral("1"));
@@ -121,6 +127,8 @@ void TestDbSession::lockedRowIsReported()
 
     const DbError e = tdb.session().execute(QStringLiteral("UPDATE Empresa SET Nome = 'Meu' WHERE Codigo = '01'"));
     QCOMPARE(e.number, int(ErrRecordLocked));
+    if (backend == QLatin1String("postgresql"))
+        QCOMPARE(e.sqlState, QStringLiteral("55P03"));
     other.rollbackBatch();
     other.close();
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa")), QStringLiteral("Alfa"));
