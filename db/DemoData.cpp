@@ -26,6 +26,8 @@
 
 #include "DemoData.h"
 
+#include "SeededRandom.h"
+
 #include "Money.h"
 #include "PasswordCipher.h"
 #include "SessionContext.h"
@@ -63,26 +65,7 @@ const QString kUnitBranch = padCode(QStringLiteral("0002"), kUnitWidth);
 QDate lastMovementDay() { return QDate(2026, 10, 31); }
 QDate firstMovementDay() { return QDate(2026, 5, 1); }
 
-// splitmix64: the same sequence on every platform, unlike the standard distributions. At
-// most one draw per argument list, since the order in which arguments are evaluated is
-// the compiler's choice.
-class Random {
-public:
-    explicit Random(quint64 seed) : m_state(seed) {}
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int between(int low, int high) { return low + int(next() % quint64(high - low + 1)); }
-    qint64 cents(qint64 low, qint64 high) { return low + qint64(next() % quint64(high - low + 1)); }
-    bool percent(int chance) { return between(1, 100) <= chance; }
-
-private:
-    quint64 m_state;
-};
+using Random = SeededRandom;
 
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 QString money(qint64 cents) { return Money::fromUnits(cents * 100).toString(2); }

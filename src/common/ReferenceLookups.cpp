@@ -34,14 +34,6 @@ QString paddedCode(const QString &value, int width) { return padCode(SqlSafeText
 
 QString blanks(int count) { return QString(count, QLatin1Char(' ')); }
 
-DbError runTimeError(int number, const QString &description)
-{
-    DbError e;
-    e.number = number;
-    e.description = description;
-    e.source = productCode();
-    return e;
-}
 
 // A snapshot of the statement, or nothing after a database error (shown with extra).
 std::optional<RecordSet> runLookup(const QString &sql, const QString &extra)
@@ -328,7 +320,7 @@ Money GetCotacao(const QString &currency, const QString &date)
     const QString sql = cotacaoSql(currency, date);
     if (sql.isEmpty()) {
         // A date that is not a number never reaches the statement.
-        ShowErrorBox(runTimeError(ErrTypeMismatch, QStringLiteral("Tipos incompatíveis")), extra);
+        ShowErrorBox(moduleError(ErrTypeMismatch, QStringLiteral("Tipos incompatíveis")), extra);
         return one;
     }
     const std::optional<RecordSet> rs = runLookup(sql, extra);
@@ -354,7 +346,7 @@ Money ConvertCurrency(const QString &target, const QString &source, Money amount
     if (2 * (r < 0 ? -r : r) >= divisor)
         q += product < 0 ? -1 : 1;
     if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min()) {
-        ShowErrorBox(runTimeError(ErrOverflow, QStringLiteral("Estouro de capacidade")),
+        ShowErrorBox(moduleError(ErrOverflow, QStringLiteral("Estouro de capacidade")),
                      QStringLiteral("Erro na conversão de Moeda: ") + source + QStringLiteral(" para ") + target);
         return amount;
     }

@@ -7,6 +7,15 @@
 
 namespace gtr {
 
+DbError moduleError(int number, const QString &description)
+{
+    DbError e;
+    e.number = number;
+    e.description = description;
+    e.source = productCode();
+    return e;
+}
+
 int mapDriverError(const QString &sqlState, const QString &nativeCode, const QString &text)
 {
     const QString state = sqlState.toUpper();

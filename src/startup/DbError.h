@@ -28,6 +28,9 @@ struct DbError {
     explicit operator bool() const { return isError(); }
 };
 
+// An error raised by the module itself (a file, a date, a conversion), in the error box's form.
+DbError moduleError(int number, const QString &description);
+
 // Maps a driver's SQLSTATE, native code and text to the module's error number.
 int mapDriverError(const QString &sqlState, const QString &nativeCode, const QString &text);
 

@@ -23,15 +23,6 @@ QString field(const QString &text, int from, int width)
     return text.mid(from - 1, width);
 }
 
-DbError startupError(int number, const QString &description)
-{
-    DbError e;
-    e.number = number;
-    e.description = description;
-    e.source = productCode();
-    return e;
-}
-
 void restoreCursor()
 {
     if (QGuiApplication::instance() && QGuiApplication::overrideCursor())
@@ -73,13 +64,13 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
         // The file lies in the program's folder: a name that leads elsewhere is refused.
         if (trimmedName.contains(QLatin1Char('/')) || trimmedName.contains(QLatin1Char('\\'))
             || trimmedName == QLatin1String("..") || trimmedName == QLatin1String(".")) {
-            ShowErrorBox(startupError(52, QStringLiteral("Nome de arquivo inválido: ") + trimmedName));
+            ShowErrorBox(moduleError(52, QStringLiteral("Nome de arquivo inválido: ") + trimmedName));
             return 1;
         }
         const QString path = QDir(programFolder()).filePath(trimmedName);
         const ConfigReadStatus status = trimmedName.isEmpty() ? ConfigReadStatus::Unreadable : ReadConnectionConfig(path);
         if (status == ConfigReadStatus::Unreadable) {
-            ShowErrorBox(startupError(53, QStringLiteral("Arquivo de configuração não encontrado ou ilegível: ") + path));
+            ShowErrorBox(moduleError(53, QStringLiteral("Arquivo de configuração não encontrado ou ilegível: ") + path));
             return 1;
         }
         if (QGuiApplication::instance())

@@ -1,5 +1,7 @@
 #include "AllocationFixture.h"
 
+#include "SeededRandom.h"
+
 #include "Money.h"
 #include "SessionContext.h"
 
@@ -21,24 +23,7 @@ QString dateOrNull(const QString &value) { return value.isEmpty() ? QStringLiter
 
 QString values(const QStringList &parts) { return QStringLiteral(" VALUES (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'); }
 
-// splitmix64, the same sequence everywhere.
-class Random {
-public:
-    explicit Random(quint64 seed) : m_state(seed) {}
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int between(int low, int high) { return low + int(next() % quint64(high - low + 1)); }
-    bool chance(int percent) { return between(1, 100) <= percent; }
-    template <typename T> const T &pick(const QList<T> &list) { return list.at(between(0, int(list.size()) - 1)); }
-
-private:
-    quint64 m_state;
-};
+using Random = SeededRandom;
 
 QString amountText(Random &r)
 {
@@ -54,9 +39,9 @@ QString amountText(Random &r)
 
 QString smallAmount(Random &r)
 {
-    if (r.chance(60))
+    if (r.percent(60))
         return QStringLiteral("0");
-    return r.chance(50) ? QString::number(r.between(1, 40)) : QStringLiteral("%1.%2").arg(r.between(0, 40)).arg(r.between(0, 99));
+    return r.percent(50) ? QString::number(r.between(1, 40)) : QStringLiteral("%1.%2").arg(r.between(0, 40)).arg(r.between(0, 99));
 }
 
 QString day(int dayOfYear, const QString &time = QStringLiteral("00:00:00"))
@@ -239,7 +224,7 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
     for (const QString &table : {QStringLiteral("RATEIODESPESA"), QStringLiteral("RATEIORECEITA")})
         for (const QString &company : {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")})
             for (const Line &set : sets)
-                if (r.chance(85))
+                if (r.percent(85))
                     for (const auto &[destination, percent] : set.destinations)
                         f.rule(table, company, apps.at(set.origin), cats.at(set.category), apps.at(destination), percent);
     f.disregarded(QStringLiteral("01"), units.at(0), QStringLiteral("14"));
@@ -258,22 +243,22 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
             d.unit = r.pick(units);
             d.partyType = expense ? QStringLiteral("F") : QString();
             d.party = expense ? r.pick(parties) : QString();
-            d.code = pad(r.chance(50) ? QStringLiteral("NF") : QStringLiteral("DUP"), 10);
+            d.code = pad(r.percent(50) ? QStringLiteral("NF") : QStringLiteral("DUP"), 10);
             d.serie = r.pick(series);
             d.number = pad(QString::number(++number).rightJustified(6, QLatin1Char('0')), 10);
-            d.status = r.chance(10) ? (expense ? QStringLiteral("T ") : QStringLiteral("C ")) : QStringLiteral("Q ");
+            d.status = r.percent(10) ? (expense ? QStringLiteral("T ") : QStringLiteral("C ")) : QStringLiteral("Q ");
             expense ? f.payableDocument(d) : f.receivableDocument(d);
             const int instalments = r.between(1, 3);
             for (int i = 1; i <= instalments; ++i) {
                 const QString parcela = QString::number(i).rightJustified(3, QLatin1Char('0'));
-                const QString settled = r.chance(8) ? pad(expense ? QStringLiteral("PAGPARCAN") : QStringLiteral("RECPARCAN"), 10)
+                const QString settled = r.percent(8) ? pad(expense ? QStringLiteral("PAGPARCAN") : QStringLiteral("RECPARCAN"), 10)
                                                     : pad(QStringLiteral("PAGTO"), 10);
-                const QString instalmentValue = r.chance(7) ? QStringLiteral("0") : QString::number(r.between(500, 30000));
+                const QString instalmentValue = r.percent(7) ? QStringLiteral("0") : QString::number(r.between(500, 30000));
                 if (expense) {
                     f.payableInstalment(d, parcela, settled, instalmentValue);
                 } else {
                     AllocationFixture::Taxes t;
-                    if (r.chance(50)) {
+                    if (r.percent(50)) {
                         t.irrf = smallAmount(r);
                         t.iss = smallAmount(r);
                         t.pis = smallAmount(r);
@@ -286,7 +271,7 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
                     f.receivableInstalment(d, parcela, settled, instalmentValue, t);
                 }
                 const int paid = paymentDay();
-                const bool unpaid = r.chance(10);
+                const bool unpaid = r.percent(10);
                 QList<int> used;
                 const int splits = r.between(1, 3);
                 for (int s = 0; s < splits; ++s) {
@@ -296,13 +281,13 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
                         continue;
                     used << app * 10 + cat;
                     // Now and then one split of an instalment is paid on another day.
-                    const int splitDay = r.chance(25) ? paymentDay() : paid;
+                    const int splitDay = r.percent(25) ? paymentDay() : paid;
                     const QString recebimento = unpaid ? QString() : day(splitDay, someTime(r));
                     QString emissao = day(splitDay - 20);
-                    if (looseDates && r.chance(10))
+                    if (looseDates && r.percent(10))
                         emissao = r.pick(QList<QString>{emissao.left(10), emissao.left(10) + QStringLiteral("T08:00:00"),
                                                         QStringLiteral("2026-02-31 00:00:00")});
-                    const QString vencimento = r.chance(10) ? QString() : day(splitDay - 2);
+                    const QString vencimento = r.percent(10) ? QString() : day(splitDay - 2);
                     if (expense)
                         f.payableSplit(d, parcela, apps.at(app), cats.at(cat), emissao, vencimento, recebimento, amountText(r),
                                        smallAmount(r), smallAmount(r));
@@ -311,17 +296,17 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
                                           smallAmount(r), smallAmount(r));
                     // A result of an earlier run, paid before the initial date, for the same
                     // instalment, destination and category.
-                    if (r.chance(30)) {
+                    if (r.percent(30)) {
                         QStringList identity = {d.company, d.unit};
                         if (expense)
                             identity << d.partyType << d.party;
-                        identity << d.code << d.serie << d.number << parcela << apps.at(r.chance(50) ? app : r.between(0, int(apps.size()) - 1))
+                        identity << d.code << d.serie << d.number << parcela << apps.at(r.percent(50) ? app : r.between(0, int(apps.size()) - 1))
                                  << cats.at(cat);
                         if (stored.contains(identity.join(QLatin1Char('|'))))
                             continue;
                         stored.insert(identity.join(QLatin1Char('|')));
                         f.storedInstalmentResult(expense ? QStringLiteral("APLICACAORATP") : QStringLiteral("APLICACAORATR"), identity,
-                                                 day(60), day(80), day(r.chance(70) ? 100 : 130), QStringLiteral("11.11"),
+                                                 day(60), day(80), day(r.percent(70) ? 100 : 130), QStringLiteral("11.11"),
                                                  QStringLiteral("1"), QStringLiteral("0"));
                     }
                 }
@@ -347,41 +332,41 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
         m.bank = a.bank;
         m.agency = a.agency;
         m.account = a.code;
-        const bool tax = r.chance(25);
+        const bool tax = r.percent(25);
         m.document = pad(tax ? QStringLiteral("CPMF") : r.pick(QList<QString>{QStringLiteral("TARIFA"), QStringLiteral("TED")}), 10);
         m.number = pad(QString::number(1000 + i), 10);
         const int movementDay = paymentDay();
-        m.data = day(movementDay, r.chance(20) ? QStringLiteral("23:59:59") : QStringLiteral("00:00:00"));
+        m.data = day(movementDay, r.percent(20) ? QStringLiteral("23:59:59") : QStringLiteral("00:00:00"));
         m.hora = day(movementDay, QStringLiteral("%1:%2:%3").arg(r.between(8, 17), 2, 10, QLatin1Char('0')).arg(r.between(0, 59), 2, 10, QLatin1Char('0')).arg(r.between(0, 59), 2, 10, QLatin1Char('0')));
         m.application = r.pick(apps);
         m.category = r.pick(cats);
         m.valor = amountText(r);
         m.unit = r.pick(units);
-        m.partyType = r.chance(50) ? QStringLiteral("F") : QStringLiteral(" ");
-        m.party = r.chance(50) ? r.pick(parties) : pad(QString(), 14);
-        m.history = r.chance(30) ? QStringLiteral("Tarifa d'agência  ") : QStringLiteral("Movimento %1").arg(i);
-        m.compensacao = r.chance(30) ? QString() : day(movementDay + 1);
+        m.partyType = r.percent(50) ? QStringLiteral("F") : QStringLiteral(" ");
+        m.party = r.percent(50) ? r.pick(parties) : pad(QString(), 14);
+        m.history = r.percent(30) ? QStringLiteral("Tarifa d'agência  ") : QStringLiteral("Movimento %1").arg(i);
+        m.compensacao = r.percent(30) ? QString() : day(movementDay + 1);
         m.matrCad = pad(QStringLiteral("TESTE"), 15);
-        m.dataCad = r.chance(10) ? QString() : day(movementDay);
-        if (looseDates && r.chance(10)) {
+        m.dataCad = r.percent(10) ? QString() : day(movementDay);
+        if (looseDates && r.percent(10)) {
             m.data = m.data.left(10);
             m.dataCad = QStringLiteral("2026-13-01 00:00:00");
         }
         m.matrAlt = pad(QString(), 15);
-        m.dataAlt = r.chance(70) ? QString() : day(movementDay + 2);
+        m.dataAlt = r.percent(70) ? QString() : day(movementDay + 2);
         m.matrComp = pad(QStringLiteral("TESTE"), 15);
-        m.dataComp = r.chance(40) ? QString() : day(movementDay + 1);
-        m.manual = tax ? (r.chance(80) ? QStringLiteral("N") : QStringLiteral("S")) : (r.chance(85) ? QStringLiteral("S") : QStringLiteral("N"));
-        m.sinal = r.chance(50) ? QStringLiteral("1") : QStringLiteral("2");
+        m.dataComp = r.percent(40) ? QString() : day(movementDay + 1);
+        m.manual = tax ? (r.percent(80) ? QStringLiteral("N") : QStringLiteral("S")) : (r.percent(85) ? QStringLiteral("S") : QStringLiteral("N"));
+        m.sinal = r.percent(50) ? QStringLiteral("1") : QStringLiteral("2");
         f.movement(m);
         // The same movement entered twice: one result row holds both.
-        if (r.chance(10)) {
+        if (r.percent(10)) {
             m.valor = amountText(r);
             f.movement(m);
         }
         const QStringList storedIdentity = {m.company, m.bank, m.agency, m.account, m.document, m.number, day(movementDay - 45), m.hora,
                                             m.application, m.category, m.sinal};
-        if (r.chance(15) && !stored.contains(storedIdentity.join(QLatin1Char('|')))) {
+        if (r.percent(15) && !stored.contains(storedIdentity.join(QLatin1Char('|')))) {
             stored.insert(storedIdentity.join(QLatin1Char('|')));
             f.storedBankResult(m.sinal == QLatin1String("2") ? QStringLiteral("BANCORATP") : QStringLiteral("BANCORATR"),
                                storedIdentity.mid(0, 10), QStringLiteral("5.5"));
