@@ -62,6 +62,12 @@ int main(int argc, char **argv)
     gtr::StartHooks hooks;
     hooks.loadSessionContext = [] { return gtr::LoadSessionContext() == gtr::SessionLoadResult::Loaded; };
     hooks.showMainWindow = showMainWindow;
+    hooks.setBusy = [](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
     hooks.showLoginWindow = [&login, &parameterText] {
         // The splash is seen only while the login window loads.
         auto splash = std::make_unique<gtr::frmSplash>();

@@ -2,32 +2,16 @@
 
 #include "DbError.h"
 
-#include <QList>
 #include <QString>
-
-class QAction;
 
 namespace gtr {
 
 // The grant query for one function code of the session's user and company.
 QString functionGrantSql(const QString &codigoEmp, const QString &matricula, const QString &code);
 
-// Shows and enables the entry when the user may use the function, hides and disables it
-// otherwise. Users without any grant (restrictedByFunction false) may use everything, and no
-// query is sent for them. A database error is shown and returned, and the entry stays hidden;
-// the caller then closes the main window.
-DbError ApplyFunctionAuthorization(const QString &code, QAction *entry);
-
-// A governed menu entry and the governed entries under it.
-struct GovernedEntry {
-    QString functionCode;
-    QAction *entry = nullptr;
-    QList<GovernedEntry> children;
-};
-
-// Applies the grants to the menu in order: every governed entry is first hidden and disabled,
-// then each parent is evaluated and, only when it turned out visible, its children in order.
-// Stops at the first database error, which has been shown.
-DbError ApplyMenuAuthorizations(const QList<GovernedEntry> &tree);
+// Whether the session's user may use the function. Users without any grant (restrictedByFunction
+// false) may use everything, and no query is sent for them. A database error is shown and
+// returned, with allowed false.
+DbError FunctionAllowed(const QString &code, bool *allowed);
 
 } // namespace gtr

@@ -32,6 +32,36 @@ bool ConsolePrompter::question(const QString &text, const QString &title)
     return false;
 }
 
+FileChoice Prompter::chooseOpenFile(const FileRequest &) { return {}; }
+FileChoice Prompter::chooseSaveFile(const FileRequest &) { return {}; }
+QString Prompter::chooseFolder(const QString &, const QString &) { return {}; }
+PrintChoice Prompter::choosePrinter(const PrintRequest &) { return {}; }
+
+FileChoice RecordingPrompter::chooseOpenFile(const FileRequest &request)
+{
+    entries.append({QStringLiteral("<arquivo>"), Icon::None, request.caption, false});
+    fileRequests.append(request);
+    return fileAnswers.isEmpty() ? FileChoice{} : fileAnswers.takeFirst();
+}
+
+FileChoice RecordingPrompter::chooseSaveFile(const FileRequest &request)
+{
+    return chooseOpenFile(request);
+}
+
+QString RecordingPrompter::chooseFolder(const QString &caption, const QString &)
+{
+    entries.append({QStringLiteral("<pasta>"), Icon::None, caption, false});
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+}
+
+PrintChoice RecordingPrompter::choosePrinter(const PrintRequest &request)
+{
+    entries.append({QStringLiteral("<impressora>"), Icon::None, request.caption, false});
+    printRequests.append(request);
+    return printAnswers.isEmpty() ? PrintChoice{} : printAnswers.takeFirst();
+}
+
 void RecordingPrompter::message(const QString &text, Icon icon, const QString &title)
 {
     entries.append({text, icon, title, false});

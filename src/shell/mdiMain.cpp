@@ -3,6 +3,7 @@
 #include "AccessRegistration.h"
 #include "DbSession.h"
 #include "FunctionAuthorization.h"
+#include "MenuAuthorization.h"
 #include "HelpService.h"
 #include "MDIMainLog.h"
 #include "MenuTable.h"

@@ -7,8 +7,7 @@
 #include "Prompter.h"
 #include "SessionContext.h"
 
-#include <QApplication>
-#include <QCursor>
+#include <QCoreApplication>
 #include <QDir>
 
 namespace gtr {
@@ -23,11 +22,6 @@ QString field(const QString &text, int from, int width)
     return text.mid(from - 1, width);
 }
 
-void restoreCursor()
-{
-    if (QGuiApplication::instance() && QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-}
 } // namespace
 
 HandOffFields parseHandOff(const QString &parameterText)
@@ -48,6 +42,12 @@ QString parameterTextFrom(const QStringList &arguments)
 
 int StartProgram(const QString &parameterText, const StartHooks &hooks)
 {
+    bool busy = false;
+    const auto endBusy = [&] {
+        if (busy)
+            hooks.setBusy(false);
+        busy = false;
+    };
     SessionContext &s = session();
     if (!parameterText.isEmpty()) {
         const HandOffFields f = parseHandOff(parameterText);
@@ -73,28 +73,30 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
             ShowErrorBox(moduleError(53, QStringLiteral("Arquivo de configuração não encontrado ou ilegível: ") + path));
             return 1;
         }
-        if (QGuiApplication::instance())
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        if (hooks.setBusy) {
+            hooks.setBusy(true);
+            busy = true;
+        }
         QCoreApplication::processEvents();
     }
 
     if (!s.connectString.isEmpty() && !isConfigurationOnly(s.connectString)) {
         if (DbError e = db().open(s.connectString)) {
-            restoreCursor();
+            endBusy();
             ShowErrorBox(e);
             return 1;
         }
         if (!hooks.loadSessionContext || !hooks.loadSessionContext()) {
-            restoreCursor();
+            endBusy();
             db().close();
             return 1;
         }
         RegisterModuleVersion(productCode());
-        restoreCursor();
+        endBusy();
         if (hooks.showMainWindow)
             hooks.showMainWindow();
     } else {
-        restoreCursor();
+        endBusy();
         if (hooks.showLoginWindow)
             hooks.showLoginWindow();
     }

@@ -24,6 +24,8 @@ struct StartHooks {
     std::function<bool()> loadSessionContext;   // false: the run must end
     std::function<void()> showMainWindow;
     std::function<void()> showLoginWindow;
+    // The wait cursor while the database opens; unset, nothing is shown.
+    std::function<void(bool busy)> setBusy;
 };
 
 // Exit code when the run must end before any window, or -1 when the event loop takes over.

@@ -1,5 +1,6 @@
 #include "DbSession.h"
 #include "FunctionAuthorization.h"
+#include "MenuAuthorization.h"
 #include "Prompter.h"
 #include "SessionContext.h"
 #include "TestDb.h"
