@@ -29,6 +29,12 @@ struct AllocationCallbacks {
 struct AllocationOutcome {
     bool completed = true;
     DbError error;
+    // Passes that left their results as they were (a refused write rolled them back); the run
+    // went on and said so in an occurrence line. A scheduled run must learn its results are stale.
+    int passesUnchanged = 0;
+    // Statements refused with a warning (rows left out) during the run.
+    int warnings = 0;
+    bool incomplete() const { return passesUnchanged > 0 || warnings > 0; }
 };
 
 // The warning shown for a refused statement, by its error number; empty for other numbers.
