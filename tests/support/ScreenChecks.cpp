@@ -1,0 +1,95 @@
+#include "ScreenChecks.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QWidget>
+
+namespace gtr::test {
+
+namespace {
+QString describe(const QWidget *w, const QString &text, QSize needs)
+{
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
+        .arg(name, text)
+        .arg(needs.width())
+        .arg(needs.height())
+        .arg(w->width())
+        .arg(w->height());
+}
+
+// The room a control's text needs, or an invalid size when it has no text to check.
+QSize neededSize(const QWidget *w, QString *text)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->text().trimmed().isEmpty() || !label->pixmap().isNull())
+            return {};
+        *text = label->text();
+        if (label->wordWrap()) {
+            // A wrapped label needs the height of its text at its width.
+            return {0, label->heightForWidth(label->width())};
+        }
+        return label->minimumSizeHint();
+    }
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        if (button->text().trimmed().isEmpty())
+            return {};
+        *text = button->text();
+        return button->sizeHint();
+    }
+    if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
+        if (group->title().trimmed().isEmpty())
+            return {};
+        *text = group->title();
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        if (group->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const int check = group->isCheckable()
+            ? group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group).width()
+            : 0;
+        return {group->fontMetrics().horizontalAdvance(QString(group->title()).remove(QLatin1Char('&'))) + check + 16,
+                label.height()};
+    }
+    return {};
+}
+} // namespace
+
+QStringList cutTexts(QWidget *root)
+{
+    QStringList out;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *w : widgets) {
+        if (!w->isVisibleTo(root) && w != root)
+            continue;
+        QString text;
+        const QSize needs = neededSize(w, &text);
+        if (!needs.isValid() && needs.height() <= 0)
+            continue;
+        if (needs.width() > w->width() || needs.height() > w->height())
+            out << describe(w, text, needs);
+    }
+    return out;
+}
+
+QString saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString folder = QStringLiteral(GTR_SCREENSHOT_DIR);
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    return window->grab().save(path) ? path : QString();
+}
+
+} // namespace gtr::test
