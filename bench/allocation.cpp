@@ -392,7 +392,7 @@ int main(int argc, char **argv)
             qint64 floor = -1;
             {
                 DbSession s(QStringLiteral("bench"));
-                if (DbError e = s.open(connect)) {
+                if (DbError e = s.open(connect, DbSession::MissingFile::Create)) {
                     say(backend + QStringLiteral(": ") + e.description);
                     continue;
                 }

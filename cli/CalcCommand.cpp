@@ -2,6 +2,8 @@
 
 #include "AllocationEngine.h"
 #include "CalculationInput.h"
+#include "CliSupport.h"
+#include "LoginValidation.h"
 #include "Conversions.h"
 #include "ConnectionConfig.h"
 #include "DbSession.h"
@@ -11,26 +13,16 @@
 #include "SessionLoader.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace gtr;
+using namespace gtr::cli;
 
 namespace {
-
-void out(const QString &text)
-{
-    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
-void err(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
 
 QString option(const QCommandLineParser &args, const char *name) { return args.value(QString::fromLatin1(name)); }
 
@@ -92,52 +84,169 @@ QString dateDigitsOf(const QString &typed)
     return digits;
 }
 
-// Progress on standard error: redrawn in place on a terminal, a line per tenth otherwise.
+QString passLabel(AllocationSide side, AllocationPass pass)
+{
+    return pass == AllocationPass::Bank       ? QStringLiteral("Lançamentos Bancários")
+        : side == AllocationSide::Expense     ? QStringLiteral("Compromissos Pagos")
+                                              : QStringLiteral("Títulos Recebidos");
+}
+
+// Progress on standard error. On a terminal one line per pass, redrawn in place with the
+// count, the percentage and the time since the pass began; otherwise a line per tenth.
+// A pass says it is reading first: its source statement may run for seconds.
 class ProgressPrinter {
 public:
-    explicit ProgressPrinter(AllocationSide side) : m_side(side), m_terminal(isatty(fileno(stderr))) {}
+    ProgressPrinter(AllocationSide side, bool terminal) : m_side(side), m_terminal(terminal) {}
+
+    void reading(AllocationPass pass)
+    {
+        breakLine();
+        m_clock.start();
+        const QString text = QStringLiteral("Lendo %1…").arg(passLabel(m_side, pass));
+        if (m_terminal) {
+            write(QStringLiteral("\r") + text + QStringLiteral("\x1b[K"));
+            m_drawn = true;
+        } else {
+            write(text + QLatin1Char('\n'));
+        }
+    }
 
     void show(AllocationPass pass, qint64 value, qint64 maximum)
     {
-        const QString label = pass == AllocationPass::Bank ? QStringLiteral("Lançamentos Bancários")
-            : m_side == AllocationSide::Expense             ? QStringLiteral("Compromissos Pagos")
-                                                            : QStringLiteral("Títulos Recebidos");
         if (maximum <= 0) {
-            if (m_terminal && m_drawn)
-                std::fprintf(stderr, "\n");
-            m_drawn = false;
+            breakLine();
             m_tenth = -1;
+            m_redrawn.invalidate();
             return;
         }
-        const QString text = QStringLiteral("%1: %2 de %3 (%4%)").arg(label).arg(value).arg(maximum).arg(value * 100 / maximum);
+        const QString text = QStringLiteral("%1: %2 de %3 (%4%)").arg(passLabel(m_side, pass)).arg(value).arg(maximum).arg(value * 100 / maximum);
         if (m_terminal) {
-            std::fprintf(stderr, "\r%s", text.toLocal8Bit().constData());
+            // A redraw per batch would flood a slow terminal: a few per second are enough.
+            if (value < maximum && m_redrawn.isValid() && m_redrawn.elapsed() < 200)
+                return;
+            m_redrawn.start();
+            const qint64 seconds = m_clock.isValid() ? m_clock.elapsed() / 1000 : 0;
+            write(QStringLiteral("\r%1 %2:%3\x1b[K").arg(text).arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
             m_drawn = true;
         } else {
             const qint64 tenth = value * 10 / maximum;
             if (tenth == m_tenth)
                 return;
             m_tenth = tenth;
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            write(text + QLatin1Char('\n'));
         }
-        std::fflush(stderr);
     }
 
     // An occurrence or a warning starts on a line of its own.
     void breakLine()
     {
         if (m_terminal && m_drawn) {
-            std::fprintf(stderr, "\n");
+            write(QStringLiteral("\n"));
             m_drawn = false;
         }
     }
 
 private:
+    static void write(const QString &text)
+    {
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
+
     AllocationSide m_side;
     bool m_terminal;
     bool m_drawn = false;
     qint64 m_tenth = -1;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_redrawn;
 };
+
+// A refusal a user can act on: the screen's message, then the value in question.
+void refuse(const QString &message, const QString &value)
+{
+    QString text = message;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    fail(value.isEmpty() ? text : text + QStringLiteral(" (") + value + QLatin1Char(')'));
+}
+
+// Prints what the shared code said while recorded; the first refusal line gets the value.
+void replay(const RecordingPrompter &recorder, const QString &value)
+{
+    bool first = true;
+    for (const RecordingPrompter::Entry &e : recorder.entries) {
+        if (first && !e.text.startsWith(QLatin1String("Error #")))
+            refuse(e.text, value);
+        else
+            CliPrompter().message(e.text, e.icon, e.title);
+        first = false;
+    }
+}
+
+QString dateHint(const QString &typed)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{2}/?\\d{2}/?\\d{4}$"));
+    return form.match(typed.trimmed()).hasMatch() ? QString() : QStringLiteral(": a data é DD/MM/AAAA");
+}
+
+// The options a refused field came from, with the values typed.
+QString fieldValue(const QCommandLineParser &args, CalculationField field)
+{
+    auto shown = [&args](const char *name) {
+        return QStringLiteral("--%1 %2").arg(QLatin1String(name), option(args, name));
+    };
+    switch (field) {
+    case CalculationField::Inicial: return shown("data-inicial") + dateHint(option(args, "data-inicial"));
+    case CalculationField::DataBase: return shown("data-base") + dateHint(option(args, "data-base"));
+    case CalculationField::EmpresaInicial:
+        return QStringLiteral("--empresa-inicial %1, --empresa-final %2")
+            .arg(option(args, "empresa-inicial"), args.isSet(QStringLiteral("empresa-final")) ? option(args, "empresa-final") : QStringLiteral("ZZ"));
+    case CalculationField::SourceBox: return QStringLiteral("--sem-titulos e --sem-bancos");
+    case CalculationField::FirstAttribute: return shown("contas");
+    case CalculationField::None: break;
+    }
+    return {};
+}
+
+// The login window's checks of user, password (expiry included) and company.
+bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password)
+{
+    const QString user = QStringLiteral("--usuario ") + typedUser;
+    {
+        ScopedRecordingPrompter recorder;
+        const bool refused = CheckPasswordFormat(normalisedPassword(password));
+        if (refused) {
+            replay(*recorder, user);
+            return false;
+        }
+    }
+    ScopedRecordingPrompter recorder;
+    LoginValidation validation;
+    const LoginValidation::Result r = validation.validate(typedUser, password, typedCompany);
+    using Outcome = LoginValidation::Outcome;
+    QString value;
+    switch (r.outcome) {
+    case Outcome::Accepted: return true;
+    case Outcome::UnknownUser:
+        value = user;
+        if (typedUser != typedUser.toUpper())
+            value += QStringLiteral(": as matrículas são em maiúsculas, tente --usuario ") + typedUser.toUpper();
+        break;
+    case Outcome::WrongPassword: value = user + QStringLiteral(": senha de GTR_SENHA ou digitada"); break;
+    case Outcome::PasswordExpired: value = user + QStringLiteral(": altere a senha em \"Alterar Senha\" na janela de entrada"); break;
+    case Outcome::UnknownCompany: {
+        DbError error;
+        const QStringList companies = LoadCompanyList(typedUser, &error);
+        value = QStringLiteral("--empresa ") + typedCompany
+            + (companies.isEmpty() ? QStringLiteral(": o usuário %1 não tem empresas").arg(typedUser)
+                                   : QStringLiteral(": o usuário %1 atua em %2").arg(typedUser, companies.join(QStringLiteral(", "))));
+        break;
+    }
+    default: value = user + QStringLiteral(", --empresa ") + typedCompany; break;
+    }
+    replay(*recorder, value);
+    return false;
+}
 
 } // namespace
 
@@ -145,15 +254,24 @@ int runCalcCommand(const QCommandLineParser &args)
 {
     const QString kind = option(args, "tipo").isEmpty() ? QStringLiteral("despesas") : option(args, "tipo").toLower();
     if (kind != QLatin1String("despesas") && kind != QLatin1String("receitas")) {
-        err(QStringLiteral("gtr-cli: --tipo deve ser despesas ou receitas"));
-        return 2;
+        fail(QStringLiteral("--tipo deve ser despesas ou receitas (--tipo %1)").arg(option(args, "tipo")));
+        return ExitUsage;
     }
     const AllocationSide side = kind == QLatin1String("despesas") ? AllocationSide::Expense : AllocationSide::Revenue;
     for (const char *required : {"config", "usuario", "empresa", "data-base"})
         if (option(args, required).trimmed().isEmpty()) {
-            err(QStringLiteral("gtr-cli: calcular precisa de --%1 (veja --help)").arg(QLatin1String(required)));
-            return 2;
+            fail(QStringLiteral("calcular precisa de --%1 (veja gtr-cli calcular --help)").arg(QLatin1String(required)));
+            return ExitUsage;
         }
+    // Options the screen would not offer are a wrong command line, not something to ignore.
+    if (side == AllocationSide::Expense && args.isSet(QStringLiteral("manter-impostos"))) {
+        fail(QStringLiteral("--manter-impostos não se aplica a --tipo despesas (veja gtr-cli calcular --help)"));
+        return ExitUsage;
+    }
+    if (args.isSet(QStringLiteral("sem-bancos")) && args.isSet(QStringLiteral("contas"))) {
+        fail(QStringLiteral("--contas não se aplica com --sem-bancos (veja gtr-cli calcular --help)"));
+        return ExitUsage;
+    }
     CalculationFields fields;
     fields.inicial = dateDigitsOf(option(args, "data-inicial"));
     fields.dataBase = dateDigitsOf(option(args, "data-base"));
@@ -163,8 +281,9 @@ int runCalcCommand(const QCommandLineParser &args)
     fields.bankChecked = !args.isSet(QStringLiteral("sem-bancos"));
     fields.removeTaxes = !args.isSet(QStringLiteral("manter-impostos"));
     if (args.isSet(QStringLiteral("contas")) && !accountAttributes(option(args, "contas"), &fields.accounts)) {
-        err(QStringLiteral("gtr-cli: --contas aceita ativas, internas, inativas e externas, separadas por vírgula"));
-        return 2;
+        fail(QStringLiteral("--contas aceita ativas, internas, inativas e externas, separadas por vírgula (--contas %1)")
+                 .arg(option(args, "contas")));
+        return ExitUsage;
     }
     // The screen disables the account boxes while "Lançamentos Bancários" is unchecked.
     if (!fields.bankChecked)
@@ -172,60 +291,95 @@ int runCalcCommand(const QCommandLineParser &args)
 
     const QString path = configPath(option(args, "config"));
     if (path.isEmpty()) {
-        err(QStringLiteral("gtr-cli: arquivo de configuração não encontrado: ") + option(args, "config"));
-        return 1;
+        fail(QStringLiteral("arquivo de configuração não encontrado (--config %1)").arg(option(args, "config")));
+        return ExitFailed;
     }
     resetSession();
     if (ReadConnectionConfig(path) != ConfigReadStatus::Ok || isConfigurationOnly(session().connectString)) {
-        err(QStringLiteral("gtr-cli: o arquivo %1 não tem uma conexão utilizável").arg(path));
-        return 1;
+        fail(QStringLiteral("o arquivo %1 não tem uma conexão utilizável").arg(path));
+        return ExitFailed;
     }
     session().configFileName = QFileInfo(path).fileName();
     DbSession &database = db();
     if (DbError e = database.open(session().connectString)) {
         ShowErrorBox(e);
-        return 1;
+        return ExitFailed;
     }
-    session().matricula = padCode(option(args, "usuario"), 15);
-    session().codigoEmp = padCode(option(args, "empresa"), 2);
-    if (LoadSessionContext() != SessionLoadResult::Loaded)
-        return 1;
+    const QString typedUser = option(args, "usuario");
+    QString password;
+    if (!readPassword(typedUser, &password)) {
+        refuse(QStringLiteral("Senha não informada"), QStringLiteral("--usuario %1: defina GTR_SENHA ou rode num terminal").arg(typedUser));
+        database.close();
+        return ExitFailed;
+    }
+    if (!checkLogin(typedUser, option(args, "empresa"), password)) {
+        database.close();
+        return ExitFailed;
+    }
     const bool expense = side == AllocationSide::Expense;
     handOff().activeFormName = expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR");
     handOff().activeFormCaption = expense ? QStringLiteral("10.2.1- Calcula Rateio de Despesas")
                                           : QStringLiteral("10.2.2- Calcula Rateio de Receitas");
     if (!functionGranted(expense ? QStringLiteral("F21") : QStringLiteral("F22"))) {
-        err(QStringLiteral("Função não autorizada para o usuário: ") + handOff().activeFormCaption);
-        return 1;
+        refuse(QStringLiteral("Função não autorizada para o usuário: ") + handOff().activeFormCaption,
+               QStringLiteral("--usuario %1, --empresa %2").arg(typedUser, option(args, "empresa")));
+        database.close();
+        return ExitFailed;
     }
 
     const InputCheck check = validateCalculationInput(fields, ServerNow().date());
     if (!check.ok) {
-        Prompter::current().message(check.message, Prompter::Icon::Warning);
-        return 1;
+        refuse(check.message, fieldValue(args, check.focus));
+        database.close();
+        return ExitFailed;
     }
     const AllocationParameters parameters = allocationParameters(side, check.fields, session().matricula, session().codigoEmp,
                                                                  session().serverType, session().decimalChar());
 
-    ProgressPrinter progress(side);
+    ProgressPrinter progress(side, standardErrorIsTerminal());
+    int warnings = 0;
+    // The engine reports no start of a pass: the source pass begins with the run, the bank
+    // pass once the source pass has emptied its bar.
+    bool bankAnnounced = !fields.bankChecked;
+    auto announceBank = [&] {
+        if (!bankAnnounced) {
+            bankAnnounced = true;
+            progress.reading(AllocationPass::Bank);
+        }
+    };
     AllocationCallbacks callbacks;
     callbacks.occurrence = [&progress](const QString &line) {
         progress.breakLine();
         out(line);
     };
-    callbacks.progress = [&progress](AllocationPass pass, qint64 value, qint64 maximum) { progress.show(pass, value, maximum); };
-    callbacks.warning = [&progress](const QString &text, const DbError &) {
+    callbacks.progress = [&](AllocationPass pass, qint64 value, qint64 maximum) {
+        progress.show(pass, value, maximum);
+        if (pass == AllocationPass::Source && maximum <= 0)
+            announceBank();
+    };
+    callbacks.warning = [&progress, &warnings](const QString &text, const DbError &) {
         progress.breakLine();
+        ++warnings;
         Prompter::current().message(text, Prompter::Icon::Warning);
     };
+    if (fields.sourceChecked)
+        progress.reading(AllocationPass::Source);
+    else
+        announceBank();
     AllocationEngine engine(database, callbacks);
     const AllocationOutcome outcome = engine.run(parameters);
+    progress.breakLine();
     if (!outcome.completed) {
-        progress.breakLine();
         ShowErrorBox(outcome.error);
         database.close();
-        return 1;
+        return ExitFailed;
     }
     database.close();
-    return 0;
+    if (outcome.incomplete() || warnings > 0) {
+        fail(QStringLiteral("cálculo incompleto: %1 cálculo(s) sem recalcular, %2 aviso(s); veja as ocorrências e os avisos acima")
+                 .arg(outcome.passesUnchanged)
+                 .arg(qMax(warnings, outcome.warnings)));
+        return ExitIncomplete;
+    }
+    return ExitDone;
 }

@@ -1,9 +1,12 @@
 // Headless companion for administrators and scheduled runs.
 #include "CalcCommand.h"
+#include "CliOptions.h"
+#include "CliSupport.h"
 #include "ConnectionConfig.h"
 #include "DbSession.h"
 #include "DemoData.h"
 #include "OdbcEnvironment.h"
+#include "Prompter.h"
 #include "Schema.h"
 #include "SessionContext.h"
 
@@ -14,15 +17,40 @@
 #include <QFileInfo>
 #include <cstdio>
 
+using namespace gtr::cli;
+
 namespace {
 
-void say(const QString &text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()); std::fflush(stdout); }
-void fail(const QString &text) { std::fprintf(stderr, "gtr-cli: %s\n", text.toLocal8Bit().constData()); }
+void say(const QString &text) { out(text); }
 
 QString describe(const gtr::DbError &e)
 {
     return QStringLiteral("erro %1: %2%3").arg(e.number).arg(e.description,
                                                             e.operation.isEmpty() ? QString() : QStringLiteral(" (") + e.operation + QLatin1Char(')'));
+}
+
+QString absoluteFile(const QString &file) { return QFileInfo(file).absoluteFilePath(); }
+
+// An existing file's connection must be the one asked for: init-db never writes another
+// database than the configuration names.
+bool sameConnection(const QString &path, const QCommandLineParser &args, const gtr::ConnectionConfig &config)
+{
+    if (args.isSet(QStringLiteral("database"))) {
+        const QString asked = absoluteFile(args.value(QStringLiteral("database")));
+        const QString named = gtr::sqliteDatabaseFile(config.connectString);
+        if (named.isEmpty() || absoluteFile(named) != asked) {
+            fail(QStringLiteral("%1 já indica outro banco (%2); --database %3 não foi usado. Tire --database ou use outro arquivo de configuração")
+                     .arg(path, named.isEmpty() ? QStringLiteral("conexão sem arquivo SQLite") : absoluteFile(named),
+                          args.value(QStringLiteral("database"))));
+            return false;
+        }
+    }
+    if (args.isSet(QStringLiteral("connect")) && args.value(QStringLiteral("connect")).trimmed() != config.connectString.trimmed()) {
+        fail(QStringLiteral("%1 já indica outra conexão; --connect não foi usado. Tire --connect ou use outro arquivo de configuração")
+                 .arg(path));
+        return false;
+    }
+    return true;
 }
 
 // Connection of init-db: the file's when it exists, otherwise the one given, written to it.
@@ -34,10 +62,10 @@ bool resolveConfig(const QString &path, const QCommandLineParser &args, gtr::Con
             fail(QStringLiteral("o arquivo %1 não tem uma string de conexão legível").arg(path));
             return false;
         }
-        return true;
+        return sameConnection(path, args, *config);
     }
     if (args.isSet(QStringLiteral("database"))) {
-        const QString file = QFileInfo(args.value(QStringLiteral("database"))).absoluteFilePath();
+        const QString file = absoluteFile(args.value(QStringLiteral("database")));
         config->serverType = QStringLiteral("SQLITE");
         config->connectString = QStringLiteral("DRIVER=SQLite3;Database=%1;FKSupport=1;Timeout=5000;").arg(file);
     } else if (args.isSet(QStringLiteral("connect"))) {
@@ -61,14 +89,26 @@ int initDb(const QCommandLineParser &args)
 {
     const QString path = args.value(QStringLiteral("config"));
     if (path.isEmpty()) {
-        fail(QStringLiteral("init-db precisa de --config ARQUIVO"));
-        return 2;
+        fail(QStringLiteral("init-db precisa de --config ARQUIVO (veja gtr-cli init-db --help)"));
+        return ExitUsage;
+    }
+    if (args.isSet(QStringLiteral("database")) && args.isSet(QStringLiteral("connect"))) {
+        fail(QStringLiteral("--database e --connect não se aplicam juntos (veja gtr-cli init-db --help)"));
+        return ExitUsage;
+    }
+    if (args.isSet(QStringLiteral("server-type")) && !args.isSet(QStringLiteral("connect"))) {
+        fail(QStringLiteral("--server-type só se aplica com --connect (veja gtr-cli init-db --help)"));
+        return ExitUsage;
+    }
+    if (args.isSet(QStringLiteral("scale")) && !args.isSet(QStringLiteral("demo"))) {
+        fail(QStringLiteral("--scale só se aplica com --demo (veja gtr-cli init-db --help)"));
+        return ExitUsage;
     }
     bool scaleOk = true;
     const int scale = args.isSet(QStringLiteral("scale")) ? args.value(QStringLiteral("scale")).toInt(&scaleOk) : 1;
     if (!scaleOk || scale < 1 || scale > 100000) {
         fail(QStringLiteral("--scale deve ser um número inteiro de 1 a 100000"));
-        return 2;
+        return ExitUsage;
     }
     gtr::ConnectionConfig config;
     if (!resolveConfig(path, args, &config))
@@ -81,7 +121,8 @@ int initDb(const QCommandLineParser &args)
     gtr::session().serverType = config.serverType;
     gtr::session().decimalSeparator = config.decimalSeparator;
     gtr::DbSession &db = gtr::db();
-    if (gtr::DbError e = db.open(config.connectString)) {
+    // The one command that creates a missing SQLite file.
+    if (gtr::DbError e = db.open(config.connectString, gtr::DbSession::MissingFile::Create)) {
         fail(QStringLiteral("não foi possível abrir o banco: ") + describe(e));
         return 1;
     }
@@ -119,6 +160,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("gtr-cli"));
     QCoreApplication::setApplicationVersion(gtr::versionText());
     gtr::configureOdbcEnvironment();
+    gtr::Prompter::install(std::make_unique<CliPrompter>());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(gtr::productName() + QStringLiteral(" — comandos sem janela.\n\n"
@@ -128,35 +170,47 @@ int main(int argc, char **argv)
                                                                          "            --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
                                                                          "            [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C]\n"
                                                                          "            [--empresa-final C] [--sem-titulos] [--sem-bancos] [--contas LISTA] [--manter-impostos];\n"
-                                                                         "            ocorrências na saída padrão, progresso e avisos na saída de erros;\n"
-                                                                         "            termina com 1 quando os dados são recusados ou o cálculo falha"));
-    parser.addHelpOption();
-    parser.addVersionOption();
+                                                                         "            senha em GTR_SENHA ou pedida no terminal; ocorrências na saída padrão,\n"
+                                                                         "            progresso, avisos e recusas na saída de erros"));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular"));
-    parser.addOption({QStringLiteral("config"), QStringLiteral("Arquivo de configuração de conexão (.INI)."), QStringLiteral("arquivo")});
-    parser.addOption({QStringLiteral("database"), QStringLiteral("Banco SQLite a criar quando o arquivo de configuração não existe."), QStringLiteral("arquivo")});
-    parser.addOption({QStringLiteral("connect"), QStringLiteral("String de conexão ODBC quando o arquivo não existe."), QStringLiteral("texto")});
-    parser.addOption({QStringLiteral("server-type"), QStringLiteral("Tipo do servidor com --connect (SQLITE, POSTGRESQL)."), QStringLiteral("tipo")});
-    parser.addOption({QStringLiteral("demo"), QStringLiteral("Grava os dados de demonstração.")});
-    parser.addOption({QStringLiteral("scale"), QStringLiteral("Multiplica o volume de movimentos da demonstração."), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("usuario"), QStringLiteral("calcular: matrícula do usuário da suíte."), QStringLiteral("matricula")});
-    parser.addOption({QStringLiteral("empresa"), QStringLiteral("calcular: empresa em que o usuário atua."), QStringLiteral("codigo")});
-    parser.addOption({QStringLiteral("tipo"), QStringLiteral("calcular: despesas (padrão) ou receitas."), QStringLiteral("tipo")});
-    parser.addOption({QStringLiteral("data-inicial"), QStringLiteral("calcular: data inicial (opcional)."), QStringLiteral("data")});
-    parser.addOption({QStringLiteral("data-base"), QStringLiteral("calcular: data base (final) do cálculo."), QStringLiteral("data")});
-    parser.addOption({QStringLiteral("empresa-inicial"), QStringLiteral("calcular: primeira empresa da faixa (padrão: a primeira)."), QStringLiteral("codigo")});
-    parser.addOption({QStringLiteral("empresa-final"), QStringLiteral("calcular: última empresa da faixa (padrão: ZZ)."), QStringLiteral("codigo")});
-    parser.addOption({QStringLiteral("sem-titulos"), QStringLiteral("calcular: não calcula Compromissos Pagos / Títulos Recebidos (apaga os resultados da faixa).")});
-    parser.addOption({QStringLiteral("sem-bancos"), QStringLiteral("calcular: não calcula Lançamentos Bancários (apaga os resultados da faixa).")});
-    parser.addOption({QStringLiteral("contas"), QStringLiteral("calcular: contas correntes consideradas: ativas,internas,inativas,externas (padrão: todas)."), QStringLiteral("lista")});
-    parser.addOption({QStringLiteral("manter-impostos"), QStringLiteral("calcular, receitas: não retira os impostos dos títulos.")});
-    parser.process(app);
+    addOptions(&parser);
+    // Parsed here rather than by process(): a wrong command line must end with the usage code.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            fail(QStringLiteral("opção desconhecida: %1%2 (veja gtr-cli --help)")
+                     .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), unknown.first()));
+        else
+            fail(parser.errorText() + QStringLiteral(" (veja gtr-cli --help)"));
+        return ExitUsage;
+    }
 
     const QStringList positional = parser.positionalArguments();
-    const QString command = positional.value(0);
-    if (command == QLatin1String("init-db"))
-        return initDb(parser);
-    if (command == QLatin1String("calcular")) return runCalcCommand(parser);
-    fail(command.isEmpty() ? QStringLiteral("informe um comando (veja --help)") : QStringLiteral("comando desconhecido: ") + command);
-    return 2;
+    const QString name = positional.value(0);
+    const Command command = name == QLatin1String("init-db") ? InitDb : name == QLatin1String("calcular") ? Calcular : NoCommand;
+    if (parser.isSet(help)) {
+        std::fputs((command == NoCommand ? generalHelp(parser) : commandHelp(command)).toLocal8Bit().constData(), stdout);
+        return ExitDone;
+    }
+    if (parser.isSet(version)) {
+        out(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
+        return ExitDone;
+    }
+    if (command == NoCommand) {
+        fail(name.isEmpty() ? QStringLiteral("informe um comando (veja gtr-cli --help)")
+                            : QStringLiteral("comando desconhecido: %1 (veja gtr-cli --help)").arg(name));
+        return ExitUsage;
+    }
+    if (positional.size() > 1) {
+        fail(QStringLiteral("argumento a mais: %1 (veja gtr-cli %2 --help)").arg(positional.mid(1).join(QLatin1Char(' ')), name));
+        return ExitUsage;
+    }
+    const QStringList foreign = foreignOptions(parser, command);
+    if (!foreign.isEmpty()) {
+        fail(QStringLiteral("%1 não se aplica a %2 (veja gtr-cli %2 --help)").arg(foreign.join(QStringLiteral(", ")), name));
+        return ExitUsage;
+    }
+    return command == InitDb ? initDb(parser) : runCalcCommand(parser);
 }

@@ -2,6 +2,7 @@
 
 #include "SessionContext.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -174,9 +175,51 @@ DbSession &DbSession::instance()
     return *session;
 }
 
-DbError DbSession::open(const QString &connectString)
+QString sqliteDatabaseFile(const QString &connectString)
+{
+    QString driver;
+    QString file;
+    // Pairs are separated by ';'; a value in braces may hold ';' itself.
+    qsizetype i = 0;
+    while (i < connectString.size()) {
+        const qsizetype eq = connectString.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString key = connectString.mid(i, eq - i).trimmed().toUpper();
+        QString value;
+        qsizetype next;
+        if (eq + 1 < connectString.size() && connectString.at(eq + 1) == QLatin1Char('{')) {
+            const qsizetype close = connectString.indexOf(QLatin1Char('}'), eq + 2);
+            const qsizetype end = close < 0 ? connectString.size() : close;
+            value = connectString.mid(eq + 2, end - eq - 2);
+            next = connectString.indexOf(QLatin1Char(';'), end);
+        } else {
+            next = connectString.indexOf(QLatin1Char(';'), eq + 1);
+            value = connectString.mid(eq + 1, (next < 0 ? connectString.size() : next) - eq - 1).trimmed();
+        }
+        if (key == QLatin1String("DRIVER"))
+            driver = value;
+        else if (key == QLatin1String("DATABASE"))
+            file = value;
+        if (next < 0)
+            break;
+        i = next + 1;
+    }
+    if (!driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive) || file == QLatin1String(":memory:"))
+        return {};
+    return file;
+}
+
+DbError DbSession::open(const QString &connectString, MissingFile missing)
 {
     close();
+    const QString file = sqliteDatabaseFile(connectString);
+    if (missing == MissingFile::Refuse && !file.isEmpty() && !QFileInfo::exists(file)) {
+        DbError e = moduleError(53, QStringLiteral("Banco de dados não encontrado: %1. Verifique o arquivo de configuração.")
+                                        .arg(QFileInfo(file).absoluteFilePath()));
+        e.operation = QStringLiteral("conexão");
+        return e;
+    }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     database.setDatabaseName(connectString);
     // No limit on the login time, as the suite's engine is set.

@@ -73,7 +73,11 @@ public:
     // The process-wide session used by every screen.
     static DbSession &instance();
 
-    DbError open(const QString &connectString);
+    // A connect string naming an SQLite file that does not exist is refused unless the file
+    // is to be created (only init-db and test fixtures create databases): the driver would
+    // otherwise create an empty file and every statement would then fail.
+    enum class MissingFile { Refuse, Create };
+    DbError open(const QString &connectString, MissingFile missing = MissingFile::Refuse);
     void close();
     bool isOpen() const;
     QSqlDatabase database() const;
@@ -114,6 +118,10 @@ private:
     std::function<void(const QString &)> m_observer;
     bool m_inBatch = false;
 };
+
+// The database file an SQLite connect string names (its Database= value), or empty when the
+// string is for another driver or names no file (":memory:").
+QString sqliteDatabaseFile(const QString &connectString);
 
 // The process-wide session's shortcuts.
 inline DbSession &db() { return DbSession::instance(); }

@@ -1,13 +1,16 @@
 #include "AllocationFixture.h"
 #include "ConnectionConfig.h"
+#include "PasswordCipher.h"
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <tuple>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -20,9 +23,18 @@ struct CliRun {
     QString err;
 };
 
-CliRun runCli(const QStringList &arguments)
+const QString kPassword = QStringLiteral("TESTE26");
+
+// Runs gtr-cli with the password in GTR_SENHA ("-": the variable unset; standard input is
+// no terminal, so nothing is asked).
+CliRun runCli(const QStringList &arguments, const QString &password = kPassword)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTR_SENHA"));
+    if (password != QLatin1String("-"))
+        env.insert(QStringLiteral("GTR_SENHA"), password);
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(GTR_CLI_PATH), arguments);
     CliRun run;
     if (!process.waitForFinished(120000)) {
@@ -50,12 +62,19 @@ QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
 const QString kUser = padCode(QStringLiteral("TESTE"), 15);
 
 // Companies 01 and 02; TESTE acts for 01 only; LIMITADO for 01 with grants that leave out
-// the expense calculation. One payable split of 100.00 spread 60/40.
+// the expense calculation; VENCIDO never renewed the password. One payable split of 100.00
+// spread 60/40.
 bool smallData(TestDatabase &tdb)
 {
     AllocationFixture f(tdb.session());
     if (!f.begin())
         return false;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    for (const auto &[user, password, renewal] : {std::tuple{"TESTE", "TESTE26", today}, std::tuple{"LIMITADO", "LIMIT26", today},
+                                                  std::tuple{"VENCIDO", "VENC26", QStringLiteral("00000000")}})
+        f.exec(QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_SENHA, AMATR_RENOVA) VALUES ('%1', '%2', '%3')")
+                   .arg(padCode(QString::fromLatin1(user), 15), CipherPassword(QString::fromLatin1(password), QStringLiteral("1")), renewal));
+    f.permission(QStringLiteral("01"), padCode(QStringLiteral("VENCIDO"), 15));
     f.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('01', 'Alfa Ltda', 'ALFA')"));
     f.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('02', 'Beta Ltda', 'BETA')"));
     f.permission(QStringLiteral("01"), kUser);
@@ -92,6 +111,9 @@ class TestCalcCommand : public QObject {
 private Q_SLOTS:
     void init() { resetSession(); }
     void helpDocumentsTheCommand();
+    void commandHelpHasAnExample();
+    void commandLineOutcomes_data();
+    void commandLineOutcomes();
     void refusedInputs_data();
     void refusedInputs();
     void runListsOccurrences_data();
@@ -104,8 +126,130 @@ void TestCalcCommand::helpDocumentsTheCommand()
 {
     const CliRun run = runCli({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    for (const char *text : {"calcular", "--data-base", "--data-inicial", "--tipo", "--contas", "--manter-impostos", "--usuario"})
-        QVERIFY2(run.out.contains(QLatin1String(text)), text);
+    for (const char *text : {"calcular", "--data-base", "--data-inicial", "--tipo", "--contas", "--manter-impostos", "--usuario",
+                             "GTR_SENHA", "Códigos de saída", "  0  concluído", "  1  recusado", "  2  uso incorreto",
+                             "  3  concluído, mas incompleto"})
+        QVERIFY2(run.out.contains(QString::fromUtf8(text)), text);
+}
+
+void TestCalcCommand::commandHelpHasAnExample()
+{
+    const CliRun run = runCli({QStringLiteral("calcular"), QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(QStringLiteral("Uso: gtr-cli calcular --config")), qPrintable(run.out));
+    for (const char *text : {"Exemplo", "gtr-cli calcular --config DEMO.INI --usuario DEMO", "GTR_SENHA", "--manter-impostos",
+                             "Códigos de saída", "  3  concluído, mas incompleto"})
+        QVERIFY2(run.out.contains(QString::fromUtf8(text)), text);
+    // Only the command's own options.
+    QVERIFY(!run.out.contains(QStringLiteral("--demo")));
+}
+
+void TestCalcCommand::commandLineOutcomes_data()
+{
+    // "@config": the fixture's configuration; "@other": a database file it does not name.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("password"); // "-": GTR_SENHA unset
+    QTest::addColumn<bool>("writeLock");   // another connection holds a write transaction
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");     // a whole line of the output or of the errors
+    const QStringList calc = {QStringLiteral("calcular"), QStringLiteral("--config"), QStringLiteral("@config"),
+                              QStringLiteral("--usuario"), QStringLiteral("TESTE"),  QStringLiteral("--empresa"),
+                              QStringLiteral("01"),        QStringLiteral("--sem-bancos")};
+    const QStringList base = {QStringLiteral("--data-base"), QStringLiteral("15/06/2026")};
+    auto with = [&](const QStringList &list, const QString &from, const QString &to) {
+        QStringList out = list;
+        out[out.indexOf(from)] = to;
+        return out;
+    };
+    const QString finished = QStringLiteral("Rateio finalizado para parâmetros informados.");
+    QTest::newRow("done") << calc + base << kPassword << false << 0 << finished;
+    QTest::newRow("done: password typed in lower case, as the login takes it") << calc + base << "teste26" << false << 0 << finished;
+    QTest::newRow("refused: date in another form")
+        << calc + QStringList{QStringLiteral("--data-base"), QStringLiteral("2026-06-15")} << kPassword << false << 1
+        << "gtr-cli: Data Base inválida. Verifique e corrija (--data-base 2026-06-15: a data é DD/MM/AAAA)";
+    QTest::newRow("refused: unknown user") << with(calc, QStringLiteral("TESTE"), QStringLiteral("NINGUEM")) + base << kPassword << false
+                                           << 1 << "gtr-cli: Usuário não cadastrado (--usuario NINGUEM)";
+    QTest::newRow("refused: user in lower case")
+        << with(calc, QStringLiteral("TESTE"), QStringLiteral("teste")) + base << kPassword << false << 1
+        << "gtr-cli: Usuário não cadastrado (--usuario teste: as matrículas são em maiúsculas, tente --usuario TESTE)";
+    QTest::newRow("refused: company without permission")
+        << with(calc, QStringLiteral("01"), QStringLiteral("02")) + base << kPassword << false << 1
+        << "gtr-cli: Empresa não cadastrada (--empresa 02: o usuário TESTE atua em 01)";
+    QTest::newRow("refused: wrong password") << calc + base << "ERRADA1" << false << 1
+                                             << "gtr-cli: Senha inválida do usuário (--usuario TESTE: senha de GTR_SENHA ou digitada)";
+    QTest::newRow("refused: password with a sign") << calc + base << "TES-TE" << false << 1
+                                                   << "gtr-cli: Verifique a senha digitada. (--usuario TESTE)";
+    QTest::newRow("refused: no password") << calc + base << "-" << false << 1
+                                          << "gtr-cli: Senha não informada (--usuario TESTE: defina GTR_SENHA ou rode num terminal)";
+    QTest::newRow("refused: expired password")
+        << with(calc, QStringLiteral("TESTE"), QStringLiteral("VENCIDO")) + base << "VENC26" << false << 1
+        << "gtr-cli: Senha expirou e deverá ser alterada (--usuario VENCIDO: altere a senha em \"Alterar Senha\" na janela de entrada)";
+    QTest::newRow("usage: unknown option") << calc + base + QStringList{QStringLiteral("--nada")} << kPassword << false << 2
+                                           << "gtr-cli: opção desconhecida: --nada (veja gtr-cli --help)";
+    QTest::newRow("usage: stray argument") << calc + base + QStringList{QStringLiteral("extra")} << kPassword << false << 2
+                                           << "gtr-cli: argumento a mais: extra (veja gtr-cli calcular --help)";
+    QTest::newRow("usage: option of the other side") << calc + base + QStringList{QStringLiteral("--manter-impostos")} << kPassword
+                                                     << false << 2
+                                                     << "gtr-cli: --manter-impostos não se aplica a --tipo despesas (veja gtr-cli calcular --help)";
+    QTest::newRow("usage: accounts without the bank pass") << calc + base + QStringList{QStringLiteral("--contas"), QStringLiteral("ativas")}
+                                                           << kPassword << false << 2
+                                                           << "gtr-cli: --contas não se aplica com --sem-bancos (veja gtr-cli calcular --help)";
+    QTest::newRow("usage: option of another command") << calc + base + QStringList{QStringLiteral("--demo")} << kPassword << false << 2
+                                                      << "gtr-cli: --demo não se aplica a calcular (veja gtr-cli calcular --help)";
+    QTest::newRow("usage: no command") << QStringList{} << kPassword << false << 2 << "gtr-cli: informe um comando (veja gtr-cli --help)";
+    QTest::newRow("incomplete: pass left unchanged by a write lock")
+        << calc + base << kPassword << true << 3 << "gtr-cli: Impossível gravar dados, Registro está bloqueado por outro usuário";
+    QTest::newRow("refused: init-db naming another database")
+        << QStringList{QStringLiteral("init-db"), QStringLiteral("--config"), QStringLiteral("@config"), QStringLiteral("--database"),
+                       QStringLiteral("@other")}
+        << kPassword << false << 1
+        << "gtr-cli: @config já indica outro banco (@db); --database @other não foi usado. Tire --database ou use outro arquivo de "
+           "configuração";
+}
+
+// Each way a run ends, with its exit code and the line that tells a user or a script why.
+// Refused and wrong command lines change no result; a locked database leaves the results
+// of the run before as they were.
+void TestCalcCommand::commandLineOutcomes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, password);
+    QFETCH(bool, writeLock);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    DbSession session(QStringLiteral("fixture"));
+    TestDatabase tdb(QStringLiteral("sqlite"), &session);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(smallData(tdb));
+    const QString config = writeConfig(dir, tdb);
+    QVERIFY(!config.isEmpty());
+    const QString other = dir.filePath(QStringLiteral("outro.db"));
+    for (QString &a : arguments)
+        a.replace(QStringLiteral("@config"), config).replace(QStringLiteral("@other"), other);
+    line.replace(QStringLiteral("@config"), config)
+        .replace(QStringLiteral("@other"), other)
+        .replace(QStringLiteral("@db"), sqliteDatabaseFile(tdb.connectString()));
+
+    QMap<QString, QStringList> before;
+    if (writeLock) {
+        QVERIFY(runCli(arguments).exitCode == 0);
+        before = snapshot(session);
+        QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAOP SET VALOR = 200")));
+        QVERIFY(!session.beginBatch());
+        QVERIFY(!session.executeInBatch(QStringLiteral("UPDATE Empresa SET Nome = Nome WHERE Codigo = '01'")));
+    }
+    const CliRun run = runCli(arguments, password);
+    if (writeLock)
+        session.rollbackBatch();
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList lines = (run.out + run.err).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(line), qPrintable(run.out + run.err));
+    if (writeLock)
+        QCOMPARE(snapshot(session), before);
+    else
+        QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")), exitCode == 0 ? QStringLiteral("2") : QStringLiteral("0"));
+    QVERIFY(!QFileInfo::exists(other));
 }
 
 void TestCalcCommand::refusedInputs_data()
@@ -135,10 +279,10 @@ void TestCalcCommand::refusedInputs_data()
                                      << 1 << "Pelo menos um dos tipos de contas deverá ser selecionado";
     QTest::newRow("no permission in the company")
         << QStringList{QStringLiteral("--data-base"), QStringLiteral("15/06/2026"), QStringLiteral("--empresa"), QStringLiteral("02")} << 1
-        << "Verifique parâmetros de conexão e permissão de acesso.";
+        << "gtr-cli: Empresa não cadastrada (--empresa 02: o usuário TESTE atua em 01)";
     QTest::newRow("function not granted")
         << QStringList{QStringLiteral("--data-base"), QStringLiteral("15/06/2026"), QStringLiteral("--usuario"), QStringLiteral("LIMITADO")}
-        << 1 << "Função não autorizada para o usuário: 10.2.1- Calcula Rateio de Despesas";
+        << 1 << "gtr-cli: Função não autorizada para o usuário: 10.2.1- Calcula Rateio de Despesas (--usuario LIMITADO, --empresa 01)";
 }
 
 // Refused inputs end the command with the screen's message and leave the data alone.
@@ -159,7 +303,7 @@ void TestCalcCommand::refusedInputs()
         args << QStringLiteral("--usuario") << QStringLiteral("TESTE");
     if (!arguments.contains(QStringLiteral("--empresa")))
         args << QStringLiteral("--empresa") << QStringLiteral("01");
-    const CliRun run = runCli(args + arguments);
+    const CliRun run = runCli(args + arguments, arguments.contains(QStringLiteral("LIMITADO")) ? QStringLiteral("LIMIT26") : kPassword);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
@@ -220,7 +364,7 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
     const QStringList calculation = {QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                      QStringLiteral("DEMO"), QStringLiteral("--empresa"), QStringLiteral("01"),
                                      QStringLiteral("--data-base"), QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))};
-    const CliRun first = runCli(calculation);
+    const CliRun first = runCli(calculation, QStringLiteral("DEMO2026"));
     QVERIFY2(first.exitCode == 0, qPrintable(first.err));
     const QMap<QString, QStringList> before = snapshot(session);
     QVERIFY(before.value(QStringLiteral("APLICACAORATP")).size() > 1000);
@@ -248,6 +392,9 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
                                         + key + QStringLiteral(", 'FINANCEIRO     ', '21', 1)")));
 
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GTR_SENHA"), QStringLiteral("DEMO2026"));
+    process.setProcessEnvironment(env);
     process.setReadChannel(QProcess::StandardError);
     process.start(QStringLiteral(GTR_CLI_PATH), calculation);
     QVERIFY(process.waitForStarted());

@@ -4,6 +4,9 @@
 #include "TestDb.h"
 #include "TestMain.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 using namespace gtr;
 using namespace gtr::test;
 
@@ -31,6 +34,10 @@ private Q_SLOTS:
     void serverNow_data() { backendRows(); }
     void serverNow();
     void closedSessionReportsError();
+    void sqliteFileOfConnectString_data();
+    void sqliteFileOfConnectString();
+    void missingSqliteFile_data();
+    void missingSqliteFile();
     void errorBoxText_data();
     void errorBoxText();
 };
@@ -182,6 +189,54 @@ void TestDbSession::closedSessionReportsError()
     DbSession closed(QStringLiteral("never-opened"));
     QVERIFY(closed.execute(QStringLiteral("DELETE FROM Empresa")).isError());
     QVERIFY(!closed.query(QStringLiteral("SELECT 1")).ok());
+}
+
+void TestDbSession::sqliteFileOfConnectString_data()
+{
+    QTest::addColumn<QString>("connect");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("SQLite3 driver") << "DRIVER=SQLite3;Database=/dados/gtr.db;FKSupport=1;" << "/dados/gtr.db";
+    QTest::newRow("keys in any case, blanks around") << "driver = SQLite3 ; database = /dados/gtr.db ;" << "/dados/gtr.db";
+    QTest::newRow("braced values may hold ';'") << "DRIVER={SQLite3};Database={/dados/a;b.db};Timeout=5;" << "/dados/a;b.db";
+    QTest::newRow("last pair without ';'") << "DRIVER=SQLite3;Database=rel/gtr.db" << "rel/gtr.db";
+    QTest::newRow("in-memory database: no file") << "DRIVER=SQLite3;Database=:memory:;" << "";
+    QTest::newRow("another driver") << "DRIVER=PostgreSQL Unicode;SERVER=x;DATABASE=gtr;" << "";
+    QTest::newRow("no driver named (a DSN)") << "DSN=gtr;Database=/dados/gtr.db;" << "";
+}
+
+void TestDbSession::sqliteFileOfConnectString()
+{
+    QFETCH(QString, connect);
+    QTEST(sqliteDatabaseFile(connect), "file");
+}
+
+void TestDbSession::missingSqliteFile_data()
+{
+    QTest::addColumn<bool>("create");
+    QTest::newRow("refused, no file left") << false;
+    QTest::newRow("created on request") << true;
+}
+
+// The driver would create an empty file for a wrong name and every statement would fail on
+// missing tables; only init-db and fixtures ask for a new file.
+void TestDbSession::missingSqliteFile()
+{
+    QFETCH(bool, create);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("falta.db"));
+    DbSession s(QStringLiteral("missing"));
+    const DbError e = s.open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(file),
+                             create ? DbSession::MissingFile::Create : DbSession::MissingFile::Refuse);
+    if (create) {
+        QVERIFY2(!e.isError(), qPrintable(e.description));
+        QVERIFY(s.isOpen());
+        QVERIFY(QFileInfo::exists(file));
+        return;
+    }
+    QCOMPARE(e.number, 53);
+    QCOMPARE(e.description, QStringLiteral("Banco de dados não encontrado: %1. Verifique o arquivo de configuração.").arg(file));
+    QVERIFY(!s.isOpen());
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 void TestDbSession::errorBoxText_data()

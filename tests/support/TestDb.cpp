@@ -80,7 +80,7 @@ TestDatabase::TestDatabase(const QString &backend, DbSession *session, bool with
         m_error = QStringLiteral("unknown backend ") + backend;
         return;
     }
-    if (DbError e = m_session->open(m_connectString)) {
+    if (DbError e = m_session->open(m_connectString, DbSession::MissingFile::Create)) {
         m_error = e.description;
         return;
     }
