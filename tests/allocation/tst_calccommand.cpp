@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <tuple>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 using namespace gtr;
 using namespace gtr::test;
 
@@ -114,6 +120,7 @@ private Q_SLOTS:
     void commandHelpHasAnExample();
     void commandLineOutcomes_data();
     void commandLineOutcomes();
+    void terminalAsksPasswordAndRedrawsProgress();
     void refusedInputs_data();
     void refusedInputs();
     void runListsOccurrences_data();
@@ -250,6 +257,71 @@ void TestCalcCommand::commandLineOutcomes()
     else
         QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")), exitCode == 0 ? QStringLiteral("2") : QStringLiteral("0"));
     QVERIFY(!QFileInfo::exists(other));
+}
+
+// On a terminal: the password is asked without echo, and each pass is one line redrawn in
+// place, from "Lendo …" to its count, percentage and elapsed time.
+void TestCalcCommand::terminalAsksPasswordAndRedrawsProgress()
+{
+    QTemporaryDir dir;
+    DbSession session(QStringLiteral("fixture"));
+    TestDatabase tdb(QStringLiteral("sqlite"), &session);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(smallData(tdb));
+    const QString config = writeConfig(dir, tdb);
+    QList<QByteArray> args;
+    for (const QString &a : {QStringLiteral(GTR_CLI_PATH), QStringLiteral("calcular"), QStringLiteral("--config"), config,
+                             QStringLiteral("--usuario"), QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"),
+                             QStringLiteral("--data-base"), QStringLiteral("15/06/2026"), QStringLiteral("--sem-bancos")})
+        args << a.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        unsetenv("GTR_SENHA");
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    QByteArray output;
+    auto readUntil = [&](const QByteArray &wanted) {
+        QElapsedTimer timer;
+        timer.start();
+        char buffer[4096];
+        while (!output.contains(wanted) && timer.elapsed() < 60000) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 1000) <= 0)
+                continue;
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            output.append(buffer, n);
+        }
+        return output.contains(wanted);
+    };
+    QVERIFY2(readUntil(QByteArray("Senha do usuário TESTE: ")), output.constData());
+    const QByteArray typed = kPassword.toLatin1() + '\n';
+    QTRY_VERIFY([&] {
+        termios t;
+        return tcgetattr(master, &t) == 0 && !(t.c_lflag & ECHO);
+    }());
+    QCOMPARE(write(master, typed.constData(), typed.size()), qsizetype(typed.size()));
+    const bool finished = readUntil(QByteArray("Rateio finalizado"));
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    QVERIFY2(finished, output.constData());
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY2(!output.contains(kPassword.toLatin1()), output.constData());
+    const QString text = QString::fromUtf8(output);
+    static const QRegularExpression pass(QStringLiteral("\rLendo Compromissos Pagos…\\x1b\\[K(\rCompromissos Pagos: \\d+ de 2 \\(\\d+%\\) "
+                                                        "\\d+:\\d\\d\\x1b\\[K)+\r?\n"));
+    QVERIFY2(text.contains(pass), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\rCompromissos Pagos: 2 de 2 (100%) 0:")), qPrintable(text));
 }
 
 void TestCalcCommand::refusedInputs_data()
