@@ -212,6 +212,11 @@ void TestCalcCommand::commandLineOutcomes_data()
         << kPassword << false << 1
         << "gtr-cli: @config já indica outro banco (@db); --database @other não foi usado. Tire --database ou use outro arquivo de "
            "configuração";
+    QTest::newRow("refused: init-db naming another connection")
+        << QStringList{QStringLiteral("init-db"), QStringLiteral("--config"), QStringLiteral("@config"), QStringLiteral("--connect"),
+                       QStringLiteral("DRIVER=SQLite3;Database=@other;")}
+        << kPassword << false << 1
+        << "gtr-cli: @config já indica outra conexão; --connect não foi usado. Tire --connect ou use outro arquivo de configuração";
 }
 
 // Each way a run ends, with its exit code and the line that tells a user or a script why.
@@ -405,7 +410,9 @@ void TestCalcCommand::runListsOccurrences()
     QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              (QStringList{QStringLiteral("Não existem registros em Lançamentos Bancários para parâmetros informados."),
                           QStringLiteral("Rateio finalizado para parâmetros informados.")}));
-    QVERIFY2(run.err.contains(QStringLiteral("Compromissos Pagos: 2 de 2 (100%)")), qPrintable(run.err));
+    // Without a terminal: what is being read first, then a line per tenth.
+    QVERIFY2(run.err.startsWith(QStringLiteral("Lendo Compromissos Pagos…\n")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("\nCompromissos Pagos: 2 de 2 (100%)\n")), qPrintable(run.err));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")), QStringLiteral("2"));
 }
 
