@@ -376,9 +376,12 @@ int runCalcCommand(const QCommandLineParser &args)
     }
     database.close();
     if (outcome.incomplete() || warnings > 0) {
-        fail(QStringLiteral("cálculo incompleto: %1 cálculo(s) sem recalcular, %2 aviso(s); veja as ocorrências e os avisos acima")
-                 .arg(outcome.passesUnchanged)
-                 .arg(qMax(warnings, outcome.warnings)));
+        QStringList parts;
+        if (outcome.passesUnchanged > 0)
+            parts << QStringLiteral("%1 cálculo(s) sem recalcular").arg(outcome.passesUnchanged);
+        if (qMax(warnings, outcome.warnings) > 0)
+            parts << QStringLiteral("%1 aviso(s)").arg(qMax(warnings, outcome.warnings));
+        fail(QStringLiteral("cálculo incompleto (%1): veja as ocorrências e os avisos acima").arg(parts.join(QStringLiteral(", "))));
         return ExitIncomplete;
     }
     return ExitDone;
