@@ -226,7 +226,11 @@ bool checkLogin(const QString &typedUser, const QString &typedCompany, const QSt
     using Outcome = LoginValidation::Outcome;
     QString value;
     switch (r.outcome) {
-    case Outcome::Accepted: return true;
+    case Outcome::Accepted:
+        // What an accepted login still said (a version registration that failed) is shown too.
+        for (const RecordingPrompter::Entry &e : recorder->entries)
+            CliPrompter().message(e.text, e.icon, e.title);
+        return true;
     case Outcome::UnknownUser:
         value = user;
         if (typedUser != typedUser.toUpper())
