@@ -230,7 +230,7 @@ frmGridAplicacaoDet::frmGridAplicacaoDet(const QString &application, QWidget *pa
     : PickerDialog(QStringLiteral("frmGridAplicaçãoDet"), parent), m_application(application)
 {
     setWindowTitle(QStringLiteral("Aplicação ") + application + QStringLiteral(" nas Unidades"));
-    resize(640, 320);
+    resize(720, 320);
     createGrid({QStringLiteral("<Unidade"), QStringLiteral("<Centro Contábil"), QStringLiteral("^Contas a Pagar"),
                 QStringLiteral("^Contas a Receber"), QStringLiteral("^Contabilidade"), QStringLiteral("^Orçamento"),
                 QStringLiteral("^Ativo Fixo")});
