@@ -70,11 +70,9 @@ void PickerDialog::resetGrid(const QList<int> &hiddenColumns)
     m_grid->hide();
     m_grid->setSortingEnabled(false);
     m_grid->setRowCount(0);
-    const QFontMetrics metrics(m_grid->horizontalHeader()->font());
-    for (int c = 0; c < m_grid->columnCount(); ++c) {
-        const QString title = m_grid->horizontalHeaderItem(c) ? m_grid->horizontalHeaderItem(c)->text() : QString();
-        m_grid->setColumnWidth(c, hiddenColumns.contains(c) ? 0 : metrics.horizontalAdvance(QLatin1Char(' ') + title + QLatin1Char(' ')));
-    }
+    // Room for the titles as the header draws them (its font may be bold).
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnWidth(c, hiddenColumns.contains(c) ? 0 : m_grid->horizontalHeader()->sectionSizeHint(c) + 8);
 }
 
 void PickerDialog::addRow(const QStringList &texts)

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -378,11 +379,8 @@ void frmTabGtrRat::reloadGrid()
     grdconsulta->setColumnCount(7);
     for (int c = 0; c < 7; ++c)
         grdconsulta->setColumnWidth(c, 0);
-    const QFontMetrics metrics(grdconsulta->horizontalHeader()->font());
-    const QStringList headers{QStringLiteral("Aplicação"), QString(), QStringLiteral("% Rateio"),
-                              QStringLiteral("Ult. Atualização"), QString()};
-    for (int c = 0; c < headers.size(); ++c)
-        grdconsulta->setColumnWidth(c, metrics.horizontalAdvance(QLatin1Char(' ') + headers.at(c) + QLatin1Char(' ')));
+    for (int c = 0; c < 5; ++c)
+        grdconsulta->setColumnWidth(c, grdconsulta->horizontalHeader()->sectionSizeHint(c) + 8);
 
     const RuleStore::Total t = setTotal(txtAplicacao->text(), txtCategoria->text());
     lblTotalRateio->setText(formatPercent(t.total));
@@ -554,6 +552,19 @@ void frmTabGtrRat::closeEvent(QCloseEvent *event)
     if (setIsIncomplete())
         warn(kSetIncomplete);
     Screen::closeEvent(event);
+}
+
+// A fixed child window without a control box: "&Fim" is the way out, so the set check runs.
+bool frmTabGtrRat::event(QEvent *event)
+{
+    const bool handled = Screen::event(event);
+    if (event->type() == QEvent::ParentChange) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            sub->setSystemMenu(nullptr);
+        }
+    }
+    return handled;
 }
 
 void frmTabGtrRat::browse(bool next)

@@ -35,6 +35,7 @@ protected:
     void fieldEntered(QWidget *control) override;
     void fieldLeft(QWidget *control) override;
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildControls();

@@ -8,12 +8,17 @@
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "frmGridAplCat.h"
+#include "frmGridAplicacao.h"
+#include "frmGridCategoria.h"
 #include "frmGridLogGTP.h"
 #include "frmTabGtrRat.h"
 #include "mdiMain.h"
 #include "MDIMainLog.h"
 
 #include <QDir>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -99,6 +104,7 @@ private slots:
     void gridDoubleClickPicksRule();
     void browseButtons();
     void logWindowOrder();
+    void lookUpKeys();
     void captureOnVirtualDisplay();
 
 private:
@@ -463,6 +469,66 @@ void TestRuleScreen::logWindowOrder()
     });
     QTest::mouseClick(button(w, "cmdLog"), Qt::LeftButton);
     QCOMPARE(blankRows, 1);
+}
+
+// Runs act on the first modal window, whatever it is, once it is up; then closes it.
+void whenAnyModalOpen(std::function<void(QDialog *)> act, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!window) {
+            if (triesLeft > 0)
+                whenAnyModalOpen(act, triesLeft - 1);
+            return;
+        }
+        act(window);
+        if (window->isVisible())
+            window->reject();
+    });
+}
+
+void TestRuleScreen::lookUpKeys()
+{
+    QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A2", "20", "A1", "100")));
+    frmTabGtrRat *w = openScreen(RuleSide::Revenue);
+    QVERIFY(w);
+    ScopedRecordingPrompter recorder;
+    QString opened;
+    bool ticked = false;
+    // F2 on the category: the category picker with "Receita" ticked.
+    whenAnyModalOpen([&](QDialog *d) {
+        opened = d->objectName();
+        if (auto *p = qobject_cast<frmGridCategoria *>(d))
+            ticked = p->attributeOption(2)->isChecked() && !p->attributeOption(1)->isChecked();
+    });
+    edit(w, "txtCategoria")->setFocus();
+    QTest::keyClick(edit(w, "txtCategoria"), Qt::Key_F2);
+    QCOMPARE(opened, QStringLiteral("frmGridCategoria"));
+    QVERIFY(ticked);
+    // F2 on the destination: the application picker with "Contas a Receber" ticked.
+    whenAnyModalOpen([&](QDialog *d) {
+        opened = d->objectName();
+        if (auto *p = qobject_cast<frmGridAplicacao *>(d))
+            ticked = p->useOption(2)->isChecked() && !p->useOption(1)->isChecked();
+    });
+    edit(w, "txtAplicaçãoDest")->setFocus();
+    QTest::keyClick(edit(w, "txtAplicaçãoDest"), Qt::Key_F2);
+    QCOMPARE(opened, QStringLiteral("frmGridAplicação"));
+    QVERIFY(ticked);
+    // F3 on the origin: the pairs of the revenue rules; a choice fills both and is checked.
+    whenAnyModalOpen([&](QDialog *d) {
+        auto *p = qobject_cast<frmGridAplCat *>(d);
+        QVERIFY(p);
+        QTRY_VERIFY(!p->loadPending());
+        emit p->grid()->cellDoubleClicked(0, 0);
+    });
+    edit(w, "txtAplicação")->setFocus();
+    QTest::keyClick(edit(w, "txtAplicação"), Qt::Key_F3);
+    QCOMPARE(edit(w, "txtAplicação")->text().trimmed(), QStringLiteral("A2"));
+    QCOMPARE(edit(w, "txtCategoria")->text(), QStringLiteral("20"));
+    QTRY_VERIFY(isRed(label(w, "lblAplicação")));
+    QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("100,00"));
+    QCOMPARE(recorder->texts(), QStringList());
 }
 
 void TestRuleScreen::captureOnVirtualDisplay()
