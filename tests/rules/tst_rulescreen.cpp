@@ -1,3 +1,4 @@
+#include "DbSession.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "Relayout.h"
@@ -103,6 +104,7 @@ private slots:
     void deletingLastRuleLeavesBlankRow();
     void gridDoubleClickPicksRule();
     void browseButtons();
+    void lockedRuleIsNotChanged();
     void logWindowOrder();
     void lookUpKeys();
     void captureOnVirtualDisplay();
@@ -417,6 +419,29 @@ void TestRuleScreen::browseButtons()
     QCOMPARE(focusName(w), QStringLiteral("txtAplicação"));
     QCOMPARE(editButtons(w), QStringLiteral("000"));
     QCOMPARE(recorder->texts(), QStringList());
+}
+
+void TestRuleScreen::lockedRuleIsNotChanged()
+{
+    QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "60")));
+    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    QVERIFY(w);
+    ScopedRecordingPrompter recorder;
+    loadSet("A1", "10");
+    typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
+    typeAndEnter(edit(w, "txtPercRateio"), "50");
+    // A second workstation holds the table while the change is written.
+    DbSession other(QStringLiteral("rules-lock-holder"));
+    QVERIFY(!other.open(m_db->connectString()));
+    QVERIFY(!other.beginBatch());
+    QVERIFY(!other.executeInBatch("UPDATE RATEIODESPESA SET MATRATUAL = 'OUTRO'"));
+    QTest::mouseClick(button(w, "cmdAlterar"), Qt::LeftButton);
+    other.rollbackBatch();
+    other.close();
+    QCOMPARE(recorder->texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("60,00"));
+    QVERIFY(button(w, "cmdFim")->isEnabled());
 }
 
 void TestRuleScreen::logWindowOrder()
