@@ -1,3 +1,4 @@
+#include "GridHelpers.h"
 #include "PickerStatements.h"
 #include "Prompter.h"
 #include "RuleStatements.h"
@@ -11,6 +12,8 @@
 #include "frmGridCategoria.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -65,6 +68,7 @@ private slots:
     void applicationPickerNeedsAnOption();
     void applicationChoiceRunsCallersEnter_data() { addBackendRows(); }
     void applicationChoiceRunsCallersEnter();
+    void enterMovesThroughFiltersAndF2Copies();
     void categoryPicker_data();
     void categoryPicker();
     void pairPickerFillsBoth_data() { addBackendRows(); }
@@ -284,6 +288,32 @@ void TestPickers::applicationChoiceRunsCallersEnter()
     QCOMPARE(field.text(), p15("A2"));
     QTRY_COMPARE(enters.count, 1);
     QVERIFY(!picker.isVisible());
+}
+
+void TestPickers::enterMovesThroughFiltersAndF2Copies()
+{
+    m_db = open(QStringLiteral("sqlite"));
+    QVERIFY(m_db);
+    frmGridAplicacao picker;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    const QStringList order{"txtCódigo", "txtNome", "txtStatus", "txtRazão", "txtCentroCustos", "cmdConsultar"};
+    picker.findChild<QWidget *>(order.first())->setFocus();
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QWidget *field = picker.findChild<QWidget *>(order.at(i));
+        QCOMPARE(QApplication::focusWidget(), field);
+        if (i == 0)
+            QCOMPARE(picker.statusLine()->text(),
+                     QStringLiteral("Escolha o código que deseja consultar. Use % ou _ para definir filtros"));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.last());
+    picker.useOption(UsePayables)->setChecked(true);
+    QVERIFY(picker.query());
+    picker.grid()->setCurrentCell(0, 0);
+    QTest::keyClick(picker.grid(), Qt::Key_F2);
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("1")));
+    QCOMPARE(QApplication::clipboard()->text(), GridSelectionText(picker.grid()));
 }
 
 void TestPickers::categoryPicker_data()
