@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+class QLabel;
+class QTableWidget;
+
+namespace gtr {
+
+// What the look-up windows of this folder share: a grid named grdconsulta whose header click
+// sorts (a column may sort on a hidden key column), hints on the status line, Esc closing,
+// F2 in the grid copying the selection, and the double-click that writes the chosen code into
+// the field that asked and sends that field an Enter key.
+class PickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The target field is the widget that had the focus inside caller when the window opened.
+    PickerDialog(const QString &name, QWidget *caller);
+
+    QTableWidget *grid() const { return m_grid; }
+    QLabel *statusLine() const { return m_status; }
+    QWidget *target() const { return m_target; }
+    void setTarget(QWidget *target) { m_target = target; }
+    QString chosenCode() const { return m_chosen; }
+
+protected:
+    // Creates the grid with the headers ("<" left, "^" centred: the alignment of the column).
+    QTableWidget *createGrid(const QStringList &headers);
+    void setSortKey(int column, int keyColumn) { m_sortKeys.insert(column, keyColumn); }
+    void setSortableColumns(int first, int last) { m_firstSortable = first; m_lastSortable = last; }
+    void setDescendingFirst(bool descending) { m_descendingNext = descending; }
+    // Shows hint on the status line while control has the focus.
+    void addHint(QWidget *control, const QString &hint);
+    // Enter in from moves the focus to to.
+    void chainEnter(QWidget *from, QWidget *to);
+
+    // Empties the grid and hides it; hidden columns get width 0.
+    void resetGrid(const QList<int> &hiddenColumns);
+    // Appends one row; visible cells widen their columns.
+    void addRow(const QStringList &texts);
+    // Ends a fill: one blank row when empty, else the first row current and the grid focused.
+    void finishGrid(int widenColumn = -1);
+    // Rows with at least one non-blank cell (the blank row of an empty result is not one).
+    int dataRows() const;
+
+    // A double-click on a row with a code: hands the code back. Subclasses may hand back more.
+    virtual void chooseRow(int row);
+    void returnCode(QWidget *field, const QString &code, bool sendEnter);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void sortByColumn(int column);
+
+    QTableWidget *m_grid = nullptr;
+    QLabel *m_status;
+    QPointer<QWidget> m_target;
+    QString m_chosen;
+    QList<Qt::Alignment> m_alignments;
+    QHash<QWidget *, QString> m_hints;
+    QHash<QWidget *, QWidget *> m_enterChain;
+    QHash<int, int> m_sortKeys;
+    int m_firstSortable = 0;
+    int m_lastSortable = -1;
+    bool m_descendingNext = false;
+};
+
+} // namespace gtr

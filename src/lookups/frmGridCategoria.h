@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PickerDialog.h"
+
+#include <QList>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace gtr {
+
+// "Selecione uma Categoria": categories of the suite found by codes, descriptions, account,
+// class, state, permissions and the modules of the company that use them.
+class frmGridCategoria : public PickerDialog {
+    Q_OBJECT
+public:
+    // Opens the picker modally with the given "Atributos" options (1 to 6) ticked.
+    static void open(QWidget *caller, const QList<int> &attributes);
+
+    explicit frmGridCategoria(QWidget *caller = nullptr);
+
+    QCheckBox *attributeOption(int index) const { return CheckTipo[index]; }
+    // "&Processar": false when refused (neither "Despesa" nor "Receita" ticked).
+    bool query();
+
+private:
+    QLineEdit *txtCodigo;
+    QLineEdit *txtCodigoAlt;
+    QLineEdit *txtNome;
+    QLineEdit *txtRazao;
+    QLineEdit *txtContaContabil;
+    QLineEdit *txtGrupo;
+    QCheckBox *chkSituacao[4];
+    QCheckBox *CheckTipo[7] = {};
+    QPushButton *cmdConsultar;
+    QPushButton *cmdFim;
+};
+
+} // namespace gtr
