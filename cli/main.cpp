@@ -4,6 +4,7 @@
 #include "DbSession.h"
 #include "DemoData.h"
 #include "OdbcEnvironment.h"
+#include "QtTranslations.h"
 #include "Schema.h"
 #include "SessionContext.h"
 
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("gtr-cli"));
     QCoreApplication::setApplicationVersion(gtr::versionText());
+    gtr::installQtTranslations();
     gtr::configureOdbcEnvironment();
 
     QCommandLineParser parser;

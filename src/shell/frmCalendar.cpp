@@ -1,6 +1,7 @@
 #include "frmCalendar.h"
 
 #include "Conversions.h"
+#include "DesktopServices.h"
 #include "SessionContext.h"
 
 #include <QApplication>
@@ -22,17 +23,7 @@ int twips(int t) { return t * 96 / 1440; }
 constexpr int Columns = 7;
 constexpr int Rows = 6;
 
-std::function<QDateTime()> &clockSlot()
-{
-    static std::function<QDateTime()> clock;
-    return clock;
-}
-
-QDateTime now()
-{
-    const std::function<QDateTime()> &clock = clockSlot();
-    return clock ? clock() : serverClock();
-}
+QDateTime now() { return DesktopServices::current().now(); }
 
 void postEnterKey(QWidget *field)
 {
@@ -89,7 +80,6 @@ QString CalendarMonthCaption(const QDate &date)
 
 // frmCalendar ---------------------------------------------------------------------------------
 
-void frmCalendar::setClock(std::function<QDateTime()> clock) { clockSlot() = std::move(clock); }
 
 bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field)
 {
