@@ -145,7 +145,7 @@ void HelpWindow::showIndex()
         // Nothing to browse: say where the pages were looked for, in the window itself.
         setNotice(QStringLiteral("Páginas de ajuda não encontradas em %1.").arg(QDir::toNativeSeparators(helpFolder())));
         m_browser->clear();
-        pageChanged();
+        pageChanged({});
         return;
     }
     m_browser->setSource(QUrl::fromLocalFile(index));
@@ -162,11 +162,12 @@ void HelpWindow::linkChosen(const QUrl &link)
     DesktopServices::current().openDocument(target);
 }
 
-void HelpWindow::pageChanged()
+// The browser announces the new page before source() gives it: use the page announced.
+void HelpWindow::pageChanged(const QUrl &page)
 {
     const QString title = m_browser->documentTitle().trimmed();
     setWindowTitle(title.isEmpty() ? QStringLiteral("Ajuda") : title);
-    cmdNavegador->setEnabled(m_browser->source().isLocalFile() && DesktopServices::current().hasDocumentViewer());
+    cmdNavegador->setEnabled(page.isLocalFile() && DesktopServices::current().hasDocumentViewer());
 }
 
 void HelpWindow::openInViewer()

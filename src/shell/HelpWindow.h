@@ -44,7 +44,7 @@ private:
     void showPage(const QString &topic);
     void showIndex();
     void linkChosen(const QUrl &link);
-    void pageChanged();
+    void pageChanged(const QUrl &page);
     void openInViewer();
     void setNotice(const QString &text);
 
