@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QWindow>
 
@@ -178,7 +179,12 @@ void frmMovGtrRat::buildControls()
     }
     if (!expense) {
         frmImpostos = placed(new QGroupBox(this), "Frame1", {400, 96, 212, 66});
-        OptCRB = placed(new QCheckBox(QStringLiteral("Retirar os impostos dos Títulos"), frmImpostos), "OptCRB", {10, 22, 196, 22});
+        OptCRB = new QCheckBox(QStringLiteral("Retirar os impostos dos Títulos"), frmImpostos);
+        OptCRB->setObjectName(QStringLiteral("OptCRB"));
+        // The box's layout gives the check box the room its text needs in the fonts at hand.
+        auto *taxes = new QVBoxLayout(frmImpostos);
+        taxes->setContentsMargins(10, 12, 6, 8);
+        taxes->addWidget(OptCRB);
     }
     for (QCheckBox *box : checkBoxes())
         box->setChecked(true);
@@ -205,6 +211,18 @@ void frmMovGtrRat::buildControls()
     connect(cmdCalcular, &QPushButton::clicked, this, [this] { calculate(); });
     connect(cmdLimpar, &QPushButton::clicked, this, [this] { clearScreen(); });
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
+
+    // A box wider than designed widens the window, and the full-width rows with it.
+    if (frmImpostos) {
+        const int extra = qMax(0, frmImpostos->sizeHint().width() - frmImpostos->width());
+        frmImpostos->resize(frmImpostos->width() + extra, frmImpostos->height());
+        for (QWidget *row : {static_cast<QWidget *>(barOrigem), static_cast<QWidget *>(barBanco),
+                             static_cast<QWidget *>(lstOcorrencias)})
+            row->resize(row->width() + extra, row->height());
+        for (QWidget *button : {cmdCalcular, cmdLimpar, cmdFim})
+            button->move(button->x() + extra, button->y());
+        resize(width() + extra, height());
+    }
 
     // The designed size is the only size: the child window cannot be resized.
     setFixedSize(size());

@@ -5,6 +5,7 @@
 #include "SessionContext.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -113,14 +114,16 @@ frmCalendar::frmCalendar(QWidget *field)
     m_prev = new QLabel(QStringLiteral("<<"), this);
     m_prev->setObjectName(QStringLiteral("lblPrev"));
     m_prev->setAlignment(Qt::AlignCenter);
-    m_prev->setGeometry(0, 0, twips(300), header);
     m_prev->installEventFilter(this);
 
     m_next = new QLabel(QStringLiteral(">>"), this);
     m_next->setObjectName(QStringLiteral("lblNext"));
     m_next->setAlignment(Qt::AlignCenter);
-    m_next->setGeometry(width - twips(300), 0, twips(300), header);
     m_next->installEventFilter(this);
+    // The arrows take the designed width, or what their text needs in the fonts at hand.
+    const int arrow = std::max({twips(300), m_prev->minimumSizeHint().width(), m_next->minimumSizeHint().width()});
+    m_prev->setGeometry(0, 0, arrow, header);
+    m_next->setGeometry(width - arrow, 0, arrow, header);
 
     m_month = new QLabel(this);
     m_month->setObjectName(QStringLiteral("lblMonth"));
@@ -128,7 +131,7 @@ frmCalendar::frmCalendar(QWidget *field)
     QFont bold = m_month->font();
     bold.setBold(true);
     m_month->setFont(bold);
-    m_month->setGeometry(twips(300), 0, width - twips(600), header);
+    m_month->setGeometry(arrow, 0, width - 2 * arrow, header);
 
     m_picMonth = new QWidget(this);
     m_picMonth->setObjectName(QStringLiteral("picMonth"));

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -188,6 +189,8 @@ private Q_SLOTS:
     void databaseErrorEndsTheRun();
     void openedFromTheMenu_data();
     void openedFromTheMenu();
+    void cutTextCheckSeesTheOldTaxBox_data();
+    void cutTextCheckSeesTheOldTaxBox();
     void captureOnVirtualDisplay();
 
 private:
@@ -844,6 +847,31 @@ void TestCalculationScreen::openedFromTheMenu()
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
     qunsetenv("GTR_HOME");
+}
+
+// The tax box as it was first drawn (fixed rectangles sized for narrower fonts): the check names
+// the cut control, so a screen that regresses fails its test.
+void TestCalculationScreen::cutTextCheckSeesTheOldTaxBox_data()
+{
+    QTest::addColumn<int>("boxWidth");
+    QTest::newRow("check box narrower than its text") << 196;
+    QTest::newRow("check box wide enough, the frame's edge cuts it") << 300;
+}
+
+void TestCalculationScreen::cutTextCheckSeesTheOldTaxBox()
+{
+    QFETCH(int, boxWidth);
+    frmMovGtrRat *screen = openScreen(AllocationSide::Revenue);
+    QVERIFY(screen);
+    QCOMPARE(cutTexts(screen), QStringList());
+    auto *frame = child<QGroupBox>(screen, "Frame1");
+    auto *taxes = box(screen, "OptCRB");
+    frame->layout()->setEnabled(false);
+    frame->setGeometry(400, 96, 212, 66);
+    taxes->setGeometry(10, 22, boxWidth, 22);
+    const QStringList cut = cutTexts(screen);
+    QCOMPARE(cut.size(), 1);
+    QVERIFY2(cut.first().startsWith(QStringLiteral("OptCRB: \"Retirar os impostos dos Títulos\"")), qPrintable(cut.first()));
 }
 
 // Under a real display (xvfb-run with QT_QPA_PLATFORM=xcb): the expense calculation on the

@@ -14,15 +14,27 @@
 namespace gtr::test {
 
 namespace {
-QString describe(const QWidget *w, const QString &text, QSize needs)
+QString describe(const QWidget *w, const QString &text, QSize needs, QSize has)
 {
     const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     return QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
         .arg(name, text)
         .arg(needs.width())
         .arg(needs.height())
-        .arg(w->width())
-        .arg(w->height());
+        .arg(has.width())
+        .arg(has.height());
+}
+
+// The part of the control its parents leave visible, up to root: a control that runs past its
+// frame's edge is cut there, however wide it is itself.
+QSize visibleSize(const QWidget *w, const QWidget *root)
+{
+    QRect r(QPoint(0, 0), w->size());
+    for (const QWidget *p = w; p != root && p->parentWidget() && !p->isWindow(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        r &= p->parentWidget()->rect();
+    }
+    return r.size();
 }
 
 // The room a control's text needs, or an invalid size when it has no text to check.
@@ -77,8 +89,9 @@ QStringList cutTexts(QWidget *root)
         const QSize needs = neededSize(w, &text);
         if (!needs.isValid() && needs.height() <= 0)
             continue;
-        if (needs.width() > w->width() || needs.height() > w->height())
-            out << describe(w, text, needs);
+        const QSize has = visibleSize(w, root);
+        if (needs.width() > has.width() || needs.height() > has.height())
+            out << describe(w, text, needs, has);
     }
     return out;
 }
