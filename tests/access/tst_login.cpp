@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -517,7 +516,7 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
 }
 
 // Under a real display (xvfb-run, QT_QPA_PLATFORM=xcb) the windows are drawn for real: the demo
-// user logs in and reaches the main window; GTR_SCREENSHOT names a file for the whole screen.
+// user logs in and reaches the main window, whose picture goes into the build folder.
 void TestLogin::realDisplayLogin()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -555,9 +554,7 @@ void TestLogin::realDisplayLogin()
     QVERIFY(tabelas);
     tabelas->popup(main->mapToGlobal(main->menuBar()->actionGeometry(tabelas->menuAction()).bottomLeft()));
     QVERIFY(QTest::qWaitForWindowExposed(tabelas));
-    const QString shot = qEnvironmentVariable("GTR_SCREENSHOT");
-    if (!shot.isEmpty())
-        QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}), 0);
+    QVERIFY(!gtr::test::saveScreenScreenshot(QStringLiteral("main-window")).isEmpty());
     main.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "HelpService.h"
 #include "MDIMainLog.h"
 #include "Prompter.h"
+#include "WidgetPrompter.h"
 #include "ReferenceLookups.h"
 #include "Relayout.h"
 #include "Screen.h"
@@ -15,6 +16,7 @@
 #include "mdiMain.h"
 
 #include <QAction>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void f1OnTheWindowOpensTheGeneralPage();
     void endRunClosesTheWindow();
     void noCutText();
+    // Installs the desktop's prompter, services and Qt's Portuguese texts: keep it last.
+    void desktopSetUp();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -393,6 +397,23 @@ void TestMainWindow::noCutText()
     QCOMPARE(cutTexts(&window), QStringList());
     QVERIFY(!saveScreenshot(&window, QStringLiteral("main-window")).isEmpty());
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
+}
+
+void TestMainWindow::desktopSetUp()
+{
+    m_services.reset();
+    setUpDesktopApplication();
+    QVERIFY(dynamic_cast<WidgetPrompter *>(&Prompter::current()));
+    QVERIFY(dynamic_cast<WidgetDesktopServices *>(&DesktopServices::current()));
+    // No display name of its own: the platform would append it to every caption, which already
+    // begins with the product's name.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    mdiMain window;
+    QVERIFY(!window.windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pt_BR.qm")))
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    DesktopServices::install(nullptr);
+    Prompter::install(nullptr);
 }
 
 GTR_TEST_MAIN(TestMainWindow)

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -96,13 +98,27 @@ QStringList cutTexts(QWidget *root)
     return out;
 }
 
-QString saveScreenshot(QWidget *window, const QString &name)
+namespace {
+QString screenshotPath(const QString &name)
 {
     const QString folder = QStringLiteral(GTR_SCREENSHOT_DIR);
     if (!QDir().mkpath(folder))
         return {};
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    return window->grab().save(path) ? path : QString();
+    return QDir(folder).filePath(name + QStringLiteral(".png"));
+}
+} // namespace
+
+QString saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString path = screenshotPath(name);
+    return !path.isEmpty() && window->grab().save(path) ? path : QString();
+}
+
+QString saveScreenScreenshot(const QString &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QString path = screenshotPath(name);
+    return screen && !path.isEmpty() && screen->grabWindow(0).save(path) ? path : QString();
 }
 
 } // namespace gtr::test
