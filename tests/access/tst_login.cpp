@@ -99,6 +99,9 @@ private Q_SLOTS:
     void loginCases();
     void companyKeysWalkTheList();
     void alterarSenhaNeedsConnection();
+    void passwordWindowThroughTheServices_data();
+    void passwordWindowThroughTheServices();
+    void configurarOpensTheEditor();
     void backReturnsToLoginAndLogsInAgain();
     void realDisplayLogin();
 
@@ -448,6 +451,49 @@ void TestLogin::alterarSenhaNeedsConnection()
     window.cmdAlterarSenha->setEnabled(true);
     window.cmdAlterarSenha->click();
     QCOMPARE(recorder->texts(), QStringList{kChooseConnection});
+}
+
+void TestLogin::passwordWindowThroughTheServices_data()
+{
+    QTest::addColumn<bool>("windowOpens");
+    QTest::newRow("no password window: the login works again at once") << false;
+    QTest::newRow("the window opens: the login waits for it") << true;
+}
+
+void TestLogin::passwordWindowThroughTheServices()
+{
+    QFETCH(bool, windowOpens);
+    writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
+    services().passwordWindowAnswers = {windowOpens};
+    ScopedRecordingPrompter recorder;
+    MDIMainLog window;
+    QVERIFY(showAndConnect(window));
+    window.txtSenha->setText(QStringLiteral("demo2026"));
+    window.cmdAlterarSenha->click();
+    // The typed password, as the login normalises it, is the window's current one.
+    QCOMPARE(services().callsOf(QStringLiteral("changePassword")), QList<QStringList>{{"DEMO2026"}});
+    QCOMPARE(window.isEnabled(), !windowOpens);
+    QCOMPARE(window.cmdAlterarSenha->isEnabled(), !windowOpens);
+    QVERIFY(window.mnuSai->isEnabled());
+    if (windowOpens) {
+        window.passwordChangeClosed(QStringLiteral("NOVA2027"));
+        QVERIFY(window.isEnabled());
+        QCOMPARE(window.txtSenha->text(), QStringLiteral("NOVA2027"));
+    }
+    QVERIFY(recorder->entries.isEmpty());
+}
+
+void TestLogin::configurarOpensTheEditor()
+{
+    writeFile(QStringLiteral("KORA.INI"), FileKind::ConfigurationOnly);
+    ScopedRecordingPrompter recorder;
+    MDIMainLog window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(window.mnuConfig->isEnabled());
+    window.mnuConfig->trigger();
+    QCOMPARE(services().count(QStringLiteral("editConfiguration")), 1);
+    QVERIFY(recorder->entries.isEmpty());
 }
 
 void TestLogin::backReturnsToLoginAndLogsInAgain()
