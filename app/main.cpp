@@ -1,41 +1,20 @@
 // Desktop entry: the hand-off from the suite's menu program, or the login window.
 #include "AllocationScreens.h"
 #include "RulesScreens.h"
+#include "DesktopServices.h"
+#include "HelpWindow.h"
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
-#include "Prompter.h"
 #include "SessionContext.h"
 #include "SessionLoader.h"
 #include "StartProgram.h"
-#include "WidgetPrompter.h"
+#include "WidgetDesktopServices.h"
 #include "frmSplash.h"
 #include "mdiMain.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QPointer>
-#include <QScreen>
 #include <cstdio>
 #include <memory>
-
-namespace {
-QPointer<gtr::mdiMain> g_mainWindow;
-
-// The main window is loaded once per run; a new login through "&Voltar" shows it again.
-void showMainWindow()
-{
-    if (!g_mainWindow) {
-        g_mainWindow = new gtr::mdiMain;
-        g_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-        // Without a window manager "maximised" means nothing: take the screen explicitly.
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            g_mainWindow->setGeometry(screen->availableGeometry());
-    }
-    g_mainWindow->showMaximized();
-    g_mainWindow->raise();
-    g_mainWindow->activateWindow();
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -47,15 +26,8 @@ int main(int argc, char **argv)
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(GTR_PRODUCT_CODE));
-    QApplication::setApplicationDisplayName(gtr::productName());
-    QApplication::setApplicationVersion(gtr::versionText());
-    // The module's regional formats are fixed, whatever the machine's settings say.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    gtr::setUpDesktopApplication();
     gtr::configureOdbcEnvironment();
-    gtr::Prompter::install(std::make_unique<gtr::WidgetPrompter>());
-    gtr::mdiMain::installHelpHandler();
-    gtr::MDIMainLog::setMainWindowOpener(showMainWindow);
     gtr::registerAllocationScreens();
     gtr::registerRulesScreens();
 
@@ -63,7 +35,7 @@ int main(int argc, char **argv)
     std::unique_ptr<gtr::MDIMainLog> login;
     gtr::StartHooks hooks;
     hooks.loadSessionContext = [] { return gtr::LoadSessionContext() == gtr::SessionLoadResult::Loaded; };
-    hooks.showMainWindow = showMainWindow;
+    hooks.showMainWindow = [] { gtr::DesktopServices::current().openMainWindow(); };
     hooks.setBusy = [](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -85,6 +57,7 @@ int main(int argc, char **argv)
     if (code != gtr::ContinueRun)
         return code;
     const int result = QApplication::exec();
-    delete g_mainWindow.data();
+    delete gtr::mdiMain::current();
+    delete gtr::HelpWindow::existing();
     return result;
 }

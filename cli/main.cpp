@@ -7,6 +7,7 @@
 #include "DemoData.h"
 #include "OdbcEnvironment.h"
 #include "Prompter.h"
+#include "QtTranslations.h"
 #include "Schema.h"
 #include "SessionContext.h"
 
@@ -159,6 +160,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("gtr-cli"));
     QCoreApplication::setApplicationVersion(gtr::versionText());
+    gtr::installQtTranslations();
     gtr::configureOdbcEnvironment();
     gtr::Prompter::install(std::make_unique<CliPrompter>());
 

@@ -3,6 +3,7 @@
 #include "AccessRegistration.h"
 #include "Conversions.h"
 #include "DbSession.h"
+#include "DesktopServices.h"
 #include "PasswordCipher.h"
 #include "Prompter.h"
 #include "SessionContext.h"
@@ -111,7 +112,7 @@ LoginValidation::LoginValidation(std::function<QDateTime()> clock) { setClock(st
 
 void LoginValidation::setClock(std::function<QDateTime()> clock)
 {
-    m_clock = clock ? std::move(clock) : std::function<QDateTime()>([] { return ServerNow(); });
+    m_clock = clock ? std::move(clock) : std::function<QDateTime()>([] { return DesktopServices::current().now(); });
 }
 
 LoginValidation::Result LoginValidation::failed(Result result, const QString &message)

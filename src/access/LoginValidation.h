@@ -60,7 +60,7 @@ public:
     // Failures allowed before the run ends.
     static constexpr int maxAttempts = 3;
 
-    // today's date comes from clock(); by default the server's clock.
+    // today's date comes from clock(); by default the desktop services' clock (the server's).
     explicit LoginValidation(std::function<QDateTime()> clock = {});
 
     // Checks user, password, expiry and company, and on success fills the session context,

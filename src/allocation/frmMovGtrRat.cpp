@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QWindow>
 
@@ -156,12 +157,12 @@ void frmMovGtrRat::buildControls()
     lblDataBase->setFont(heading);
     lblDataInicial = placed(new QLabel(QStringLiteral("Inicial (opcional)"), this), "lblDataInicial", {12, 34, 110, 22});
     txtInicial = placed(new QLineEdit(this), "txtInicial", {124, 34, 90, 22});
-    Label1 = placed(new QLabel(QStringLiteral("Final"), this), "Label1", {236, 34, 40, 22});
+    lblDataFinal = placed(new QLabel(QStringLiteral("Final"), this), "Label1", {236, 34, 40, 22});
     txtDataBase = placed(new QLineEdit(this), "txtDataBase", {278, 34, 90, 22});
     for (QLineEdit *date : {txtInicial, txtDataBase})
         date->setInputMask(kDateMask);
 
-    Label3 = placed(new QLabel(QStringLiteral("Empresa"), this), "Label3", {12, 66, 110, 22});
+    lblEmpresa = placed(new QLabel(QStringLiteral("Empresa"), this), "Label3", {12, 66, 110, 22});
     txtEmpresaInicial = placed(new QLineEdit(this), "txtEmpresaInicial", {124, 66, 36, 22});
     txtEmpresaFinal = placed(new QLineEdit(QStringLiteral("ZZ"), this), "txtEmpresaFinal", {168, 66, 36, 22});
     for (QLineEdit *company : {txtEmpresaInicial, txtEmpresaFinal})
@@ -177,15 +178,20 @@ void frmMovGtrRat::buildControls()
                                 {10 + (i % 2) * 92, 18 + (i / 2) * 22, 88, 20});
     }
     if (!expense) {
-        Frame1 = placed(new QGroupBox(this), "Frame1", {400, 96, 212, 66});
-        OptCRB = placed(new QCheckBox(QStringLiteral("Retirar os impostos dos Títulos"), Frame1), "OptCRB", {10, 22, 196, 22});
+        frmImpostos = placed(new QGroupBox(this), "Frame1", {400, 96, 212, 66});
+        OptCRB = new QCheckBox(QStringLiteral("Retirar os impostos dos Títulos"), frmImpostos);
+        OptCRB->setObjectName(QStringLiteral("OptCRB"));
+        // The box's layout gives the check box the room its text needs in the fonts at hand.
+        auto *taxes = new QVBoxLayout(frmImpostos);
+        taxes->setContentsMargins(10, 12, 6, 8);
+        taxes->addWidget(OptCRB);
     }
     for (QCheckBox *box : checkBoxes())
         box->setChecked(true);
 
-    ProgressBar1 = placed(new QProgressBar(this), "ProgressBar1", {12, 172, 600, 16});
-    ProgressBar2 = placed(new QProgressBar(this), "ProgressBar2", {12, 194, 600, 16});
-    for (QProgressBar *bar : {ProgressBar1, ProgressBar2}) {
+    barOrigem = placed(new QProgressBar(this), "ProgressBar1", {12, 172, 600, 16});
+    barBanco = placed(new QProgressBar(this), "ProgressBar2", {12, 194, 600, 16});
+    for (QProgressBar *bar : {barOrigem, barBanco}) {
         bar->setRange(0, 1);
         bar->setValue(0);
         bar->setTextVisible(false);
@@ -206,6 +212,18 @@ void frmMovGtrRat::buildControls()
     connect(cmdLimpar, &QPushButton::clicked, this, [this] { clearScreen(); });
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
 
+    // A box wider than designed widens the window, and the full-width rows with it.
+    if (frmImpostos) {
+        const int extra = qMax(0, frmImpostos->sizeHint().width() - frmImpostos->width());
+        frmImpostos->resize(frmImpostos->width() + extra, frmImpostos->height());
+        for (QWidget *row : {static_cast<QWidget *>(barOrigem), static_cast<QWidget *>(barBanco),
+                             static_cast<QWidget *>(lstOcorrencias)})
+            row->resize(row->width() + extra, row->height());
+        for (QWidget *button : {cmdCalcular, cmdLimpar, cmdFim})
+            button->move(button->x() + extra, button->y());
+        resize(width() + extra, height());
+    }
+
     // The designed size is the only size: the child window cannot be resized.
     setFixedSize(size());
 }
@@ -214,11 +232,11 @@ void frmMovGtrRat::registerFields()
 {
     addField(txtInicial, QStringLiteral("Informe a data inicial de base para calculo (opcional). F2 - Consulta Calendário."),
              lblDataInicial, [this] { return checkInitialField(); }, {txtDataBase});
-    addField(txtDataBase, QStringLiteral("Informe a data final de base para calculo. F2 - Consulta Calendario."), Label1,
+    addField(txtDataBase, QStringLiteral("Informe a data final de base para calculo. F2 - Consulta Calendario."), lblDataFinal,
              [this] { return checkBaseField(); }, {txtEmpresaInicial});
-    addField(txtEmpresaInicial, QStringLiteral("Informe o Código da Empresa Inicial. F2 - Consulta Empresas."), Label3, {},
+    addField(txtEmpresaInicial, QStringLiteral("Informe o Código da Empresa Inicial. F2 - Consulta Empresas."), lblEmpresa, {},
              {txtEmpresaFinal});
-    addField(txtEmpresaFinal, QStringLiteral("Informe o Código da Empresa Final. F2 - Consulta Empresas."), Label3, {},
+    addField(txtEmpresaFinal, QStringLiteral("Informe o Código da Empresa Final. F2 - Consulta Empresas."), lblEmpresa, {},
              {chkSource});
     for (QCheckBox *box : OptAtributo)
         addField(box, QStringLiteral("Selecione o atributo das Contas."), nullptr, {}, {cmdCalcular, txtInicial});
@@ -353,7 +371,7 @@ void frmMovGtrRat::runCalculation()
     AllocationCallbacks callbacks;
     callbacks.occurrence = [this](const QString &line) { AddOccurrence(line); };
     callbacks.progress = [this](AllocationPass pass, qint64 value, qint64 maximum) {
-        showProgress(pass == AllocationPass::Source ? ProgressBar1 : ProgressBar2, value, maximum);
+        showProgress(pass == AllocationPass::Source ? barOrigem : barBanco, value, maximum);
     };
     callbacks.warning = [](const QString &text, const DbError &) {
         // The box is answered with the normal pointer; the hourglass comes back after it.

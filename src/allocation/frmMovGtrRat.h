@@ -71,19 +71,19 @@ private:
     QLabel *lblDataBase;
     QLabel *lblDataInicial;
     QLineEdit *txtInicial;
-    QLabel *Label1;
+    QLabel *lblDataFinal;
     QLineEdit *txtDataBase;
-    QLabel *Label3;
+    QLabel *lblEmpresa;
     QLineEdit *txtEmpresaInicial;
     QLineEdit *txtEmpresaFinal;
     QCheckBox *chkSource;   // chkCpa / chkCrb
     QCheckBox *chkBanco;
     QGroupBox *frmAtributo;
     QCheckBox *OptAtributo[4];
-    QGroupBox *Frame1 = nullptr;   // revenue only
+    QGroupBox *frmImpostos = nullptr;   // revenue only
     QCheckBox *OptCRB = nullptr;
-    QProgressBar *ProgressBar1;
-    QProgressBar *ProgressBar2;
+    QProgressBar *barOrigem;
+    QProgressBar *barBanco;
     QLabel *lblOcorrencias;
     QListWidget *lstOcorrencias;
     QPushButton *cmdCalcular;

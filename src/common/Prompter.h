@@ -29,12 +29,14 @@ struct FileChoice {
 struct PrintRequest {
     QString caption;
     bool landscape = false;
-    // Paints the whole document on the printer; used for the preview before sending.
+    // Paints the whole document on the printer. When set, the desktop shows a preview after the
+    // choice, and accepting the preview sends the document (the choice then says printed).
     std::function<void(QPrinter *printer)> render;
 };
 
 struct PrintChoice {
     bool accepted = false;
+    bool printed = false;  // the preview has sent the document already
     QString printerName;   // empty with pdfFile set: print to that file
     QString pdfFile;
     int copies = 1;

@@ -109,6 +109,8 @@ frmGridAll::frmGridAll(QWidget *caller)
     m_mensagem = new QLabel(
         QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."), this);
     m_mensagem->setObjectName(QStringLiteral("lblMensagem"));
+    // The window is as wide as its grid: a long hint goes on to a second line instead of being cut.
+    m_mensagem->setWordWrap(true);
 
     m_fim = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_fim->setObjectName(QStringLiteral("cmdFim"));

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DbSession.h"
+#include "DesktopServices.h"
 #include "SessionContext.h"
 
 #include <QCoreApplication>
@@ -73,12 +74,6 @@ std::optional<QString> wholeNumberText(const QString &date)
     if (!ok)
         return std::nullopt;
     return QString::number(number);
-}
-
-std::function<void()> &endRunSlot()
-{
-    static std::function<void()> handler;
-    return handler;
 }
 
 } // namespace
@@ -355,16 +350,6 @@ Money ConvertCurrency(const QString &target, const QString &source, Money amount
 
 // End of the run -----------------------------------------------------------------------------
 
-void setEndRunHandler(std::function<void()> handler) { endRunSlot() = std::move(handler); }
-
-void EndRun()
-{
-    // A copy: the handler may install another one while it runs.
-    const std::function<void()> handler = endRunSlot();
-    if (handler)
-        handler();
-    else
-        QCoreApplication::exit(1);
-}
+void EndRun() { DesktopServices::current().endRunAfterError(); }
 
 } // namespace gtr

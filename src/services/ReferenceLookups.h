@@ -75,9 +75,8 @@ Money ConvertCurrency(const QString &target, const QString &source, Money amount
 // The quotation of a currency on date (blank: the latest one); 1 when there is none.
 Money GetCotacao(const QString &currency, const QString &date = QString());
 
-// Ends the run after an error the module cannot go on from. The main window installs its own
-// closing; until then, and after setEndRunHandler({}), the event loop is left with code 1.
-void setEndRunHandler(std::function<void()> handler);
+// Ends the run after an error the module cannot go on from, through the desktop services: the
+// main window closes when there is one, else the event loop is left with code 1.
 void EndRun();
 
 } // namespace gtr

@@ -1,23 +1,14 @@
 #include "HelpService.h"
 
+#include "DesktopServices.h"
+
 namespace gtr {
-
-namespace {
-HelpHandler &installedHandler()
-{
-    static HelpHandler handler;
-    return handler;
-}
-} // namespace
-
-void setHelpHandler(HelpHandler handler) { installedHandler() = std::move(handler); }
 
 void ShowHelp(const QString &topic)
 {
     const QString trimmed = topic.trimmed();
-    if (trimmed.isEmpty() || !installedHandler())
-        return;
-    installedHandler()(trimmed);
+    if (!trimmed.isEmpty())
+        DesktopServices::current().showHelp(trimmed);
 }
 
 QString HelpTopicForContext(int helpContextId)

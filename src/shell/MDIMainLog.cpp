@@ -3,6 +3,7 @@
 #include "AccessRegistration.h"
 #include "ConnectionConfig.h"
 #include "DbSession.h"
+#include "DesktopServices.h"
 #include "ProgramFolder.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
@@ -27,34 +28,10 @@
 namespace gtr {
 
 namespace {
-EndProgramHandler &endProgramSlot()
-{
-    static EndProgramHandler handler;
-    return handler;
-}
-
 QPointer<MDIMainLog> &currentLogin()
 {
     static QPointer<MDIMainLog> login;
     return login;
-}
-
-std::function<void()> &mainWindowOpener()
-{
-    static std::function<void()> opener;
-    return opener;
-}
-
-std::function<void(QWidget *)> &configurationEditor()
-{
-    static std::function<void(QWidget *)> editor;
-    return editor;
-}
-
-std::function<void(MDIMainLog *, const QString &)> &passwordChangeOpener()
-{
-    static std::function<void(MDIMainLog *, const QString &)> opener;
-    return opener;
 }
 
 // The arrow-with-hourglass pointer for the length of an operation.
@@ -83,20 +60,6 @@ void warn(const QString &text) { Prompter::current().message(text, Prompter::Ico
 
 const QString kChooseConnection = QStringLiteral("É necessário selecionar uma conexão.");
 } // namespace
-
-void setEndProgramHandler(EndProgramHandler handler) { endProgramSlot() = std::move(handler); }
-
-void EndProgram(int exitCode)
-{
-    const EndProgramHandler handler = endProgramSlot();
-    if (handler) {
-        handler(exitCode);
-        return;
-    }
-    // Leaves the event loop now, or as soon as it starts when the run ends before it.
-    QCoreApplication::exit(exitCode);
-    QTimer::singleShot(0, qApp, [exitCode] { QCoreApplication::exit(exitCode); });
-}
 
 int ConnectionFileForKey(const QStringList &names, int characterCode)
 {
@@ -129,17 +92,6 @@ MDIMainLog::~MDIMainLog()
 
 MDIMainLog *MDIMainLog::current() { return currentLogin(); }
 
-void MDIMainLog::setMainWindowOpener(std::function<void()> opener) { mainWindowOpener() = std::move(opener); }
-
-void MDIMainLog::setConfigurationEditor(std::function<void(QWidget *)> editor) { configurationEditor() = std::move(editor); }
-
-void MDIMainLog::setPasswordChangeOpener(std::function<void(MDIMainLog *, const QString &)> opener)
-{
-    passwordChangeOpener() = std::move(opener);
-}
-
-void MDIMainLog::setClock(std::function<QDateTime()> clock) { m_validation.setClock(std::move(clock)); }
-
 // The designed window, 8115 x 3255 twips, drawn for the fonts of this toolkit.
 void MDIMainLog::buildControls()
 {
@@ -151,10 +103,7 @@ void MDIMainLog::buildControls()
     mnuConfig->setEnabled(false);
     mnuSai = m_menuBar->addAction(QStringLiteral("&Sair"));
     mnuSai->setObjectName(QStringLiteral("mnuSai"));
-    connect(mnuConfig, &QAction::triggered, this, [this] {
-        if (configurationEditor())
-            configurationEditor()(this);
-    });
+    connect(mnuConfig, &QAction::triggered, this, [this] { DesktopServices::current().editConfiguration(this); });
     connect(mnuSai, &QAction::triggered, this, &QWidget::close);
 
     auto *title = new QLabel(QStringLiteral("Identificação do Usuário "), this);
@@ -490,8 +439,7 @@ bool MDIMainLog::ValidateLogin()
         cboEmpresa->setEditText(r.company);
         lblNomeEmpresa->setText(r.companyName);
         m_mainWindowShown = true;
-        if (mainWindowOpener())
-            mainWindowOpener()();
+        DesktopServices::current().openMainWindow();
         hide();
         return true;
     case Outcome::BlankName:
@@ -521,14 +469,17 @@ void MDIMainLog::alterarSenha()
         warn(kChooseConnection);
         return;
     }
-    if (!passwordChangeOpener())
-        return;
     BusyPointer busy;
     cmdAlterarSenha->setEnabled(false);
     mnuSai->setEnabled(false);
     setEnabled(false);
-    passwordChangeOpener()(this, normalisedPassword(txtSenha->text()));
+    const bool opened = DesktopServices::current().changePassword(this, normalisedPassword(txtSenha->text()));
     mnuSai->setEnabled(true);
+    // Without a password window nothing will call passwordChangeClosed(): work again now.
+    if (!opened) {
+        setEnabled(true);
+        cmdAlterarSenha->setEnabled(true);
+    }
 }
 
 void MDIMainLog::passwordChangeClosed(const QString &newPassword)
@@ -552,7 +503,7 @@ void MDIMainLog::unload(int exitCode)
             db().close();
     }
     hide();
-    EndProgram(exitCode);
+    DesktopServices::current().endProgram(exitCode);
 }
 
 void MDIMainLog::closeEvent(QCloseEvent *event)

@@ -16,12 +16,6 @@ class QPushButton;
 
 namespace gtr {
 
-// Ends the program with all its windows. The desktop handler leaves the event loop; tests install
-// one that records the request.
-using EndProgramHandler = std::function<void(int exitCode)>;
-void setEndProgramHandler(EndProgramHandler handler);
-void EndProgram(int exitCode = 0);
-
 // The index of the connection file a typed character selects: the first name beginning with it
 // (letters without regard to case), else with the next character code, and so on; the last
 // name once "Z" (or "z") was tried in vain. -1 for an empty list.
@@ -42,20 +36,12 @@ public:
     // The loaded login window, nullptr when none.
     static MDIMainLog *current();
 
-    // What a successful validation opens: the main window, shown (and activated) by the handler.
-    static void setMainWindowOpener(std::function<void()> opener);
-    // "&Configurar" on a configuration-only file: the configuration editor, modal over parent.
-    static void setConfigurationEditor(std::function<void(QWidget *parent)> editor);
-    // "Alterar Senha": shows the password change window with the typed password as the current
-    // one. The window calls passwordChangeClosed() when it closes.
-    static void setPasswordChangeOpener(std::function<void(MDIMainLog *login, const QString &currentPassword)> opener);
+    // A successful validation opens the main window, "&Configurar" the configuration editor and
+    // "Alterar Senha" the password change window, all through the desktop services.
 
     // Called by the password change window as it closes: the login window works again and the
     // password field takes the new password.
     void passwordChangeClosed(const QString &newPassword);
-
-    // The clock of the expiry rule (the server's by default).
-    void setClock(std::function<QDateTime()> clock);
 
     // The connection step (double-click or a key in the file list).
     void OpenChosenConnection();

@@ -1,9 +1,11 @@
 #include "frmCalendar.h"
 
 #include "Conversions.h"
+#include "DesktopServices.h"
 #include "SessionContext.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,17 +24,7 @@ int twips(int t) { return t * 96 / 1440; }
 constexpr int Columns = 7;
 constexpr int Rows = 6;
 
-std::function<QDateTime()> &clockSlot()
-{
-    static std::function<QDateTime()> clock;
-    return clock;
-}
-
-QDateTime now()
-{
-    const std::function<QDateTime()> &clock = clockSlot();
-    return clock ? clock() : serverClock();
-}
+QDateTime now() { return DesktopServices::current().now(); }
 
 void postEnterKey(QWidget *field)
 {
@@ -89,7 +81,6 @@ QString CalendarMonthCaption(const QDate &date)
 
 // frmCalendar ---------------------------------------------------------------------------------
 
-void frmCalendar::setClock(std::function<QDateTime()> clock) { clockSlot() = std::move(clock); }
 
 bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field)
 {
@@ -123,14 +114,16 @@ frmCalendar::frmCalendar(QWidget *field)
     m_prev = new QLabel(QStringLiteral("<<"), this);
     m_prev->setObjectName(QStringLiteral("lblPrev"));
     m_prev->setAlignment(Qt::AlignCenter);
-    m_prev->setGeometry(0, 0, twips(300), header);
     m_prev->installEventFilter(this);
 
     m_next = new QLabel(QStringLiteral(">>"), this);
     m_next->setObjectName(QStringLiteral("lblNext"));
     m_next->setAlignment(Qt::AlignCenter);
-    m_next->setGeometry(width - twips(300), 0, twips(300), header);
     m_next->installEventFilter(this);
+    // The arrows take the designed width, or what their text needs in the fonts at hand.
+    const int arrow = std::max({twips(300), m_prev->minimumSizeHint().width(), m_next->minimumSizeHint().width()});
+    m_prev->setGeometry(0, 0, arrow, header);
+    m_next->setGeometry(width - arrow, 0, arrow, header);
 
     m_month = new QLabel(this);
     m_month->setObjectName(QStringLiteral("lblMonth"));
@@ -138,7 +131,7 @@ frmCalendar::frmCalendar(QWidget *field)
     QFont bold = m_month->font();
     bold.setBold(true);
     m_month->setFont(bold);
-    m_month->setGeometry(twips(300), 0, width - twips(600), header);
+    m_month->setGeometry(arrow, 0, width - 2 * arrow, header);
 
     m_picMonth = new QWidget(this);
     m_picMonth->setObjectName(QStringLiteral("picMonth"));

@@ -54,9 +54,6 @@ public:
     // Cell geometry in the drawing area's coordinates.
     QRect cellRect(int column, int row) const;
 
-    // Replaces the server clock that gives today's date; an empty function restores it.
-    static void setClock(std::function<QDateTime()> clock);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

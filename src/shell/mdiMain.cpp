@@ -2,6 +2,7 @@
 
 #include "AccessRegistration.h"
 #include "DbSession.h"
+#include "DesktopServices.h"
 #include "FunctionAuthorization.h"
 #include "MenuAuthorization.h"
 #include "HelpService.h"
@@ -15,8 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDir>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,37 +40,10 @@ QHash<QString, mdiMain::MenuAction> &menuActions()
     return actions;
 }
 
-std::function<void()> &notificationsHook()
+QPointer<mdiMain> &currentMainWindow()
 {
-    static std::function<void()> hook;
-    return hook;
-}
-
-using ProgramStarter = std::function<bool(const QString &, const QStringList &)>;
-ProgramStarter &programStarter()
-{
-    static ProgramStarter starter;
-    return starter;
-}
-
-std::function<bool(const QUrl &)> &documentOpener()
-{
-    static std::function<bool(const QUrl &)> opener;
-    return opener;
-}
-
-bool startProgram(const QString &program, const QStringList &arguments)
-{
-    if (programStarter())
-        return programStarter()(program, arguments);
-    return QProcess::startDetached(program, arguments);
-}
-
-bool openDocument(const QUrl &document)
-{
-    if (documentOpener())
-        return documentOpener()(document);
-    return QDesktopServices::openUrl(document);
+    static QPointer<mdiMain> window;
+    return window;
 }
 
 // A program or document that could not be started: the suite's "file not found".
@@ -132,46 +105,7 @@ void mdiMain::registerScreen(const QString &menuName, ScreenFactory factory)
 
 void mdiMain::registerAction(const QString &menuName, MenuAction action) { menuActions().insert(menuName, std::move(action)); }
 
-void mdiMain::setNotificationsHook(std::function<void()> hook) { notificationsHook() = std::move(hook); }
-
-void mdiMain::setProgramStarter(std::function<bool(const QString &, const QStringList &)> starter)
-{
-    programStarter() = std::move(starter);
-}
-
-void mdiMain::setDocumentOpener(std::function<bool(const QUrl &)> opener) { documentOpener() = std::move(opener); }
-
-QString mdiMain::helpFileFor(const QString &topic)
-{
-    const QString name = topic.trimmed();
-    // A topic names a file in the folder, nothing else.
-    static const QString forbidden = QStringLiteral("/\\*?[]");
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return {};
-    for (QChar c : name)
-        if (forbidden.contains(c))
-            return {};
-    const QDir help(programFile(QStringLiteral("HELP")));
-    if (!help.exists())
-        return {};
-    for (const char *extension : {".DOC", ".TXT", ".PDF", ".CHM", ".html"}) {
-        const QStringList found = help.entryList({name + QLatin1String(extension)}, QDir::Files);
-        if (!found.isEmpty())
-            return help.filePath(found.first());
-    }
-    return {};
-}
-
-void mdiMain::installHelpHandler()
-{
-    setHelpHandler([](const QString &topic) {
-        const QString file = helpFileFor(topic);
-        if (file.isEmpty())
-            return;
-        if (!openDocument(QUrl::fromLocalFile(file)))
-            showInstallationError(file);
-    });
-}
+mdiMain *mdiMain::current() { return currentMainWindow(); }
 
 QStringList mdiMain::calculatorCommand()
 {
@@ -200,16 +134,8 @@ mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent)
     m_area->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_area);
     buildMenus();
-    // A screen that cannot go on after an error closes the main window, which ends the run.
-    QPointer<mdiMain> self(this);
-    setEndRunHandler([self] {
-        if (!self) {
-            EndProgram(1);
-            return;
-        }
-        self->m_exitCode = 1;
-        self->close();
-    });
+    // A screen that cannot go on after an error closes this window, which ends the run.
+    currentMainWindow() = this;
     m_firstActivation = true;
     if (!session().chamada.trimmed().isEmpty())
         activationWork();
@@ -217,7 +143,6 @@ mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent)
 
 mdiMain::~mdiMain()
 {
-    setEndRunHandler({});
     // The screens die with the work area, after this part of the object: they must not report back.
     for (const QPointer<QWidget> &screen : std::as_const(m_open))
         if (screen)
@@ -273,7 +198,7 @@ void mdiMain::entryChosen(const QString &name)
     } else if (name == QLatin1String("mnuJanCas")) {
         m_area->cascadeSubWindows();
     } else if (name == QLatin1String("mnuAjudaAjuda")) {
-        ShowHelp(QStringLiteral("KoraGtr"));
+        ShowHelp(generalHelpTopic);
     } else if (menuActions().contains(name)) {
         const MenuAction action = menuActions().value(name);
         action(this);
@@ -349,7 +274,7 @@ void mdiMain::startCalculator()
 {
     QStringList command = calculatorCommand();
     const QString program = command.isEmpty() ? QString() : command.takeFirst();
-    if (program.isEmpty() || !startProgram(program, command))
+    if (program.isEmpty() || !DesktopServices::current().startProgram(program, command))
         showInstallationError(program);
 }
 
@@ -400,8 +325,7 @@ void mdiMain::activationWork()
     if (m_firstActivation) {
         // Cleared first: the notifications box re-activates the window when it closes.
         m_firstActivation = false;
-        if (notificationsHook())
-            notificationsHook()();
+        DesktopServices::current().showNotifications();
     }
     m_activating = false;
 }
@@ -412,7 +336,15 @@ void mdiMain::endAfterError()
     close();
 }
 
-void mdiMain::SetParam() { db().close(); }
+void mdiMain::keyPressEvent(QKeyEvent *event)
+{
+    // Screens answer F1 themselves; it reaches here from the window or its empty work area.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelp(generalHelpTopic);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
 
 void mdiMain::changeEvent(QEvent *event)
 {
@@ -433,7 +365,7 @@ void mdiMain::closeEvent(QCloseEvent *event)
         DeleteConnection();
     }
     hide();
-    EndProgram(m_exitCode);
+    DesktopServices::current().endProgram(m_exitCode);
 }
 
 } // namespace gtr

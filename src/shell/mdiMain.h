@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
-#include <QUrl>
 #include <functional>
 
 class QAction;
@@ -17,7 +16,7 @@ namespace gtr {
 
 // The module's multiple-document main window: the menu tree, one child window per screen, the
 // activation work (connection registration, caption, function authorizations, notifications)
-// and the end of the run.
+// and the end of the run. Programs, help and notifications go through the desktop services.
 //
 // Screens plug into their menu entry with one line, before or after the window exists:
 //
@@ -41,18 +40,10 @@ public:
 
     static void registerScreen(const QString &menuName, ScreenFactory factory);
     static void registerAction(const QString &menuName, MenuAction action);
-    // Run on the first activation after load and after "&Voltar": the user's notifications.
-    static void setNotificationsHook(std::function<void()> hook);
-
-    // How external programs and documents are started (the calculator, help documents); the
-    // defaults start the program detached, without a shell, and use the desktop's viewer.
-    static void setProgramStarter(std::function<bool(const QString &program, const QStringList &arguments)> starter);
-    static void setDocumentOpener(std::function<bool(const QUrl &document)> opener);
-    // Installs ShowHelp's handler: the topic's file in HELP/ opened with the document opener.
-    static void installHelpHandler();
-    // The help file of a topic in the HELP folder of the program's folder, trying the extensions
-    // ".DOC", ".TXT", ".PDF", ".CHM" and ".html" in this order; empty when there is none.
-    static QString helpFileFor(const QString &topic);
+    // The loaded main window, nullptr when none.
+    static mdiMain *current();
+    // The general help page, for F1 on the window and "?" › "Ajuda".
+    static inline const QString generalHelpTopic = QStringLiteral("KoraGtr");
     // The calculator's program and arguments: the site setting "Programs/Calculator", else the
     // first desktop calculator found on the path.
     static QStringList calculatorCommand();
@@ -74,11 +65,12 @@ public:
     void activationWork();
     // Hides the governed entries and shows those the user's grants allow.
     DbError applyAuthorizations();
-    // Closes the database session; nothing in the module calls it.
-    void SetParam();
+    // Ends the run after an error: closes the window with exit code 1.
+    void endAfterError();
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -87,7 +79,6 @@ private:
     void startCalculator();
     void back();
     void listWindows();
-    void endAfterError();
 
     QMdiArea *m_area;
     QHash<QString, QAction *> m_entries;

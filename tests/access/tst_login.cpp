@@ -1,11 +1,13 @@
 #include "ConnectionConfig.h"
 #include "DemoData.h"
 #include "DbSession.h"
+#include "DesktopServices.h"
 #include "MDIMainLog.h"
 #include "PasswordCipher.h"
 #include "Prompter.h"
 #include "Relayout.h"
 #include "SessionContext.h"
+#include "ScreenChecks.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdiMain.h"
@@ -17,7 +19,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -63,6 +64,17 @@ bool fillUsers(TestDatabase &tdb)
 
 enum class FileKind { Database, ConfigurationOnly, Empty };
 
+// Records as the recording services do; opening the main window also runs `opener` when set.
+struct LoginServices : RecordingDesktopServices {
+    std::function<void()> opener;
+    void openMainWindow() override
+    {
+        RecordingDesktopServices::openMainWindow();
+        if (opener)
+            opener();
+    }
+};
+
 // Name and password typed and confirmed with Enter, which loads the company list.
 void typeCredentials(MDIMainLog &window, const QString &name, const QString &password)
 {
@@ -87,6 +99,9 @@ private Q_SLOTS:
     void loginCases();
     void companyKeysWalkTheList();
     void alterarSenhaNeedsConnection();
+    void passwordWindowThroughTheServices_data();
+    void passwordWindowThroughTheServices();
+    void configurarOpensTheEditor();
     void backReturnsToLoginAndLogsInAgain();
     void realDisplayLogin();
 
@@ -96,16 +111,24 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TestDatabase> m_db;
-    QList<int> m_ended;
-    int m_mainOpened = 0;
+    LoginServices &services() { return **m_services; }
+    QList<int> endedCodes()
+    {
+        QList<int> codes;
+        for (const QStringList &call : services().callsOf(QStringLiteral("endProgram")))
+            codes << call.first().toInt();
+        return codes;
+    }
+    int mainOpened() { return services().count(QStringLiteral("openMainWindow")); }
+
+    std::unique_ptr<ScopedDesktopServices<LoginServices>> m_services;
     int m_statements = 0;
 };
 
 void TestLogin::init()
 {
     resetSession();
-    m_ended.clear();
-    m_mainOpened = 0;
+    m_services = std::make_unique<ScopedDesktopServices<LoginServices>>();
     m_statements = 0;
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("GTR_HOME", m_home->path().toLocal8Bit());
@@ -115,16 +138,13 @@ void TestLogin::init()
     // The login opens the database itself, from the configuration file.
     m_db->session().close();
     session().connectString.clear();
-    setEndProgramHandler([this](int code) { m_ended << code; });
-    MDIMainLog::setMainWindowOpener([this] { ++m_mainOpened; });
     db().setStatementObserver([this](const QString &) { ++m_statements; });
 }
 
 void TestLogin::cleanup()
 {
     db().setStatementObserver({});
-    setEndProgramHandler({});
-    MDIMainLog::setMainWindowOpener({});
+    m_services.reset();
     db().close();
     m_db.reset();
     qunsetenv("GTR_HOME");
@@ -223,16 +243,17 @@ void TestLogin::connectionStep()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::qWait(20);
+    // The list's entry step is queued behind its focus event.
+    QCoreApplication::processEvents();
     if (!keys.isEmpty())
         QTest::keyClicks(window.flConexao, keys);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
 
     QCOMPARE(recorder->texts(), messages);
     QCOMPARE(window.isConnected(), connected);
     QCOMPARE(db().isOpen(), connected);
     QCOMPARE(window.mnuConfig->isEnabled(), configurable);
-    QCOMPARE(m_ended, ended ? QList<int>{1} : QList<int>{});
+    QCOMPARE(endedCodes(), ended ? QList<int>{1} : QList<int>{});
     QCOMPARE(window.txtNome->isEnabled(), connected);
     QCOMPARE(window.cboEmpresa->isEnabled(), connected);
     // Once a file was taken (database or configuration only) the list is closed.
@@ -312,7 +333,7 @@ void TestLogin::loginCases()
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
     MDIMainLog window;
-    window.setClock([today] { return QDateTime(today, QTime(9, 30)); });
+    services().clock = QDateTime(today, QTime(9, 30));
     QVERIFY(showAndConnect(window));
     QComboBox *companyText = window.cboEmpresa;
 
@@ -352,9 +373,9 @@ void TestLogin::loginCases()
         }
     }
     QCOMPARE(window.failedAttempts(), failures);
-    QCOMPARE(m_mainOpened, accepted ? 1 : 0);
+    QCOMPARE(mainOpened(), accepted ? 1 : 0);
     QCOMPARE(window.isVisible(), !accepted && failures < LoginValidation::maxAttempts);
-    QCOMPARE(m_ended, failures >= LoginValidation::maxAttempts ? QList<int>{1} : QList<int>{});
+    QCOMPARE(endedCodes(), failures >= LoginValidation::maxAttempts ? QList<int>{1} : QList<int>{});
     if (failures >= LoginValidation::maxAttempts)
         QVERIFY(!db().isOpen());
     QCOMPARE((QStringList{window.txtNome->text(), window.txtSenha->text(), window.cboEmpresa->currentText()}), fieldsAfter);
@@ -391,13 +412,15 @@ void TestLogin::companyKeysWalkTheList()
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
     MDIMainLog window;
-    window.setClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 0)); });
+    services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
     QCOMPARE(window.focusWidget(), window.cboEmpresa);
     QCOMPARE(window.cboEmpresa->count(), 2);
     QCOMPARE(window.cboEmpresa->currentText(), QStringLiteral("01"));
     QCOMPARE(window.lblNomeEmpresa->text(), QStringLiteral("Alfa Indústria Ltda"));
+    QCOMPARE(gtr::test::cutTexts(&window), QStringList());
+    QVERIFY(!gtr::test::saveScreenshot(&window, QStringLiteral("login")).isEmpty());
     // Typed characters are not taken: each one moves to the next company, the last one stays.
     QTest::keyClicks(window.cboEmpresa, QStringLiteral("9"));
     QCOMPARE(window.cboEmpresa->currentText(), QStringLiteral("02"));
@@ -406,7 +429,7 @@ void TestLogin::companyKeysWalkTheList()
     QCOMPARE(window.cboEmpresa->currentText(), QStringLiteral("02"));
     // A double-click confirms the company as Enter does.
     QTest::mouseDClick(window.cboEmpresa->lineEdit(), Qt::LeftButton);
-    QCOMPARE(m_mainOpened, 1);
+    QCOMPARE(mainOpened(), 1);
     QCOMPARE(session().codigoEmp, QStringLiteral("02"));
     QVERIFY(recorder->entries.isEmpty());
     QCOMPARE(window.windowTitle(), productName() + QStringLiteral(" %1.%2 Rev. %3")
@@ -430,22 +453,63 @@ void TestLogin::alterarSenhaNeedsConnection()
     QCOMPARE(recorder->texts(), QStringList{kChooseConnection});
 }
 
+void TestLogin::passwordWindowThroughTheServices_data()
+{
+    QTest::addColumn<bool>("windowOpens");
+    QTest::newRow("no password window: the login works again at once") << false;
+    QTest::newRow("the window opens: the login waits for it") << true;
+}
+
+void TestLogin::passwordWindowThroughTheServices()
+{
+    QFETCH(bool, windowOpens);
+    writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
+    services().passwordWindowAnswers = {windowOpens};
+    ScopedRecordingPrompter recorder;
+    MDIMainLog window;
+    QVERIFY(showAndConnect(window));
+    window.txtSenha->setText(QStringLiteral("demo2026"));
+    window.cmdAlterarSenha->click();
+    // The typed password, as the login normalises it, is the window's current one.
+    QCOMPARE(services().callsOf(QStringLiteral("changePassword")), QList<QStringList>{{"DEMO2026"}});
+    QCOMPARE(window.isEnabled(), !windowOpens);
+    QCOMPARE(window.cmdAlterarSenha->isEnabled(), !windowOpens);
+    QVERIFY(window.mnuSai->isEnabled());
+    if (windowOpens) {
+        window.passwordChangeClosed(QStringLiteral("NOVA2027"));
+        QVERIFY(window.isEnabled());
+        QCOMPARE(window.txtSenha->text(), QStringLiteral("NOVA2027"));
+    }
+    QVERIFY(recorder->entries.isEmpty());
+}
+
+void TestLogin::configurarOpensTheEditor()
+{
+    writeFile(QStringLiteral("KORA.INI"), FileKind::ConfigurationOnly);
+    ScopedRecordingPrompter recorder;
+    MDIMainLog window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(window.mnuConfig->isEnabled());
+    window.mnuConfig->trigger();
+    QCOMPARE(services().count(QStringLiteral("editConfiguration")), 1);
+    QVERIFY(recorder->entries.isEmpty());
+}
+
 void TestLogin::backReturnsToLoginAndLogsInAgain()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
     std::unique_ptr<mdiMain> main;
-    int notifications = 0;
-    mdiMain::setNotificationsHook([&] { ++notifications; });
-    MDIMainLog::setMainWindowOpener([&] {
-        ++m_mainOpened;
+    auto notifications = [this] { return services().count(QStringLiteral("showNotifications")); };
+    services().opener = [&] {
         if (!main)
             main = std::make_unique<mdiMain>();
         main->show();
         main->activateWindow();
-    });
+    };
     MDIMainLog window;
-    window.setClock([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 0)); });
+    services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     auto login = [&](const QString &company, const QString &password) {
         window.txtNome->setFocus();
@@ -461,7 +525,7 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
     QVERIFY(main);
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
     QVERIFY(!window.isVisible());
-    QCOMPARE(notifications, 1);
+    QCOMPARE(notifications(), 1);
     QAction *voltar = main->menuEntry(QStringLiteral("mnuVolta"));
     QVERIFY(voltar->isEnabled());
     QVERIFY(main->windowTitle().endsWith(QStringLiteral(" - Alfa Indústria Ltda")));
@@ -476,13 +540,12 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
 
     login(QStringLiteral("02"), QStringLiteral("DEMO2026"));
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    QCOMPARE(m_mainOpened, 2);
+    QCOMPARE(mainOpened(), 2);
     QCOMPARE(session().codigoEmp, QStringLiteral("02"));
     QTRY_VERIFY(main->windowTitle().endsWith(QStringLiteral(" - Beta S.A.")));
     // "&Voltar" re-armed the notifications of the first activation.
-    QCOMPARE(notifications, 2);
+    QCOMPARE(notifications(), 2);
     QCOMPARE(recorder->texts(), QStringList{"Senha inválida do usuário "});
-    mdiMain::setNotificationsHook({});
 
     // Ending the run from the login window after "&Voltar" unloads the main window too: the
     // workstation's connection row of this module goes with it.
@@ -492,14 +555,14 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
     main->menuEntry(QStringLiteral("mnuVolta"))->trigger();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.close();
-    QCOMPARE(m_ended, QList<int>{0});
+    QCOMPARE(endedCodes(), QList<int>{0});
     db().open(m_db->connectString());
     QCOMPARE(count(), QStringLiteral("0"));
     main.reset();
 }
 
 // Under a real display (xvfb-run, QT_QPA_PLATFORM=xcb) the windows are drawn for real: the demo
-// user logs in and reaches the main window; GTR_SCREENSHOT names a file for the whole screen.
+// user logs in and reaches the main window, whose picture goes into the build folder.
 void TestLogin::realDisplayLogin()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -515,13 +578,13 @@ void TestLogin::realDisplayLogin()
     c.decimalSeparator = QStringLiteral(".");
     QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("DEMO.INI")), c), QString());
     std::unique_ptr<mdiMain> main;
-    MDIMainLog::setMainWindowOpener([&] {
+    services().opener = [&] {
         main = std::make_unique<mdiMain>();
         // No window manager: the geometry is set explicitly.
         main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         main->show();
         main->activateWindow();
-    });
+    };
     ScopedRecordingPrompter recorder;
     MDIMainLog window;
     QVERIFY(showAndConnect(window));
@@ -536,10 +599,8 @@ void TestLogin::realDisplayLogin()
     QMenu *tabelas = main->findChild<QMenu *>(QStringLiteral("mnuTabGtr"));
     QVERIFY(tabelas);
     tabelas->popup(main->mapToGlobal(main->menuBar()->actionGeometry(tabelas->menuAction()).bottomLeft()));
-    QTest::qWait(500);
-    const QString shot = qEnvironmentVariable("GTR_SCREENSHOT");
-    if (!shot.isEmpty())
-        QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}), 0);
+    QVERIFY(QTest::qWaitForWindowExposed(tabelas));
+    QVERIFY(!gtr::test::saveScreenScreenshot(QStringLiteral("main-window")).isEmpty());
     main.reset();
 }
 

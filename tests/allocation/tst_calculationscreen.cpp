@@ -2,13 +2,16 @@
 #include "AllocationFixture.h"
 #include "AllocationScreens.h"
 #include "DemoData.h"
+#include "DesktopServices.h"
 #include "Dialect.h"
 #include "HelpService.h"
+#include "HelpWindow.h"
 #include "MDIMainLog.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "Relayout.h"
 #include "SessionContext.h"
+#include "ScreenChecks.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "frmCalendar.h"
@@ -22,11 +25,13 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
@@ -145,6 +150,15 @@ template <class T> void whenModalOpen(std::function<void(T *)> act, int triesLef
     });
 }
 
+
+// Records as the recording services do, and shows help in the program's own window.
+struct HelpShowingServices : RecordingDesktopServices {
+    void showHelp(const QString &topic) override
+    {
+        RecordingDesktopServices::showHelp(topic);
+        HelpWindow::showTopic(topic);
+    }
+};
 } // namespace
 
 class TestCalculationScreen : public QObject {
@@ -175,12 +189,15 @@ private Q_SLOTS:
     void databaseErrorEndsTheRun();
     void openedFromTheMenu_data();
     void openedFromTheMenu();
+    void cutTextCheckSeesTheOldTaxBox_data();
+    void cutTextCheckSeesTheOldTaxBox();
     void captureOnVirtualDisplay();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<frmMovGtrRat> m_screen;
-    int m_endRuns = 0;
+    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
+    int endRuns() { return (*m_services)->count(QStringLiteral("endRunAfterError")); }
 
     frmMovGtrRat *openScreen(AllocationSide side);
 };
@@ -188,8 +205,7 @@ private:
 void TestCalculationScreen::init()
 {
     resetSession();
-    m_endRuns = 0;
-    setEndRunHandler([this] { ++m_endRuns; });
+    m_services = std::make_unique<ScopedRecordingDesktopServices>();
     m_db = std::make_unique<TestDatabase>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     setUpSession();
@@ -198,8 +214,7 @@ void TestCalculationScreen::init()
 void TestCalculationScreen::cleanup()
 {
     m_screen.reset();
-    setEndRunHandler({});
-    setHelpHandler({});
+    m_services.reset();
     m_db.reset();
 }
 
@@ -749,7 +764,7 @@ void TestCalculationScreen::runMatchesEngine()
     QVERIFY(button(screen, "cmdLimpar")->isEnabled());
     QVERIFY(!screen->isRunning());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    QCOMPARE(m_endRuns, 0);
+    QCOMPARE(endRuns(), 0);
 }
 
 // A database error other than a refused statement: the error box, then the end of the run.
@@ -767,7 +782,7 @@ void TestCalculationScreen::databaseErrorEndsTheRun()
     QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Critical);
     QVERIFY2(recorder->entries.first().text.startsWith(QStringLiteral("Error #  ")), qPrintable(recorder->entries.first().text));
     QVERIFY(recorder->entries.first().text.contains(QStringLiteral("(Programa : frmMovGtrRatD)")));
-    QCOMPARE(m_endRuns, 1);
+    QCOMPARE(endRuns(), 1);
     QVERIFY(!screen->isRunning());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
@@ -777,8 +792,9 @@ void TestCalculationScreen::openedFromTheMenu_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("topic");
-    QTest::newRow("10.2.1") << "mnuMovGtrRatD" << "frmMovGtrRatD" << "F21";
-    QTest::newRow("10.2.2") << "mnuMovGtrRatR" << "frmMovGtrRatR" << "F22";
+    QTest::addColumn<QString>("helpTitle");
+    QTest::newRow("10.2.1") << "mnuMovGtrRatD" << "frmMovGtrRatD" << "F21" << "10.2.1- Calcula Rateio de Despesas";
+    QTest::newRow("10.2.2") << "mnuMovGtrRatR" << "frmMovGtrRatR" << "F22" << "10.2.2- Calcula Rateio de Receitas";
 }
 
 void TestCalculationScreen::openedFromTheMenu()
@@ -786,10 +802,10 @@ void TestCalculationScreen::openedFromTheMenu()
     QFETCH(QString, entry);
     QFETCH(QString, name);
     QFETCH(QString, topic);
-    QList<int> ended;
-    setEndProgramHandler([&ended](int code) { ended << code; });
-    QStringList topics;
-    setHelpHandler([&topics](const QString &t) { topics << t; });
+    QFETCH(QString, helpTitle);
+    // The program's folder with the HELP pages of the source tree; no viewer on the desktop.
+    qputenv("GTR_HOME", QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../..")).toLocal8Bit());
+    ScopedDesktopServices<HelpShowingServices> services;
     registerAllocationScreens();
     {
         mdiMain window;
@@ -807,8 +823,22 @@ void TestCalculationScreen::openedFromTheMenu()
         QVERIFY(!sub->systemMenu());
         QCOMPARE(screen->minimumSize(), screen->maximumSize());
 
+        QCOMPARE(cutTexts(screen), QStringList());
+        QVERIFY(!saveScreenshot(screen, name).isEmpty());
+
         QTest::keyClick(edit(screen, "txtEmpresaInicial"), Qt::Key_F1);
-        QCOMPARE(topics, QStringList{topic});
+        QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{{topic}});
+        HelpWindow *help = HelpWindow::existing();
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QCOMPARE(help->windowTitle(), helpTitle);
+        QCOMPARE(help->notice(), QString());
+        QVERIFY(!help->cmdNavegador->isEnabled());
+        QCOMPARE(services->count(QStringLiteral("openDocument")), 0);
+        QCOMPARE(cutTexts(help), QStringList());
+        if (topic == QLatin1String("F21"))
+            QVERIFY(!saveScreenshot(help, QStringLiteral("help-window")).isEmpty());
+        delete help;
 
         QTest::mouseClick(button(screen, "cmdFim"), Qt::LeftButton);
         QTRY_VERIFY(!window.openedScreen(entry));
@@ -816,21 +846,44 @@ void TestCalculationScreen::openedFromTheMenu()
     }
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
-    setEndProgramHandler({});
+    qunsetenv("GTR_HOME");
+}
+
+// The tax box as it was first drawn (fixed rectangles sized for narrower fonts): the check names
+// the cut control, so a screen that regresses fails its test.
+void TestCalculationScreen::cutTextCheckSeesTheOldTaxBox_data()
+{
+    QTest::addColumn<int>("boxWidth");
+    QTest::newRow("check box narrower than its text") << 196;
+    QTest::newRow("check box wide enough, the frame's edge cuts it") << 300;
+}
+
+void TestCalculationScreen::cutTextCheckSeesTheOldTaxBox()
+{
+    QFETCH(int, boxWidth);
+    frmMovGtrRat *screen = openScreen(AllocationSide::Revenue);
+    QVERIFY(screen);
+    QCOMPARE(cutTexts(screen), QStringList());
+    auto *frame = child<QGroupBox>(screen, "Frame1");
+    auto *taxes = box(screen, "OptCRB");
+    frame->layout()->setEnabled(false);
+    frame->setGeometry(400, 96, 212, 66);
+    taxes->setGeometry(10, 22, boxWidth, 22);
+    const QStringList cut = cutTexts(screen);
+    QCOMPARE(cut.size(), 1);
+    QVERIFY2(cut.first().startsWith(QStringLiteral("OptCRB: \"Retirar os impostos dos Títulos\"")), qPrintable(cut.first()));
 }
 
 // Under a real display (xvfb-run with QT_QPA_PLATFORM=xcb): the expense calculation on the
 // demo data inside the main window, captured halfway through a second run, with the lines of
-// the first one listed, into docs/calculation.png.
+// the first one listed, into the build folder's screenshots.
 void TestCalculationScreen::captureOnVirtualDisplay()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
-    const QString picture = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../docs/calculation.png"));
+    QString picture;
     QVERIFY(!generateDemoData(db(), currentDialect(), 4).isError());
     session().resAjustada = QStringLiteral("N");
-    QList<int> ended;
-    setEndProgramHandler([&ended](int code) { ended << code; });
     registerAllocationScreens();
     ScopedRecordingPrompter recorder;
     {
@@ -865,12 +918,10 @@ void TestCalculationScreen::captureOnVirtualDisplay()
                 return;
             captured = true;
             poll.stop();
-            // Let the window draw what changed and the display server take it in.
-            for (int i = 0; i < 10; ++i) {
-                QCoreApplication::processEvents();
-                QThread::msleep(20);
-            }
-            status = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), picture});
+            // Let the window take in what changed before it is drawn.
+            QCoreApplication::processEvents();
+            picture = saveScreenshot(&window, QStringLiteral("calculation"));
+            status = picture.isEmpty() ? 1 : 0;
         });
         poll.start();
         QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
@@ -883,7 +934,6 @@ void TestCalculationScreen::captureOnVirtualDisplay()
     }
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
-    setEndProgramHandler({});
 }
 
 GTR_TEST_MAIN(TestCalculationScreen)

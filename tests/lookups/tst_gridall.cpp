@@ -1,6 +1,7 @@
 #include "DbSession.h"
 #include "Prompter.h"
 #include "SessionContext.h"
+#include "ScreenChecks.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "Relayout.h"
@@ -157,6 +158,8 @@ void TestGridAll::fillsGridFromQuery()
              QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."));
     QCOMPARE(lookup.findChild<QPushButton *>(QStringLiteral("cmdFim"))->text(), QStringLiteral("&Cancelar"));
     QVERIFY(lookup.findChild<QLabel *>(QStringLiteral("lblComentário")));
+    QCOMPARE(gtr::test::cutTexts(&lookup), QStringList());
+    QVERIFY(!gtr::test::saveScreenshot(&lookup, QStringLiteral("lookup")).isEmpty());
 
     QTableWidget *grid = lookup.grid();
     QCOMPARE(grid->objectName(), QStringLiteral("grdconsulta"));
@@ -239,7 +242,8 @@ void TestGridAll::choiceLandsInAskingField()
     QCOMPARE(caller.other->text(), QString());
     // The field's own Enter handling runs once, with the code already in place.
     QTRY_COMPARE(caller.enter.seen, QStringList{code});
-    QTest::qWait(20);
+    // What is still queued runs now; nothing more may come of it.
+    QCoreApplication::processEvents();
     QCOMPARE(caller.enter.seen.size(), 1);
 }
 
@@ -270,7 +274,8 @@ void TestGridAll::closingChoosesNothing()
     QVERIFY(!lookup.isVisible());
     QCOMPARE(lookup.result(), int(QDialog::Rejected));
     QCOMPARE(lookup.chosenCode(), QString());
-    QTest::qWait(20);
+    // What is still queued runs now; nothing more may come of it.
+    QCoreApplication::processEvents();
     QCOMPARE(caller.field->text(), QStringLiteral("99"));
     QCOMPARE(caller.enter.seen, QStringList());
 }

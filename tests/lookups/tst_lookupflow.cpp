@@ -180,7 +180,8 @@ void TestLookupFlow::f2LookupReturnsCode()
     QCOMPARE(listed, (QStringList{"01", "02", "03"}));
     QVERIFY(!QApplication::activeModalWidget());
     if (code.isEmpty()) {
-        QTest::qWait(50);
+        // What is still queued runs now; nothing more may come of it.
+        QCoreApplication::processEvents();
         QCOMPARE(s.txtEmpresa->text(), QStringLiteral("9"));
         QCOMPARE(s.validated, QStringList());
         QCOMPARE(s.focusWidget(), s.txtEmpresa);
@@ -193,7 +194,8 @@ void TestLookupFlow::f2LookupReturnsCode()
         QTRY_COMPARE(s.focusWidget(), s.txtNome);
         QCOMPARE(labelColour(s.lblEmpresa), acceptedLabelColour());
         QCOMPARE(s.txtNome->text(), name);
-        QTest::qWait(50);
+        // What is still queued runs now; nothing more may come of it.
+        QCoreApplication::processEvents();
         QCOMPARE(s.validated.size(), 1);
     }
     QVERIFY2(recorder->entries.isEmpty(), qPrintable(recorder->texts().join(QStringLiteral(" | "))));

@@ -1,4 +1,5 @@
 #include "DbSession.h"
+#include "DesktopServices.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "SessionContext.h"
@@ -139,15 +140,34 @@ private Q_SLOTS:
     void conversionOverflowIsReported();
     // Leaves the thread's event loops unusable (QCoreApplication::exit): keep it last.
     void defaultEndRunLeavesEventLoop();
+
+private:
+    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
+};
+
+// Notes what the prompter had said when the run was ended.
+struct EndWatchingServices : RecordingDesktopServices {
+    QStringList seenAtEnd;
+    void endRunAfterError() override
+    {
+        RecordingDesktopServices::endRunAfterError();
+        if (auto *recorder = dynamic_cast<RecordingPrompter *>(&Prompter::current()))
+            seenAtEnd = recorder->texts();
+    }
 };
 
 void TestReferenceLookups::init()
 {
     resetSession();
-    setEndRunHandler([] { QFAIL("the run must not end here"); });
+    m_services = std::make_unique<ScopedRecordingDesktopServices>();
 }
 
-void TestReferenceLookups::cleanup() { setEndRunHandler({}); }
+void TestReferenceLookups::cleanup()
+{
+    const int ends = (*m_services)->count(QStringLiteral("endRunAfterError"));
+    m_services.reset();
+    QCOMPARE(ends, 0); // the run must not end here
+}
 
 void TestReferenceLookups::statementTexts_data()
 {
@@ -436,15 +456,10 @@ void TestReferenceLookups::planoAtual()
     session().codigoEmp = codigoEmp;
     ScopedRecordingPrompter recorder;
     // The box is already up when the run ends.
-    QStringList seenAtEnd;
-    int ends = 0;
-    setEndRunHandler([&] {
-        ++ends;
-        seenAtEnd = recorder->texts();
-    });
-
+    ScopedDesktopServices<EndWatchingServices> services;
     QCOMPARE(GetPlanoAtual(), expected);
-    QCOMPARE(ends, endsRun ? 1 : 0);
+    QCOMPARE(services->count(QStringLiteral("endRunAfterError")), endsRun ? 1 : 0);
+    const QStringList seenAtEnd = services->seenAtEnd;
     if (endsRun) {
         QVERIFY2(boxEndsWith(*recorder, QStringLiteral("Erro na obtenção do Plano de Contas padrão")),
                  qPrintable(describe(*recorder)));
@@ -621,7 +636,7 @@ void TestReferenceLookups::conversionOverflowIsReported()
 
 void TestReferenceLookups::defaultEndRunLeavesEventLoop()
 {
-    setEndRunHandler({});
+    ScopedDesktopServices<ConsoleDesktopServices> console;
     QEventLoop loop;
     QTimer::singleShot(0, [] { EndRun(); });
     QTimer::singleShot(5000, &loop, [&loop] { loop.exit(99); });

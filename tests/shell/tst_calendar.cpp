@@ -1,3 +1,5 @@
+#include "DesktopServices.h"
+#include "ScreenChecks.h"
 #include "TestMain.h"
 #include "frmCalendar.h"
 
@@ -5,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 
 using namespace gtr;
 
@@ -79,8 +82,12 @@ QPoint cellCentre(const frmCalendar &calendar, int column, int row)
 class TestCalendar : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { frmCalendar::setClock([] { return QDateTime(Today, QTime(10, 30)); }); }
-    void cleanup() { frmCalendar::setClock({}); }
+    void init()
+    {
+        m_services = std::make_unique<ScopedRecordingDesktopServices>();
+        (*m_services)->clock = QDateTime(Today, QTime(10, 30));
+    }
+    void cleanup() { m_services.reset(); }
 
     void monthLayout_data();
     void monthLayout();
@@ -100,6 +107,9 @@ private Q_SLOTS:
     void confirmAndCancel();
     void getDateReturnsChoice_data();
     void getDateReturnsChoice();
+
+private:
+    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
 };
 
 void TestCalendar::monthLayout_data()
@@ -269,6 +279,9 @@ void TestCalendar::monthLabelsStepMonths()
     frmCalendar calendar(screen.field);
     calendar.setSelectedDate(QDate(2025, 1, 31));
     calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    QCOMPARE(gtr::test::cutTexts(&calendar), QStringList());
+    QVERIFY(!gtr::test::saveScreenshot(&calendar, QStringLiteral("calendar")).isEmpty());
     QTest::mouseClick(calendar.nextLabel(), Qt::LeftButton);
     QCOMPARE(calendar.selectedDate(), QDate(2025, 2, 28));
     // A double-click is one month more than a click.
@@ -295,7 +308,7 @@ void TestCalendar::todayIsBold()
     QCOMPARE(calendar.boldDay(), 0);
 
     // Drawn with the clock a month later, the 15th loses its bold and nothing else changes.
-    frmCalendar::setClock([] { return QDateTime(QDate(2025, 4, 15), QTime(8, 0)); });
+    (*m_services)->clock = QDateTime(QDate(2025, 4, 15), QTime(8, 0));
     frmCalendar later(screen.field);
     later.show();
     later.setSelectedDate(QDate(2025, 3, 3));
@@ -339,7 +352,8 @@ void TestCalendar::confirmAndCancel()
         QCOMPARE(calendar.selectedDate(), QDate(2025, 3, 12));
     // Either way the field that asked validates itself next.
     QTRY_COMPARE(screen.enter.count, 1);
-    QTest::qWait(20);
+    // What is still queued runs now; nothing more may come of it.
+    QCoreApplication::processEvents();
     QCOMPARE(screen.enter.count, 1);
 }
 

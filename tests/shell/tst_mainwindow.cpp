@@ -1,17 +1,22 @@
 #include "AccessRegistration.h"
 #include "DbSession.h"
+#include "DesktopServices.h"
 #include "HelpService.h"
 #include "MDIMainLog.h"
 #include "Prompter.h"
+#include "WidgetPrompter.h"
 #include "ReferenceLookups.h"
 #include "Relayout.h"
 #include "Screen.h"
 #include "SessionContext.h"
 #include "TestDb.h"
+#include "ScreenChecks.h"
 #include "TestMain.h"
+#include "WidgetDesktopServices.h"
 #include "mdiMain.h"
 
 #include <QAction>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -55,6 +60,12 @@ QStringList describeMenu(QWidget *owner, const QList<QAction *> &actions, const 
     }
     return out;
 }
+
+// The desktop's own services with the end of the program recorded instead of done.
+struct EndRecordingServices : WidgetDesktopServices {
+    QList<int> ended;
+    void endProgram(int exitCode) override { ended << exitCode; }
+};
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -74,20 +85,21 @@ private Q_SLOTS:
     void f1OpensTheEntrysTopic();
     void calculator_data();
     void calculator();
-    void help_data();
-    void help();
+    void f1OnTheWindowOpensTheGeneralPage();
     void endRunClosesTheWindow();
+    void noCutText();
+    // Installs the desktop's prompter, services and Qt's Portuguese texts: keep it last.
+    void desktopSetUp();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TestDatabase> m_db;
-    QList<int> m_ended;
+    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
 };
 
 void TestMainWindow::init()
 {
     resetSession();
-    m_ended.clear();
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("GTR_HOME", m_home->path().toLocal8Bit());
     m_db = std::make_unique<TestDatabase>();
@@ -95,16 +107,12 @@ void TestMainWindow::init()
     session().matricula = kUser;
     session().codigoEmp = QStringLiteral("01");
     session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
-    setEndProgramHandler([this](int code) { m_ended << code; });
+    m_services = std::make_unique<ScopedRecordingDesktopServices>();
 }
 
 void TestMainWindow::cleanup()
 {
-    setEndProgramHandler({});
-    mdiMain::setNotificationsHook({});
-    mdiMain::setProgramStarter({});
-    mdiMain::setDocumentOpener({});
-    setHelpHandler({});
+    m_services.reset();
     m_db.reset();
     qunsetenv("GTR_HOME");
     m_home.reset();
@@ -198,7 +206,7 @@ void TestMainWindow::activationRegistersOneRowAndSairRemovesIt()
              padCode(GetWorkstationIp(), 15));
     window.menuEntry(QStringLiteral("mnuSai"))->trigger();
     QVERIFY(!window.isVisible());
-    QCOMPARE(m_ended, QList<int>{0});
+    QCOMPARE((*m_services)->callsOf(QStringLiteral("endProgram")), QList<QStringList>{{"0"}});
     // Only this module's row goes; the other module's stays.
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT Aplicacao FROM InfoConex")), QStringLiteral("KORACPG        "));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("1"));
@@ -218,20 +226,19 @@ void TestMainWindow::voltarAndNotifications()
     QFETCH(QString, chamada);
     QFETCH(bool, voltarEnabled);
     session().chamada = chamada;
-    int notifications = 0;
-    mdiMain::setNotificationsHook([&notifications] { ++notifications; });
+    auto notifications = [this] { return (*m_services)->count(QStringLiteral("showNotifications")); };
     ScopedRecordingPrompter recorder;
     mdiMain window;
     window.activationWork();
     window.activationWork();
-    QCOMPARE(notifications, 1);
+    QCOMPARE(notifications(), 1);
     QAction *voltar = window.menuEntry(QStringLiteral("mnuVolta"));
     QCOMPARE(voltar->isEnabled(), voltarEnabled);
     if (voltarEnabled) {
         voltar->trigger();
         QVERIFY(!MDIMainLog::current());
         window.activationWork();
-        QCOMPARE(notifications, 2);
+        QCOMPARE(notifications(), 2);
     }
     QVERIFY(recorder->entries.isEmpty());
 }
@@ -299,8 +306,6 @@ void TestMainWindow::oneInstancePerScreen()
 
 void TestMainWindow::f1OpensTheEntrysTopic()
 {
-    QStringList topics;
-    setHelpHandler([&topics](const QString &topic) { topics << topic; });
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"),
                             [](QWidget *) -> Screen * { return new FakeScreen(QStringLiteral("frmMovGtrRatD")); });
     mdiMain window;
@@ -310,99 +315,62 @@ void TestMainWindow::f1OpensTheEntrysTopic()
     QVERIFY(screen);
     QCOMPARE(screen->helpTopic(), QStringLiteral("F21"));
     QTest::keyClick(screen, Qt::Key_F1);
-    QCOMPARE(topics, QStringList{"F21"});
+    QCOMPARE((*m_services)->callsOf(QStringLiteral("showHelp")), QList<QStringList>{{"F21"}});
     // "Ajuda" asks for the general topic.
     window.menuEntry(QStringLiteral("mnuAjudaAjuda"))->trigger();
-    QCOMPARE(topics, (QStringList{"F21", "KoraGtr"}));
+    QCOMPARE((*m_services)->callsOf(QStringLiteral("showHelp")), (QList<QStringList>{{"F21"}, {"KoraGtr"}}));
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
 }
 
 void TestMainWindow::calculator_data()
 {
     QTest::addColumn<QString>("setting"); // as written in the settings file
-    QTest::addColumn<bool>("fake");
+    QTest::addColumn<bool>("starts");     // what starting the program answers
     QTest::addColumn<QStringList>("started");
     QTest::addColumn<bool>("error");
     QTest::newRow("program and arguments, no shell") << R"("minhacalc --modo \"basico avancado\"")" << true
                                                      << QStringList{"minhacalc", "--modo", "basico avancado"} << false;
-    QTest::newRow("program that does not exist") << "/nao/existe/calculadora" << false << QStringList{} << true;
+    QTest::newRow("program that cannot start: error box") << "/nao/existe/calculadora" << false
+                                                          << QStringList{"/nao/existe/calculadora"} << true;
 }
 
 void TestMainWindow::calculator()
 {
     QFETCH(QString, setting);
-    QFETCH(bool, fake);
+    QFETCH(bool, starts);
     QFETCH(QStringList, started);
     QFETCH(bool, error);
     QFile conf(m_home->filePath(QStringLiteral("gtr-settings.conf")));
     QVERIFY(conf.open(QIODevice::WriteOnly));
     conf.write("[Programs]\nCalculator=" + setting.toUtf8() + "\n");
     conf.close();
-    QStringList seen;
-    if (fake)
-        mdiMain::setProgramStarter([&seen](const QString &program, const QStringList &arguments) {
-            seen << program << arguments;
-            return true;
-        });
+    (*m_services)->programAnswers = {starts};
     ScopedRecordingPrompter recorder;
     mdiMain window;
     window.menuEntry(QStringLiteral("mnuCalculadora"))->trigger();
-    QCOMPARE(seen, started);
+    QCOMPARE((*m_services)->callsOf(QStringLiteral("startProgram")), QList<QStringList>{started});
     QCOMPARE(recorder->entries.size(), error ? 1 : 0);
     if (error)
         QVERIFY(recorder->entries.first().text.contains(QStringLiteral("  Erro na Instalação do Aplicativo ")));
 }
 
-void TestMainWindow::help_data()
+void TestMainWindow::f1OnTheWindowOpensTheGeneralPage()
 {
-    QTest::addColumn<QStringList>("files"); // in HELP/; empty: no folder at all
-    QTest::addColumn<QString>("topic");
-    QTest::addColumn<QString>("opened");    // file name opened, empty: nothing
-    QTest::addColumn<bool>("openerFails");
-    QTest::newRow("no HELP folder: nothing") << QStringList{} << "KoraGtr" << "" << false;
-    QTest::newRow("no file for the topic: nothing") << QStringList{"F11.html"} << "F21" << "" << false;
-    QTest::newRow("html page") << QStringList{"F21.html"} << "F21" << "F21.html" << false;
-    QTest::newRow("the older extensions come first") << QStringList{"F21.html", "F21.PDF", "F21.TXT"} << "F21" << "F21.TXT"
-                                                     << false;
-    QTest::newRow("topic is trimmed") << QStringList{"KoraGtr.html"} << " KoraGtr " << "KoraGtr.html" << false;
-    QTest::newRow("a topic cannot leave the folder") << QStringList{"F21.html"} << "../HELP/F21" << "" << false;
-    QTest::newRow("viewer cannot start: error box") << QStringList{"F21.html"} << "F21" << "F21.html" << true;
-}
-
-void TestMainWindow::help()
-{
-    QFETCH(QStringList, files);
-    QFETCH(QString, topic);
-    QFETCH(QString, opened);
-    QFETCH(bool, openerFails);
-    if (!files.isEmpty()) {
-        QDir(m_home->path()).mkdir(QStringLiteral("HELP"));
-        for (const QString &f : files) {
-            QFile file(m_home->filePath(QStringLiteral("HELP/") + f));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-    }
-    QList<QUrl> urls;
-    mdiMain::setDocumentOpener([&urls, openerFails](const QUrl &url) {
-        urls << url;
-        return !openerFails;
-    });
-    mdiMain::installHelpHandler();
     ScopedRecordingPrompter recorder;
-    ShowHelp(topic);
-    if (opened.isEmpty()) {
-        QVERIFY(urls.isEmpty());
-    } else {
-        QCOMPARE(urls.size(), 1);
-        QCOMPARE(QFileInfo(urls.first().toLocalFile()).fileName(), opened);
-    }
-    QCOMPARE(recorder->entries.size(), openerFails ? 1 : 0);
-    if (openerFails)
-        QVERIFY(recorder->entries.first().text.contains(QStringLiteral("Erro na Instalação do Aplicativo")));
+    mdiMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE((*m_services)->callsOf(QStringLiteral("showHelp")), QList<QStringList>{{mdiMain::generalHelpTopic}});
+    // From the empty work area too.
+    QTest::keyClick(window.workArea(), Qt::Key_F1);
+    QCOMPARE((*m_services)->count(QStringLiteral("showHelp")), 2);
+    QVERIFY(recorder->entries.isEmpty());
 }
 
 void TestMainWindow::endRunClosesTheWindow()
 {
+    ScopedDesktopServices<EndRecordingServices> services;
     ScopedRecordingPrompter recorder;
     mdiMain window;
     window.show();
@@ -411,8 +379,41 @@ void TestMainWindow::endRunClosesTheWindow()
     // A screen that cannot go on after a database error.
     EndRun();
     QVERIFY(!window.isVisible());
-    QCOMPARE(m_ended, QList<int>{1});
+    QCOMPARE(services->ended, QList<int>{1});
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("0"));
+}
+
+void TestMainWindow::noCutText()
+{
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"),
+                            [](QWidget *) -> Screen * { return new FakeScreen(QStringLiteral("frmMovGtrRatD")); });
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.resize(1024, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activationWork();
+    QVERIFY(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
+    QCOMPARE(cutTexts(&window), QStringList());
+    QVERIFY(!saveScreenshot(&window, QStringLiteral("main-window")).isEmpty());
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
+}
+
+void TestMainWindow::desktopSetUp()
+{
+    m_services.reset();
+    setUpDesktopApplication();
+    QVERIFY(dynamic_cast<WidgetPrompter *>(&Prompter::current()));
+    QVERIFY(dynamic_cast<WidgetDesktopServices *>(&DesktopServices::current()));
+    // No display name of its own: the platform would append it to every caption, which already
+    // begins with the product's name.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    mdiMain window;
+    QVERIFY(!window.windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pt_BR.qm")))
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    DesktopServices::install(nullptr);
+    Prompter::install(nullptr);
 }
 
 GTR_TEST_MAIN(TestMainWindow)

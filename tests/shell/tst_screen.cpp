@@ -1,3 +1,4 @@
+#include "DesktopServices.h"
 #include "HelpService.h"
 #include "Prompter.h"
 #include "Relayout.h"
@@ -141,18 +142,21 @@ private Q_SLOTS:
     void backslashes();
     void helpTopicForContext_data();
     void helpTopicForContext();
+
+private:
+    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
 };
 
 void TestScreen::init()
 {
     resetSession();
     SetLayoutScreenSize(referenceScreenSize());
-    setHelpHandler({});
+    m_services = std::make_unique<ScopedRecordingDesktopServices>();
 }
 
 void TestScreen::cleanup()
 {
-    setHelpHandler({});
+    m_services.reset();
     SetLayoutScreenSize(QSize());
 }
 
@@ -367,18 +371,22 @@ void TestScreen::maskedFieldSelectsItsLength()
 
 void TestScreen::functionKeys()
 {
-    QStringList topics;
-    setHelpHandler([&topics](const QString &topic) { topics << topic; });
+    auto topics = [this] {
+        QStringList shown;
+        for (const QStringList &call : (*m_services)->callsOf(QStringLiteral("showHelp")))
+            shown << call;
+        return shown;
+    };
     TinyScreen s;
     QVERIFY(showActive(s));
     s.txtNome->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), s.txtNome);
 
     QTest::keyClick(s.txtNome, Qt::Key_F1);
-    QVERIFY(topics.isEmpty()); // no topic: F1 is swallowed
+    QVERIFY(topics().isEmpty()); // no topic: F1 is swallowed
     s.setHelpTopic(HelpTopicForContext(1021));
     QTest::keyClick(s.txtNome, Qt::Key_F1);
-    QCOMPARE(topics, QStringList{QStringLiteral("F21")});
+    QCOMPARE(topics(), QStringList{QStringLiteral("F21")});
 
     QTest::keyClick(s.txtNome, Qt::Key_F2);
     QCOMPARE(s.f2Field, s.txtNome);

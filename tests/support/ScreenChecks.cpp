@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -14,15 +16,27 @@
 namespace gtr::test {
 
 namespace {
-QString describe(const QWidget *w, const QString &text, QSize needs)
+QString describe(const QWidget *w, const QString &text, QSize needs, QSize has)
 {
     const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     return QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
         .arg(name, text)
         .arg(needs.width())
         .arg(needs.height())
-        .arg(w->width())
-        .arg(w->height());
+        .arg(has.width())
+        .arg(has.height());
+}
+
+// The part of the control its parents leave visible, up to root: a control that runs past its
+// frame's edge is cut there, however wide it is itself.
+QSize visibleSize(const QWidget *w, const QWidget *root)
+{
+    QRect r(QPoint(0, 0), w->size());
+    for (const QWidget *p = w; p != root && p->parentWidget() && !p->isWindow(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        r &= p->parentWidget()->rect();
+    }
+    return r.size();
 }
 
 // The room a control's text needs, or an invalid size when it has no text to check.
@@ -77,19 +91,34 @@ QStringList cutTexts(QWidget *root)
         const QSize needs = neededSize(w, &text);
         if (!needs.isValid() && needs.height() <= 0)
             continue;
-        if (needs.width() > w->width() || needs.height() > w->height())
-            out << describe(w, text, needs);
+        const QSize has = visibleSize(w, root);
+        if (needs.width() > has.width() || needs.height() > has.height())
+            out << describe(w, text, needs, has);
     }
     return out;
 }
 
-QString saveScreenshot(QWidget *window, const QString &name)
+namespace {
+QString screenshotPath(const QString &name)
 {
     const QString folder = QStringLiteral(GTR_SCREENSHOT_DIR);
     if (!QDir().mkpath(folder))
         return {};
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    return window->grab().save(path) ? path : QString();
+    return QDir(folder).filePath(name + QStringLiteral(".png"));
+}
+} // namespace
+
+QString saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString path = screenshotPath(name);
+    return !path.isEmpty() && window->grab().save(path) ? path : QString();
+}
+
+QString saveScreenScreenshot(const QString &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QString path = screenshotPath(name);
+    return screen && !path.isEmpty() && screen->grabWindow(0).save(path) ? path : QString();
 }
 
 } // namespace gtr::test

@@ -15,5 +15,7 @@ QStringList cutTexts(QWidget *root);
 // Saves a picture of the window as <build>/screenshots/<name>.png and returns the path
 // (empty when it could not be written). scripts/screenshots copies chosen ones into docs/.
 QString saveScreenshot(QWidget *window, const QString &name);
+// The same for the whole screen, open menus and separate windows included (a real display only).
+QString saveScreenScreenshot(const QString &name);
 
 } // namespace gtr::test

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+namespace gtr {
+
+// The program's own help window: the HTML pages of HELP/ in a browser with back and forward,
+// the page's title as caption. One window serves every request; "Abrir no navegador" hands the
+// page to the desktop's viewer when the desktop services have one.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The page every other one links back to, and where a topic without a page lands.
+    static inline const QString indexTopic = QStringLiteral("KoraGtr");
+
+    // Shows the topic's page in the one window, creating it on first use; a topic without a
+    // page shows the index with a one-line notice.
+    static HelpWindow *showTopic(const QString &topic);
+    // The window, nullptr when none was opened.
+    static HelpWindow *existing();
+
+    // The page of a topic in HELP/ of the program's folder (file name matched without regard to
+    // case); empty when there is none or the topic is not a plain file name.
+    static QString pageFor(const QString &topic);
+
+    QTextBrowser *browser() const { return m_browser; }
+    // The notice line above the page; empty when the page asked for was found.
+    QString notice() const;
+
+    QPushButton *cmdVoltar = nullptr;
+    QPushButton *cmdAvancar = nullptr;
+    QPushButton *cmdIndice = nullptr;
+    QPushButton *cmdNavegador = nullptr;
+
+    ~HelpWindow() override;
+
+private:
+    explicit HelpWindow(QWidget *parent = nullptr);
+    void showPage(const QString &topic);
+    void showIndex();
+    void linkChosen(const QUrl &link);
+    void pageChanged(const QUrl &page);
+    void openInViewer();
+    void setNotice(const QString &text);
+
+    QTextBrowser *m_browser;
+    QLabel *m_notice;
+};
+
+} // namespace gtr

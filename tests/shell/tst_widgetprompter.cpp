@@ -1,0 +1,89 @@
+#include "TestMain.h"
+#include "WidgetPrompter.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+using namespace gtr;
+
+namespace {
+// Acts on the file dialog once it is up, from inside its event loop.
+void whenDialogOpen(std::function<void(QFileDialog *)> act, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            act(dialog);
+        else if (triesLeft > 0)
+            whenDialogOpen(act, triesLeft - 1);
+    });
+}
+} // namespace
+
+class TestWidgetPrompter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void saveFile_data();
+    void saveFile();
+    void openFileCancelled();
+    void folder();
+};
+
+void TestWidgetPrompter::saveFile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");   // chosen in the dialog
+    QTest::addColumn<QString>("expected"); // file name chosen
+    QTest::newRow("name without extension takes the filter's") << "relatorio" << "Arquivo Texto (*.txt)" << "relatorio.txt";
+    QTest::newRow("second filter chosen") << "planilha" << "Planilha (*.csv)" << "planilha.csv";
+    QTest::newRow("extension typed is kept") << "dados.txt" << "Arquivo Texto (*.txt)" << "dados.txt";
+}
+
+void TestWidgetPrompter::saveFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QString caption;
+    whenDialogOpen([&](QFileDialog *dialog) {
+        caption = dialog->windowTitle();
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->selectNameFilter(filter);
+        emit dialog->filterSelected(filter);
+        dialog->selectFile(typed);
+        static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks run
+    });
+    WidgetPrompter prompter;
+    const FileChoice choice = prompter.chooseSaveFile(
+        {QStringLiteral("Exportar"), folder.path(), {QStringLiteral("Arquivo Texto (*.txt)"), QStringLiteral("Planilha (*.csv)")}});
+    QCOMPARE(caption, QStringLiteral("Exportar"));
+    QCOMPARE(choice.path, QDir(folder.path()).filePath(expected));
+    QCOMPARE(choice.filter, filter);
+}
+
+void TestWidgetPrompter::openFileCancelled()
+{
+    whenDialogOpen([](QFileDialog *dialog) { dialog->reject(); });
+    WidgetPrompter prompter;
+    const FileChoice choice = prompter.chooseOpenFile({QStringLiteral("Abrir"), QDir::tempPath(), {}});
+    QVERIFY(!choice.accepted());
+    QCOMPARE(choice.path, QString());
+}
+
+void TestWidgetPrompter::folder()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("saida")));
+    whenDialogOpen([&](QFileDialog *dialog) {
+        QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+        dialog->selectFile(QDir(folder.path()).filePath(QStringLiteral("saida")));
+        static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks run
+    });
+    WidgetPrompter prompter;
+    QCOMPARE(prompter.chooseFolder(QStringLiteral("Pasta"), folder.path()), QDir(folder.path()).filePath(QStringLiteral("saida")));
+}
+
+GTR_TEST_MAIN(TestWidgetPrompter)
+#include "tst_widgetprompter.moc"
