@@ -1,5 +1,6 @@
 #include "ConnectionConfig.h"
 #include "DbSession.h"
+#include "DesktopServices.h"
 #include "MDIMainLog.h"
 #include "Prompter.h"
 #include "SessionContext.h"
@@ -43,7 +44,6 @@ void TestMissingDatabase::init()
 
 void TestMissingDatabase::cleanup()
 {
-    setEndProgramHandler({});
     db().close();
     qunsetenv("GTR_HOME");
     m_home.reset();
@@ -79,11 +79,12 @@ void TestMissingDatabase::refusedEverywhere()
     } else {
         ScopedRecordingPrompter recorder;
         if (way == QLatin1String("login")) {
-            setEndProgramHandler([&code](int c) { code = c; });
+            ScopedDesktopServices<> services;
             MDIMainLog window;
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QTRY_COMPARE(code, 1);
+            QTRY_COMPARE(services->count(QStringLiteral("endProgram")), 1);
+            code = services->callsOf(QStringLiteral("endProgram")).first().first().toInt();
             QVERIFY(!window.isConnected());
         } else {
             bool mainShown = false;

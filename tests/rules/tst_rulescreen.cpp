@@ -8,6 +8,7 @@
 #include "ScreenChecks.h"
 #include "SessionContext.h"
 #include "TestDb.h"
+#include "DesktopServices.h"
 #include "TestMain.h"
 #include "frmGridAplCat.h"
 #include "frmGridAplicacao.h"
@@ -115,14 +116,13 @@ private:
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<frmTabGtrRat> m_screen;
-    int m_endRuns = 0;
+    std::unique_ptr<ScopedDesktopServices<>> m_services;
 };
 
 void TestRuleScreen::init()
 {
     resetSession();
-    m_endRuns = 0;
-    setEndRunHandler([this] { ++m_endRuns; });
+    m_services = std::make_unique<ScopedDesktopServices<>>();
     m_db = std::make_unique<TestDatabase>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     QVERIFY(m_db->exec(ruleFixtureStatements()));
@@ -132,9 +132,10 @@ void TestRuleScreen::init()
 void TestRuleScreen::cleanup()
 {
     m_screen.reset();
-    setEndRunHandler({});
     m_db.reset();
-    QCOMPARE(m_endRuns, 0);
+    const int endRuns = (*m_services)->count(QStringLiteral("endRunAfterError"));
+    m_services.reset();
+    QCOMPARE(endRuns, 0);
 }
 
 frmTabGtrRat *TestRuleScreen::openScreen(RuleSide side)
@@ -564,8 +565,6 @@ void TestRuleScreen::captureOnVirtualDisplay()
     RuleStore store(RuleSide::Expense);
     QVERIFY(!store.change({"01", "A1", "10", "A2"}, Money::fromInt(50), Money::fromInt(60), session().matricula));
     session().resAjustada = QStringLiteral("N");
-    QList<int> ended;
-    setEndProgramHandler([&ended](int code) { ended << code; });
     registerRulesScreens();
     ScopedRecordingPrompter recorder;
     QString shot;
@@ -594,7 +593,6 @@ void TestRuleScreen::captureOnVirtualDisplay()
         QTest::mouseClick(button(screen, "cmdLog"), Qt::LeftButton);
         window.workArea()->closeAllSubWindows();
     }
-    setEndProgramHandler({});
     QVERIFY(QFileInfo::exists(shot));
     qInfo("screenshot: %s", qPrintable(shot));
 }
