@@ -9,6 +9,7 @@
 #include "Prompter.h"
 #include "SessionContext.h"
 #include "SessionLoader.h"
+#include "SqlText.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -61,16 +61,26 @@ public:
 
     // Rows per INSERT statement (at most 1000).
     void setBatchRows(int rows);
+    // How long a pass waits for a lock (another calculation of the side, a locked row or
+    // database) before it gives up; 30 seconds unless set.
+    void setLockWait(int milliseconds);
     // Called before every batch is written; an error it returns stops the pass as a lost
     // connection would, everything of the pass rolled back. Tests force failures with it.
     void setInterruption(std::function<DbError()> check) { m_interruption = std::move(check); }
 
 private:
     class Pass;
+    AllocationOutcome sourcePass(const AllocationParameters &parameters);
+    AllocationOutcome bankPass(const AllocationParameters &parameters);
+    // The lines of the passes left unchanged, as occurrences.
+    void reportUnchangedPasses();
+
     DbSession &m_session;
     AllocationCallbacks m_callbacks;
     std::function<DbError()> m_interruption;
     int m_batchRows = 500;
+    int m_lockWaitMs = 30000;
+    QStringList m_unchangedLines;
 };
 
 } // namespace gtr

@@ -6,6 +6,7 @@
 #include "Prompter.h"
 #include "Relayout.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdiMain.h"

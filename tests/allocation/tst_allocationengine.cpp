@@ -2,6 +2,7 @@
 #include "AllocationFixture.h"
 #include "LiteralAllocation.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
@@ -560,9 +561,9 @@ void TestAllocationEngine::earlierPaymentIsReported()
     const QString suffix = QStringLiteral(") a data inicial informada. Verifique e corrija.");
     QCOMPARE(record.occurrences.size(), 3);
     QCOMPARE(record.occurrences.at(0), line);
-    QVERIFY2(record.occurrences.at(1) == prefix + QStringLiteral("12/05/2026") + suffix
-                 || record.occurrences.at(1) == prefix + QStringLiteral("13/05/2026") + suffix,
-             qPrintable(record.occurrences.at(1)));
+    const QString listedDate = record.occurrences.at(1).mid(prefix.size(), 10);
+    QVERIFY2(listedDate == QLatin1String("12/05/2026") || listedDate == QLatin1String("13/05/2026"), qPrintable(record.occurrences.at(1)));
+    QCOMPARE(record.occurrences.at(1), prefix + listedDate + suffix);
     QCOMPARE(record.occurrences.at(2), QStringLiteral("Rateio finalizado para parâmetros informados."));
     QCOMPARE(amountsByApplication(tdb, table),
              (QMap<QString, QString>{{QStringLiteral("ADM"), QStringLiteral("70.00/1.00/2.00")},

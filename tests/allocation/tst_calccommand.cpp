@@ -1,6 +1,7 @@
 #include "AllocationFixture.h"
 #include "ConnectionConfig.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
@@ -185,7 +186,9 @@ void TestCalcCommand::runListsOccurrences()
     const CliRun run = runCli({QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-base"),
                                QStringLiteral("150626"), QStringLiteral("--sem-bancos")});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    if (run.exitCode != 0)
+        qWarning().noquote() << run.err;
+    QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              (QStringList{QStringLiteral("Não existem registros em Lançamentos Bancários para parâmetros informados."),
                           QStringLiteral("Rateio finalizado para parâmetros informados.")}));
@@ -216,12 +219,16 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
     const CliRun init = runCli({QStringLiteral("init-db"), QStringLiteral("--config"), config, QStringLiteral("--connect"),
                                 tdb.connectString(), QStringLiteral("--server-type"), tdb.serverType(), QStringLiteral("--demo"),
                                 QStringLiteral("--scale"), QStringLiteral("20")});
-    QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+    if (init.exitCode != 0)
+        qWarning().noquote() << init.err;
+    QCOMPARE(init.exitCode, 0);
     const QStringList calculation = {QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                      QStringLiteral("DEMO"), QStringLiteral("--empresa"), QStringLiteral("01"),
                                      QStringLiteral("--data-base"), QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))};
     const CliRun first = runCli(calculation);
-    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    if (first.exitCode != 0)
+        qWarning().noquote() << first.err;
+    QCOMPARE(first.exitCode, 0);
     const QMap<QString, QStringList> before = snapshot(session);
     QVERIFY(before.value(QStringLiteral("APLICACAORATP")).size() > 1000);
     QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAOP SET VALOR = VALOR + 1")));
@@ -259,23 +266,22 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
         if (process.waitForReadyRead(1000))
             err += QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(err.contains(midway), qPrintable(err));
-    if (sqlite) {
-        QTest::qWait(300);
-    } else {
+    if (!sqlite) {
         // Until the run waits for the row of the test.
         DbSession watcher(QStringLiteral("watcher"));
         QVERIFY(!watcher.open(tdb.connectString()));
-        bool waiting = false;
-        for (int i = 0; i < 300 && !waiting && process.state() == QProcess::Running; ++i) {
-            waiting = watcher.query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                                   "AND query LIKE '%INSERT INTO APLICACAORATP%'"))
-                          .text(QStringLiteral("N")) != QLatin1String("0");
-            if (!waiting)
-                QTest::qWait(50);
-        }
-        QVERIFY(waiting);
+        const auto waiting = [&] {
+            return watcher.query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                                "AND query LIKE '%INSERT INTO APLICACAORATP%'"))
+                       .text(QStringLiteral("N"))
+                != QLatin1String("0");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(waiting() || process.state() != QProcess::Running, 15000);
+        QVERIFY(waiting());
     }
-    QVERIFY2(process.state() == QProcess::Running, qPrintable(err + QString::fromLocal8Bit(process.readAllStandardError())));
+    if (process.state() != QProcess::Running)
+        qWarning().noquote() << err + QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.state(), QProcess::Running);
     process.kill();
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);

@@ -9,6 +9,7 @@
 #include "ReferenceLookups.h"
 #include "Relayout.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "frmCalendar.h"
@@ -538,7 +539,7 @@ void TestCalculationScreen::clearResetsEverything()
     }
     QCOMPARE(child<QListWidget>(screen, "lstOcorrências")->count(), 0);
     QVERIFY(!button(screen, "cmdCalcular")->isEnabled());
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(focusName(screen), QStringLiteral("txtInicial"));
     QVERIFY(child<QLabel>(screen, "Label1")->palette().color(QPalette::WindowText) != acceptedLabelColour());
     QCOMPARE(recorder->texts(), QStringList());
@@ -748,7 +749,7 @@ void TestCalculationScreen::runMatchesEngine()
     QVERIFY(!button(screen, "cmdCalcular")->isEnabled());
     QVERIFY(button(screen, "cmdLimpar")->isEnabled());
     QVERIFY(!screen->isRunning());
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(m_endRuns, 0);
 }
 
@@ -769,7 +770,7 @@ void TestCalculationScreen::databaseErrorEndsTheRun()
     QVERIFY(recorder->entries.first().text.contains(QStringLiteral("(Programa : frmMovGtrRatD)")));
     QCOMPARE(m_endRuns, 1);
     QVERIFY(!screen->isRunning());
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void TestCalculationScreen::openedFromTheMenu_data()

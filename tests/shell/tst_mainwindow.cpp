@@ -7,6 +7,7 @@
 #include "Relayout.h"
 #include "Screen.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdiMain.h"
