@@ -124,6 +124,8 @@ private Q_SLOTS:
     void interruptedPassKeepsPreviousResults_data();
     void interruptedPassKeepsPreviousResults();
     void lostConnectionKeepsPreviousResults();
+    void commaSeparatorGivesSameRows_data() { addBackendRows(); }
+    void commaSeparatorGivesSameRows();
 };
 
 void TestAllocationEngine::matchesLiteralOnRandomData_data()
@@ -841,6 +843,36 @@ void TestAllocationEngine::lostConnectionKeepsPreviousResults()
     QVERIFY(record.warnings.isEmpty());
     QVERIFY(!session.open(tdb.connectString()));
     QCOMPARE(snapshot(session), before);
+}
+
+// "," as the configuration's separator: SQLite and PostgreSQL still read amounts with a point,
+// so both sides give the rows of a run with "." to the cent, with no refused row.
+void TestAllocationEngine::commaSeparatorGivesSameRows()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
+    AllocationFixture f(tdb.session());
+    QVERIFY(f.begin());
+    buildRandomFixture(f, 60, kUser);
+    QVERIFY(f.commit());
+    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
+        AllocationParameters p = parameters(tdb, side);
+        RunRecord point;
+        QVERIFY(runWith(Method::Engine, tdb.session(), p, point).completed);
+        const QMap<QString, QStringList> expected = snapshot(tdb.session());
+        QVERIFY(!expected.value(instalmentResultTable(side)).isEmpty());
+        QVERIFY(!expected.value(bankResultTable(side)).isEmpty());
+
+        p.decimalSeparator = QLatin1Char(',');
+        RunRecord comma;
+        const AllocationOutcome outcome = runWith(Method::Engine, tdb.session(), p, comma);
+        QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
+        QCOMPARE(comma.warnings, QStringList());
+        QCOMPARE(outcome.incomplete(), false);
+        QCOMPARE(comma.occurrences, point.occurrences);
+        QCOMPARE(snapshot(tdb.session()), expected);
+    }
 }
 
 GTR_TEST_MAIN(TestAllocationEngine)
