@@ -38,12 +38,12 @@ CliRun runCli(const QStringList &arguments)
     return run;
 }
 
-QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
+QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb, const QString &decimalSeparator = QStringLiteral("."))
 {
     ConnectionConfig config;
     config.serverType = tdb.serverType();
     config.connectString = tdb.connectString();
-    config.decimalSeparator = QStringLiteral(".");
+    config.decimalSeparator = decimalSeparator;
     const QString path = dir.filePath(QStringLiteral("TESTE.INI"));
     return WriteConnectionConfig(path, config).isEmpty() ? path : QString();
 }
@@ -51,7 +51,7 @@ QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
 const QString kUser = padCode(QStringLiteral("TESTE"), 15);
 
 // Companies 01 and 02; TESTE acts for 01 only; LIMITADO for 01 with grants that leave out
-// the expense calculation. One payable split of 100.00 spread 60/40.
+// the expense calculation. One payable split of 100.03 spread 60/40.
 bool smallData(TestDatabase &tdb)
 {
     AllocationFixture f(tdb.session());
@@ -71,9 +71,9 @@ bool smallData(TestDatabase &tdb)
                                         padCode(QStringLiteral("X"), 14), padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "),
                                         padCode(QStringLiteral("1"), 10)};
     f.payableDocument(d);
-    f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("100"));
+    f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("100.03"));
     f.payableSplit(d, QStringLiteral("001"), adm, QStringLiteral("10"), QStringLiteral("2026-05-01 00:00:00"), QStringLiteral("2026-05-30 00:00:00"),
-                   QStringLiteral("2026-06-01 00:00:00"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"));
+                   QStringLiteral("2026-06-01 00:00:00"), QStringLiteral("100.03"), QStringLiteral("0"), QStringLiteral("0.02"));
     return f.commit();
 }
 
@@ -169,20 +169,24 @@ void TestCalcCommand::refusedInputs()
 
 void TestCalcCommand::runListsOccurrences_data()
 {
-    addBackendColumn();
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("separator");
+    // The configuration's separator must not change what SQLite and PostgreSQL store.
     for (const QString &b : availableBackends())
-        QTest::newRow(qPrintable(b)) << b;
+        for (const char *separator : {".", ","})
+            QTest::addRow("%s, \"%s\"", qPrintable(b), separator) << b << QString::fromLatin1(separator);
 }
 
 void TestCalcCommand::runListsOccurrences()
 {
     QFETCH(QString, backend);
+    QFETCH(QString, separator);
     QTemporaryDir dir;
     DbSession session(QStringLiteral("fixture"));
     TestDatabase tdb(backend, &session);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeConfig(dir, tdb, separator);
     const CliRun run = runCli({QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-base"),
                                QStringLiteral("150626"), QStringLiteral("--sem-bancos")});
@@ -193,7 +197,13 @@ void TestCalcCommand::runListsOccurrences()
              (QStringList{QStringLiteral("Não existem registros em Lançamentos Bancários para parâmetros informados."),
                           QStringLiteral("Rateio finalizado para parâmetros informados.")}));
     QVERIFY2(run.err.contains(QStringLiteral("Compromissos Pagos: 2 de 2 (100%)")), qPrintable(run.err));
-    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")), QStringLiteral("2"));
+    QStringList amounts;
+    RecordSet rs = session.query(QStringLiteral("SELECT CodigoAplicacao, Valor, ValorDesconto, ValorAcrescimo FROM APLICACAORATP "
+                                                "ORDER BY CodigoAplicacao"));
+    for (; !rs.eof(); rs.moveNext())
+        amounts << rs.textAt(0).trimmed() + QLatin1Char('=') + Money::fromDbText(rs.textAt(1)).toString(2) + QLatin1Char('/')
+                + Money::fromDbText(rs.textAt(2)).toString(2) + QLatin1Char('/') + Money::fromDbText(rs.textAt(3)).toString(2);
+    QCOMPARE(amounts, (QStringList{QStringLiteral("COM=60.02/0.00/0.01"), QStringLiteral("PROD=40.01/0.00/0.01")}));
 }
 
 void TestCalcCommand::killedRunKeepsPreviousResults_data()
