@@ -114,7 +114,9 @@ AllocationParameters engineParameters(AllocationSide side, const QString &server
                   accounts.at(3) == QLatin1Char('1')};
     p.removeTaxes = removeTaxes;
     p.serverType = serverType;
-    p.decimalSeparator = session().decimalChar();
+    // The reference run always with a point: the screen's run must match it whatever separator
+    // its configuration names.
+    p.decimalSeparator = QLatin1Char('.');
     return p;
 }
 
@@ -643,14 +645,19 @@ void TestCalculationScreen::runMatchesEngine_data()
     QTest::addColumn<QString>("initialDate"); // non-empty: a second run from that date follows a full one
     QTest::addColumn<QString>("accounts");    // Ativas, Internas, Inativas, Externas
     QTest::addColumn<bool>("removeTaxes");
+    QTest::addColumn<QString>("separator"); // the configuration's decimal separator
     for (const QString &b : availableBackends()) {
-        QTest::newRow(qPrintable(backendRowName(b, "expenses"))) << b << AllocationSide::Expense << "" << "1111" << true;
+        QTest::newRow(qPrintable(backendRowName(b, "expenses"))) << b << AllocationSide::Expense << "" << "1111" << true << ".";
         QTest::newRow(qPrintable(backendRowName(b, "expenses again from an initial date, active internal accounts")))
-            << b << AllocationSide::Expense << "01082026" << "1100" << true;
+            << b << AllocationSide::Expense << "01082026" << "1100" << true << ".";
         QTest::newRow(qPrintable(backendRowName(b, "revenues keeping the taxes"))) << b << AllocationSide::Revenue << ""
-                                                                                   << "1111" << false;
+                                                                                   << "1111" << false << ".";
         QTest::newRow(qPrintable(backendRowName(b, "revenues again from an initial date, inactive external accounts")))
-            << b << AllocationSide::Revenue << "01092026" << "0011" << true;
+            << b << AllocationSide::Revenue << "01092026" << "0011" << true << ".";
+        QTest::newRow(qPrintable(backendRowName(b, "expenses with a comma configured")))
+            << b << AllocationSide::Expense << "" << "1111" << true << ",";
+        QTest::newRow(qPrintable(backendRowName(b, "revenues with a comma configured")))
+            << b << AllocationSide::Revenue << "" << "1111" << true << ",";
     }
 }
 
@@ -663,6 +670,7 @@ void TestCalculationScreen::runMatchesEngine()
     QFETCH(QString, initialDate);
     QFETCH(QString, accounts);
     QFETCH(bool, removeTaxes);
+    QFETCH(QString, separator);
 
     m_db.reset(); // it closes the session it opened
     m_db = std::make_unique<TestDatabase>(backend);
@@ -676,6 +684,7 @@ void TestCalculationScreen::runMatchesEngine()
         QVERIFY2(!e.isError(), qPrintable(e.description));
     }
     setUpSession();
+    session().decimalSeparator = separator;
 
     ScopedRecordingPrompter recorder;
     frmMovGtrRat *screen = openScreen(side);
