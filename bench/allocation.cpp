@@ -17,6 +17,7 @@
 #include "OdbcEnvironment.h"
 #include "Schema.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -11,6 +11,7 @@
 #include "Prompter.h"
 #include "SessionContext.h"
 #include "SessionLoader.h"
+#include "SqlText.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

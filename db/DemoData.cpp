@@ -31,6 +31,7 @@
 #include "Money.h"
 #include "PasswordCipher.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 
 #include <QHash>
 #include <QSet>

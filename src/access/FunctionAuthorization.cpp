@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "DbSession.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 
 namespace gtr {
 

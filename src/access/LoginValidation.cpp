@@ -8,6 +8,7 @@
 #include "Prompter.h"
 #include "SessionContext.h"
 #include "SessionLoader.h"
+#include "SqlText.h"
 
 namespace gtr {
 

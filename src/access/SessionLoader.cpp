@@ -4,6 +4,7 @@
 #include "DbSession.h"
 #include "Prompter.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 
 #include <QCoreApplication>
 

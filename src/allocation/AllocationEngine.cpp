@@ -1,11 +1,13 @@
 #include "AllocationEngine.h"
 
 #include "BlockReader.h"
-#include "Dialect.h"
 #include "Prompter.h"
 #include "SourceStream.h"
+#include "SqlText.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QThread>
 #include <vector>
 
 namespace gtr {
@@ -22,8 +24,9 @@ QString refusalWarningText(const DbError &error)
 
 bool isRefusal(const DbError &error)
 {
-    // A lost connection comes back as a failed statement too, but nothing can go on after it.
-    if (error.sqlState.startsWith(QLatin1String("08")))
+    // A refusal whose cause is the database (read-only, full, connection lost, a key conflict
+    // on the results) would meet every later write too: nothing can go on after it.
+    if (databaseCause(error) != DatabaseCause::None)
         return false;
     return !refusalWarningText(error).isEmpty();
 }
@@ -37,17 +40,20 @@ const QChar kSeparator(0x1F);
 // Dates repeat from row to row, so their literals are remembered.
 class LiteralForms {
 public:
-    explicit LiteralForms(const AllocationParameters &p) : m_serverType(p.serverType), m_separator(p.decimalSeparator) {}
+    explicit LiteralForms(const AllocationParameters &p)
+        : m_serverType(p.serverType), m_dialect(Dialect::forServerType(p.serverType)), m_separator(p.decimalSeparator)
+    {
+    }
 
     static void text(QString &out, const QString &value)
     {
         out += QLatin1Char('\'');
-        out += doubledApostrophes(value);
+        out += SqlQuoted(value);
         out += QLatin1Char('\'');
     }
     void date(QString &out, const QString &dbText) { out += cached(m_dates, dbText, false); }
     void dateTime(QString &out, const QString &dbText) { out += cached(m_dateTimes, dbText, true); }
-    void amount(QString &out, const Money &value) const { out += amountLiteral(value, m_separator); }
+    void amount(QString &out, const Money &value) const { out += SqlNumber(value, m_dialect, m_separator); }
 
 private:
     const QString &cached(QHash<QString, QString> &cache, const QString &dbText, bool withTime)
@@ -61,6 +67,7 @@ private:
     }
 
     QString m_serverType;
+    const Dialect &m_dialect;
     QChar m_separator;
     QHash<QString, QString> m_dates;
     QHash<QString, QString> m_dateTimes;
@@ -74,26 +81,10 @@ public:
 
     GuardedWriter(DbSession &session, const Dialect &dialect, const AllocationCallbacks &callbacks,
                   const std::function<DbError()> &interruption)
-        : m_session(session), m_callbacks(callbacks), m_interruption(interruption)
+        : m_session(session), m_callbacks(callbacks), m_interruption(interruption),
+          m_savepoint(dialect.savepointSql(kSavepoint)), m_rollback(dialect.rollbackToSavepointSql(kSavepoint)),
+          m_release(dialect.releaseSavepointSql(kSavepoint)), m_multiRow(dialect.multiRowInsert())
     {
-        switch (dialect.kind()) {
-        case Dialect::Kind::SqlServer:
-        case Dialect::Kind::SybaseSrv:
-            m_savepoint = QStringLiteral("SAVE TRANSACTION GTR_RATEIO");
-            m_rollback = QStringLiteral("ROLLBACK TRANSACTION GTR_RATEIO");
-            break;
-        case Dialect::Kind::Oracle:
-            m_savepoint = QStringLiteral("SAVEPOINT GTR_RATEIO");
-            m_rollback = QStringLiteral("ROLLBACK TO SAVEPOINT GTR_RATEIO");
-            break;
-        default:
-            m_savepoint = QStringLiteral("SAVEPOINT GTR_RATEIO");
-            m_rollback = QStringLiteral("ROLLBACK TO SAVEPOINT GTR_RATEIO");
-            m_release = QStringLiteral("RELEASE SAVEPOINT GTR_RATEIO");
-            break;
-        }
-        const Dialect::Kind kind = dialect.kind();
-        m_multiRow = kind == Dialect::Kind::Sqlite || kind == Dialect::Kind::PostgreSql || kind == Dialect::Kind::SqlServer;
     }
 
     Step run(const QString &sql, DbError *error)
@@ -145,8 +136,12 @@ public:
         return ok;
     }
 
-    void warn(const DbError &error) const
+    // Statements refused with a warning so far.
+    int warnings() const { return m_warnings; }
+
+    void warn(const DbError &error)
     {
+        ++m_warnings;
         const QString text = refusalWarningText(error);
         if (m_callbacks.warning)
             m_callbacks.warning(text, error);
@@ -170,8 +165,10 @@ private:
     DbSession &m_session;
     const AllocationCallbacks &m_callbacks;
     const std::function<DbError()> &m_interruption;
+    static inline const QString kSavepoint = QStringLiteral("GTR_RATEIO");
     QString m_savepoint, m_rollback, m_release;
     bool m_multiRow = false;
+    int m_warnings = 0;
 };
 
 struct InstalmentShare {
@@ -219,62 +216,39 @@ bool plainMoment(const QString &t)
     return QTime(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(), t.mid(17, 2).toInt()).isValid();
 }
 
-// The insert of result rows taken from the parked source rows: only the row number and the
-// summed amounts are sent, the server copies the rest. Texts as the single-row insert
-// writes them (a null as ''), dates as their day literals.
-QString parkedInsertHead(const QString &table, const QStringList &columns, const QStringList &sources)
-{
-    QStringList selected;
-    int amount = 2;
-    for (const QString &source : sources) {
-        if (source.startsWith(QLatin1String("day:")))
-            selected << QStringLiteral("substr(F.") + source.mid(4) + QStringLiteral(", 1, 10) || ' 00:00:00'");
-        else if (source.startsWith(QLatin1String("moment:")))
-            selected << QStringLiteral("F.") + source.mid(7);
-        else if (source == QLatin1String("amount"))
-            selected << QStringLiteral("V.column") + QString::number(amount++);
-        else
-            selected << QStringLiteral("COALESCE(F.") + source + QStringLiteral(", '')");
-    }
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
-        + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM (VALUES ");
-}
-
-// Stored results that a source row of this run may meet: those of the range whose instalment
-// has a split of the same category paid from the initial date on. Without an initial date
-// the delete leaves none.
-QString storedCandidatesSql(const AllocationParameters &p)
-{
-    const bool expense = p.side == AllocationSide::Expense;
-    const QString source = expense ? QStringLiteral("APLICACAOP") : QStringLiteral("APLICACAOR");
-    QStringList key = {QStringLiteral("CodigoEmp"), QStringLiteral("CodigoUnidade")};
-    if (expense)
-        key << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
-    key << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero") << QStringLiteral("Parcela");
-    QString columns, join;
-    for (const QString &k : key) {
-        columns += QStringLiteral("R.") + k + QStringLiteral(", ");
-        join += QStringLiteral(" AND R.") + k + QStringLiteral(" = A.") + k;
-    }
-    return QStringLiteral("SELECT DISTINCT ") + columns
-        + QStringLiteral("R.CodigoAplicacao, R.CodigoCategoria, R.Recebimento FROM ") + source + QStringLiteral(" A, ")
-        + instalmentResultTable(p.side) + QStringLiteral(" R WHERE A.CodigoEmp >= '") + p.initialCompany
-        + QStringLiteral("' AND A.CodigoEmp <= '") + p.finalCompany + QStringLiteral("' AND A.RECEBIMENTO >= ")
-        + SqlDateTime(p.initialDate + QStringLiteral("000000"), p.serverType) + QStringLiteral(" AND A.RECEBIMENTO <= ")
-        + SqlDateTime(p.baseDate + QStringLiteral("235959"), p.serverType) + join
-        + QStringLiteral(" AND R.CodigoCategoria = A.CodigoCategoria AND EXISTS (SELECT * FROM PERMISSAO WHERE PERMISSAO.CODIGOEMP = "
-                         "R.CodigoEmp AND PERMISSAO.MATRICULA = '")
-        + doubledApostrophes(p.user) + QStringLiteral("')");
-}
-
-DbError shortRowError()
+DbError missingColumnError(const QString &name)
 {
     DbError e;
     e.number = ErrServerFailed;
-    e.description = QStringLiteral("A leitura de origem do rateio não trouxe as colunas esperadas.");
+    e.description = QStringLiteral("A leitura de origem do rateio não trouxe a coluna ") + name + QLatin1Char('.');
     e.source = QStringLiteral("rateio");
     e.operation = QStringLiteral("leitura");
     return e;
+}
+
+// Where each expected column sits among those the statement returned (names without regard
+// to case, as servers fold unquoted aliases). `order` stays empty when they are in place;
+// false with the missing name.
+bool findColumns(const QStringList &expected, const QStringList &returned, std::vector<int> &order, QString *missing)
+{
+    order.clear();
+    bool inPlace = true;
+    std::vector<int> found;
+    for (int i = 0; i < expected.size(); ++i) {
+        int at = -1;
+        for (int j = 0; j < returned.size() && at < 0; ++j)
+            if (returned.at(j).compare(expected.at(i), Qt::CaseInsensitive) == 0)
+                at = j;
+        if (at < 0) {
+            *missing = expected.at(i);
+            return false;
+        }
+        inPlace = inPlace && at == i;
+        found.push_back(at);
+    }
+    if (!inPlace)
+        order = std::move(found);
+    return true;
 }
 
 QString identityKey(const SourceRow &row, int columns)
@@ -298,10 +272,24 @@ public:
     {
     }
 
-    AllocationOutcome instalments();
-    AllocationOutcome bank();
+    // The pass's outcome, its warnings counted.
+    AllocationOutcome instalments() { return counted(instalmentsPass()); }
+    AllocationOutcome bank() { return counted(bankPass()); }
 
 private:
+    AllocationOutcome instalmentsPass();
+    AllocationOutcome bankPass();
+    AllocationOutcome counted(AllocationOutcome outcome) const
+    {
+        outcome.warnings += m_writer.warnings();
+        return outcome;
+    }
+    // Makes lock waits give up after the engine's limit and takes the side's lock: another
+    // calculation of the side holding it past the limit stops the run. False when the pass
+    // ends there (see m_outcome).
+    bool takeSideLock();
+    // The next source row, its columns in the expected order.
+    bool nextRow(SourceRow &row);
     // The pass with its source box unchecked: the delete alone and the line saying so.
     AllocationOutcome deleteOnly(const QString &deleteSql, const QString &line);
     // Begins the transaction, opens the source and deletes the stored results. False when
@@ -309,8 +297,11 @@ private:
     bool start(const QString &sourceSql, const QString &deleteSql);
     AllocationOutcome finish();
     AllocationOutcome fatal(DbError error);
-    // The pass ends without changes after a refusal already reported.
+    // The pass ends without changes: nothing to calculate.
     AllocationOutcome endUnchanged();
+    // The pass ends without changes after a refusal: warned, and said again before the
+    // closing line.
+    AllocationOutcome endRefused(const DbError &cause);
 
     bool loadStoredCandidates();
     bool flushInstalmentGroup();
@@ -339,6 +330,8 @@ private:
     QHash<QString, QString> m_stored;   // identity -> stored Recebimento
     std::vector<InstalmentShare> m_instalmentGroup;
     std::vector<BankShare> m_bankGroup;
+    std::vector<int> m_columnOrder;   // empty when the statement's columns are in place
+    SourceRow m_raw;
     DbError m_error;
     AllocationOutcome m_outcome;
 };
@@ -363,6 +356,9 @@ AllocationOutcome AllocationEngine::Pass::fatal(DbError error)
     m_transaction.reset();   // rolls back
     AllocationOutcome out;
     out.completed = false;
+    const QString cause = databaseCauseText(databaseCause(error));
+    if (!cause.isEmpty())
+        error.description = cause + QStringLiteral(" (") + error.description + QLatin1Char(')');
     out.error = std::move(error);
     return out;
 }
@@ -375,15 +371,78 @@ AllocationOutcome AllocationEngine::Pass::endUnchanged()
     return {};
 }
 
+AllocationOutcome AllocationEngine::Pass::endRefused(const DbError &cause)
+{
+    m_writer.warn(cause);
+    AllocationOutcome out = endUnchanged();
+    out.passesUnchanged = 1;
+    m_engine.m_unchangedLines << passUnchangedText(m_p.side, m_which == AllocationPass::Bank, cause) + QLatin1Char('.');
+    return out;
+}
+
 AllocationOutcome AllocationEngine::Pass::deleteOnly(const QString &deleteSql, const QString &line)
 {
+    AllocationOutcome out;
     if (DbError e = m_engine.m_session.execute(deleteSql)) {
         if (!isRefusal(e))
             return fatal(e);
-        m_writer.warn(e);
+        out = endRefused(e);
     }
     occurrence(line);
-    return {};
+    return out;
+}
+
+bool AllocationEngine::Pass::takeSideLock()
+{
+    DbSession &session = m_engine.m_session;
+    const QString wait = m_dialect.lockWaitSql(m_engine.m_lockWaitMs);
+    if (!wait.isEmpty())
+        if (DbError e = session.executeInBatch(wait)) {
+            m_outcome = fatal(e);
+            return false;
+        }
+    const QString tryLock = m_dialect.tryTransactionLockSql(sideLockKey(m_p.side));
+    if (!tryLock.isEmpty()) {
+        const QDeadlineTimer deadline(m_engine.m_lockWaitMs);
+        for (;;) {
+            RecordSet rs = session.query(tryLock);
+            if (!rs.ok()) {
+                m_outcome = fatal(rs.error());
+                return false;
+            }
+            if (rs.text(QStringLiteral("GOT")) == QLatin1String("1"))
+                return true;
+            if (deadline.hasExpired()) {
+                m_outcome = fatal(moduleError(ErrRecordLocked, otherCalculationText()));
+                m_outcome.otherCalculationRunning = true;
+                return false;
+            }
+            if (m_engine.m_callbacks.pumpEvents)
+                m_engine.m_callbacks.pumpEvents();
+            QThread::msleep(50);
+        }
+    }
+    if (m_dialect.writeLockByWriting()) {
+        // The one writer's lock, taken now: a second calculation waits here (up to the limit)
+        // for the first to commit, then calculates over its rows.
+        if (DbError e = session.executeInBatch(sideWriteLockSql(m_p))) {
+            m_outcome = isRefusal(e) ? endRefused(e) : fatal(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AllocationEngine::Pass::nextRow(SourceRow &row)
+{
+    if (m_columnOrder.empty())
+        return m_source->next(row);
+    if (!m_source->next(m_raw))
+        return false;
+    row.resize(qsizetype(m_columnOrder.size()));
+    for (std::size_t i = 0; i < m_columnOrder.size(); ++i)
+        row[qsizetype(i)] = m_raw.at(m_columnOrder[i]);
+    return true;
 }
 
 bool AllocationEngine::Pass::start(const QString &sourceSql, const QString &deleteSql)
@@ -393,18 +452,21 @@ bool AllocationEngine::Pass::start(const QString &sourceSql, const QString &dele
         m_outcome = fatal(e);
         return false;
     }
+    if (!takeSideLock())
+        return false;
     m_source = std::make_unique<SourceStream>(m_engine.m_session, m_dialect);
     if (DbError e = m_source->open(sourceSql)) {
-        if (!isRefusal(e)) {
-            m_outcome = fatal(e);
-            return false;
-        }
-        m_writer.warn(e);
-        m_outcome = endUnchanged();
+        m_outcome = isRefusal(e) ? endRefused(e) : fatal(e);
         return false;
     }
     if (m_source->rowCount() == 0) {
         m_outcome = endUnchanged();
+        return false;
+    }
+    const QStringList expected = m_which == AllocationPass::Bank ? bankSourceColumns() : instalmentSourceColumns(m_p.side);
+    QString missing;
+    if (!findColumns(expected, m_source->columnNames(), m_columnOrder, &missing)) {
+        m_outcome = fatal(missingColumnError(missing));
         return false;
     }
     progress(0, m_source->rowCount());
@@ -414,8 +476,7 @@ bool AllocationEngine::Pass::start(const QString &sourceSql, const QString &dele
     case GuardedWriter::Step::Fatal: m_outcome = fatal(e); return false;
     case GuardedWriter::Step::Refused:
         // New results written over the old ones would add up to wrong figures.
-        m_writer.warn(e);
-        m_outcome = endUnchanged();
+        m_outcome = endRefused(e);
         return false;
     }
     return false;
@@ -467,52 +528,28 @@ bool AllocationEngine::Pass::loadStoredCandidates()
     return !m_error;
 }
 
-AllocationOutcome AllocationEngine::Pass::instalments()
+AllocationOutcome AllocationEngine::Pass::instalmentsPass()
 {
     if (!m_p.sourcePass)
         return deleteOnly(deleteInstalmentResultsSql(m_p), noSourceRowsText(m_p.side));
     if (!start(instalmentSourceSql(m_p), deleteInstalmentResultsSql(m_p)))
         return m_outcome;
-    if (m_p.hasInitialDate() && !loadStoredCandidates()) {
-        if (!isRefusal(m_error))
-            return fatal(m_error);
-        m_writer.warn(m_error);
-        return endUnchanged();
-    }
+    if (m_p.hasInitialDate() && !loadStoredCandidates())
+        return isRefusal(m_error) ? endRefused(m_error) : fatal(m_error);
 
     const InstalmentColumns c(m_p.side);
-    const bool expense = m_p.side == AllocationSide::Expense;
-    m_insertHead = QStringLiteral("INSERT INTO ") + instalmentResultTable(m_p.side) + QStringLiteral(" (CodigoEmp, CodigoUnidade, ")
-        + (expense ? QStringLiteral("TipoEmpresa, CodigoEmpresa, ") : QString())
-        + QStringLiteral("CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, CodigoCategoria, Emissao, Vencimento, "
-                         "Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES ");
-
+    m_insertHead = instalmentBatchInsertHead(m_p);
     m_parked = m_source->parkedTable();
     if (!m_parked.isEmpty()) {
-        QStringList columns = {QStringLiteral("CodigoEmp"), QStringLiteral("CodigoUnidade")};
-        QStringList sources = {QStringLiteral("CODIGOEMP"), QStringLiteral("CODIGOUNIDADE")};
-        if (expense) {
-            columns << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
-            sources << QStringLiteral("TIPOEMPRESA") << QStringLiteral("CODIGOEMPRESA");
-        }
-        columns << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero") << QStringLiteral("Parcela")
-                << QStringLiteral("CodigoAplicacao") << QStringLiteral("CodigoCategoria") << QStringLiteral("Emissao")
-                << QStringLiteral("Vencimento") << QStringLiteral("Recebimento") << QStringLiteral("Valor") << QStringLiteral("ValorDesconto")
-                << QStringLiteral("ValorAcrescimo");
-        sources << QStringLiteral("CODIGODOCUMENTO") << QStringLiteral("SERIE") << QStringLiteral("NUMERO") << QStringLiteral("PARCELA")
-                << QStringLiteral("APLICACAO") << QStringLiteral("CATEGORIA") << QStringLiteral("day:EMISSAO") << QStringLiteral("day:VENCIMENTO")
-                << QStringLiteral("day:RECEBIMENTO") << QStringLiteral("amount") << QStringLiteral("amount") << QStringLiteral("amount");
-        m_parkedHead = parkedInsertHead(instalmentResultTable(m_p.side), columns, sources);
-        m_parkedTail = QStringLiteral(") AS V JOIN ") + m_parked + QStringLiteral(" AS F ON F.ROWID = V.column1");
+        m_parkedHead = instalmentParkedInsertHead(m_p);
+        m_parkedTail = parkedInsertTail(m_parked);
     }
 
     const qint64 total = m_source->rowCount();
     qint64 done = 0;
     SourceRow row;
     SourceRow groupRow;
-    while (m_source->next(row)) {
-        if (row.size() < c.count())
-            return fatal(shortRowError());
+    while (nextRow(row)) {
         bool sameGroup = !groupRow.isEmpty();
         for (int i = 0; sameGroup && i < c.keyCount; ++i)
             sameGroup = row.at(i) == groupRow.at(i);
@@ -607,7 +644,7 @@ bool AllocationEngine::Pass::flushInstalmentGroup()
     return true;
 }
 
-AllocationOutcome AllocationEngine::Pass::bank()
+AllocationOutcome AllocationEngine::Pass::bankPass()
 {
     if (!m_p.bankPass)
         return deleteOnly(deleteBankResultsSql(m_p), noBankRowsText());
@@ -615,24 +652,11 @@ AllocationOutcome AllocationEngine::Pass::bank()
         return m_outcome;
 
     using namespace BankColumn;
-    m_insertHead = QStringLiteral("INSERT INTO ") + bankResultTable(m_p.side)
-        + QStringLiteral(" (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, APLICACAO, "
-                         "CATEGORIA, VALOR, CODIGOUNIDADE, TIPOEMPRESA, CODIGOEMPRESA, HISTORICO, COMPENSACAO, CONTABILIZADO, "
-                         "TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, DataComp) VALUES ");
-
+    m_insertHead = bankBatchInsertHead(m_p);
     m_parked = m_source->parkedTable();
     if (!m_parked.isEmpty()) {
-        const QStringList columns = m_insertHead.section(QLatin1Char('('), 1, 1).section(QLatin1Char(')'), 0, 0).split(QStringLiteral(", "));
-        const QStringList sources = {
-            QStringLiteral("CODIGOEMP"),     QStringLiteral("CODIGOBANCO"),     QStringLiteral("CODIGOAGENCIA"),  QStringLiteral("CODIGOCONTA"),
-            QStringLiteral("CODIGODOCUMENTO"), QStringLiteral("NUMERO"),        QStringLiteral("moment:DATA"),    QStringLiteral("moment:HORA"),
-            QStringLiteral("APLICACAO"),     QStringLiteral("CATEGORIA"),       QStringLiteral("amount"),         QStringLiteral("CODIGOUNIDADE"),
-            QStringLiteral("TIPOEMPRESA"),   QStringLiteral("CODIGOEMPRESA"),   QStringLiteral("HISTORICO"),      QStringLiteral("day:COMPENSACAO"),
-            QStringLiteral("CONTABILIZADO"), QStringLiteral("TRANSFERENCIA"),   QStringLiteral("ADIANTAMENTO"),   QStringLiteral("CREDITOCHEQUE"),
-            QStringLiteral("MatrCad"),       QStringLiteral("day:DataCad"),     QStringLiteral("MatrAlt"),        QStringLiteral("day:DataAlt"),
-            QStringLiteral("MatrComp"),      QStringLiteral("day:DataComp")};
-        m_parkedHead = parkedInsertHead(bankResultTable(m_p.side), columns, sources);
-        m_parkedTail = QStringLiteral(") AS V JOIN ") + m_parked + QStringLiteral(" AS F ON F.ROWID = V.column1");
+        m_parkedHead = bankParkedInsertHead(m_p);
+        m_parkedTail = parkedInsertTail(m_parked);
     }
 
     const qint64 total = m_source->rowCount();
@@ -640,9 +664,7 @@ AllocationOutcome AllocationEngine::Pass::bank()
     SourceRow row;
     SourceRow groupRow;
     QString groupData;
-    while (m_source->next(row)) {
-        if (row.size() < Count)
-            return fatal(shortRowError());
+    while (nextRow(row)) {
         // The stored row is found by the literals of DATA and HORA, to the second.
         const QString data = dateTimeDigits(row.at(Data));
         bool sameGroup = !groupRow.isEmpty() && data == groupData;
@@ -716,24 +738,57 @@ AllocationEngine::AllocationEngine(DbSession &session, AllocationCallbacks callb
 
 void AllocationEngine::setBatchRows(int rows) { m_batchRows = qBound(1, rows, 1000); }
 
-AllocationOutcome AllocationEngine::runSourcePass(const AllocationParameters &parameters)
+void AllocationEngine::setLockWait(int milliseconds) { m_lockWaitMs = qMax(1, milliseconds); }
+
+void AllocationEngine::reportUnchangedPasses()
+{
+    for (const QString &line : std::as_const(m_unchangedLines))
+        if (m_callbacks.occurrence)
+            m_callbacks.occurrence(line);
+    m_unchangedLines.clear();
+}
+
+AllocationOutcome AllocationEngine::sourcePass(const AllocationParameters &parameters)
 {
     Pass pass(*this, parameters, AllocationPass::Source);
     return pass.instalments();
 }
 
-AllocationOutcome AllocationEngine::runBankPass(const AllocationParameters &parameters)
+AllocationOutcome AllocationEngine::bankPass(const AllocationParameters &parameters)
 {
     Pass pass(*this, parameters, AllocationPass::Bank);
     return pass.bank();
 }
 
+AllocationOutcome AllocationEngine::runSourcePass(const AllocationParameters &parameters)
+{
+    const AllocationOutcome outcome = sourcePass(parameters);
+    reportUnchangedPasses();
+    return outcome;
+}
+
+AllocationOutcome AllocationEngine::runBankPass(const AllocationParameters &parameters)
+{
+    const AllocationOutcome outcome = bankPass(parameters);
+    reportUnchangedPasses();
+    return outcome;
+}
+
 AllocationOutcome AllocationEngine::run(const AllocationParameters &parameters)
 {
-    AllocationOutcome outcome = runSourcePass(parameters);
-    if (!outcome.completed)
+    m_unchangedLines.clear();
+    AllocationOutcome outcome = sourcePass(parameters);
+    if (!outcome.completed) {
+        reportUnchangedPasses();
         return outcome;
-    outcome = runBankPass(parameters);
+    }
+    const AllocationOutcome bank = bankPass(parameters);
+    const int unchanged = outcome.passesUnchanged + bank.passesUnchanged;
+    const int warnings = outcome.warnings + bank.warnings;
+    outcome = bank;
+    outcome.passesUnchanged = unchanged;
+    outcome.warnings = warnings;
+    reportUnchangedPasses();
     if (!outcome.completed)
         return outcome;
     if (m_callbacks.pumpEvents)

@@ -10,41 +10,49 @@ namespace gtr {
 // The expense and revenue calculation: the payables (or receivables) pass, then the bank
 // pass, then the closing occurrence line.
 //
-// Each pass is one transaction: it deletes the stored results of the range and writes the
-// new ones, so an interruption (a lost connection, a killed process, an error that stops
-// the run) leaves the previous results of the range as they were. Inside it, the source
-// rows stream in the order of their statement; the shares of one result row are summed in
-// memory (the rows of one instalment or movement come together, so only those are held),
-// and the result rows are written in batches, each under a savepoint: a batch refused with
-// 3146, 3156 or 3158 is retried row by row, and each row still refused is reported through
-// the warning callback and left out, as the suite does for a failed statement. The values
-// written are those the single-row statements would splice (dates as day literals, each
-// share rounded to two decimals and a negative one as 0.00 before it is added); on SQLite,
-// where the source rows are parked in a temporary table, a result row whose dates are plain
-// is copied by the server from its first share, and only its row number and amounts are sent.
+// Each pass is one transaction: it takes its side's lock (a second calculation of the side
+// waits for the first, up to the lock wait, then stops with otherCalculationRunning), deletes
+// the stored results of the range and writes the new ones, so an interruption (a lost
+// connection, a killed process, an error that stops the run) leaves the previous results of
+// the range as they were. Inside it, the source rows stream in the order of their statement,
+// their columns found by name; the shares of one result row are summed in memory (the rows of
+// one instalment or movement come together, so only those are held), and the result rows are
+// written in batches, each under a savepoint: a batch refused with 3146, 3156 or 3158 is
+// retried row by row, and each row still refused is reported through the warning callback and
+// left out, as the suite does for a failed statement. A refusal whose cause is the database
+// (read-only, full, connection lost, a key conflict on the results) stops the run instead. A
+// pass whose delete or source is refused keeps its results, warns, and is named in an
+// occurrence line before the closing one. The values written are those the single-row
+// statements would splice (dates as day literals, amounts through SqlNumber, each share
+// rounded to two decimals and a negative one as 0.00 before it is added); on SQLite, where the
+// source rows are parked in a temporary table, a result row whose dates are plain is copied by
+// the server from its first share, and only its row number and amounts are sent.
 //
 // A run from an initial date also reads the stored results that a share may meet (those of
 // the instalments with a split paid from that date on), to report them as the suite does.
 //
-// How a calculation screen drives it (its "&Calcular" handler, after ValidateCalculationInput):
+// How the calculation screen drives it (frmMovGtrRat::runCalculation, after the input check):
 //
 //     AllocationCallbacks callbacks;
 //     callbacks.occurrence = [this](const QString &line) { AddOccurrence(line); };
 //     callbacks.progress = [this](AllocationPass pass, qint64 value, qint64 maximum) {
-//         QProgressBar *bar = pass == AllocationPass::Source ? ProgressBar1 : ProgressBar2;
-//         bar->setMaximum(int(qMax<qint64>(maximum, 1)));  // scaled when above INT_MAX
-//         bar->setValue(int(value));
+//         showProgress(pass == AllocationPass::Source ? ProgressBar1 : ProgressBar2, value, maximum);
 //     };
 //     callbacks.warning = [](const QString &text, const DbError &) {
-//         Prompter::current().message(text, Prompter::Icon::Warning);
+//         Prompter::current().message(text, Prompter::Icon::Warning);   // with the arrow pointer
 //     };
 //     callbacks.pumpEvents = [] { QCoreApplication::processEvents(); };
 //     AllocationEngine engine(db(), callbacks);
-//     const AllocationOutcome outcome = engine.run(parametersFromTheFields);
-//     if (!outcome.completed) {
+//     const AllocationOutcome outcome = engine.run(allocationParameters(...));
+//     if (outcome.otherCalculationRunning)
+//         Prompter::current().message(outcome.error.description, Prompter::Icon::Warning);
+//     else if (!outcome.completed) {
 //         ShowErrorBox(outcome.error);
-//         mainWindow->close();   // as for any other database error of a calculation
+//         EndRun();   // as for any other database error of a calculation
 //     }
+//
+// gtr-cli does the same without a window; outcome.incomplete() tells a scheduled run that a
+// pass was left unchanged or rows were left out.
 //
 // The lines given to `occurrence` end with the full stop that AddOccurrence appends in the
 // suite, so the screen's AddOccurrence only adds the line (clearing a full list first).
@@ -61,16 +69,26 @@ public:
 
     // Rows per INSERT statement (at most 1000).
     void setBatchRows(int rows);
+    // How long a pass waits for a lock (another calculation of the side, a locked row or
+    // database) before it gives up; 30 seconds unless set.
+    void setLockWait(int milliseconds);
     // Called before every batch is written; an error it returns stops the pass as a lost
     // connection would, everything of the pass rolled back. Tests force failures with it.
     void setInterruption(std::function<DbError()> check) { m_interruption = std::move(check); }
 
 private:
     class Pass;
+    AllocationOutcome sourcePass(const AllocationParameters &parameters);
+    AllocationOutcome bankPass(const AllocationParameters &parameters);
+    // The lines of the passes left unchanged, as occurrences.
+    void reportUnchangedPasses();
+
     DbSession &m_session;
     AllocationCallbacks m_callbacks;
     std::function<DbError()> m_interruption;
     int m_batchRows = 500;
+    int m_lockWaitMs = 30000;
+    QStringList m_unchangedLines;
 };
 
 } // namespace gtr

@@ -34,6 +34,9 @@ struct AllocationOutcome {
     int passesUnchanged = 0;
     // Statements refused with a warning (rows left out) during the run.
     int warnings = 0;
+    // Stopped before its delete: another calculation of the side held its lock past the
+    // time limit. Nothing was changed; the user may simply try again.
+    bool otherCalculationRunning = false;
     bool incomplete() const { return passesUnchanged > 0 || warnings > 0; }
 };
 

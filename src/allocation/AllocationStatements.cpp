@@ -1,7 +1,6 @@
 #include "AllocationStatements.h"
 
-#include "Conversions.h"
-#include "Dialect.h"
+#include "SqlText.h"
 
 #include <algorithm>
 
@@ -22,14 +21,11 @@ QString initialDateLiteral(const AllocationParameters &p)
 
 QString baseDateLiteral(const AllocationParameters &p) { return SqlDateTime(p.baseDate + QStringLiteral("235959"), p.serverType); }
 
-QString user(const AllocationParameters &p) { return doubledApostrophes(p.user); }
+QString user(const AllocationParameters &p) { return SqlQuoted(p.user); }
 
-QString text(const SourceRow &row, int column) { return doubledApostrophes(row.value(column)); }
+QString text(const SourceRow &row, int column) { return SqlQuoted(row.value(column)); }
 
-QString amount(const AllocationParameters &p, const SourceRow &row, int column)
-{
-    return amountLiteral(shareAmount(row.value(column)), p.decimalSeparator);
-}
+QString amount(const AllocationParameters &p, const SourceRow &row, int column) { return amountLiteral(p, shareAmount(row.value(column))); }
 
 // The digits of a date text 'YYYY-MM-DD HH:MM:SS' at the given positions; empty unless all
 // are digits.
@@ -328,17 +324,17 @@ QString bankSourceSql(const AllocationParameters &p)
             + (withRule ? QStringLiteral(" FROM MOVIMENTOBANCO, ") + rules + QStringLiteral(", PERMISSAO ")
                         : QStringLiteral(" FROM MOVIMENTOBANCO, PERMISSAO "));
     };
-    const QString w = QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
+    const QString companiesOfUser = QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP  =  PERMISSAO.CODIGOEMP ")
         + QStringLiteral(" AND  PERMISSAO.MATRICULA       = '") + user(p) + QStringLiteral("' ");
-    const QString r = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
+    const QString ruleOfMovement = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
         + QStringLiteral(" AND  MOVIMENTOBANCO.APLICACAO = ") + rules + QStringLiteral(".APLICACAOORI")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI");
-    const QString t = (p.hasInitialDate() ? QStringLiteral(" AND  MOVIMENTOBANCO.DATA >=  ") + initialDateLiteral(p) + QStringLiteral(" ")
+    const QString dateRange = (p.hasInitialDate() ? QStringLiteral(" AND  MOVIMENTOBANCO.DATA >=  ") + initialDateLiteral(p) + QStringLiteral(" ")
                                           : QString())
         + QStringLiteral(" AND  MOVIMENTOBANCO.DATA  <=  ") + baseDateLiteral(p) + QStringLiteral(" ");
-    const QString g = QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
+    const QString notDisregarded = QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
         + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = MOVIMENTOBANCO.CodigoEmp ")
         + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = MOVIMENTOBANCO.CodigoUnidade ")
         + QStringLiteral(" AND  CATEGORIAGTR.Categoria     = MOVIMENTOBANCO.Categoria) ");
@@ -347,26 +343,30 @@ QString bankSourceSql(const AllocationParameters &p)
         attributes += p.accounts.ativas ? QStringLiteral("  AND  CONTA.INATIVA = '0' ") : QStringLiteral("  AND  CONTA.INATIVA = '1' ");
     if (p.accounts.internas != p.accounts.externas)
         attributes += p.accounts.internas ? QStringLiteral("  AND  CONTA.INTERNA = '1' ") : QStringLiteral("  AND  CONTA.INTERNA = '0' ");
-    const QString k = QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTA ") + QStringLiteral(" WHERE CODIGOEMP     = MOVIMENTOBANCO.CODIGOEMP ")
+    const QString accountChosen = QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTA ") + QStringLiteral(" WHERE CODIGOEMP     = MOVIMENTOBANCO.CODIGOEMP ")
         + QStringLiteral("  AND  CODIGOBANCO   = MOVIMENTOBANCO.CODIGOBANCO ")
         + QStringLiteral("  AND  CODIGOAGENCIA = MOVIMENTOBANCO.CODIGOAGENCIA ")
         + QStringLiteral("  AND  CODIGO        = MOVIMENTOBANCO.CODIGOCONTA ") + attributes + QStringLiteral(" ) ");
-    const QString n = QStringLiteral(" AND NOT EXISTS ( SELECT * FROM ") + rules + QStringLiteral(" ")
+    const QString withoutRule = QStringLiteral(" AND NOT EXISTS ( SELECT * FROM ") + rules + QStringLiteral(" ")
         + QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
         + QStringLiteral(" AND  MOVIMENTOBANCO.APLICACAO = ") + rules + QStringLiteral(".APLICACAOORI")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI)");
     const QString manual = QStringLiteral(" AND  MOVIMENTOBANCO.MANUAL = 'S' ");
     const QString automatic = QStringLiteral(" AND  MOVIMENTOBANCO.MANUAL = 'N' ");
     const QString sign = expense(p) ? QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '2' ") : QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '1' ");
-    const QString tax = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGODOCUMENTO = 'CPMF      ' ");
+    const QString transactionTax = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGODOCUMENTO = 'CPMF      ' ");
     const QString unionAll = QStringLiteral("UNION ALL");
 
-    QString sql = columns(true, true) + w + r + t + manual + sign + g + k;
+    // Manual movements through the rules, then those without a rule; on the expense side the
+    // automatic transaction-tax movements likewise.
+    QString sql = columns(true, true) + companiesOfUser + ruleOfMovement + dateRange + manual + sign + notDisregarded + accountChosen;
     if (expense(p))
-        sql += unionAll + columns(false, false) + w + t + g + k + n + manual + sign + unionAll + columns(true, false) + w + r + t + tax
-            + automatic + sign + g + k + unionAll + columns(false, false) + w + t + g + k + n + tax + automatic + sign;
+        sql += unionAll + columns(false, false) + companiesOfUser + dateRange + notDisregarded + accountChosen + withoutRule + manual + sign
+            + unionAll + columns(true, false) + companiesOfUser + ruleOfMovement + dateRange + transactionTax + automatic + sign
+            + notDisregarded + accountChosen + unionAll + columns(false, false) + companiesOfUser + dateRange + notDisregarded
+            + accountChosen + withoutRule + transactionTax + automatic + sign;
     else
-        sql += unionAll + columns(false, false) + w + t + g + n + manual + sign + k;
+        sql += unionAll + columns(false, false) + companiesOfUser + dateRange + notDisregarded + withoutRule + manual + sign + accountChosen;
     return sql + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9,10 ");
 }
 
@@ -422,6 +422,162 @@ QString bankAddSql(const AllocationParameters &p, const SourceRow &row)
         + amount(p, row, BankColumn::ValorLiq) + QStringLiteral(" ") + bankIdentityWhere(p, row);
 }
 
+QStringList instalmentSourceColumns(AllocationSide side)
+{
+    QStringList names = {QStringLiteral("CODIGOEMP"), QStringLiteral("CODIGOUNIDADE")};
+    if (side == AllocationSide::Expense)
+        names << QStringLiteral("TIPOEMPRESA") << QStringLiteral("CODIGOEMPRESA");
+    names << QStringLiteral("CODIGODOCUMENTO") << QStringLiteral("SERIE") << QStringLiteral("NUMERO") << QStringLiteral("PARCELA")
+          << QStringLiteral("APLICACAO") << QStringLiteral("CATEGORIA") << QStringLiteral("EMISSAO") << QStringLiteral("VENCIMENTO")
+          << QStringLiteral("RECEBIMENTO") << QStringLiteral("ValorLiq") << QStringLiteral("ValorDesc") << QStringLiteral("ValorAcres");
+    return names;
+}
+
+QStringList bankSourceColumns()
+{
+    return {QStringLiteral("CODIGOEMP"),     QStringLiteral("CODIGOBANCO"),   QStringLiteral("CODIGOAGENCIA"), QStringLiteral("CODIGOCONTA"),
+            QStringLiteral("CODIGODOCUMENTO"), QStringLiteral("NUMERO"),      QStringLiteral("DATA"),          QStringLiteral("HORA"),
+            QStringLiteral("APLICACAO"),     QStringLiteral("CATEGORIA"),     QStringLiteral("ValorLiq"),      QStringLiteral("CODIGOUNIDADE"),
+            QStringLiteral("TIPOEMPRESA"),   QStringLiteral("CODIGOEMPRESA"), QStringLiteral("HISTORICO"),     QStringLiteral("COMPENSACAO"),
+            QStringLiteral("CONTABILIZADO"), QStringLiteral("TRANSFERENCIA"), QStringLiteral("ADIANTAMENTO"),  QStringLiteral("CREDITOCHEQUE"),
+            QStringLiteral("MatrCad"),       QStringLiteral("DataCad"),       QStringLiteral("MatrAlt"),       QStringLiteral("DataAlt"),
+            QStringLiteral("MatrComp"),      QStringLiteral("DataComp")};
+}
+
+namespace {
+
+QStringList instalmentResultColumns(AllocationSide side)
+{
+    QStringList columns = {QStringLiteral("CodigoEmp"), QStringLiteral("CodigoUnidade")};
+    if (side == AllocationSide::Expense)
+        columns << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
+    columns << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero") << QStringLiteral("Parcela")
+            << QStringLiteral("CodigoAplicacao") << QStringLiteral("CodigoCategoria") << QStringLiteral("Emissao") << QStringLiteral("Vencimento")
+            << QStringLiteral("Recebimento") << QStringLiteral("Valor") << QStringLiteral("ValorDesconto") << QStringLiteral("ValorAcrescimo");
+    return columns;
+}
+
+const QStringList &bankResultColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("CODIGOEMP"),     QStringLiteral("CODIGOBANCO"),   QStringLiteral("CODIGOAGENCIA"), QStringLiteral("CODIGOCONTA"),
+        QStringLiteral("CODIGODOCUMENTO"), QStringLiteral("NUMERO"),      QStringLiteral("DATA"),          QStringLiteral("HORA"),
+        QStringLiteral("APLICACAO"),     QStringLiteral("CATEGORIA"),     QStringLiteral("VALOR"),         QStringLiteral("CODIGOUNIDADE"),
+        QStringLiteral("TIPOEMPRESA"),   QStringLiteral("CODIGOEMPRESA"), QStringLiteral("HISTORICO"),     QStringLiteral("COMPENSACAO"),
+        QStringLiteral("CONTABILIZADO"), QStringLiteral("TRANSFERENCIA"), QStringLiteral("ADIANTAMENTO"),  QStringLiteral("CREDITOCHEQUE"),
+        QStringLiteral("MatrCad"),       QStringLiteral("DataCad"),       QStringLiteral("MatrAlt"),       QStringLiteral("DataAlt"),
+        QStringLiteral("MatrComp"),      QStringLiteral("DataComp")};
+    return columns;
+}
+
+// How a column of a parked source row becomes a result value.
+enum class Copy { Text, Day, Moment, Amount };
+
+QString parkedInsertHead(const QString &table, const QStringList &columns, const QStringList &sources, const QList<Copy> &copies)
+{
+    QStringList selected;
+    int amount = 2;   // V.column1 is the row number
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString &source = sources.at(i);
+        switch (copies.at(i)) {
+        case Copy::Day: selected << QStringLiteral("substr(F.") + source + QStringLiteral(", 1, 10) || ' 00:00:00'"); break;
+        case Copy::Moment: selected << QStringLiteral("F.") + source; break;
+        case Copy::Amount: selected << QStringLiteral("V.column") + QString::number(amount++); break;
+        case Copy::Text: selected << QStringLiteral("COALESCE(F.") + source + QStringLiteral(", '')"); break;
+        }
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
+        + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM (VALUES ");
+}
+
+} // namespace
+
+QString instalmentBatchInsertHead(const AllocationParameters &p)
+{
+    return QStringLiteral("INSERT INTO ") + instalmentResultTable(p.side) + QStringLiteral(" (")
+        + instalmentResultColumns(p.side).join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+}
+
+QString bankBatchInsertHead(const AllocationParameters &p)
+{
+    return QStringLiteral("INSERT INTO ") + bankResultTable(p.side) + QStringLiteral(" (") + bankResultColumns().join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES ");
+}
+
+QString instalmentParkedInsertHead(const AllocationParameters &p)
+{
+    const InstalmentColumns c(p.side);
+    QList<Copy> copies(c.count(), Copy::Text);
+    for (int i : {c.emissao(), c.vencimento(), c.recebimento()})
+        copies[i] = Copy::Day;
+    for (int i : {c.valor(), c.desconto(), c.acrescimo()})
+        copies[i] = Copy::Amount;
+    return parkedInsertHead(instalmentResultTable(p.side), instalmentResultColumns(p.side), instalmentSourceColumns(p.side), copies);
+}
+
+QString bankParkedInsertHead(const AllocationParameters &p)
+{
+    using namespace BankColumn;
+    QList<Copy> copies(Count, Copy::Text);
+    copies[Data] = copies[Hora] = Copy::Moment;
+    copies[ValorLiq] = Copy::Amount;
+    for (int i : {Compensacao, DataCad, DataAlt, DataComp})
+        copies[i] = Copy::Day;
+    return parkedInsertHead(bankResultTable(p.side), bankResultColumns(), bankSourceColumns(), copies);
+}
+
+QString parkedInsertTail(const QString &parkedTable)
+{
+    return QStringLiteral(") AS V JOIN ") + parkedTable + QStringLiteral(" AS F ON F.ROWID = V.column1");
+}
+
+QString storedCandidatesSql(const AllocationParameters &p)
+{
+    const QString source = expense(p) ? QStringLiteral("APLICACAOP") : QStringLiteral("APLICACAOR");
+    const QStringList key = instalmentResultColumns(p.side).mid(0, InstalmentColumns(p.side).keyCount);
+    QString columns, join;
+    for (const QString &k : key) {
+        columns += QStringLiteral("R.") + k + QStringLiteral(", ");
+        join += QStringLiteral(" AND R.") + k + QStringLiteral(" = A.") + k;
+    }
+    return QStringLiteral("SELECT DISTINCT ") + columns
+        + QStringLiteral("R.CodigoAplicacao, R.CodigoCategoria, R.Recebimento FROM ") + source + QStringLiteral(" A, ")
+        + instalmentResultTable(p.side) + QStringLiteral(" R WHERE A.CodigoEmp >= '") + p.initialCompany
+        + QStringLiteral("' AND A.CodigoEmp <= '") + p.finalCompany + QStringLiteral("' AND A.RECEBIMENTO >= ") + initialDateLiteral(p)
+        + QStringLiteral(" AND A.RECEBIMENTO <= ") + baseDateLiteral(p) + join
+        + QStringLiteral(" AND R.CodigoCategoria = A.CodigoCategoria AND EXISTS (SELECT * FROM PERMISSAO WHERE PERMISSAO.CODIGOEMP = "
+                         "R.CodigoEmp AND PERMISSAO.MATRICULA = '")
+        + user(p) + QStringLiteral("')");
+}
+
+qint64 sideLockKey(AllocationSide side)
+{
+    // An arbitrary constant of this module ("GTR" and the side), apart from other users' keys.
+    return side == AllocationSide::Expense ? 0x475452'01LL : 0x475452'02LL;
+}
+
+QString sideWriteLockSql(const AllocationParameters &p)
+{
+    // Changes nothing, but a write statement takes the write lock at once.
+    return QStringLiteral("DELETE FROM ") + instalmentResultTable(p.side) + QStringLiteral(" WHERE 1 = 0");
+}
+
+QString passUnchangedText(AllocationSide side, bool bankPass, const DbError &cause)
+{
+    const QString source = bankPass ? QStringLiteral("Lançamentos Bancários")
+        : side == AllocationSide::Expense ? QStringLiteral("Compromissos Pagos")
+                                          : QStringLiteral("Títulos Recebidos");
+    QString why;
+    switch (cause.number) {
+    case ErrRecordLocked: why = QStringLiteral("registros bloqueados por outro usuário"); break;
+    case ErrDeleteRefused: why = QStringLiteral("há registros associados aos resultados"); break;
+    default: why = QStringLiteral("o banco de dados recusou a gravação"); break;
+    }
+    return source + QStringLiteral(" não recalculados: ") + why;
+}
+
+QString otherCalculationText() { return QStringLiteral("Outro cálculo de rateio está em andamento. Tente novamente em instantes."); }
+
 QString noSourceRowsText(AllocationSide side)
 {
     return side == AllocationSide::Expense ? QStringLiteral("Não existem registros em Compromissos Pagos para parâmetros informados")
@@ -442,15 +598,6 @@ QString earlierPaymentText(const AllocationParameters &p, const SourceRow &row, 
     out += QStringLiteral("-") + row.value(c.application()).trimmed() + QStringLiteral("-") + row.value(c.category()).trimmed();
     return out + QStringLiteral(" Efetuado em data anterior (") + displayDay(storedRecebimento)
         + QStringLiteral(") a data inicial informada. Verifique e corrija");
-}
-
-QString doubledApostrophes(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\'')))
-        return text;
-    QString out = text;
-    out.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return out;
 }
 
 QString dateDigits(const QString &t)
@@ -529,6 +676,9 @@ Money shareAmount(const QString &dbText)
     return Money::parse(NumericOrZero(dbText, QLatin1Char('.'))).value_or(Money{});
 }
 
-QString amountLiteral(const Money &amount, QChar decimalSeparator) { return NumericOrZero(amount, decimalSeparator); }
+QString amountLiteral(const AllocationParameters &p, const Money &amount)
+{
+    return SqlNumber(amount, Dialect::forServerType(p.serverType), p.decimalSeparator);
+}
 
 } // namespace gtr

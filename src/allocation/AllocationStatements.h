@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbError.h"
 #include "Money.h"
 
 #include <QChar>
@@ -84,17 +85,44 @@ QString bankLookupSql(const AllocationParameters &p, const SourceRow &row);
 QString bankInsertSql(const AllocationParameters &p, const SourceRow &row);
 QString bankAddSql(const AllocationParameters &p, const SourceRow &row);
 
+// Statements of the batch writer ------------------------------------------------------------
+
+// The names the source statements give their columns, in the order of InstalmentColumns and
+// BankColumn (the engine finds them by name in what the statement returns).
+QStringList instalmentSourceColumns(AllocationSide side);
+QStringList bankSourceColumns();
+// "INSERT INTO <result table> (<columns>) VALUES " for rows in source column order.
+QString instalmentBatchInsertHead(const AllocationParameters &p);
+QString bankBatchInsertHead(const AllocationParameters &p);
+// The insert of result rows taken from source rows parked in `parkedTable` (SQLite): only the
+// row number and the summed amounts are sent, as "(rowid, amount, ...)" tuples between head
+// and tail; the server copies the rest (texts as the single-row insert writes them, a null
+// as '', dates as their day literals).
+QString instalmentParkedInsertHead(const AllocationParameters &p);
+QString bankParkedInsertHead(const AllocationParameters &p);
+QString parkedInsertTail(const QString &parkedTable);
+// Stored results that a source row of this run may meet: those of the range whose instalment
+// has a split of the same category paid from the initial date on (key, application, category
+// and Recebimento). Without an initial date the delete leaves none.
+QString storedCandidatesSql(const AllocationParameters &p);
+// Serializes the calculations of one side: the key of a transaction-scoped lock where the
+// dialect has one; elsewhere a write that takes the database's write lock at once.
+qint64 sideLockKey(AllocationSide side);
+QString sideWriteLockSql(const AllocationParameters &p);
+
 // Occurrence texts, without the full stop that the list appends.
 QString noSourceRowsText(AllocationSide side);
 QString noBankRowsText();
 QString finishedText();
+// A pass that left its results as they were, by the cause of the refusal.
+QString passUnchangedText(AllocationSide side, bool bankPass, const DbError &cause);
+// A second calculation of the side that waited in vain for the first.
+QString otherCalculationText();
 // A source row meeting a stored result of another payment date while an initial date is given.
 QString earlierPaymentText(const AllocationParameters &p, const SourceRow &row, const QString &storedRecebimento);
 
 // Value forms of the spliced source values ----------------------------------------------------
 
-// The text with each apostrophe doubled, so it is stored unchanged between apostrophes.
-QString doubledApostrophes(const QString &text);
 // A date read from the database ('YYYY-MM-DD[ HH:MM:SS]') as "DDMMYYYY" or "DDMMYYYYHHMMSS";
 // empty when the text holds no date.
 QString dateDigits(const QString &dbText);
@@ -107,7 +135,7 @@ QString sortableDay(const QString &dbText);
 QString displayDay(const QString &dbText);
 // A share as the database computed it, rounded to two decimals; a negative share counts 0.00.
 Money shareAmount(const QString &dbText);
-// The amount as an SQL literal with the configured separator.
-QString amountLiteral(const Money &amount, QChar decimalSeparator);
+// The amount as the run's dialect reads it (SqlNumber with the configured separator).
+QString amountLiteral(const AllocationParameters &p, const Money &amount);
 
 } // namespace gtr

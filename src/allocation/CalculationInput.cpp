@@ -1,6 +1,7 @@
 #include "CalculationInput.h"
 
 #include "Conversions.h"
+#include "SqlText.h"
 
 namespace gtr {
 

@@ -40,6 +40,7 @@ LiteralAllocation::Step LiteralAllocation::check(const DbError &error, Allocatio
         outcome->error = error;
         return Step::Fatal;
     }
+    ++outcome->warnings;
     const QString text = refusalWarningText(error);
     if (m_callbacks.warning)
         m_callbacks.warning(text, error);

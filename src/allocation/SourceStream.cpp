@@ -7,8 +7,8 @@ namespace gtr {
 namespace {
 const QString kParking = QStringLiteral("GTR_RATEIO_FONTE");
 
-bool isSqlite(const Dialect &d) { return d.kind() == Dialect::Kind::Sqlite; }
-bool isPostgreSql(const Dialect &d) { return d.kind() == Dialect::Kind::PostgreSql; }
+bool parked(const Dialect &d) { return d.sourceStreaming() == Dialect::Streaming::ParkedTable; }
+bool cursor(const Dialect &d) { return d.sourceStreaming() == Dialect::Streaming::ScrollCursor; }
 } // namespace
 
 SourceStream::SourceStream(DbSession &session, const Dialect &dialect, int rowsPerBlock)
@@ -25,20 +25,20 @@ DbError SourceStream::open(const QString &selectSql)
     m_selectSql = selectSql;
     m_count = m_blockStart = m_read = 0;
 
-    if (isSqlite(m_dialect)) {
-        m_session.executeInBatch(QStringLiteral("DROP TABLE IF EXISTS temp.") + kParking);
-        if (DbError e = m_session.executeInBatch(QStringLiteral("CREATE TEMP TABLE ") + kParking + QStringLiteral(" AS ") + selectSql))
+    if (parked(m_dialect)) {
+        m_session.executeInBatch(m_dialect.releaseSourceSql(kParking));
+        if (DbError e = m_session.executeInBatch(m_dialect.parkSourceSql(kParking, selectSql)))
             return m_error = e;
         m_open = true;
-        RecordSet rs = m_session.query(QStringLiteral("SELECT COUNT(*) AS N FROM temp.") + kParking);
+        RecordSet rs = m_session.query(QStringLiteral("SELECT COUNT(*) AS N FROM ") + m_dialect.parkedTableName(kParking));
         if (!rs.ok())
             return m_error = rs.error();
         m_count = rs.text(QStringLiteral("N")).toLongLong();
-    } else if (isPostgreSql(m_dialect)) {
+    } else if (cursor(m_dialect)) {
         // Planned for reading every row, as a plain query is, so rows of equal sort keys
         // come in the same order.
         m_session.executeInBatch(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1.0"));
-        if (DbError e = m_session.executeInBatch(QStringLiteral("DECLARE ") + kParking + QStringLiteral(" SCROLL CURSOR FOR ") + selectSql))
+        if (DbError e = m_session.executeInBatch(m_dialect.parkSourceSql(kParking, selectSql)))
             return m_error = e;
         m_open = true;
         QSqlQuery move(m_session.database());
@@ -52,6 +52,7 @@ DbError SourceStream::open(const QString &selectSql)
         BlockReader counter(m_session, false);
         if (DbError e = counter.open(selectSql))
             return m_error = e;
+        m_columnNames = counter.columnNames();
         QStringList row;
         while (counter.next(row))
             ++m_count;
@@ -66,22 +67,19 @@ DbError SourceStream::open(const QString &selectSql)
 
 bool SourceStream::openBlock()
 {
-    m_reader = std::make_unique<BlockReader>(m_session, isSqlite(m_dialect));
-    QString sql;
-    if (isSqlite(m_dialect))
-        sql = QStringLiteral("SELECT ROWID, * FROM temp.%1 WHERE ROWID > %2 AND ROWID <= %3 ORDER BY ROWID")
-                  .arg(kParking)
-                  .arg(m_read)
-                  .arg(m_read + m_rowsPerBlock);
-    else if (isPostgreSql(m_dialect))
-        sql = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(m_rowsPerBlock).arg(kParking);
-    else
-        sql = m_selectSql;
+    m_reader = std::make_unique<BlockReader>(m_session, parked(m_dialect));
+    const bool blocks = parked(m_dialect) || cursor(m_dialect);
+    const QString sql = blocks ? m_dialect.sourceBlockSql(kParking, m_read, m_rowsPerBlock) : m_selectSql;
     m_blockStart = m_read;
     if (DbError e = m_reader->open(sql)) {
         m_error = e;
         return false;
     }
+    QStringList names = m_reader->columnNames();
+    if (parked(m_dialect) && !names.isEmpty())
+        names.removeFirst();   // the ROWID
+    if (!names.isEmpty())
+        m_columnNames = names;
     return true;
 }
 
@@ -92,7 +90,7 @@ bool SourceStream::next(QStringList &row)
     for (;;) {
         if (m_reader->next(row)) {
             ++m_read;
-            if (isSqlite(m_dialect))
+            if (parked(m_dialect))
                 m_rowId = row.takeFirst().toLongLong();
             return true;
         }
@@ -102,7 +100,7 @@ bool SourceStream::next(QStringList &row)
         }
         // A block came to its end: the next one, unless the whole statement was the block
         // or the block ended short.
-        const bool blocks = isSqlite(m_dialect) || isPostgreSql(m_dialect);
+        const bool blocks = parked(m_dialect) || cursor(m_dialect);
         if (!blocks || m_read - m_blockStart < m_rowsPerBlock || m_read >= m_count)
             return false;
         if (!openBlock())
@@ -112,7 +110,7 @@ bool SourceStream::next(QStringList &row)
 
 QString SourceStream::parkedTable() const
 {
-    return isSqlite(m_dialect) ? QStringLiteral("temp.") + kParking : QString();
+    return m_dialect.parkedTableName(kParking);
 }
 
 void SourceStream::close()
@@ -123,10 +121,9 @@ void SourceStream::close()
     m_open = false;
     if (!m_session.isOpen())
         return;
-    if (isSqlite(m_dialect))
-        m_session.executeInBatch(QStringLiteral("DROP TABLE IF EXISTS temp.") + kParking);
-    else if (isPostgreSql(m_dialect))
-        m_session.executeInBatch(QStringLiteral("CLOSE ") + kParking);
+    const QString release = m_dialect.releaseSourceSql(kParking);
+    if (!release.isEmpty())
+        m_session.executeInBatch(release);
 }
 
 } // namespace gtr

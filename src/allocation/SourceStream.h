@@ -12,9 +12,9 @@ namespace gtr {
 // has open, with the row count known before the first row (the progress bar's maximum).
 // The drivers buffer a whole result in memory (the SQLite driver always does inside a
 // transaction), so the rows are parked on the server and read a block at a time:
-//  - SQLITE: a temporary table made from the statement, read by ROWID ranges;
-//  - POSTGRESQL: a scrollable cursor, counted with MOVE and read with FETCH;
-//  - any other dialect: the statement read once to count and once more to process.
+// How is the dialect's (Dialect::sourceStreaming): a temporary table read by ROWID ranges, a
+// scrollable cursor counted with MOVE and read with FETCH, or the statement read once to
+// count and once more to process.
 class SourceStream {
 public:
     SourceStream(DbSession &session, const Dialect &dialect, int rowsPerBlock = 4096);
@@ -24,6 +24,9 @@ public:
 
     DbError open(const QString &selectSql);
     qint64 rowCount() const { return m_count; }
+    // The names of the statement's columns, in the order next() gives them (known once the
+    // first block is open).
+    const QStringList &columnNames() const { return m_columnNames; }
     // The next row; false at the end or after an error (see error()).
     bool next(QStringList &row);
     const DbError &error() const { return m_error; }
@@ -48,6 +51,7 @@ private:
     qint64 m_read = 0;
     qint64 m_rowId = 0;
     bool m_open = false;
+    QStringList m_columnNames;
     DbError m_error;
 };
 

@@ -6,6 +6,7 @@
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "frmCalendar.h"
 #include "frmGridAll.h"
 
@@ -32,7 +33,7 @@ QString companyLookupSql(const QString &matricula)
 {
     return QStringLiteral("SELECT Codigo, NomeAbrev as Nome FROM EMPRESA, PERMISSAO WHERE EMPRESA.Codigo =  "
                           "PERMISSAO.CODIGOEMP AND PERMISSAO.MATRICULA  = '")
-        + doubledApostrophes(matricula) + QStringLiteral("' ORDER BY CODIGO");
+        + SqlQuoted(matricula) + QStringLiteral("' ORDER BY CODIGO");
 }
 
 namespace {
@@ -398,7 +399,10 @@ void frmMovGtrRat::runCalculation()
     QCoreApplication::processEvents();
     lstOcorrencias->setEnabled(true);
     lstOcorrencias->scrollToBottom();
-    if (!outcome.completed) {
+    if (outcome.otherCalculationRunning) {
+        // Nothing was changed and nothing is wrong with the session: the user tries again.
+        Prompter::current().message(outcome.error.description, Prompter::Icon::Warning);
+    } else if (!outcome.completed) {
         // As for any database error of a calculation: the box, then the end of the program.
         ShowErrorBox(outcome.error);
         EndRun();

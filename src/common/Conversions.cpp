@@ -14,17 +14,6 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// The database expects a point only when the configuration says so; anything else is a comma.
-QChar outputSeparator(QChar decimalSeparator)
-{
-    return decimalSeparator == QLatin1Char('.') ? QLatin1Char('.') : QLatin1Char(',');
-}
-
-QString zeroAmount(QChar decimalSeparator)
-{
-    return QStringLiteral("0") + outputSeparator(decimalSeparator) + QStringLiteral("00");
-}
-
 // Brazilian regional reading: "," is the decimal separator and every "." is grouping.
 Money readRegional(const QString &text)
 {
@@ -62,19 +51,6 @@ qsizetype lastSeparatorIndex(const QString &text)
 int FindText(const QString &needle, const QString &haystack)
 {
     return static_cast<int>(haystack.indexOf(needle, 0, Qt::CaseSensitive)) + 1;
-}
-
-QString SqlSafeText(const QString &text)
-{
-    QString safe = text;
-    safe.replace(QLatin1Char('\''), QLatin1Char(' '));
-    return safe;
-}
-
-QString SqlSafeText(QString &text)
-{
-    text.replace(QLatin1Char('\''), QLatin1Char(' '));
-    return text;
 }
 
 QString RemoveAmpersands(const QString &text)
@@ -157,53 +133,6 @@ Money ParseCurrency(const QString &text, QChar decimalSeparator)
 Money ParseCurrency(const QString &text)
 {
     return ParseCurrency(text, session().decimalChar());
-}
-
-QString NumericOrZero(const QString &text, QChar decimalSeparator)
-{
-    const QString s = text.trimmed();
-    const bool plainAmount = std::all_of(s.cbegin(), s.cend(), [](QChar c) {
-        return isAsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char(',');
-    });
-    if (s.isEmpty() || !plainAmount)
-        return zeroAmount(decimalSeparator);
-
-    // The last "." or "," is the decimal separator and the other kind before it is grouping;
-    // the same kind repeated ("1.234.567") leaves the value unknown, so it gives zero.
-    QString whole = s;
-    QString fraction;
-    const qsizetype last = lastSeparatorIndex(s);
-    if (last >= 0) {
-        const QChar decimal = s[last];
-        whole = s.left(last);
-        whole.remove(decimal == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
-        if (whole.contains(decimal))
-            return zeroAmount(decimalSeparator);
-        // Four digits decide the rounding to two without rounding twice.
-        fraction = s.mid(last + 1).left(4);
-    }
-    const std::optional<Money> value = Money::parse(whole + QLatin1Char('.') + fraction, QLatin1Char('.'));
-    if (!value)
-        return zeroAmount(decimalSeparator);
-    // More than two decimals are rounded, half away from zero.
-    return NumericOrZero(*value, decimalSeparator);
-}
-
-QString NumericOrZero(const QString &text)
-{
-    return NumericOrZero(text, session().decimalChar());
-}
-
-QString NumericOrZero(const Money &value, QChar decimalSeparator)
-{
-    if (value.isNegative())
-        return zeroAmount(decimalSeparator);
-    return value.toString(2, outputSeparator(decimalSeparator));
-}
-
-QString NumericOrZero(const Money &value)
-{
-    return NumericOrZero(value, session().decimalChar());
 }
 
 QString FormatContaContabil(const QString &code, const QString &accountMask)

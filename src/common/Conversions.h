@@ -12,11 +12,6 @@ namespace gtr {
 // an empty needle is found at position 1.
 int FindText(const QString &needle, const QString &haystack);
 
-// Every apostrophe becomes one blank, so typed text can sit inside a quoted SQL literal.
-QString SqlSafeText(const QString &text);
-// As above, and the caller's variable is changed too.
-QString SqlSafeText(QString &text);
-
 QString RemoveAmpersands(const QString &text);
 // Every character below code 32 (line breaks, tabs) becomes one blank; the length is kept.
 QString BlankControlChars(const QString &text);
@@ -35,13 +30,6 @@ bool FolderExists(const QString &path);
 // Reads a typed amount; unreadable text gives zero.
 Money ParseCurrency(const QString &text, QChar decimalSeparator);
 Money ParseCurrency(const QString &text);
-
-// The amount with two decimals and the configured separator, ready to be spliced into SQL;
-// negative, empty or unreadable amounts give zero ("0.00" / "0,00").
-QString NumericOrZero(const QString &text, QChar decimalSeparator);
-QString NumericOrZero(const QString &text);
-QString NumericOrZero(const Money &value, QChar decimalSeparator);
-QString NumericOrZero(const Money &value);
 
 // The account code laid out over the account mask ("9" takes a digit), at least 15 characters.
 QString FormatContaContabil(const QString &code, const QString &accountMask);

@@ -23,7 +23,6 @@ public:
     static Money fromDbText(const QString &text);
 
     constexpr std::int64_t units() const { return m_units; }
-    constexpr bool isZero() const { return m_units == 0; }
     constexpr bool isNegative() const { return m_units < 0; }
 
     // Rounds half away from zero to the given number of decimals (0..4).

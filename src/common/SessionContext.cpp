@@ -42,11 +42,4 @@ QDateTime serverClock()
     return clockSlot() ? clockSlot()() : QDateTime::currentDateTime();
 }
 
-QString padCode(const QString &value, int width)
-{
-    if (width <= 0)
-        return {};
-    return value.leftJustified(width, QLatin1Char(' '), true);
-}
-
 } // namespace gtr

@@ -67,7 +67,5 @@ void resetSession();
 void setServerClock(std::function<QDateTime()> clock);
 QDateTime serverClock();
 
-// Blank-pads text on the right and cuts it to exactly width characters.
-QString padCode(const QString &value, int width);
 
 } // namespace gtr

@@ -78,6 +78,7 @@ void BlockReader::close()
         m_statement = nullptr;
     }
     m_columns.clear();
+    m_names.clear();
     m_fetched = m_position = 0;
     m_atEnd = true;
 }
@@ -116,6 +117,7 @@ DbError BlockReader::open(const QString &sql)
         if (!SQL_SUCCEEDED(SQLDescribeColW(m_statement, i + 1, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size, &digits,
                                            &nullable)))
             size = kMaxWidth;
+        m_names << QString::fromUtf16(reinterpret_cast<const char16_t *>(name), std::clamp<int>(nameLength, 0, int(std::size(name)) - 1));
         Column &c = m_columns[i];
         // Room for the digits, sign, point and exponent of numbers, and the terminator.
         c.width = int(std::clamp<SQLULEN>(size + 8, kMinWidth, kMaxWidth));

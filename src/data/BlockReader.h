@@ -23,6 +23,8 @@ public:
 
     DbError open(const QString &sql);
     int columnCount() const { return int(m_columns.size()); }
+    // The result's column names, in select-list order.
+    const QStringList &columnNames() const { return m_names; }
     // The next row, columns in select-list order (a null reads as empty text). False at the
     // end or after an error (see error()).
     bool next(QStringList &row);
@@ -43,6 +45,7 @@ private:
     int m_rowsPerFetch;
     void *m_statement = nullptr;
     std::vector<Column> m_columns;
+    QStringList m_names;
     unsigned long m_fetched = 0;   // SQLULEN rows in the current block
     unsigned long m_position = 0;
     bool m_atEnd = true;

@@ -41,6 +41,60 @@ int mapDriverError(const QString &sqlState, const QString &nativeCode, const QSt
     return ErrServerFailed;
 }
 
+DatabaseCause databaseCause(const DbError &error)
+{
+    if (!error.isError())
+        return DatabaseCause::None;
+    const QString state = error.sqlState.toUpper();
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+        || state == QLatin1String("57P03"))
+        return DatabaseCause::ConnectionLost;
+    if (state == QLatin1String("25006"))
+        return DatabaseCause::ReadOnly;
+    if (state.startsWith(QLatin1String("53")))
+        return DatabaseCause::DiskFull;
+    if (state == QLatin1String("23505"))
+        return DatabaseCause::KeyConflict;
+    // SQLite's result codes come as native codes (an extended code keeps the primary in the
+    // low byte); its texts name the cause as well.
+    const QString &text = error.description;
+    const QStringList natives = error.nativeCode.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &n : natives) {
+        const int code = n.trimmed().toInt();
+        switch (code & 0xff) {
+        case 8: return DatabaseCause::ReadOnly;              // SQLITE_READONLY
+        case 13: return DatabaseCause::DiskFull;             // SQLITE_FULL
+        case 10: case 11: case 14: case 26: return DatabaseCause::ConnectionLost;   // I/O, corrupt, cannot open, not a database
+        default: break;
+        }
+        if (code == 2067 || code == 1555)                    // SQLITE_CONSTRAINT_UNIQUE, _PRIMARYKEY
+            return DatabaseCause::KeyConflict;
+    }
+    if (text.contains(QLatin1String("readonly database"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("read-only transaction"), Qt::CaseInsensitive))
+        return DatabaseCause::ReadOnly;
+    if (text.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive))
+        return DatabaseCause::DiskFull;
+    if (text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("duplicate key value"), Qt::CaseInsensitive))
+        return DatabaseCause::KeyConflict;
+    return DatabaseCause::None;
+}
+
+QString databaseCauseText(DatabaseCause cause)
+{
+    switch (cause) {
+    case DatabaseCause::ReadOnly: return QStringLiteral("O banco de dados não aceita gravações (somente leitura).");
+    case DatabaseCause::DiskFull: return QStringLiteral("Não há espaço livre para o banco de dados gravar.");
+    case DatabaseCause::ConnectionLost: return QStringLiteral("A conexão com o banco de dados foi perdida.");
+    case DatabaseCause::KeyConflict:
+        return QStringLiteral("Os resultados gravados mudaram durante o cálculo (chave duplicada).");
+    case DatabaseCause::None: break;
+    }
+    return {};
+}
+
 QString errorBoxText(const DbError &error, const QString &extra, const QString &programName)
 {
     const QChar cr(13);

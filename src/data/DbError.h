@@ -34,6 +34,14 @@ DbError moduleError(int number, const QString &description);
 // Maps a driver's SQLSTATE, native code and text to the module's error number.
 int mapDriverError(const QString &sqlState, const QString &nativeCode, const QString &text);
 
+// Why a statement was refused when the cause is the database itself and not the row: every
+// later write would be refused too (or, for a key conflict, the stored figures are in doubt),
+// so a batch operation stops instead of going on row by row.
+enum class DatabaseCause { None, ReadOnly, DiskFull, ConnectionLost, KeyConflict };
+DatabaseCause databaseCause(const DbError &error);
+// The cause in the user's words; empty for None.
+QString databaseCauseText(DatabaseCause cause);
+
 // Builds the standard error text (lines ended by a carriage return), shows it through the
 // prompter and returns it. The program line names the screen most recently activated.
 QString ShowErrorBox(const DbError &error, const QString &extra = QString());

@@ -1,6 +1,7 @@
 #include "Dialect.h"
 
 #include "SessionContext.h"
+#include "SqlText.h"
 
 #include <array>
 
@@ -134,6 +135,102 @@ QString Dialect::concatOperator() const
     case Kind::Access: return QStringLiteral("&");
     default: return QStringLiteral("||");
     }
+}
+
+QString Dialect::numericLiteral(const Money &value, QChar configuredSeparator) const
+{
+    const bool pointOnly = m_kind == Kind::Sqlite || m_kind == Kind::PostgreSql;
+    return NumericOrZero(value, pointOnly ? QLatin1Char('.') : configuredSeparator);
+}
+
+QString Dialect::savepointSql(const QString &name) const
+{
+    if (m_kind == Kind::SqlServer || m_kind == Kind::SybaseSrv)
+        return QStringLiteral("SAVE TRANSACTION ") + name;
+    return QStringLiteral("SAVEPOINT ") + name;
+}
+
+QString Dialect::rollbackToSavepointSql(const QString &name) const
+{
+    if (m_kind == Kind::SqlServer || m_kind == Kind::SybaseSrv)
+        return QStringLiteral("ROLLBACK TRANSACTION ") + name;
+    return QStringLiteral("ROLLBACK TO SAVEPOINT ") + name;
+}
+
+QString Dialect::releaseSavepointSql(const QString &name) const
+{
+    if (m_kind == Kind::SqlServer || m_kind == Kind::SybaseSrv || m_kind == Kind::Oracle)
+        return {};
+    return QStringLiteral("RELEASE SAVEPOINT ") + name;
+}
+
+bool Dialect::multiRowInsert() const
+{
+    return m_kind == Kind::Sqlite || m_kind == Kind::PostgreSql || m_kind == Kind::SqlServer;
+}
+
+Dialect::Streaming Dialect::sourceStreaming() const
+{
+    switch (m_kind) {
+    case Kind::Sqlite: return Streaming::ParkedTable;
+    case Kind::PostgreSql: return Streaming::ScrollCursor;
+    default: return Streaming::ReadTwice;
+    }
+}
+
+QString Dialect::parkSourceSql(const QString &name, const QString &selectSql) const
+{
+    switch (sourceStreaming()) {
+    case Streaming::ParkedTable: return QStringLiteral("CREATE TEMP TABLE ") + name + QStringLiteral(" AS ") + selectSql;
+    case Streaming::ScrollCursor: return QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + selectSql;
+    case Streaming::ReadTwice: break;
+    }
+    return selectSql;
+}
+
+QString Dialect::sourceBlockSql(const QString &name, qint64 from, int rows) const
+{
+    switch (sourceStreaming()) {
+    case Streaming::ParkedTable:
+        return QStringLiteral("SELECT ROWID, * FROM %1 WHERE ROWID > %2 AND ROWID <= %3 ORDER BY ROWID")
+            .arg(parkedTableName(name))
+            .arg(from)
+            .arg(from + rows);
+    case Streaming::ScrollCursor: return QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(name);
+    case Streaming::ReadTwice: break;
+    }
+    return {};
+}
+
+QString Dialect::releaseSourceSql(const QString &name) const
+{
+    switch (sourceStreaming()) {
+    case Streaming::ParkedTable: return QStringLiteral("DROP TABLE IF EXISTS ") + parkedTableName(name);
+    case Streaming::ScrollCursor: return QStringLiteral("CLOSE ") + name;
+    case Streaming::ReadTwice: break;
+    }
+    return {};
+}
+
+QString Dialect::parkedTableName(const QString &name) const
+{
+    return sourceStreaming() == Streaming::ParkedTable ? QStringLiteral("temp.") + name : QString();
+}
+
+QString Dialect::lockWaitSql(int ms) const
+{
+    switch (m_kind) {
+    case Kind::PostgreSql: return QStringLiteral("SET LOCAL lock_timeout = %1").arg(qMax(1, ms));
+    case Kind::Sqlite: return QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(1, ms));
+    default: return {};
+    }
+}
+
+QString Dialect::tryTransactionLockSql(qint64 key) const
+{
+    if (m_kind == Kind::PostgreSql)
+        return QStringLiteral("SELECT CASE WHEN pg_try_advisory_xact_lock(%1) THEN 1 ELSE 0 END AS GOT").arg(key);
+    return {};
 }
 
 const Dialect &currentDialect() { return Dialect::forServerType(session().serverType); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Money.h"
+
+#include <QChar>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -29,6 +32,41 @@ public:
     QString concatOperator() const;
     // True for the dialects whose numeric division must be forced to real arithmetic.
     bool needsRealDivision() const { return m_kind == Kind::Sqlite; }
+
+    // An amount as a numeric literal with two decimals, a negative one as zero. SQLITE and
+    // POSTGRESQL read only "." (a "," would split the value in two); the suite's dialects
+    // take the separator the configuration names.
+    QString numericLiteral(const Money &value, QChar configuredSeparator) const;
+
+    // Savepoints inside a transaction; the release is empty where the dialect has none.
+    QString savepointSql(const QString &name) const;
+    QString rollbackToSavepointSql(const QString &name) const;
+    QString releaseSavepointSql(const QString &name) const;
+    // True when one INSERT ... VALUES may carry several rows.
+    bool multiRowInsert() const;
+
+    // How a long source statement is read a block at a time inside a transaction: its rows
+    // parked in a temporary table read by ROWID ranges, a scrollable cursor, or (elsewhere)
+    // the statement read once to count and once more to process.
+    enum class Streaming { ParkedTable, ScrollCursor, ReadTwice };
+    Streaming sourceStreaming() const;
+    // The statement that parks the rows of selectSql under name; the block of rows after the
+    // first `from` (ParkedTable: with its ROWID first); and the statement releasing them.
+    QString parkSourceSql(const QString &name, const QString &selectSql) const;
+    QString sourceBlockSql(const QString &name, qint64 from, int rows) const;
+    QString releaseSourceSql(const QString &name) const;
+    // The parked table as statements name it (ParkedTable only).
+    QString parkedTableName(const QString &name) const;
+
+    // Makes the session's lock waits give up after ms milliseconds within the transaction
+    // (SQLite: for the connection); empty where the dialect has no such setting.
+    QString lockWaitSql(int ms) const;
+    // True where one writer at a time holds the database's write lock, taken by a
+    // transaction's first write.
+    bool writeLockByWriting() const { return m_kind == Kind::Sqlite; }
+    // Tries a lock held until the transaction ends, without waiting: one row, one column,
+    // 1 when taken. Empty where the dialect has none.
+    QString tryTransactionLockSql(qint64 key) const;
 
 private:
     Dialect(Kind kind, const QString &name) : m_kind(kind), m_name(name) {}

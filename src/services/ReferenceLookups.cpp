@@ -4,6 +4,7 @@
 #include "DbSession.h"
 #include "DesktopServices.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -4,6 +4,7 @@
 #include "DbSession.h"
 #include "Dialect.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 
 #include <QNetworkInterface>
 #include <algorithm>

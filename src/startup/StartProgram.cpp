@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "Prompter.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 
 #include <QCoreApplication>
 #include <QDir>

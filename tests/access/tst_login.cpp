@@ -8,6 +8,7 @@
 #include "Relayout.h"
 #include "SessionContext.h"
 #include "ScreenChecks.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "mdiMain.h"

@@ -4,6 +4,7 @@
 
 #include "Money.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 
 #include <QtTest>
 

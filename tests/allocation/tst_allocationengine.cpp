@@ -2,6 +2,7 @@
 #include "AllocationFixture.h"
 #include "LiteralAllocation.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void interruptedPassKeepsPreviousResults_data();
     void interruptedPassKeepsPreviousResults();
     void lostConnectionKeepsPreviousResults();
+    void commaSeparatorGivesSameRows_data() { addBackendRows(); }
+    void commaSeparatorGivesSameRows();
 };
 
 void TestAllocationEngine::matchesLiteralOnRandomData_data()
@@ -560,9 +563,9 @@ void TestAllocationEngine::earlierPaymentIsReported()
     const QString suffix = QStringLiteral(") a data inicial informada. Verifique e corrija.");
     QCOMPARE(record.occurrences.size(), 3);
     QCOMPARE(record.occurrences.at(0), line);
-    QVERIFY2(record.occurrences.at(1) == prefix + QStringLiteral("12/05/2026") + suffix
-                 || record.occurrences.at(1) == prefix + QStringLiteral("13/05/2026") + suffix,
-             qPrintable(record.occurrences.at(1)));
+    const QString listedDate = record.occurrences.at(1).mid(prefix.size(), 10);
+    QVERIFY2(listedDate == QLatin1String("12/05/2026") || listedDate == QLatin1String("13/05/2026"), qPrintable(record.occurrences.at(1)));
+    QCOMPARE(record.occurrences.at(1), prefix + listedDate + suffix);
     QCOMPARE(record.occurrences.at(2), QStringLiteral("Rateio finalizado para parâmetros informados."));
     QCOMPARE(amountsByApplication(tdb, table),
              (QMap<QString, QString>{{QStringLiteral("ADM"), QStringLiteral("70.00/1.00/2.00")},
@@ -840,6 +843,36 @@ void TestAllocationEngine::lostConnectionKeepsPreviousResults()
     QVERIFY(record.warnings.isEmpty());
     QVERIFY(!session.open(tdb.connectString()));
     QCOMPARE(snapshot(session), before);
+}
+
+// "," as the configuration's separator: SQLite and PostgreSQL still read amounts with a point,
+// so both sides give the rows of a run with "." to the cent, with no refused row.
+void TestAllocationEngine::commaSeparatorGivesSameRows()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
+    AllocationFixture f(tdb.session());
+    QVERIFY(f.begin());
+    buildRandomFixture(f, 60, kUser);
+    QVERIFY(f.commit());
+    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
+        AllocationParameters p = parameters(tdb, side);
+        RunRecord point;
+        QVERIFY(runWith(Method::Engine, tdb.session(), p, point).completed);
+        const QMap<QString, QStringList> expected = snapshot(tdb.session());
+        QVERIFY(!expected.value(instalmentResultTable(side)).isEmpty());
+        QVERIFY(!expected.value(bankResultTable(side)).isEmpty());
+
+        p.decimalSeparator = QLatin1Char(',');
+        RunRecord comma;
+        const AllocationOutcome outcome = runWith(Method::Engine, tdb.session(), p, comma);
+        QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
+        QCOMPARE(comma.warnings, QStringList());
+        QCOMPARE(outcome.incomplete(), false);
+        QCOMPARE(comma.occurrences, point.occurrences);
+        QCOMPARE(snapshot(tdb.session()), expected);
+    }
 }
 
 GTR_TEST_MAIN(TestAllocationEngine)

@@ -1,5 +1,6 @@
 #include "AllocationStatements.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestMain.h"
 
 using namespace gtr;
@@ -185,8 +186,13 @@ void TestAllocationStatements::rowStatements()
                             "= 'F'  AND  CODIGOEMPRESA   = 'D''ARC LTDA    '  AND  CODIGODOCUMENTO = 'NF        '  AND  SERIE           = "
                             "'A'' '  AND  NUMERO          = '000042    '  AND  PARCELA         = '001'  AND  CODIGOAPLICACAO = "
                             "'COM            '  AND  CODIGOCATEGORIA = '10' "));
+    // With "," configured SQLite still reads a point; the suite's dialects take the comma.
     p.decimalSeparator = QLatin1Char(',');
     QVERIFY(instalmentAddSql(p, row).startsWith(
+        QStringLiteral("UPDATE APLICACAORATP SET VALOR = VALOR + 600.00,             VALORDESCONTO = VALORDESCONTO + 0.00, ")));
+    AllocationParameters suite = p;
+    suite.serverType = QStringLiteral("SQLSERVER");
+    QVERIFY(instalmentAddSql(suite, row).startsWith(
         QStringLiteral("UPDATE APLICACAORATP SET VALOR = VALOR + 600,00,             VALORDESCONTO = VALORDESCONTO + 0,00, ")));
     QCOMPARE(earlierPaymentText(p, row, QStringLiteral("2026-04-10 00:00:00")),
              QStringLiteral("Registro de rateio: 01-0001-F-D'ARC LTDA-NF-A'-000042-001-COM-10 Efetuado em data anterior (10/04/2026) a "

@@ -2,6 +2,7 @@
 #include "ConnectionConfig.h"
 #include "PasswordCipher.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
@@ -55,12 +56,12 @@ CliRun runCli(const QStringList &arguments, const QString &password = kPassword)
     return run;
 }
 
-QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
+QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb, const QString &decimalSeparator = QStringLiteral("."))
 {
     ConnectionConfig config;
     config.serverType = tdb.serverType();
     config.connectString = tdb.connectString();
-    config.decimalSeparator = QStringLiteral(".");
+    config.decimalSeparator = decimalSeparator;
     const QString path = dir.filePath(QStringLiteral("TESTE.INI"));
     return WriteConnectionConfig(path, config).isEmpty() ? path : QString();
 }
@@ -68,7 +69,7 @@ QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
 const QString kUser = padCode(QStringLiteral("TESTE"), 15);
 
 // Companies 01 and 02; TESTE acts for 01 only; LIMITADO for 01 with grants that leave out
-// the expense calculation; VENCIDO never renewed the password. One payable split of 100.00
+// the expense calculation; VENCIDO never renewed the password. One payable split of 100.03
 // spread 60/40.
 bool smallData(TestDatabase &tdb)
 {
@@ -95,9 +96,9 @@ bool smallData(TestDatabase &tdb)
                                         padCode(QStringLiteral("X"), 14), padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "),
                                         padCode(QStringLiteral("1"), 10)};
     f.payableDocument(d);
-    f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("100"));
+    f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("100.03"));
     f.payableSplit(d, QStringLiteral("001"), adm, QStringLiteral("10"), QStringLiteral("2026-05-01 00:00:00"), QStringLiteral("2026-05-30 00:00:00"),
-                   QStringLiteral("2026-06-01 00:00:00"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"));
+                   QStringLiteral("2026-06-01 00:00:00"), QStringLiteral("100.03"), QStringLiteral("0"), QStringLiteral("0.02"));
     return f.commit();
 }
 
@@ -389,31 +390,43 @@ void TestCalcCommand::refusedInputs()
 
 void TestCalcCommand::runListsOccurrences_data()
 {
-    addBackendColumn();
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("separator");
+    // The configuration's separator must not change what SQLite and PostgreSQL store.
     for (const QString &b : availableBackends())
-        QTest::newRow(qPrintable(b)) << b;
+        for (const char *separator : {".", ","})
+            QTest::addRow("%s, \"%s\"", qPrintable(b), separator) << b << QString::fromLatin1(separator);
 }
 
 void TestCalcCommand::runListsOccurrences()
 {
     QFETCH(QString, backend);
+    QFETCH(QString, separator);
     QTemporaryDir dir;
     DbSession session(QStringLiteral("fixture"));
     TestDatabase tdb(backend, &session);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeConfig(dir, tdb, separator);
     const CliRun run = runCli({QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-base"),
                                QStringLiteral("150626"), QStringLiteral("--sem-bancos")});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    if (run.exitCode != 0)
+        qWarning().noquote() << run.err;
+    QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              (QStringList{QStringLiteral("Não existem registros em Lançamentos Bancários para parâmetros informados."),
                           QStringLiteral("Rateio finalizado para parâmetros informados.")}));
     // Without a terminal: what is being read first, then a line per tenth.
     QVERIFY2(run.err.startsWith(QStringLiteral("Lendo Compromissos Pagos…\n")), qPrintable(run.err));
     QVERIFY2(run.err.contains(QStringLiteral("\nCompromissos Pagos: 2 de 2 (100%)\n")), qPrintable(run.err));
-    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")), QStringLiteral("2"));
+    QStringList amounts;
+    RecordSet rs = session.query(QStringLiteral("SELECT CodigoAplicacao, Valor, ValorDesconto, ValorAcrescimo FROM APLICACAORATP "
+                                                "ORDER BY CodigoAplicacao"));
+    for (; !rs.eof(); rs.moveNext())
+        amounts << rs.textAt(0).trimmed() + QLatin1Char('=') + Money::fromDbText(rs.textAt(1)).toString(2) + QLatin1Char('/')
+                + Money::fromDbText(rs.textAt(2)).toString(2) + QLatin1Char('/') + Money::fromDbText(rs.textAt(3)).toString(2);
+    QCOMPARE(amounts, (QStringList{QStringLiteral("COM=60.02/0.00/0.01"), QStringLiteral("PROD=40.01/0.00/0.01")}));
 }
 
 void TestCalcCommand::killedRunKeepsPreviousResults_data()
@@ -439,12 +452,16 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
     const CliRun init = runCli({QStringLiteral("init-db"), QStringLiteral("--config"), config, QStringLiteral("--connect"),
                                 tdb.connectString(), QStringLiteral("--server-type"), tdb.serverType(), QStringLiteral("--demo"),
                                 QStringLiteral("--scale"), QStringLiteral("20")});
-    QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+    if (init.exitCode != 0)
+        qWarning().noquote() << init.err;
+    QCOMPARE(init.exitCode, 0);
     const QStringList calculation = {QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                      QStringLiteral("DEMO"), QStringLiteral("--empresa"), QStringLiteral("01"),
                                      QStringLiteral("--data-base"), QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))};
     const CliRun first = runCli(calculation, QStringLiteral("DEMO2026"));
-    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    if (first.exitCode != 0)
+        qWarning().noquote() << first.err;
+    QCOMPARE(first.exitCode, 0);
     const QMap<QString, QStringList> before = snapshot(session);
     QVERIFY(before.value(QStringLiteral("APLICACAORATP")).size() > 1000);
     QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAOP SET VALOR = VALOR + 1")));
@@ -485,23 +502,22 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
         if (process.waitForReadyRead(1000))
             err += QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(err.contains(midway), qPrintable(err));
-    if (sqlite) {
-        QTest::qWait(300);
-    } else {
+    if (!sqlite) {
         // Until the run waits for the row of the test.
         DbSession watcher(QStringLiteral("watcher"));
         QVERIFY(!watcher.open(tdb.connectString()));
-        bool waiting = false;
-        for (int i = 0; i < 300 && !waiting && process.state() == QProcess::Running; ++i) {
-            waiting = watcher.query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                                   "AND query LIKE '%INSERT INTO APLICACAORATP%'"))
-                          .text(QStringLiteral("N")) != QLatin1String("0");
-            if (!waiting)
-                QTest::qWait(50);
-        }
-        QVERIFY(waiting);
+        const auto waiting = [&] {
+            return watcher.query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                                "AND query LIKE '%INSERT INTO APLICACAORATP%'"))
+                       .text(QStringLiteral("N"))
+                != QLatin1String("0");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(waiting() || process.state() != QProcess::Running, 15000);
+        QVERIFY(waiting());
     }
-    QVERIFY2(process.state() == QProcess::Running, qPrintable(err + QString::fromLocal8Bit(process.readAllStandardError())));
+    if (process.state() != QProcess::Running)
+        qWarning().noquote() << err + QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.state(), QProcess::Running);
     process.kill();
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);

@@ -12,6 +12,7 @@
 #include "Relayout.h"
 #include "SessionContext.h"
 #include "ScreenChecks.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "frmCalendar.h"
@@ -118,7 +119,9 @@ AllocationParameters engineParameters(AllocationSide side, const QString &server
                   accounts.at(3) == QLatin1Char('1')};
     p.removeTaxes = removeTaxes;
     p.serverType = serverType;
-    p.decimalSeparator = session().decimalChar();
+    // The reference run always with a point: the screen's run must match it whatever separator
+    // its configuration names.
+    p.decimalSeparator = QLatin1Char('.');
     return p;
 }
 
@@ -553,7 +556,7 @@ void TestCalculationScreen::clearResetsEverything()
     }
     QCOMPARE(child<QListWidget>(screen, "lstOcorrências")->count(), 0);
     QVERIFY(!button(screen, "cmdCalcular")->isEnabled());
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(focusName(screen), QStringLiteral("txtInicial"));
     QVERIFY(child<QLabel>(screen, "Label1")->palette().color(QPalette::WindowText) != acceptedLabelColour());
     QCOMPARE(recorder->texts(), QStringList());
@@ -657,14 +660,19 @@ void TestCalculationScreen::runMatchesEngine_data()
     QTest::addColumn<QString>("initialDate"); // non-empty: a second run from that date follows a full one
     QTest::addColumn<QString>("accounts");    // Ativas, Internas, Inativas, Externas
     QTest::addColumn<bool>("removeTaxes");
+    QTest::addColumn<QString>("separator"); // the configuration's decimal separator
     for (const QString &b : availableBackends()) {
-        QTest::newRow(qPrintable(backendRowName(b, "expenses"))) << b << AllocationSide::Expense << "" << "1111" << true;
+        QTest::newRow(qPrintable(backendRowName(b, "expenses"))) << b << AllocationSide::Expense << "" << "1111" << true << ".";
         QTest::newRow(qPrintable(backendRowName(b, "expenses again from an initial date, active internal accounts")))
-            << b << AllocationSide::Expense << "01082026" << "1100" << true;
+            << b << AllocationSide::Expense << "01082026" << "1100" << true << ".";
         QTest::newRow(qPrintable(backendRowName(b, "revenues keeping the taxes"))) << b << AllocationSide::Revenue << ""
-                                                                                   << "1111" << false;
+                                                                                   << "1111" << false << ".";
         QTest::newRow(qPrintable(backendRowName(b, "revenues again from an initial date, inactive external accounts")))
-            << b << AllocationSide::Revenue << "01092026" << "0011" << true;
+            << b << AllocationSide::Revenue << "01092026" << "0011" << true << ".";
+        QTest::newRow(qPrintable(backendRowName(b, "expenses with a comma configured")))
+            << b << AllocationSide::Expense << "" << "1111" << true << ",";
+        QTest::newRow(qPrintable(backendRowName(b, "revenues with a comma configured")))
+            << b << AllocationSide::Revenue << "" << "1111" << true << ",";
     }
 }
 
@@ -677,6 +685,7 @@ void TestCalculationScreen::runMatchesEngine()
     QFETCH(QString, initialDate);
     QFETCH(QString, accounts);
     QFETCH(bool, removeTaxes);
+    QFETCH(QString, separator);
 
     m_db.reset(); // it closes the session it opened
     m_db = std::make_unique<TestDatabase>(backend);
@@ -690,6 +699,7 @@ void TestCalculationScreen::runMatchesEngine()
         QVERIFY2(!e.isError(), qPrintable(e.description));
     }
     setUpSession();
+    session().decimalSeparator = separator;
 
     ScopedRecordingPrompter recorder;
     frmMovGtrRat *screen = openScreen(side);
@@ -763,7 +773,7 @@ void TestCalculationScreen::runMatchesEngine()
     QVERIFY(!button(screen, "cmdCalcular")->isEnabled());
     QVERIFY(button(screen, "cmdLimpar")->isEnabled());
     QVERIFY(!screen->isRunning());
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(endRuns(), 0);
 }
 
@@ -784,7 +794,7 @@ void TestCalculationScreen::databaseErrorEndsTheRun()
     QVERIFY(recorder->entries.first().text.contains(QStringLiteral("(Programa : frmMovGtrRatD)")));
     QCOMPARE(endRuns(), 1);
     QVERIFY(!screen->isRunning());
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void TestCalculationScreen::openedFromTheMenu_data()

@@ -21,9 +21,6 @@ private Q_SLOTS:
 
     void findText_data();
     void findText();
-    void sqlSafeText_data();
-    void sqlSafeText();
-    void sqlSafeTextChangesCallersVariable();
     void removeAmpersands_data();
     void removeAmpersands();
     void blankControlChars_data();
@@ -40,11 +37,6 @@ private Q_SLOTS:
     void parseCurrency_data();
     void parseCurrency();
     void parseCurrencyReadsSessionSeparator();
-    void numericOrZero_data();
-    void numericOrZero();
-    void numericOrZeroOfMoney_data();
-    void numericOrZeroOfMoney();
-    void numericOrZeroReadsSessionSeparator();
     void formatContaContabil_data();
     void formatContaContabil();
     void formatContaContabilReadsSessionMask();
@@ -74,37 +66,6 @@ void TestConversions::findText()
     QFETCH(QString, haystack);
     QFETCH(int, expected);
     QCOMPARE(FindText(needle, haystack), expected);
-}
-
-void TestConversions::sqlSafeText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("name with apostrophe") << "D'Ávila" << "D Ávila";
-    QTest::newRow("injection attempt") << "x' OR '1'='1" << "x  OR  1 = 1";
-    QTest::newRow("doubled apostrophes") << "a''b" << "a  b";
-    QTest::newRow("no apostrophe") << "Receitas" << "Receitas";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("trailing blanks kept") << "AB'  " << "AB   ";
-}
-
-void TestConversions::sqlSafeText()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    const QString constText = text;
-    const QString safe = SqlSafeText(constText);
-    QCOMPARE(safe, expected);
-    QCOMPARE(safe.size(), text.size());
-    QCOMPARE(constText, text);
-}
-
-void TestConversions::sqlSafeTextChangesCallersVariable()
-{
-    QString typed = QStringLiteral("O'Neil");
-    const QString returned = SqlSafeText(typed);
-    QCOMPARE(typed, QStringLiteral("O Neil"));
-    QCOMPARE(returned, typed);
 }
 
 void TestConversions::removeAmpersands_data()
@@ -300,95 +261,6 @@ void TestConversions::parseCurrencyReadsSessionSeparator()
     QCOMPARE(ParseCurrency(QStringLiteral("10.5")).units(), amount("10.5").units());
     session().decimalSeparator = QStringLiteral(",");
     QCOMPARE(ParseCurrency(QStringLiteral("10.5")).units(), amount("105").units());
-}
-
-void TestConversions::numericOrZero_data()
-{
-    QTest::addColumn<QChar>("separator");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-
-    struct Row {
-        const char *name;
-        const char *text;
-        const char *expected; // written with a point
-    };
-    const Row rows[] = {
-        {"negative", "-5", "0.00"},
-        {"letters", "abc", "0.00"},
-        {"digits and letters", "12a", "0.00"},
-        {"empty", "", "0.00"},
-        {"blanks", "   ", "0.00"},
-        {"whole", "12", "12.00"},
-        {"zero", "0", "0.00"},
-        {"point, one decimal", "10.5", "10.50"},
-        {"comma, one decimal", "10,5", "10.50"},
-        {"point, two decimals", "10.55", "10.55"},
-        {"blanks around", " 10,5 ", "10.50"},
-        {"point, three decimals rounded", "1.234", "1.23"},
-        {"point, half rounded up", "1.235", "1.24"},
-        {"comma, three decimals rounded", "1,235", "1.24"},
-        {"no double rounding", "1.00499", "1.00"},
-        {"regional grouping", "1.234.567,89", "1234567.89"},
-        {"regional grouping, one decimal", "1.234,5", "1234.50"},
-        {"comma grouping", "1,234.56", "1234.56"},
-        {"repeated points", "1.234.567", "0.00"},
-        {"repeated commas", "1,2,3", "0.00"},
-        {"point alone", ".", "0.00"},
-        {"leading comma", ",5", "0.50"},
-        {"trailing point", "5.", "5.00"},
-        {"beyond 13 characters", "12345678901234.5", "12345678901234.50"},
-        {"too large", "99999999999999999999", "0.00"},
-    };
-    for (const QChar separator : {QChar(QLatin1Char('.')), QChar(QLatin1Char(','))}) {
-        for (const Row &row : rows) {
-            QString expected = QString::fromLatin1(row.expected);
-            expected.replace(QLatin1Char('.'), separator);
-            QTest::addRow("%s %s", qPrintable(QString(separator)), row.name)
-                << separator << QString::fromLatin1(row.text) << expected;
-        }
-    }
-}
-
-void TestConversions::numericOrZero()
-{
-    QFETCH(QChar, separator);
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(NumericOrZero(text, separator), expected);
-}
-
-void TestConversions::numericOrZeroOfMoney_data()
-{
-    QTest::addColumn<QChar>("separator");
-    QTest::addColumn<Money>("value");
-    QTest::addColumn<QString>("expected");
-    const QChar point(QLatin1Char('.'));
-    const QChar comma(QLatin1Char(','));
-    QTest::newRow("negative, point") << point << amount("-5") << "0.00";
-    QTest::newRow("negative, comma") << comma << amount("-0.01") << "0,00";
-    QTest::newRow("rounded half up") << comma << amount("1234.125") << "1234,13";
-    QTest::newRow("rounded down") << point << amount("0.0049") << "0.00";
-    QTest::newRow("no grouping") << point << amount("1234567890123.4") << "1234567890123.40";
-    QTest::newRow("other separator means comma") << QChar(QLatin1Char(';')) << amount("2.5") << "2,50";
-}
-
-void TestConversions::numericOrZeroOfMoney()
-{
-    QFETCH(QChar, separator);
-    QFETCH(Money, value);
-    QFETCH(QString, expected);
-    QCOMPARE(NumericOrZero(value, separator), expected);
-}
-
-void TestConversions::numericOrZeroReadsSessionSeparator()
-{
-    session().decimalSeparator = QStringLiteral(".");
-    QCOMPARE(NumericOrZero(QStringLiteral("10,5")), QStringLiteral("10.50"));
-    QCOMPARE(NumericOrZero(amount("-1")), QStringLiteral("0.00"));
-    session().decimalSeparator = QStringLiteral(",");
-    QCOMPARE(NumericOrZero(QStringLiteral("10.5")), QStringLiteral("10,50"));
-    QCOMPARE(NumericOrZero(ParseCurrency(QStringLiteral("1.234,567"))), QStringLiteral("1234,57"));
 }
 
 void TestConversions::formatContaContabil_data()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void readsByName();
     void failedStatementsMapAndRollBack_data();
     void failedStatementsMapAndRollBack();
+    void databaseCauses_data();
+    void databaseCauses();
     void deleteRefusedByReference_data() { backendRows(); }
     void deleteRefusedByReference();
     void lockedRowIsReported_data() { backendRows(); }
@@ -73,15 +75,17 @@ void TestDbSession::failedStatementsMapAndRollBack_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("serverState"); // the server's own SQLSTATE, where it reports one
+    QTest::addColumn<int>("cause");
     for (const QString &b : availableBackends()) {
         const bool pg = b == QLatin1String("postgresql");
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("syntax error"))))
-            << b << "INSERT INTO Empresa (Codigo, Nome) VALUS ('09', 'X')" << int(ErrServerFailed) << (pg ? "42601" : "");
+            << b << "INSERT INTO Empresa (Codigo, Nome) VALUS ('09', 'X')" << int(ErrServerFailed) << (pg ? "42601" : "")
+            << int(DatabaseCause::None);
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("duplicate key"))))
             << b << "INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Duplicada')" << int(ErrServerFailed)
-            << (pg ? "23505" : "");
+            << (pg ? "23505" : "") << int(DatabaseCause::KeyConflict);
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("unknown table"))))
-            << b << "UPDATE TabelaInexistente SET X = 1" << int(ErrServerFailed) << (pg ? "42P01" : "");
+            << b << "UPDATE TabelaInexistente SET X = 1" << int(ErrServerFailed) << (pg ? "42P01" : "") << int(DatabaseCause::None);
     }
 }
 
@@ -94,8 +98,10 @@ void TestDbSession::failedStatementsMapAndRollBack()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa')")));
     QFETCH(QString, serverState);
+    QFETCH(int, cause);
     const DbError e = tdb.session().execute(statement);
     QCOMPARE(e.number, number);
+    QCOMPARE(int(databaseCause(e)), cause);
     if (!serverState.isEmpty())
         QCOMPARE(e.sqlState, serverState);
     QVERIFY(!e.description.isEmpty());
@@ -103,6 +109,43 @@ void TestDbSession::failedStatementsMapAndRollBack()
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM Empresa")), QStringLiteral("1"));
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('02', 'Beta')")));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM Empresa")), QStringLiteral("2"));
+}
+
+void TestDbSession::databaseCauses_data()
+{
+    QTest::addColumn<QString>("sqlState");
+    QTest::addColumn<QString>("nativeCode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cause");
+    const int none = int(DatabaseCause::None);
+    QTest::newRow("connection lost") << "08S01" << "1" << "server closed the connection" << int(DatabaseCause::ConnectionLost);
+    QTest::newRow("server shutting down") << "57P01" << "1" << "terminating connection" << int(DatabaseCause::ConnectionLost);
+    QTest::newRow("read-only transaction") << "25006" << "1" << "cannot execute DELETE" << int(DatabaseCause::ReadOnly);
+    QTest::newRow("disk full") << "53100" << "1" << "could not extend file" << int(DatabaseCause::DiskFull);
+    QTest::newRow("unique key") << "23505" << "1" << "duplicate key value" << int(DatabaseCause::KeyConflict);
+    QTest::newRow("SQLite read-only") << "HY000" << "8" << "attempt to write a readonly database" << int(DatabaseCause::ReadOnly);
+    QTest::newRow("SQLite full") << "HY000" << "13" << "database or disk is full" << int(DatabaseCause::DiskFull);
+    QTest::newRow("SQLite unique") << "HY000" << "2067" << "UNIQUE constraint failed: T.K" << int(DatabaseCause::KeyConflict);
+    // Refusals of a row: the run goes on after them.
+    QTest::newRow("SQLite busy") << "HY000" << "5" << "database is locked" << none;
+    QTest::newRow("SQLite trigger") << "HY000" << "1811" << "recusado" << none;
+    QTest::newRow("row locked") << "55P03" << "1" << "could not obtain lock" << none;
+    QTest::newRow("foreign key") << "23503" << "1" << "violates foreign key constraint" << none;
+}
+
+void TestDbSession::databaseCauses()
+{
+    QFETCH(QString, sqlState);
+    QFETCH(QString, nativeCode);
+    QFETCH(QString, text);
+    QFETCH(int, cause);
+    DbError e;
+    e.sqlState = sqlState;
+    e.nativeCode = nativeCode;
+    e.description = text;
+    e.number = mapDriverError(sqlState, nativeCode, text);
+    QCOMPARE(int(databaseCause(e)), cause);
+    QCOMPARE(databaseCauseText(databaseCause(e)).isEmpty(), cause == int(DatabaseCause::None));
 }
 
 void TestDbSession::deleteRefusedByReference()

@@ -1,6 +1,7 @@
 #include "DemoData.h"
 #include "PasswordCipher.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
@@ -380,7 +381,7 @@ void TestDemoData::splitsAddUpToTheirInstalments()
         }
         QVERIFY(rows > 0);
         for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-            QVERIFY2(it->first == it->second, qPrintable(QLatin1String(splits) + QLatin1Char(' ') + it.key()));
+            QCOMPARE((QStringList{it.key(), it->second.toString(2)}), (QStringList{it.key(), it->first.toString(2)}));
     }
 }
 

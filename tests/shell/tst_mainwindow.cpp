@@ -9,6 +9,7 @@
 #include "Relayout.h"
 #include "Screen.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "ScreenChecks.h"
 #include "TestMain.h"

@@ -2,6 +2,7 @@
 #include "ConnectionConfig.h"
 #include "Prompter.h"
 #include "SessionContext.h"
+#include "SqlText.h"
 #include "StartProgram.h"
 #include "TestDb.h"
 #include "TestMain.h"
