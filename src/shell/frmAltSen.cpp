@@ -40,6 +40,7 @@ frmAltSen::frmAltSen(MDIMainLog *login, const QString &current)
     // parent would disable it too.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Alterar Senha"));
+    setHelpTopic(QStringLiteral("frmAltSen"));
     resize(420, 236);
     if (login)
         m_name = normalisedName(login->txtNome->text());

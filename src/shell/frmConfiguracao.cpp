@@ -30,6 +30,7 @@ frmConfiguracao::frmConfiguracao(QWidget *parent) : Screen(QStringLiteral("frmCo
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Configurações"));
+    setHelpTopic(QStringLiteral("frmConfiguracao"));
     resize(620, 360);
 
     auto *heading = new QLabel(QStringLiteral("Configuração "), this);

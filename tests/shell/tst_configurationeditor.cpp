@@ -1,6 +1,7 @@
 // The connection configuration editor, offscreen, on temporary folders.
 #include "ConnectionConfig.h"
 #include "Cp1252.h"
+#include "DesktopServices.h"
 #include "Prompter.h"
 #include "Relayout.h"
 #include "Scrambler.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldFile();
     void unreadableFolderKeepsTheLists();
     void enterRules();
+    void f1OpensItsPage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -241,6 +243,14 @@ void TestConfigurationEditor::enterRules()
     QTest::keyClick(window().txtRotEsp, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), window().cmdAltera);
     QVERIFY((*m_recorder)->entries.isEmpty());
+}
+
+void TestConfigurationEditor::f1OpensItsPage()
+{
+    ScopedRecordingDesktopServices services;
+    window().txtServidor->setFocus();
+    QTest::keyClick(window().txtServidor, Qt::Key_F1);
+    QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{QStringList{"frmConfiguracao"}});
 }
 
 GTR_TEST_MAIN(TestConfigurationEditor)
