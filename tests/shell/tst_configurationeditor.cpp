@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "Relayout.h"
 #include "Scrambler.h"
+#include "ServiceScreens.h"
 #include "ScreenChecks.h"
 #include "SessionContext.h"
 #include "TestMain.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void unreadableFolderKeepsTheLists();
     void enterRules();
     void f1OpensItsPage();
+    void desktopOpensItModal();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -251,6 +253,22 @@ void TestConfigurationEditor::f1OpensItsPage()
     window().txtServidor->setFocus();
     QTest::keyClick(window().txtServidor, Qt::Key_F1);
     QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{QStringList{"frmConfiguracao"}});
+}
+
+void TestConfigurationEditor::desktopOpensItModal()
+{
+    ScopedDesktopServices<ServiceDesktopServices> services;
+    QWidget login;
+    login.show();
+    services->editConfiguration(&login);
+    frmConfiguracao *editor = login.findChild<frmConfiguracao *>();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->isWindow());
+    QCOMPARE(editor->windowModality(), Qt::ApplicationModal);
+    QPointer<frmConfiguracao> guard(editor);
+    QTest::mouseClick(editor->cmdFim, Qt::LeftButton);
+    QTRY_VERIFY(!guard);
 }
 
 GTR_TEST_MAIN(TestConfigurationEditor)
