@@ -46,6 +46,8 @@ private Q_SLOTS:
     void statements();
     void catalogueLoadedTwice_data() { addBackendRows(); }
     void catalogueLoadedTwice();
+    void lockedRowIsPassedOver_data() { addBackendRows(); }
+    void lockedRowIsPassedOver();
     void windowShowsProductAndActiveScreen_data();
     void windowShowsProductAndActiveScreen();
 };
@@ -106,6 +108,34 @@ void TestAbout::catalogueLoadedTwice()
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT Modulo FROM KORAMENUSEL WHERE Funcao = 'F31     '")), padCode(productName(), 80));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT Descricao FROM KORAMENUSEL WHERE Funcao = 'G11     '")), QStringLiteral("x"));
     QVERIFY(recorder->entries.isEmpty());
+}
+
+void TestAbout::lockedRowIsPassedOver()
+{
+    QFETCH(QString, backend);
+    if (backend != QLatin1String("postgresql"))
+        QSKIP("a row lock held by another connection is shown on the server database");
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    ScopedRecordingPrompter recorder;
+    QVERIFY(FunctionCatalogue::load(frmSobre::menuEntries(nullptr), {}).number == ErrNone);
+    QVERIFY(tdb.exec(QStringLiteral("UPDATE KORAMENUSEL SET Nome = 'velho' WHERE Funcao IN ('F21     ', 'F22     ')")));
+    // Another workstation holds F21 in an open transaction.
+    DbSession other(QStringLiteral("other"));
+    QVERIFY(!other.open(tdb.connectString()));
+    QVERIFY(!other.beginBatch());
+    QVERIFY(!other.executeInBatch(QStringLiteral("UPDATE KORAMENUSEL SET Descricao = 'preso' WHERE Funcao = 'F21     '")));
+    QVERIFY(!db().execute(QStringLiteral("SET lock_timeout = '300ms'")));
+
+    frmSobre about;
+    QVERIFY(about.loadCatalogue());
+    QCOMPARE(recorder->texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
+    // The load went on with the next entry.
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT Nome FROM KORAMENUSEL WHERE Funcao = 'F22     '")),
+             padCode(QStringLiteral("mnuMovGtrRatR"), 80));
+    other.rollbackBatch();
+    other.close();
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT Nome FROM KORAMENUSEL WHERE Funcao = 'F21     '")), QStringLiteral("velho"));
 }
 
 void TestAbout::windowShowsProductAndActiveScreen_data()
