@@ -148,10 +148,14 @@ void frmConfiguracao::loadFile(const QString &fileName)
 {
     m_path = QDir(m_folder).filePath(fileName);
     ConnectionConfig config;
-    if (!ConfigurationEditor::load(m_path, &config)) {
+    const ConfigReadStatus status = ConfigurationEditor::load(m_path, &config);
+    if (status == ConfigReadStatus::Unreadable) {
         ShowErrorBox(moduleError(kPathNotFound, QStringLiteral("Arquivo não encontrado")), kNotReady + m_path);
         return;
     }
+    // An empty file is told as the login tells it; its blank values may then be filled in.
+    if (status == ConfigReadStatus::Empty)
+        Prompter::current().message(QStringLiteral("Arquivo inválido"));
     txtServidor->setText(config.serverType);
     txtConexao->setText(config.connectString);
     txtIndicativo->setText(config.decimalSeparator);

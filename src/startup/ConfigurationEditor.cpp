@@ -58,11 +58,10 @@ QString blankMessage(int index)
     }
 }
 
-bool load(const QString &path, ConnectionConfig *config)
+ConfigReadStatus load(const QString &path, ConnectionConfig *config)
 {
     *config = ConnectionConfig{};
-    const ConfigReadStatus status = parseConnectionConfig(path, config);
-    return status != ConfigReadStatus::Unreadable;
+    return parseConnectionConfig(path, config);
 }
 
 int save(const QString &path, const ConnectionConfig &config, QString *error)

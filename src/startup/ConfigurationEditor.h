@@ -22,8 +22,9 @@ QStringList subFolders(const QString &folder, bool *readable = nullptr);
 int firstBlankRequired(const ConnectionConfig &config);
 QString blankMessage(int index);
 
-// Reads the four values of a file (unscrambled); false when it cannot be read.
-bool load(const QString &path, ConnectionConfig *config);
+// Reads the four values of a file (unscrambled), as the login reads it: Empty for a file that
+// holds nothing, Unreadable when it cannot be opened.
+ConfigReadStatus load(const QString &path, ConnectionConfig *config);
 
 // Validates and writes; returns the blank field's index (as above), or -1 with *error set to
 // what went wrong while writing (empty on success).

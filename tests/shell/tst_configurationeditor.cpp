@@ -69,6 +69,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldFile();
     void unreadableFolderKeepsTheLists();
     void enterRules();
+    void emptyFileCanBeFilledIn();
     void f1OpensItsPage();
     void desktopOpensItModal();
 
@@ -245,6 +246,24 @@ void TestConfigurationEditor::enterRules()
     QTest::keyClick(window().txtRotEsp, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), window().cmdAltera);
     QVERIFY((*m_recorder)->entries.isEmpty());
+}
+
+void TestConfigurationEditor::emptyFileCanBeFilledIn()
+{
+    window().loadFile(QStringLiteral("BASE.INI"));
+    const QString empty = m_home->filePath(QStringLiteral("VAZIO.INI"));
+    QVERIFY(writeBytes(empty, QByteArray()));
+    window().loadFile(QStringLiteral("VAZIO.INI"));
+    QCOMPARE((*m_recorder)->texts(), QStringList{"Arquivo inválido"});
+    // Nothing of the file loaded before is kept.
+    QCOMPARE(window().txtServidor->text(), QString());
+    QCOMPARE(window().txtConexao->text(), QString());
+    QCOMPARE(window().loadedPath(), empty);
+    window().txtServidor->setText(QStringLiteral("SQLITE"));
+    window().txtConexao->setText(QStringLiteral("DSN=base;UID=ana;PWD=x1  "));
+    window().txtIndicativo->setText(QStringLiteral(","));
+    QVERIFY(window().writeFile());
+    QCOMPARE(readAll(empty), m_original);
 }
 
 void TestConfigurationEditor::f1OpensItsPage()
