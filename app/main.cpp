@@ -6,6 +6,7 @@
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
 #include "SessionContext.h"
+#include "ServiceScreens.h"
 #include "SessionLoader.h"
 #include "StartProgram.h"
 #include "WidgetDesktopServices.h"
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     gtr::configureOdbcEnvironment();
     gtr::registerAllocationScreens();
     gtr::registerRulesScreens();
+    gtr::registerServiceScreens();
+    gtr::DesktopServices::install(std::make_unique<gtr::ServiceDesktopServices>());
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
     std::unique_ptr<gtr::MDIMainLog> login;

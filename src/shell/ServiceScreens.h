@@ -1,0 +1,18 @@
+#pragma once
+
+#include "WidgetDesktopServices.h"
+
+namespace gtr {
+
+// Puts "Parâmetros de Telas" and "Sobre" on their menu entries.
+void registerServiceScreens();
+
+// The desktop's services with the login window's two windows: the configuration editor and
+// the password change.
+class ServiceDesktopServices : public WidgetDesktopServices {
+public:
+    void editConfiguration(QWidget *parent) override;
+    bool changePassword(QWidget *login, const QString &currentPassword) override;
+};
+
+} // namespace gtr

@@ -1,0 +1,191 @@
+#include "frmConfiguracao.h"
+
+#include "ConfigurationEditor.h"
+#include "DbError.h"
+#include "ProgramFolder.h"
+#include "Prompter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace gtr {
+
+namespace {
+const QString kNotReady = QStringLiteral("Dispositivo não esta pronto: ");
+// The file-system error of a folder that cannot be read ("Path not found").
+constexpr int kPathNotFound = 76;
+// A file that could not be written ("Path/File access error").
+constexpr int kFileAccess = 75;
+
+bool filled(QLineEdit *field) { return !field->text().trimmed().isEmpty(); }
+} // namespace
+
+frmConfiguracao::frmConfiguracao(QWidget *parent) : Screen(QStringLiteral("frmConfiguração"), parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(QStringLiteral("Configurações"));
+    setHelpTopic(QStringLiteral("frmConfiguracao"));
+    resize(620, 360);
+
+    auto *heading = new QLabel(QStringLiteral("Configuração "), this);
+    heading->setObjectName(QStringLiteral("lblConfiguracao"));
+    QFont big = heading->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    heading->setFont(big);
+    heading->setGeometry(12, 8, 300, 28);
+
+    struct FieldSpec {
+        QLineEdit **field;
+        const char *name;
+        const char *label;
+        const char *hint;
+    };
+    const FieldSpec specs[] = {
+        {&txtServidor, "txtServidor", "Servidor de Dados SQL", "Informe o Nome Comercial do Banco de Dados."},
+        {&txtConexao, "txtConexão", "String de Conexão", "Informe o string de conexão para o Banco de Dados."},
+        {&txtIndicativo, "txtIndicativo", "Separador Decimal", "Informe o símbolo de separação decimal do Banco de Dados."},
+        {&txtRotEsp, "txtRotEsp", "Rotinas Específicas", "Informe o nome da Rotina específica, se usada."},
+    };
+    QList<QLabel *> labels;
+    int y = 44;
+    for (const FieldSpec &s : specs) {
+        auto *label = new QLabel(QString::fromUtf8(s.label), this);
+        label->setObjectName(QStringLiteral("lbl") + QString::fromUtf8(s.name).mid(3));
+        label->setGeometry(12, y + 3, 150, 22);
+        *s.field = new QLineEdit(this);
+        (*s.field)->setObjectName(QString::fromUtf8(s.name));
+        (*s.field)->setGeometry(166, y, 440, 24);
+        labels << label;
+        y += 30;
+    }
+
+    auto *lblLocal = new QLabel(QStringLiteral("Localização do Arquivo de Configurações:"), this);
+    lblLocal->setObjectName(QStringLiteral("lblLocal"));
+    lblLocal->setGeometry(12, 166, 320, 22);
+    DriveLocal = new QComboBox(this);
+    DriveLocal->setObjectName(QStringLiteral("DriveLocal"));
+    DriveLocal->setGeometry(12, 190, 290, 26);
+    for (const QFileInfo &root : QDir::drives())
+        DriveLocal->addItem(QDir::toNativeSeparators(root.absoluteFilePath()));
+    DirLocal = new QListWidget(this);
+    DirLocal->setObjectName(QStringLiteral("DirLocal"));
+    DirLocal->setGeometry(12, 220, 290, 100);
+    FileLocal = new QListWidget(this);
+    FileLocal->setObjectName(QStringLiteral("FileLocal"));
+    FileLocal->setGeometry(316, 190, 290, 130);
+
+    cmdAltera = new QPushButton(QStringLiteral("&Altera"), this);
+    cmdAltera->setObjectName(QStringLiteral("cmdAltera"));
+    cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
+    cmdFim->setObjectName(QStringLiteral("cmdFim"));
+    cmdAltera->setGeometry(416, 160, 90, 26);
+    cmdFim->setGeometry(516, 160, 90, 26);
+
+    // Enter keeps the focus in a blank required field and moves on otherwise.
+    addField(txtServidor, QString::fromUtf8(specs[0].hint), labels[0], [this] { return filled(txtServidor); }, {txtConexao});
+    addField(txtConexao, QString::fromUtf8(specs[1].hint), labels[1], [this] { return filled(txtConexao); }, {txtIndicativo});
+    addField(txtIndicativo, QString::fromUtf8(specs[2].hint), labels[2], [this] { return filled(txtIndicativo); },
+             {txtRotEsp});
+    addField(txtRotEsp, QString::fromUtf8(specs[3].hint), labels[3], {}, {cmdAltera});
+    addControl(DriveLocal, QStringLiteral("Selecione o volume onde se encontra o arquivo de configurações."));
+    addControl(DirLocal, QStringLiteral("Selecione o caminho onde se encontra o arquivo de configurações."));
+    addControl(FileLocal, QStringLiteral("Clique dua vezes para selecionar o arquivo de configurações."));
+    addControl(cmdAltera, QString());
+    addControl(cmdFim, QString());
+
+    connect(DriveLocal, &QComboBox::activated, this, [this](int index) {
+        if (!setFolder(QDir::fromNativeSeparators(DriveLocal->itemText(index))))
+            DriveLocal->setFocus();
+    });
+    connect(DirLocal, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { folderChosen(item->text()); });
+    connect(FileLocal, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { loadFile(item->text()); });
+    connect(cmdAltera, &QPushButton::clicked, this, &frmConfiguracao::writeFile);
+    connect(cmdFim, &QPushButton::clicked, this, &Screen::closeScreen);
+
+    cmdAltera->setEnabled(false);
+    cmdFim->setEnabled(true);
+    setFolder(programFolder());
+}
+
+void frmConfiguracao::folderChosen(const QString &entry)
+{
+    const QString next = QDir::cleanPath(QDir(m_folder).filePath(entry));
+    if (!setFolder(next))
+        DirLocal->setFocus();
+}
+
+bool frmConfiguracao::setFolder(const QString &folder)
+{
+    bool readable = false;
+    const QStringList folders = ConfigurationEditor::subFolders(folder, &readable);
+    const QStringList files = readable ? ConfigurationEditor::configFiles(folder, &readable) : QStringList();
+    if (!readable) {
+        ShowErrorBox(moduleError(kPathNotFound, QStringLiteral("Caminho não encontrado")),
+                     kNotReady + QDir::toNativeSeparators(folder));
+        return false;
+    }
+    m_folder = QDir(folder).absolutePath();
+    DirLocal->clear();
+    DirLocal->addItems(folders);
+    DirLocal->setToolTip(QDir::toNativeSeparators(m_folder));
+    FileLocal->clear();
+    FileLocal->addItems(files);
+    // The drive list follows the folder: the root it lies on.
+    for (int i = 0; i < DriveLocal->count(); ++i)
+        if (m_folder.startsWith(QDir::fromNativeSeparators(DriveLocal->itemText(i))))
+            DriveLocal->setCurrentIndex(i);
+    return true;
+}
+
+void frmConfiguracao::loadFile(const QString &fileName)
+{
+    m_path = QDir(m_folder).filePath(fileName);
+    ConnectionConfig config;
+    const ConfigReadStatus status = ConfigurationEditor::load(m_path, &config);
+    if (status == ConfigReadStatus::Unreadable) {
+        ShowErrorBox(moduleError(kPathNotFound, QStringLiteral("Arquivo não encontrado")), kNotReady + m_path);
+        return;
+    }
+    // An empty file is told as the login tells it; its blank values may then be filled in.
+    if (status == ConfigReadStatus::Empty)
+        Prompter::current().message(QStringLiteral("Arquivo inválido"));
+    txtServidor->setText(config.serverType);
+    txtConexao->setText(config.connectString);
+    txtIndicativo->setText(config.decimalSeparator);
+    txtRotEsp->setText(config.rotinasEspecificas);
+    cmdAltera->setEnabled(true);
+    cmdAltera->setFocus();
+}
+
+bool frmConfiguracao::writeFile()
+{
+    ConnectionConfig config;
+    config.serverType = txtServidor->text();
+    config.connectString = txtConexao->text();
+    config.decimalSeparator = txtIndicativo->text();
+    config.rotinasEspecificas = txtRotEsp->text();
+    QString error;
+    const int blank = ConfigurationEditor::save(m_path, config, &error);
+    if (blank >= 0) {
+        Prompter::current().message(ConfigurationEditor::blankMessage(blank));
+        QLineEdit *fields[] = {txtServidor, txtConexao, txtIndicativo};
+        fields[blank]->setFocus();
+        return false;
+    }
+    if (!error.isEmpty()) {
+        ShowErrorBox(moduleError(kFileAccess, error));
+        return false;
+    }
+    cmdAltera->setEnabled(false);
+    cmdFim->setFocus();
+    return true;
+}
+
+} // namespace gtr

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Screen.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace gtr {
+
+// The connection configuration editor: browses to a configuration file, loads its four values
+// unscrambled and writes them back scrambled. Needs no database.
+class frmConfiguracao : public Screen {
+    Q_OBJECT
+public:
+    explicit frmConfiguracao(QWidget *parent = nullptr);
+
+    // The folder the lists show; an unreadable one gives the error box and keeps the old one.
+    bool setFolder(const QString &folder);
+    QString folder() const { return m_folder; }
+    // The double-click on a file of the list.
+    void loadFile(const QString &fileName);
+    // "&Altera".
+    bool writeFile();
+    QString loadedPath() const { return m_path; }
+
+    QLineEdit *txtServidor = nullptr;
+    QLineEdit *txtConexao = nullptr;
+    QLineEdit *txtIndicativo = nullptr;
+    QLineEdit *txtRotEsp = nullptr;
+    QComboBox *DriveLocal = nullptr;
+    QListWidget *DirLocal = nullptr;
+    QListWidget *FileLocal = nullptr;
+    QPushButton *cmdAltera = nullptr;
+    QPushButton *cmdFim = nullptr;
+
+private:
+    void folderChosen(const QString &entry);
+
+    QString m_folder;
+    QString m_path;
+};
+
+} // namespace gtr

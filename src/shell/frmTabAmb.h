@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Screen.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace gtr {
+
+// "Parâmetros para Telas": the user's choice of cascading windows and of screens re-laid out
+// for the resolution. Loading creates the missing rows with "S".
+class frmTabAmb : public Screen {
+    Q_OBJECT
+public:
+    explicit frmTabAmb(QWidget *parent = nullptr);
+
+    // "&Alterar": both rows and the session's values; the screen closes.
+    bool alterar();
+
+    QCheckBox *chkAmbTelas = nullptr;
+    QCheckBox *chkResAju = nullptr;
+    QPushButton *cmdAlterar = nullptr;
+    QPushButton *cmdFim = nullptr;
+};
+
+} // namespace gtr
