@@ -233,6 +233,11 @@ DbError DbSession::open(const QString &connectString, MissingFile missing)
         QSqlDatabase::removeDatabase(m_name);
         return e;
     }
+    // PostgreSQL waits for a locked row without limit; after this wait the write is refused
+    // (3158, "bloqueado por outro usuário") as on the suite's other servers, instead of
+    // freezing the screen. A pass that must wait longer sets its own limit.
+    if (connectString.contains(QLatin1String("postgres"), Qt::CaseInsensitive))
+        QSqlQuery(database).exec(QStringLiteral("SET lock_timeout = '10s'"));
     return {};
 }
 

@@ -167,8 +167,11 @@ void TestDbSession::lockedRowIsReported()
     TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Alfa')")));
-    if (backend == QLatin1String("postgresql"))
+    if (backend == QLatin1String("postgresql")) {
+        // Every session waits a bounded time for a locked row; shortened here to keep the test quick.
+        QCOMPARE(tdb.scalar(QStringLiteral("SHOW lock_timeout")), QStringLiteral("10s"));
         QVERIFY(tdb.exec(QStringLiteral("SET lock_timeout = '300ms'")));
+    }
 
     DbSession other(QStringLiteral("other-user"));
     QVERIFY(!other.open(tdb.connectString()).isError());
