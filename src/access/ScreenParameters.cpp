@@ -1,6 +1,7 @@
 #include "ScreenParameters.h"
 
 #include "DbSession.h"
+#include "SessionContext.h"
 #include "SqlText.h"
 
 namespace gtr {

@@ -4,6 +4,7 @@
 // splices values only through these helpers and the dialect's date literals.
 #include "Dialect.h"   // SqlDate, SqlDateTime, SqlToday
 #include "Money.h"
+#include "SessionContext.h"
 
 #include <QChar>
 #include <QString>

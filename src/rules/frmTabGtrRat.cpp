@@ -9,6 +9,7 @@
 #include "frmGridAplicacao.h"
 #include "frmGridCategoria.h"
 #include "frmGridLogGTP.h"
+#include "SqlText.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
 #include "GridHelpers.h"
+#include "SqlText.h"
 #include "PickerStatements.h"
 #include "Prompter.h"
 #include "RuleStatements.h"

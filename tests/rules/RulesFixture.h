@@ -2,6 +2,7 @@
 
 #include "SessionContext.h"
 #include "TestDb.h"
+#include "SqlText.h"
 
 #include <QStringList>
 

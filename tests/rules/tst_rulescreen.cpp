@@ -1,4 +1,5 @@
 #include "DbSession.h"
+#include "SqlText.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "Relayout.h"

@@ -1,4 +1,5 @@
 #include "RuleStatements.h"
+#include "SqlText.h"
 #include "RulesFixture.h"
 #include "SessionContext.h"
 #include "TestDb.h"

@@ -1,5 +1,6 @@
 // The about window and the load of the function catalogue, on SQLite and PostgreSQL.
 #include "DbSession.h"
+#include "SqlText.h"
 #include "Prompter.h"
 #include "Relayout.h"
 #include "ScreenChecks.h"

@@ -1,5 +1,6 @@
 // The password change window over the login window, on SQLite and PostgreSQL.
 #include "DbSession.h"
+#include "SqlText.h"
 #include "DesktopServices.h"
 #include "LoginValidation.h"
 #include "MDIMainLog.h"

@@ -1,5 +1,6 @@
 // "Parâmetros para Telas" on SQLite and PostgreSQL.
 #include "DbSession.h"
+#include "SqlText.h"
 #include "DesktopServices.h"
 #include "Prompter.h"
 #include "Relayout.h"
