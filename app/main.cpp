@@ -1,5 +1,6 @@
 // Desktop entry: the hand-off from the suite's menu program, or the login window.
 #include "AllocationScreens.h"
+#include "ResultsScreens.h"
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
 #include "Prompter.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     gtr::mdiMain::installHelpHandler();
     gtr::MDIMainLog::setMainWindowOpener(showMainWindow);
     gtr::registerAllocationScreens();
+    gtr::registerResultsScreens();
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
     std::unique_ptr<gtr::MDIMainLog> login;

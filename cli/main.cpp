@@ -1,5 +1,6 @@
 // Headless companion for administrators and scheduled runs.
 #include "CalcCommand.h"
+#include "ConsultCommand.h"
 #include "ConnectionConfig.h"
 #include "DbSession.h"
 #include "DemoData.h"
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("gtr-cli"));
     QCoreApplication::setApplicationVersion(gtr::versionText());
     gtr::configureOdbcEnvironment();
+    if (app.arguments().value(1) == QLatin1String("consultar")) return runConsultCommand(app.arguments());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(gtr::productName() + QStringLiteral(" — comandos sem janela.\n\n"
