@@ -382,6 +382,8 @@ void frmConGtrAno::runMonthlyQuery()
     txtTotal->setText(m_grid.footerValues.at(3));
     setResultButtons(m_result.producedData);
     cmdConsultar->setEnabled(true);
+    // The footer captions changed length: lay them out now, not on the next event pass.
+    layout()->activate();
 }
 
 void frmConGtrAno::fillGrids()

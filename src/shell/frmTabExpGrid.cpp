@@ -60,6 +60,10 @@ frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
     main->addLayout(form);
     main->addLayout(buttons);
     main->addSpacing(fontMetrics().height() + 8);
+    // The status line runs along the bottom edge: room for the longest hint.
+    setMinimumWidth(fontMetrics().horizontalAdvance(
+                        QStringLiteral("Clique duas vezes informar nome e local do arquivo onde deverá ser gerada a informação."))
+                    + 48);
 
     addControl(txtArqLog, QStringLiteral("Clique duas vezes informar nome e local do arquivo onde deverá ser gerada a informação."));
     addField(txtDelimitador, QStringLiteral("Informe o simbolo delimitador ser usado."), nullptr, [this] {

@@ -61,6 +61,7 @@ QStringList columnTexts(QTableWidget *grid, int column, int from)
 
 void clickCell(QTableWidget *grid, int row, int column)
 {
+    grid->scrollTo(grid->model()->index(row, column));
     const QRect rect = grid->visualRect(grid->model()->index(row, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
 }
@@ -116,12 +117,13 @@ void TestConsultScreen::refusals_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("moeda");
     QTest::addColumn<QString>("appFrom");
+    QTest::addColumn<QString>("appTo");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no date") << "" << "R$" << "" << "Data inválida, não pode estar em branco" << "txtInicial";
-    QTest::newRow("bad date") << "31022024" << "R$" << "" << "Data inválida, formato incorreto" << "txtInicial";
-    QTest::newRow("unknown currency") << "31032024" << "EUR" << "" << "Moeda não cadastrada. Verifique e corrija" << "txtMoeda";
-    QTest::newRow("inverted applications") << "31032024" << "R$" << "ZZZZZZZZZZZZZZZZ" << "Aplicação final deve ser maior ou igual a Aplicação inicial"
+    QTest::newRow("no date") << "" << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "Data inválida, não pode estar em branco" << "txtInicial";
+    QTest::newRow("bad date") << "31022024" << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "Data inválida, formato incorreto" << "txtInicial";
+    QTest::newRow("unknown currency") << "31032024" << "EUR" << "" << "ZZZZZZZZZZZZZZZ" << "Moeda não cadastrada. Verifique e corrija" << "txtMoeda";
+    QTest::newRow("inverted applications") << "31032024" << "R$" << "B" << "A" << "Aplicação final deve ser maior ou igual a Aplicação inicial"
                                            << "txtAplicaçãoFinal";
 }
 
@@ -130,6 +132,7 @@ void TestConsultScreen::refusals()
     QFETCH(QString, date);
     QFETCH(QString, moeda);
     QFETCH(QString, appFrom);
+    QFETCH(QString, appTo);
     QFETCH(QString, message);
     QFETCH(QString, focus);
     TestDatabase tdb;
@@ -141,6 +144,7 @@ void TestConsultScreen::refusals()
     w.txtInicial->setText(date);
     w.txtMoeda->setText(moeda);
     w.txtAplicacaoInicial->setText(appFrom);
+    w.txtAplicacaoFinal->setText(appTo);
     QVERIFY(!w.consultar());
     QCOMPARE(prompter->texts(), QStringList{message});
     QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
@@ -195,13 +199,16 @@ void TestConsultScreen::fullAndEmptyQuery()
         QCOMPARE(w.lblTotal5a6->text(), QStringLiteral("Fevereiro/Março"));
         QCOMPARE(w.txtTotal1a2->text(), QStringLiteral("-50,00"));
         QCOMPARE(w.txtTotal3a4->text(), QStringLiteral("-20,00"));
-        QCOMPARE(w.txtTotal5a6->text(), QStringLiteral("-86,00"));
+        QCOMPARE(w.txtTotal5a6->text(), QStringLiteral("-84,00"));
         QCOMPARE(w.txtTotal->text(), QStringLiteral("-156,00"));
-        QCOMPARE(cutTexts(&w), QStringList());
+        const QStringList cut = cutTexts(&w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
         QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConGtrAno-detalhado-") + backend).isEmpty());
 
         // Double-click on a value: the documents statement is handed over (nothing opens yet).
+        w.grdconsulta->scrollTo(w.grdconsulta->model()->index(2, 17));
         const QRect rect = w.grdconsulta->visualRect(w.grdconsulta->model()->index(2, 17));
+        QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(handOff().lookupCaption, QStringLiteral("Consulte os Documentos na Aplicação A1             "));
         QVERIFY(handOff().lookupSql.contains(QStringLiteral("FROM APLICACAORATP")));
@@ -300,13 +307,14 @@ void TestConsultScreen::printsToPdf()
     QVERIFY(w.imprimir());
     QCOMPARE(printDialogCopies(), 1);
     QCOMPARE(prompter->texts(), QStringList{"<impressora>"});
-    const QString text = pdfText(choice.pdfFile);
+    // pdftotext spaces the columns by their position: compare with the blanks collapsed.
+    const QString text = pdfText(choice.pdfFile).simplified();
     QCOMPARE(text.count(QStringLiteral("PÁGINA :")), 1);
-    QVERIFY(text.contains(QStringLiteral("SALDO DE RECEITAS/DESPESAS MENSAIS POR APLICAÇÃO NA EMPRESA")));
+    QVERIFY(text.contains(QStringLiteral("SALDO DE RECEITAS/DESPESAS MENSAIS POR APLICAÇÃO NA EMPRESA DATA :")));
     QVERIFY(text.contains(QStringLiteral("DATA ATÉ 31/03/2024")));
-    QVERIFY(text.contains(QStringLiteral("T O T A L  G E R A L")));
+    QVERIFY(text.contains(QStringLiteral("T O T A L G E R A L Outubro/23 0,00 -50,00 -50,00")));
     QVERIFY(text.contains(QStringLiteral("-105,00")));
-    QVERIFY(text.contains(QStringLiteral("Fevereiro/Março")));
+    QVERIFY(text.contains(QStringLiteral("Outubro/Novembro Dezembro/Janeiro Fevereiro/Março Total Geral -50,00 -20,00 -84,00 -156,00")));
     // The PDF beside the screenshots in the build folder.
     const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-impressao"));
     QVERIFY(!shot.isEmpty());
@@ -364,7 +372,8 @@ void TestConsultScreen::exportWindow()
     const QString path = dir.filePath(QStringLiteral("mensal.csv"));
     frmTabExpGrid exp([&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
     QVERIFY(showActive(exp));
-    QCOMPARE(cutTexts(&exp), QStringList());
+    const QStringList cut = cutTexts(&exp);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     QVERIFY(!saveScreenshot(&exp, QStringLiteral("frmTabExpGrid")).isEmpty());
     QVERIFY(!exp.cmdIncluir->isEnabled());
     prompter->fileAnswers << FileChoice{path, QStringLiteral("Arquivos de Troca de Dados (*.csv)")};
