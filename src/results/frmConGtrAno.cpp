@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -187,7 +188,6 @@ void frmConGtrAno::buildControls()
     grdconsulta = newGrid(QStringLiteral("grdconsulta"), this);
     grdConsultaT = newGrid(QStringLiteral("grdConsultaT"), this);
     grdConsultaT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grdConsultaT->setMaximumHeight(fontMetrics().height() * 5);
     connect(grdconsulta->horizontalScrollBar(), &QScrollBar::valueChanged, grdConsultaT->horizontalScrollBar(), &QScrollBar::setValue);
     connect(grdconsulta, &QTableWidget::cellClicked, this, &frmConGtrAno::headingOrDataClicked);
     connect(grdconsulta, &QTableWidget::cellDoubleClicked, this, &frmConGtrAno::cellDoubleClicked);
@@ -408,6 +408,12 @@ void frmConGtrAno::fillGrids()
     fill(grdconsulta, m_grid.main, m_grid.columnCount(), m_grid.shownColumns);
     fill(grdConsultaT, m_grid.totals, m_grid.shownColumns, m_grid.shownColumns);
     grdConsultaT->setColumnWidth(0, grdconsulta->columnWidth(0));
+    // The totals grid shows all of its rows without a scroll bar of its own.
+    int height = 2 * grdConsultaT->frameWidth();
+    for (int r = 0; r < grdConsultaT->rowCount(); ++r)
+        height += grdConsultaT->rowHeight(r);
+    grdConsultaT->setFixedHeight(height);
+    grdConsultaT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const bool detailed = m_grid.tipo == ResultKind::Detalhado;
     if (grdconsulta->rowCount() >= (detailed ? 3 : 2)) {
         if (detailed)
@@ -418,12 +424,18 @@ void frmConGtrAno::fillGrids()
         alignGridWidths();
     }
     grdconsulta->setCurrentCell(m_grid.headingRows < grdconsulta->rowCount() ? m_grid.headingRows : 0, 0);
+    // The heading rows stay in view after the fill.
+    grdconsulta->scrollToTop();
 }
 
 void frmConGtrAno::alignGridWidths()
 {
+    // The cell's own padding, which the width of a text and two blanks leaves out.
+    const int padding = 2 * (grdconsulta->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdconsulta) + 1);
     for (int c = 0; c < m_grid.shownColumns; ++c) {
-        const int w = std::max(grdconsulta->columnWidth(c), grdConsultaT->columnWidth(c));
+        int w = std::max(grdconsulta->columnWidth(c), grdConsultaT->columnWidth(c));
+        if (w > 0)
+            w += padding;
         grdconsulta->setColumnWidth(c, w);
         grdConsultaT->setColumnWidth(c, w);
     }

@@ -1,3 +1,6 @@
+#include "AllocationEngine.h"
+#include "CalculationInput.h"
+#include "DemoData.h"
 #include "GridExport.h"
 #include "ConnectionConfig.h"
 #include "Prompter.h"
@@ -108,6 +111,7 @@ private slots:
     void orientationQuestion_data();
     void orientationQuestion();
     void exportWindow();
+    void demoDetailed();
     void screenEqualsCommand_data() { addBackendRows(); }
     void screenEqualsCommand();
 };
@@ -396,6 +400,52 @@ void TestConsultScreen::exportWindow()
     QVERIFY(lines.at(1).contains("Mar\xe7o/24"));
     // The folder is remembered for the next export.
     QCOMPARE(GetUserFolder(session().matricula, exportFolderOption()).trimmed(), dir.path());
+}
+
+// The demo data set allocated by the engine, then a "Detalhado" query and its report: the
+// screenshots and the PDF of the delivery.
+void TestConsultScreen::demoDetailed()
+{
+    TestDatabase tdb;
+    QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
+    session().matricula = padCode(QStringLiteral("DEMO"), 15);
+    session().codigoEmp = QStringLiteral("01");
+    session().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    session().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    session().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    ScopedRecordingPrompter prompter;
+    const QDate today = demoToday();
+    CalculationFields fields;
+    fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
+    fields.empresaFinal = QStringLiteral("ZZ");
+    const InputCheck input = validateCalculationInput(fields, today.addDays(1));
+    QVERIFY2(input.ok, qPrintable(input.message));
+    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
+        AllocationEngine engine(tdb.session());
+        const AllocationOutcome outcome = engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp,
+                                                                          session().serverType, session().decimalChar()));
+        QVERIFY(outcome.completed);
+    }
+    frmConGtrAno w;
+    w.resize(1100, 640);
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(today.toString(QStringLiteral("ddMMyyyy")));
+    w.optTipo[3]->setChecked(true);
+    w.optOpcaoEmp[0]->setChecked(true);
+    QVERIFY(w.consultar());
+    QVERIFY(w.cmdImprimir->isEnabled());
+    QVERIFY(w.grdconsulta->rowCount() > 3);
+    const QStringList cut = cutTexts(&w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+    const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-demo-detalhado"));
+    QVERIFY(!shot.isEmpty());
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfFile = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConGtrAno-demo-detalhado.pdf");
+    choice.landscape = true;
+    prompter->printAnswers << choice;
+    QVERIFY(w.imprimir());
+    QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
 }
 
 void TestConsultScreen::screenEqualsCommand()
