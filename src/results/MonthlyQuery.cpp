@@ -155,6 +155,31 @@ QString sourceBlock(const Source &s, const ResultStatementContext &c)
     const QString column = windowColumn(s);
     const QStringList ends = monthEnds(c.baseDate);
     QString sql;
+    if (compactResultView(c.serverType) && !c.monthSelectsOnly) {
+        // One pass over the source, each month summed by its window: the same sums per
+        // application and currency as the six month selects.
+        sql += first;
+        QStringList items;
+        for (int k = 1; k <= 6; ++k) {
+            const MonthWindow w = monthWindow(ends, c.baseDate, k);
+            const QString inMonth = QStringLiteral("SUM(CASE WHEN ") + column + QStringLiteral(" > ") + SqlDateTime(w.lower, c.serverType)
+                + QStringLiteral(" AND ") + column + QStringLiteral(" <= ") + SqlDateTime(w.upper, c.serverType) + QStringLiteral(" THEN ")
+                + amount + QStringLiteral(" ELSE 0 END)") + (s.expense ? QStringLiteral(" * ") + sign : QString());
+            const QString n = QString::number(k);
+            items << (s.expense ? QStringLiteral("0") : inMonth) + QStringLiteral(" AS VALOR") + n + QLatin1Char('R');
+            items << (s.expense ? inMonth : QStringLiteral("0")) + QStringLiteral(" AS VALOR") + n + QLatin1Char('D');
+        }
+        const QString total = QStringLiteral("SUM(") + amount + QStringLiteral(")") + (s.expense ? QStringLiteral(" * ") + sign : QString());
+        items << (s.expense ? QStringLiteral("0") : total) + QStringLiteral(" AS TOTALR");
+        items << (s.expense ? total : QStringLiteral("0")) + QStringLiteral(" AS TOTALD");
+        sql += QStringLiteral(" ") + items.join(QStringLiteral(", ")) + QStringLiteral(" ") + from;
+        sql += QStringLiteral("AND ") + column + QStringLiteral(" > ") + SqlDateTime(monthWindow(ends, c.baseDate, 1).lower, c.serverType)
+            + QStringLiteral(" ");
+        sql += QStringLiteral("AND ") + column + QStringLiteral(" <= ") + SqlDateTime(monthWindow(ends, c.baseDate, 6).upper, c.serverType)
+            + QStringLiteral(" ");
+        sql += last;
+        return sql;
+    }
     for (int k = 1; k <= 6; ++k) {
         const MonthWindow w = monthWindow(ends, c.baseDate, k);
         sql += k == 1 ? first : between;
@@ -197,6 +222,11 @@ QString base36(std::int64_t v, int width)
 QString yyyymmdd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 } // namespace
+
+bool compactResultView(const QString &serverType)
+{
+    return Dialect::forServerType(serverType).kind() == Dialect::Kind::PostgreSql;
+}
 
 ConsultCheck checkConsultDate(const QString &text)
 {

@@ -75,9 +75,15 @@ struct ResultStatementContext {
     QString serverType;
     QString dbUser;
     QString viewName;
+    // The six month selects per source on every dialect (comparisons of the two forms).
+    bool monthSelectsOnly = false;
 };
 
 QString resultViewSql(const ResultStatementContext &c);
+// On PostgreSQL the view sums each source in one pass with a CASE per month instead of six
+// month selects: the same summary rows, while the six selects per source cost dozens of times
+// the bare summary there (bench/consult).
+bool compactResultView(const QString &serverType);
 // Empty where the dialect grants nothing (SQLite) or no user is configured.
 QString resultViewGrantSql(const ResultStatementContext &c);
 QString resultViewDropSql(const QString &viewName, const QString &dbUser, const QString &serverType);

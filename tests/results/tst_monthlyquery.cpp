@@ -61,6 +61,8 @@ private slots:
     void noRows();
     void sessionsKeepTheirViews_data() { addBackendRows(); }
     void sessionsKeepTheirViews();
+    void bothViewFormsAgree_data() { addBackendRows(); }
+    void bothViewFormsAgree();
     void refusedViewIsReported_data() { addBackendRows(); }
     void refusedViewIsReported();
 };
@@ -242,6 +244,41 @@ void TestMonthlyQuery::sessionsKeepTheirViews()
     QVERIFY(first.drop().ok);
     QVERIFY(!first.exists());
     QCOMPARE(viewCount(tdb), 1);
+}
+
+// The one-pass view of PostgreSQL and the six month selects give the same summary rows.
+void TestMonthlyQuery::bothViewFormsAgree()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(buildRandomResults(tdb, 77, 300));
+    useSession(tdb);
+    for (ResultKind kind : {ResultKind::Despesa, ResultKind::Receita, ResultKind::Saldo, ResultKind::Detalhado}) {
+        ConsultFilters f;
+        f.inicial = QStringLiteral("31/03/2024");
+        f.moeda = QStringLiteral("R$");
+        f.tipo = kind;
+        f.grupo = true;
+        f.bruto = kind == ResultKind::Receita;
+        const ConsultCheck check = validateConsultFilters(f, MoedaExists);
+        ResultStatementContext months = consultContext(check);
+        months.monthSelectsOnly = true;
+        ResultView a(tdb.session()), b(tdb.session());
+        QVERIFY(a.build(months).ok);
+        QVERIFY(b.build(consultContext(check)).ok);
+        QList<QStringList> rowsA, rowsB;
+        QVERIFY(a.readSummary(kind, rowsA).ok);
+        QVERIFY(b.readSummary(kind, rowsB).ok);
+        QVERIFY(rowsA.size() > 10);
+        QCOMPARE(rowsB.size(), rowsA.size());
+        // Compared as amounts: the servers may print the same sum differently.
+        for (int r = 0; r < rowsA.size(); ++r) {
+            QCOMPARE(rowsB.at(r).mid(0, 2), rowsA.at(r).mid(0, 2));
+            for (int c = 2; c < rowsA.at(r).size() - 1; ++c)
+                QCOMPARE(Money::fromDbText(rowsB.at(r).at(c)).rounded(2), Money::fromDbText(rowsA.at(r).at(c)).rounded(2));
+        }
+    }
 }
 
 void TestMonthlyQuery::refusedViewIsReported()

@@ -48,6 +48,7 @@ private slots:
     void viewStatement_data();
     void viewStatement();
     void sqliteArmsHaveNoParentheses();
+    void postgresqlOnePass();
     void grantAndDrop_data();
     void grantAndDrop();
     void summaryStatement_data();
@@ -258,6 +259,23 @@ void TestMonthlyStatements::sqliteArmsHaveNoParentheses()
     QVERIFY(sql.startsWith(QStringLiteral(" CREATE VIEW VEGTR000001 AS  SELECT * FROM (SELECT ")));
     QCOMPARE(sql.count(QStringLiteral(" SELECT * FROM (SELECT ")), 4);
     QVERIFY(sql.contains(QStringLiteral("> '2023-09-30 23:59:59' ")));
+}
+
+void TestMonthlyStatements::postgresqlOnePass()
+{
+    const QString sql = resultViewSql(context(ResultKind::Saldo, EntrySelection::Todos, false, false, QStringLiteral("POSTGRESQL")));
+    QCOMPARE(sql.count(QStringLiteral(" FROM APLICACAORATP, DOCUMENTOP, PERMISSAO WHERE ")), 1);
+    QCOMPARE(sql.count(QStringLiteral(" FROM BANCORATR, BANCO, PERMISSAO WHERE ")), 1);
+    QVERIFY(sql.contains(QStringLiteral("SUM(CASE WHEN APLICACAORATP.Recebimento > TIMESTAMP '2023-09-30 23:59:59' AND "
+                                        "APLICACAORATP.Recebimento <= TIMESTAMP '2023-10-31 23:59:59' THEN APLICACAORATP.VALOR - "
+                                        "APLICACAORATP.VALORDESCONTO + APLICACAORATP.VALORACRESCIMO ELSE 0 END) * -1 AS VALOR1D")));
+    QVERIFY(sql.contains(QStringLiteral("0 AS TOTALR, SUM(BANCORATP.VALOR) * -1 AS TOTALD")));
+    QVERIFY(sql.contains(QStringLiteral("SUM(BANCORATR.VALOR) AS TOTALR, 0 AS TOTALD")));
+    QVERIFY(sql.contains(QStringLiteral("AND APLICACAORATR.Recebimento > TIMESTAMP '2023-09-30 23:59:59' "
+                                        "AND APLICACAORATR.Recebimento <= TIMESTAMP '2024-03-31 23:59:59' ")));
+    ResultStatementContext c = context(ResultKind::Saldo, EntrySelection::Todos, false, false, QStringLiteral("POSTGRESQL"));
+    c.monthSelectsOnly = true;
+    QCOMPARE(resultViewSql(c).count(QStringLiteral(" FROM APLICACAORATP, DOCUMENTOP, PERMISSAO WHERE ")), 6);
 }
 
 void TestMonthlyStatements::grantAndDrop_data()
