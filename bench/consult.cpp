@@ -187,7 +187,7 @@ qint64 timeConsult(DbSession &s, const ResultStatementContext &c, int *rows)
     t.start();
     ResultView view(s);
     MonthlyResult result;
-    const ResultView::Outcome out = runMonthlyConsult(view, c, result, ConvertCurrency);
+    const ResultView::Outcome out = runMonthlyConsult(view, c, result, quotationCachingConverter());
     if (!out.ok)
         say(QStringLiteral("falhou: ") + out.error.description);
     view.drop();

@@ -168,7 +168,7 @@ int runConsultCommand(const QStringList &arguments)
     int status = 0;
     {
         ResultView view(database);
-        const ResultView::Outcome outcome = runMonthlyConsult(view, consultContext(check), result, ConvertCurrency);
+        const ResultView::Outcome outcome = runMonthlyConsult(view, consultContext(check), result, quotationCachingConverter());
         if (!outcome.ok) {
             if (outcome.locked)
                 Prompter::current().message(lockedRowMessage(), Prompter::Icon::Warning);

@@ -1,13 +1,17 @@
 #include "MonthlyQuery.h"
 
 #include "BlockReader.h"
+#include "ReferenceLookups.h"
 #include "Conversions.h"
 #include "DbSession.h"
 #include "SessionContext.h"
 #include "SqlText.h"
 
 #include <QRandomGenerator>
+#include <QHash>
 #include <atomic>
+#include <limits>
+#include <memory>
 
 namespace gtr {
 
@@ -381,6 +385,39 @@ QString monthlySummarySql(ResultKind kind, const QString &v)
     return QStringLiteral("SELECT NOME, MOEDA, ") + sums(QStringLiteral("1")) + v + QStringLiteral(" GROUP BY NOME, MOEDA ")
         + QStringLiteral(" UNION ALL SELECT '") + totalRowName() + QStringLiteral("' AS NOME, MOEDA, ") + sums(QStringLiteral("2")) + v
         + QStringLiteral(" ") + QStringLiteral("GROUP BY MOEDA ORDER BY 10, 1, 2 ASC ");
+}
+
+CurrencyConverter quotationCachingConverter()
+{
+    auto cache = std::make_shared<QHash<QString, Money>>();
+    auto quotation = [cache](const QString &currency, const QString &date) {
+        const QString key = padCode(currency, 5) + date;
+        auto it = cache->constFind(key);
+        if (it != cache->constEnd())
+            return *it;
+        const Money q = GetCotacao(currency, date);
+        cache->insert(key, q);
+        return q;
+    };
+    return [quotation](const QString &target, const QString &source, Money amount, const QString &date) {
+        if (padCode(target, 5) == padCode(source, 5))
+            return amount;
+        const Money qt = quotation(target, date);
+        const Money qs = quotation(source, date);
+        if (!(qt > Money()) || qs == qt)
+            return amount;
+        // Same arithmetic as ConvertCurrency: amount × qs ÷ qt, rounded half away from zero;
+        // an overflow goes to ConvertCurrency itself, which reports it.
+        const __int128 product = static_cast<__int128>(amount.units()) * qs.units();
+        const __int128 divisor = qt.units();
+        __int128 q = product / divisor;
+        const __int128 r = product % divisor;
+        if (2 * (r < 0 ? -r : r) >= divisor)
+            q += product < 0 ? -1 : 1;
+        if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
+            return ConvertCurrency(target, source, amount, date);
+        return Money::fromUnits(static_cast<std::int64_t>(q));
+    };
 }
 
 Money thousandths(Money amount)

@@ -109,6 +109,10 @@ struct MonthlyResult {
 
 using CurrencyConverter = std::function<Money(const QString &target, const QString &source, Money amount, const QString &yyyymmdd)>;
 
+// ConvertCurrency with each quotation read once per consult: a consult converts up to 21 amounts
+// per application at seven dates, and every conversion would read two quotations again.
+CurrencyConverter quotationCachingConverter();
+
 // FillMonthlyGrid / FillDetailedGrid without the grid: summary rows (columns in the summary
 // statement's order, as text) merged per application into the consult's currency.
 MonthlyResult computeMonthlyResult(const QList<QStringList> &summaryRows, const ConsultFilters &filters, const QDate &baseDate,

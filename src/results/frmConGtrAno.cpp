@@ -356,7 +356,7 @@ void frmConGtrAno::runMonthlyQuery()
     BusyPointer busy;
     grdconsulta->setEnabled(false);
     grdConsultaT->setEnabled(false);
-    const ResultView::Outcome out = runMonthlyConsult(m_view, consultContext(m_check), m_result, ConvertCurrency);
+    const ResultView::Outcome out = runMonthlyConsult(m_view, consultContext(m_check), m_result, quotationCachingConverter());
     if (!out.ok) {
         cmdConsultar->setEnabled(true);
         if (out.locked) {

@@ -147,8 +147,12 @@ void TestMonthlyQuery::figures()
     MonthlyResult result;
     {
         ResultView view(tdb.session());
-        const ResultView::Outcome out = runMonthlyConsult(view, consultContext(check), result, ConvertCurrency);
+        const ResultView::Outcome out = runMonthlyConsult(view, consultContext(check), result, quotationCachingConverter());
         QVERIFY2(out.ok, qPrintable(out.error.description));
+        // Quotations read once per consult convert exactly as ConvertCurrency does.
+        MonthlyResult direct;
+        QVERIFY(runMonthlyConsult(view, consultContext(check), direct, ConvertCurrency).ok);
+        QCOMPARE(lines(direct), lines(result));
         QCOMPARE(viewCount(tdb), 1);
     }
     // The view goes with its owner, without any "Fim".
