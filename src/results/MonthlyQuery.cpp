@@ -9,6 +9,7 @@
 
 #include <QRandomGenerator>
 #include <QHash>
+#include <QMap>
 #include <atomic>
 #include <limits>
 #include <memory>
@@ -562,7 +563,13 @@ ResultView::Outcome ResultView::readSummary(ResultKind kind, QList<QStringList> 
     Outcome out;
     rows.clear();
     BlockReader reader(m_session);
-    DbError e = reader.open(monthlySummarySql(kind, m_context.viewName));
+    // With the one-pass view the totals come from the application rows (exact numeric sums)
+    // rather than from a second pass over the view.
+    const bool clientTotals = compactResultView(m_context.serverType) && !m_context.monthSelectsOnly;
+    QString sql = monthlySummarySql(kind, m_context.viewName);
+    if (clientTotals)
+        sql = sql.left(sql.indexOf(QStringLiteral(" UNION ALL SELECT '"))) + QStringLiteral("ORDER BY 1, 2 ");
+    DbError e = reader.open(sql);
     QStringList row;
     if (!e.isError()) {
         while (reader.next(row))
@@ -574,6 +581,24 @@ ResultView::Outcome ResultView::readSummary(ResultKind kind, QList<QStringList> 
         out.ok = false;
         out.error = e;
         out.boxText = QStringLiteral("Erro consultando view temporaria");
+        return out;
+    }
+    if (clientTotals && !rows.isEmpty()) {
+        QMap<QString, QVector<Money>> totals;
+        const int amounts = int(rows.first().size()) - 3;
+        for (const QStringList &row : std::as_const(rows)) {
+            QVector<Money> &sum = totals[row.value(1)];
+            sum.resize(amounts);
+            for (int a = 0; a < amounts; ++a)
+                sum[a] += Money::fromDbText(row.value(2 + a));
+        }
+        for (auto it = totals.constBegin(); it != totals.constEnd(); ++it) {
+            QStringList row{totalRowName(), it.key()};
+            for (const Money &m : it.value())
+                row << m.toString(4);
+            row << QStringLiteral("2");
+            rows << row;
+        }
     }
     return out;
 }
