@@ -3,6 +3,7 @@
 #include "RulesScreens.h"
 #include "DesktopServices.h"
 #include "HelpWindow.h"
+#include "ResultsScreens.h"
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
 #include "SessionContext.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     gtr::registerRulesScreens();
     gtr::registerServiceScreens();
     gtr::DesktopServices::install(std::make_unique<gtr::ServiceDesktopServices>());
+    gtr::registerResultsScreens();
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
     std::unique_ptr<gtr::MDIMainLog> login;

@@ -27,14 +27,6 @@ namespace {
 
 QString option(const QCommandLineParser &args, const char *name) { return args.value(QString::fromLatin1(name)); }
 
-// A configuration file named as given, or by its name in the program's folder.
-QString configPath(const QString &name)
-{
-    if (QFileInfo::exists(name))
-        return name;
-    const QString inFolder = programFile(name);
-    return QFileInfo::exists(inFolder) ? inFolder : QString();
-}
 
 // The calculation entry of the menu, as the main window applies function authorization:
 // the entry counts only under a granted "10.2- &Movimento".
@@ -162,28 +154,6 @@ private:
     QElapsedTimer m_redrawn;
 };
 
-// A refusal a user can act on: the screen's message, then the value in question.
-void refuse(const QString &message, const QString &value)
-{
-    QString text = message;
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    fail(value.isEmpty() ? text : text + QStringLiteral(" (") + value + QLatin1Char(')'));
-}
-
-// Prints what the shared code said while recorded; the first refusal line gets the value.
-void replay(const RecordingPrompter &recorder, const QString &value)
-{
-    bool first = true;
-    for (const RecordingPrompter::Entry &e : recorder.entries) {
-        if (first && !e.text.startsWith(QLatin1String("Error #")))
-            refuse(e.text, value);
-        else
-            CliPrompter().message(e.text, e.icon, e.title);
-        first = false;
-    }
-}
-
 QString dateHint(const QString &typed)
 {
     static const QRegularExpression form(QStringLiteral("^\\d{2}/?\\d{2}/?\\d{4}$"));
@@ -207,50 +177,6 @@ QString fieldValue(const QCommandLineParser &args, CalculationField field)
     case CalculationField::None: break;
     }
     return {};
-}
-
-// The login window's checks of user, password (expiry included) and company.
-bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password)
-{
-    const QString user = QStringLiteral("--usuario ") + typedUser;
-    {
-        ScopedRecordingPrompter recorder;
-        const bool refused = CheckPasswordFormat(normalisedPassword(password));
-        if (refused) {
-            replay(*recorder, user);
-            return false;
-        }
-    }
-    ScopedRecordingPrompter recorder;
-    LoginValidation validation;
-    const LoginValidation::Result r = validation.validate(typedUser, password, typedCompany);
-    using Outcome = LoginValidation::Outcome;
-    QString value;
-    switch (r.outcome) {
-    case Outcome::Accepted:
-        // What an accepted login still said (a version registration that failed) is shown too.
-        for (const RecordingPrompter::Entry &e : recorder->entries)
-            CliPrompter().message(e.text, e.icon, e.title);
-        return true;
-    case Outcome::UnknownUser:
-        value = user;
-        if (typedUser != typedUser.toUpper())
-            value += QStringLiteral(": as matrículas são em maiúsculas, tente --usuario ") + typedUser.toUpper();
-        break;
-    case Outcome::WrongPassword: value = user + QStringLiteral(": senha de GTR_SENHA ou digitada"); break;
-    case Outcome::PasswordExpired: value = user + QStringLiteral(": altere a senha em \"Alterar Senha\" na janela de entrada"); break;
-    case Outcome::UnknownCompany: {
-        DbError error;
-        const QStringList companies = LoadCompanyList(typedUser, &error);
-        value = QStringLiteral("--empresa ") + typedCompany
-            + (companies.isEmpty() ? QStringLiteral(": o usuário %1 não tem empresas").arg(typedUser)
-                                   : QStringLiteral(": o usuário %1 atua em %2").arg(typedUser, companies.join(QStringLiteral(", "))));
-        break;
-    }
-    default: value = user + QStringLiteral(", --empresa ") + typedCompany; break;
-    }
-    replay(*recorder, value);
-    return false;
 }
 
 } // namespace

@@ -29,8 +29,20 @@ public:
 
 bool standardErrorIsTerminal();
 
+// A configuration file named as given, or by its name in the program's folder; empty when
+// neither exists.
+QString configPath(const QString &name);
+
 // The password from GTR_SENHA, else asked on the terminal without echo. False when there
 // is neither (a scheduled run without the variable).
 bool readPassword(const QString &user, QString *password);
+
+// A refusal a user can act on: "gtr-cli: ", the screen's message, then the value in question.
+void refuse(const QString &message, const QString &value);
+// Prints what the shared code said while recorded; the first refusal line gets the value.
+void replay(const RecordingPrompter &recorder, const QString &value);
+// The login window's checks of user, password (expiry included) and company; on success the
+// session context is filled as after a login.
+bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password);
 
 } // namespace gtr::cli

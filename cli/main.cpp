@@ -2,6 +2,7 @@
 #include "CalcCommand.h"
 #include "CliOptions.h"
 #include "CliSupport.h"
+#include "ConsultCommand.h"
 #include "ConnectionConfig.h"
 #include "DbSession.h"
 #include "DemoData.h"
@@ -163,6 +164,7 @@ int main(int argc, char **argv)
     gtr::installQtTranslations();
     gtr::configureOdbcEnvironment();
     gtr::Prompter::install(std::make_unique<CliPrompter>());
+    if (app.arguments().value(1) == QLatin1String("consultar")) return runConsultCommand(app.arguments());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(gtr::productName() + QStringLiteral(" — comandos sem janela.\n\n"

@@ -233,6 +233,23 @@ QString Dialect::tryTransactionLockSql(qint64 key) const
     return {};
 }
 
+QString Dialect::viewQualifier(const QString &dbUser) const
+{
+    switch (m_kind) {
+    case Kind::SqlServer:
+    case Kind::PostgreSql:
+    case Kind::Sqlite: return {};
+    default: return dbUser + QLatin1Char('.');
+    }
+}
+
+QString Dialect::unionArm(const QString &parenthesisedSelect) const
+{
+    if (m_kind == Kind::Sqlite)
+        return QStringLiteral(" SELECT * FROM") + parenthesisedSelect;
+    return parenthesisedSelect;
+}
+
 const Dialect &currentDialect() { return Dialect::forServerType(session().serverType); }
 
 QString SqlDate(const QString &t, const QString &serverType)

@@ -32,6 +32,14 @@ public:
     QString concatOperator() const;
     // True for the dialects whose numeric division must be forced to real arithmetic.
     bool needsRealDivision() const { return m_kind == Kind::Sqlite; }
+    // Prefix naming a view of dbUser in DROP VIEW: "dbUser." on the suite's dialects except
+    // SQLSERVER; nothing on POSTGRESQL and SQLITE, which find the view on the search path.
+    QString viewQualifier(const QString &dbUser) const;
+    // False where the server has no grants (SQLite).
+    bool grantsObjects() const { return m_kind != Kind::Sqlite; }
+    // A parenthesised select as one arm of a UNION: SQLite takes no parentheses around an arm,
+    // so there it becomes a select from the parenthesised one (same rows).
+    QString unionArm(const QString &parenthesisedSelect) const;
 
     // An amount as a numeric literal with two decimals, a negative one as zero. SQLITE and
     // POSTGRESQL read only "." (a "," would split the value in two); the suite's dialects

@@ -1,0 +1,291 @@
+// The monthly results consult over a chosen number of allocated result rows: the whole consult
+// (view, summary, currency merge and conversion) against the bare summary, one GROUP BY of the
+// same figures straight on the result tables, on SQLite and on PostgreSQL when a server is named.
+//
+//   bench/consult [--rows 1000000] [--backends sqlite,postgresql] [--repeat 3] [--work DIR]
+//
+// PostgreSQL is used when GTR_BENCH_PG (or GTR_TEST_PG) holds a connect string without
+// DATABASE=; a database is made for the run and dropped afterwards.
+
+#include "BlockReader.h"
+#include "MonthlyQuery.h"
+#include "OdbcEnvironment.h"
+#include "ReferenceLookups.h"
+#include "Schema.h"
+#include "SessionContext.h"
+#include "SqlText.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace gtr;
+
+namespace {
+
+const QString kUser = padCode(QStringLiteral("BENCH"), 15);
+
+void say(const QString &text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+bool run(DbSession &s, const QString &sql)
+{
+    if (DbError e = s.executeInBatch(sql)) {
+        say(QStringLiteral("falhou: ") + e.description + QStringLiteral("\n") + sql.left(400));
+        return false;
+    }
+    return true;
+}
+
+// Result rows spread over four tables, four companies (three of them the user's), 40
+// applications, two currencies and the eight months around the base date 31/03/2024; a tenth
+// of the documents in US$.
+bool generate(DbSession &s, bool sqlite, qint64 rows)
+{
+    const qint64 perTable = rows / 4;
+    auto text = [](const QString &e) { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); };
+    auto padded = [sqlite](const QString &e, int width) {
+        return sqlite ? QStringLiteral("substr(%1 || '%2', 1, %3)").arg(e, QString(width, QLatin1Char(' '))).arg(width)
+                      : QStringLiteral("rpad(%1, %2)").arg(e).arg(width);
+    };
+    auto day = [sqlite](const QString &days) {
+        return sqlite ? QStringLiteral("datetime('2023-08-01', '+' || (%1) || ' days', '+' || ((%1) * 3607 % 86400) || ' seconds')").arg(days)
+                      : QStringLiteral("(TIMESTAMP '2023-08-01 00:00:00' + (%1) * INTERVAL '1 day' + ((%1) * 3607 % 86400) * INTERVAL '1 second')")
+                            .arg(days);
+    };
+    const QString company = QStringLiteral("'0' || ") + text(QStringLiteral("1 + i % 4"));
+    const QString number = padded(text(QStringLiteral("i")), 10);
+    const QString app = padded(QStringLiteral("'AP' || ") + text(QStringLiteral("(i * 7) % 40")), 15);
+    const QString category = QStringLiteral("'1' || ") + text(QStringLiteral("i % 6"));
+    const QString when = day(QStringLiteral("i % 243"));
+    const QString value = QStringLiteral("((i % 100000) * 7919 % 100000) / 100.0");
+    const QString currency = QStringLiteral("CASE WHEN i % 10 = 0 THEN 'US$  ' ELSE 'R$   ' END");
+    if (s.beginBatch())
+        return false;
+    bool ok = run(s, QStringLiteral("CREATE TABLE GTR_BENCH_N (i INTEGER PRIMARY KEY)"));
+    ok = ok
+        && run(s, sqlite ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                          "INSERT INTO GTR_BENCH_N SELECT i FROM n")
+                               .arg(perTable)
+                         : QStringLiteral("INSERT INTO GTR_BENCH_N SELECT generate_series(1, %1)").arg(perTable));
+    for (int c = 1; c <= 3 && ok; ++c)
+        ok = run(s, QStringLiteral("INSERT INTO PERMISSAO (CodigoEmp, Matricula, Prioridade) VALUES ('0%1', '%2', 1)").arg(c).arg(kUser));
+    for (int c = 1; c <= 4 && ok; ++c)
+        ok = run(s, QStringLiteral("INSERT INTO Banco (CodigoEmp, Codigo, Nome, MOEDA) VALUES ('0%1', '001', 'Banco', 'R$   ')").arg(c));
+    ok = ok && run(s, QStringLiteral("INSERT INTO GRLAMOED (AMOED_CODIGO, AMOED_DESCRICAO) VALUES ('R$   ', 'Real')"));
+    ok = ok && run(s, QStringLiteral("INSERT INTO GRLAMOED (AMOED_CODIGO, AMOED_DESCRICAO) VALUES ('US$  ', 'Dolar')"));
+    for (const char *d : {"20230930", "20231031", "20231130", "20231231", "20240131", "20240229", "20240331"})
+        ok = ok && run(s, QStringLiteral("INSERT INTO GRLACOTA (ACOTA_MOEDA_COTA, ACOTA_DATA_COTA, ACOTA_VALOR_COTA) VALUES ('US$  ', '%1', 5)")
+                              .arg(QLatin1String(d)));
+    ok = ok
+        && run(s, QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
+                                 "Status, MOEDA) SELECT ")
+                      + company + QStringLiteral(", '0001    ', 'F', 'C1            ', 'NF        ', '1  ', ") + number + QStringLiteral(", 'Q ', ")
+                      + currency + QStringLiteral(" FROM GTR_BENCH_N"));
+    ok = ok
+        && run(s, QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                                 "Numero, Parcela, CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) SELECT ")
+                      + company + QStringLiteral(", '0001    ', 'F', 'C1            ', 'NF        ', '1  ', ") + number + QStringLiteral(", '001', ")
+                      + app + QStringLiteral(", ") + category + QStringLiteral(", ") + when + QStringLiteral(", ") + value
+                      + QStringLiteral(", (i % 300) / 10.0, i % 50 FROM GTR_BENCH_N"));
+    ok = ok
+        && run(s, QStringLiteral("INSERT INTO DOCUMENTOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, TipoEmpresa, CodigoEmpresa, "
+                                 "Status, MOEDA) SELECT ")
+                      + company + QStringLiteral(", '0001    ', 'NF        ', '1  ', ") + number + QStringLiteral(", 'C', 'C2            ', 'Q ', ")
+                      + currency + QStringLiteral(" FROM GTR_BENCH_N"));
+    ok = ok
+        && run(s, QStringLiteral("INSERT INTO APLICACAORATR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, "
+                                 "CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) SELECT ")
+                      + company + QStringLiteral(", '0001    ', 'NF        ', '1  ', ") + number + QStringLiteral(", '001', ") + app
+                      + QStringLiteral(", ") + category + QStringLiteral(", ") + when + QStringLiteral(", ") + value
+                      + QStringLiteral(", 0, i % 20 FROM GTR_BENCH_N"));
+    for (const char *table : {"BANCORATP", "BANCORATR"})
+        ok = ok
+            && run(s, QStringLiteral("INSERT INTO %1 (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, "
+                                     "APLICACAO, CATEGORIA, VALOR) SELECT ")
+                          .arg(QLatin1String(table))
+                          + company + QStringLiteral(", '001', '0001  ', 'C1             ', 'DEP       ', ") + number + QStringLiteral(", ")
+                          + when + QStringLiteral(", ") + when + QStringLiteral(", ") + app + QStringLiteral(", ") + category
+                          + QStringLiteral(", ") + value + QStringLiteral(" FROM GTR_BENCH_N"));
+    ok = ok && run(s, QStringLiteral("DROP TABLE GTR_BENCH_N"));
+    if (!ok) {
+        s.rollbackBatch();
+        return false;
+    }
+    if (s.commitBatch())
+        return false;
+    s.execute(sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE"));
+    return true;
+}
+
+// The same "Saldo" figures in one GROUP BY per table, straight on the result tables.
+QString bareSummarySql(const ResultStatementContext &c)
+{
+    const QStringList ends = monthEnds(c.baseDate);
+    auto sums = [&](const QString &column, const QString &amount, const QString &sign) {
+        QString s;
+        for (int k = 1; k <= 6; ++k) {
+            const MonthWindow w = monthWindow(ends, c.baseDate, k);
+            s += QStringLiteral(", SUM(CASE WHEN %1 <= %2 AND %1 > %3 THEN %4 ELSE 0 END)%5")
+                     .arg(column, SqlDateTime(w.upper, c.serverType), SqlDateTime(w.lower, c.serverType), amount, sign);
+        }
+        return s + QStringLiteral(", SUM(%1)%2").arg(amount, sign);
+    };
+    const MonthWindow all{monthWindow(ends, c.baseDate, 1).lower, monthWindow(ends, c.baseDate, 6).upper};
+    auto window = [&](const QString &column) {
+        return QStringLiteral(" AND %1 > %2 AND %1 <= %3").arg(column, SqlDateTime(all.lower, c.serverType), SqlDateTime(all.upper, c.serverType));
+    };
+    const QString perm = QStringLiteral(" AND PERMISSAO.MATRICULA = '") + c.matricula + QStringLiteral("'");
+    QStringList parts;
+    for (const char *t : {"P", "R"}) {
+        const QString r = QStringLiteral("APLICACAORAT") + QLatin1String(t);
+        const QString d = QStringLiteral("DOCUMENTO") + QLatin1String(t);
+        const QString amount = r + QStringLiteral(".VALOR - ") + r + QStringLiteral(".VALORDESCONTO + ") + r + QStringLiteral(".VALORACRESCIMO");
+        parts << QStringLiteral("SELECT %1.CodigoAplicacao, %2.MOEDA").arg(r, d)
+                + sums(r + QStringLiteral(".Recebimento"), amount, QLatin1String(t) == QLatin1String("P") ? QStringLiteral(" * -1") : QString())
+                + QStringLiteral(" FROM %1, %2, PERMISSAO WHERE %2.CodigoEmp = %1.CodigoEmp AND %2.CodigoUnidade = %1.CodigoUnidade "
+                                 "AND %2.CodigoDocumento = %1.CodigoDocumento AND %2.Serie = %1.Serie AND %2.Numero = %1.Numero "
+                                 "AND %2.CODIGOEMP = PERMISSAO.CODIGOEMP")
+                      .arg(r, d)
+                + perm + window(r + QStringLiteral(".Recebimento")) + QStringLiteral(" GROUP BY %1.CodigoAplicacao, %2.MOEDA").arg(r, d);
+        const QString b = QStringLiteral("BANCORAT") + QLatin1String(t);
+        parts << QStringLiteral("SELECT %1.APLICACAO, BANCO.MOEDA").arg(b)
+                + sums(b + QStringLiteral(".DATA"), b + QStringLiteral(".VALOR"), QLatin1String(t) == QLatin1String("P") ? QStringLiteral(" * -1") : QString())
+                + QStringLiteral(" FROM %1, BANCO, PERMISSAO WHERE %1.CODIGOEMP = BANCO.CodigoEmp AND %1.CODIGOBANCO = BANCO.Codigo "
+                                 "AND %1.CODIGOEMP = PERMISSAO.CODIGOEMP")
+                      .arg(b)
+                + perm + window(b + QStringLiteral(".DATA")) + QStringLiteral(" GROUP BY %1.APLICACAO, BANCO.MOEDA").arg(b);
+    }
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+qint64 timeBare(DbSession &s, const ResultStatementContext &c, int *rows)
+{
+    QElapsedTimer t;
+    t.start();
+    BlockReader reader(s);
+    QStringList row;
+    *rows = 0;
+    if (!reader.open(bareSummarySql(c)).isError())
+        while (reader.next(row))
+            ++*rows;
+    if (reader.error().isError())
+        say(QStringLiteral("falhou: ") + reader.error().description);
+    reader.close();
+    return t.elapsed();
+}
+
+qint64 timeConsult(DbSession &s, const ResultStatementContext &c, int *rows)
+{
+    QElapsedTimer t;
+    t.start();
+    ResultView view(s);
+    MonthlyResult result;
+    const ResultView::Outcome out = runMonthlyConsult(view, c, result, quotationCachingConverter());
+    if (!out.ok)
+        say(QStringLiteral("falhou: ") + out.error.description);
+    view.drop();
+    *rows = int(result.rows.size());
+    return t.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    configureOdbcEnvironment();
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("rows"), QStringLiteral("result rows over the four tables"), QStringLiteral("n"), QStringLiteral("1000000")});
+    parser.addOption({QStringLiteral("backends"), QStringLiteral("sqlite,postgresql"), QStringLiteral("list"), QStringLiteral("sqlite,postgresql")});
+    parser.addOption({QStringLiteral("repeat"), QStringLiteral("timed runs of each, the best counts"), QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("work"), QStringLiteral("folder of the SQLite file"), QStringLiteral("dir")});
+    parser.process(app);
+    const qint64 rows = parser.value(QStringLiteral("rows")).toLongLong();
+    const int repeat = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
+    QString pgServer = qEnvironmentVariable("GTR_BENCH_PG");
+    if (pgServer.isEmpty())
+        pgServer = qEnvironmentVariable("GTR_TEST_PG");
+    QTemporaryDir tmp(parser.isSet(QStringLiteral("work")) ? parser.value(QStringLiteral("work")) + QStringLiteral("/consult-XXXXXX")
+                                                           : QDir::tempPath() + QStringLiteral("/consult-XXXXXX"));
+    int status = 0;
+    for (const QString &backend : parser.value(QStringLiteral("backends")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const bool sqlite = backend == QLatin1String("sqlite");
+        if (!sqlite && pgServer.isEmpty()) {
+            say(QStringLiteral("postgresql: sem servidor (GTR_BENCH_PG ou GTR_TEST_PG)"));
+            continue;
+        }
+        const QString serverType = sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+        const QString pgDatabase = QStringLiteral("gtrbench_consult_%1").arg(QCoreApplication::applicationPid());
+        QString connect;
+        if (sqlite) {
+            connect = QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=5000;").arg(tmp.filePath(QStringLiteral("consult.db")));
+        } else {
+            DbSession admin(QStringLiteral("admin"));
+            if (DbError e = admin.open(pgServer + QStringLiteral("DATABASE=postgres;"))) {
+                say(QStringLiteral("postgresql: ") + e.description);
+                status = 1;
+                continue;
+            }
+            admin.executeInBatch(QStringLiteral("CREATE DATABASE ") + pgDatabase);
+            connect = pgServer + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
+        }
+        {
+            session().serverType = serverType;
+            session().matricula = kUser;
+            session().codigoEmp = QStringLiteral("01");
+            DbSession &s = db();
+            if (DbError e = s.open(connect)) {
+                say(backend + QStringLiteral(": ") + e.description);
+                status = 1;
+                continue;
+            }
+            QElapsedTimer t;
+            t.start();
+            if (createSchema(s, Dialect::forServerType(serverType)) || !generate(s, sqlite, rows)) {
+                say(backend + QStringLiteral(": geração falhou"));
+                status = 1;
+                s.close();
+                continue;
+            }
+            say(QStringLiteral("%1: %2 linhas de resultado geradas em %3 ms").arg(backend).arg(rows).arg(t.elapsed()));
+            ConsultFilters f;
+            f.inicial = QStringLiteral("31032024");
+            f.moeda = QStringLiteral("R$");
+            f.tipo = ResultKind::Saldo;
+            f.grupo = true;
+            const ConsultCheck check = validateConsultFilters(f, [](const QString &) { return true; });
+            const ResultStatementContext context = consultContext(check);
+            qint64 bare = -1, consult = -1;
+            int bareRows = 0, consultRows = 0;
+            for (int i = 0; i < repeat; ++i) {
+                const qint64 b = timeBare(s, context, &bareRows);
+                const qint64 c = timeConsult(s, context, &consultRows);
+                bare = bare < 0 ? b : std::min(bare, b);
+                consult = consult < 0 ? c : std::min(consult, c);
+            }
+            say(QStringLiteral("%1: consulta mensal %2 ms (%3 aplicações); resumo direto %4 ms (%5 linhas); razão %6")
+                    .arg(backend)
+                    .arg(consult)
+                    .arg(consultRows)
+                    .arg(bare)
+                    .arg(bareRows)
+                    .arg(bare > 0 ? double(consult) / double(bare) : 0.0, 0, 'f', 2));
+            s.close();
+        }
+        if (!sqlite) {
+            DbSession admin(QStringLiteral("admin2"));
+            if (!admin.open(pgServer + QStringLiteral("DATABASE=postgres;")))
+                admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
+        }
+    }
+    return status;
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "DbError.h"
+#include "Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace gtr {
+
+class DbSession;
+
+// optTipo, in the order of its options.
+enum class ResultKind { Despesa = 0, Receita = 1, Saldo = 2, Detalhado = 3 };
+// optLançamentos: (0) every entry, (1) without bank movements, (2) bank movements only.
+enum class EntrySelection { None = -1, Todos = 0, SemBancos = 1, SoBancos = 2 };
+
+// The filters of the monthly results consult as typed.
+struct ConsultFilters {
+    QString inicial;   // txtInicial: "DD/MM/YYYY", "DDMMYYYY" or "DDMMYY"
+    QString moeda;
+    QString aplicacaoInicial;
+    QString aplicacaoFinal = QStringLiteral("ZZZZZZZZZZZZZZZ");
+    QString categoriaInicial;
+    QString categoriaFinal = QStringLiteral("ZZ");
+    ResultKind tipo = ResultKind::Despesa;
+    bool grupo = false;   // optOpçãoEmp: "Grupo" instead of "Empresa"
+    EntrySelection lancamentos = EntrySelection::Todos;
+    bool bruto = false;   // optValor
+    bool milhares = true; // chkMil
+};
+
+enum class ConsultField { None, Inicial, Moeda, AplicacaoFinal, CategoriaFinal, Lancamentos };
+
+struct ConsultCheck {
+    bool ok = true;
+    QString message;
+    ConsultField focus = ConsultField::None;
+    ConsultFilters filters;   // normalised: date as "DDMMYYYY", codes SQL-safe and padded
+    QDate baseDate;
+};
+
+// The base date field's own check (Enter in txtInicial); value is "DDMMYYYY" on success.
+ConsultCheck checkConsultDate(const QString &text);
+// ValidateConsultFilters without the view: the checks in their order, values in, message out.
+ConsultCheck validateConsultFilters(const ConsultFilters &filters,
+                                    const std::function<bool(const QString &)> &moedaExists);
+
+// monthEnds[i - 1] is the last day of the month i months before base (i = 1 ... 6), "DDMMYYYY".
+QStringList monthEnds(const QDate &base);
+// The window of month column k (1 = oldest ... 6 = the base month) as 14 digits each.
+struct MonthWindow {
+    QString lower;   // exclusive
+    QString upper;   // inclusive
+};
+MonthWindow monthWindow(const QStringList &ends, const QDate &base, int k);
+// The date of month column k (its last day; the base date for k = 6) and its heading "Março/24".
+QDate monthOfColumn(const QStringList &ends, const QDate &base, int k);
+QString monthHeading(const QStringList &ends, const QDate &base, int k);
+
+// "VEGTR" and six characters that no earlier name of this process repeats and that another
+// process is unlikely to draw (its sequence starts at a random point).
+QString newResultViewName();
+
+// Everything a statement needs besides the filters.
+struct ResultStatementContext {
+    ConsultFilters filters;   // validated
+    QDate baseDate;
+    QString matricula;
+    QString codigoEmp;
+    QString serverType;
+    QString dbUser;
+    QString viewName;
+    // The six month selects per source on every dialect (comparisons of the two forms).
+    bool monthSelectsOnly = false;
+};
+
+QString resultViewSql(const ResultStatementContext &c);
+// On PostgreSQL the view sums each source in one pass with a CASE per month instead of six
+// month selects: the same summary rows, while the six selects per source cost dozens of times
+// the bare summary there (bench/consult).
+bool compactResultView(const QString &serverType);
+// Empty where the dialect grants nothing (SQLite) or no user is configured.
+QString resultViewGrantSql(const ResultStatementContext &c);
+QString resultViewDropSql(const QString &viewName, const QString &dbUser, const QString &serverType);
+QString monthlySummarySql(ResultKind kind, const QString &viewName);
+
+// One application (or the totals) after the currencies were merged: 7 amounts (six months and
+// total) or, for "Detalhado", 21 (revenue, expense, balance per month and for the total).
+struct ResultLine {
+    QString aplicacao;
+    QVector<Money> amounts;
+};
+
+struct MonthlyResult {
+    QList<ResultLine> rows;
+    bool hasTotals = false;
+    ResultLine totals;
+    Money pairs[3];
+    Money grandTotal;
+    bool empty() const { return rows.isEmpty(); }
+    // The print, export and chart buttons come on.
+    bool producedData = false;
+};
+
+using CurrencyConverter = std::function<Money(const QString &target, const QString &source, Money amount, const QString &yyyymmdd)>;
+
+// ConvertCurrency with each quotation read once per consult: a consult converts up to 21 amounts
+// per application at seven dates, and every conversion would read two quotations again.
+CurrencyConverter quotationCachingConverter();
+
+// FillMonthlyGrid / FillDetailedGrid without the grid: summary rows (columns in the summary
+// statement's order, as text) merged per application into the consult's currency.
+MonthlyResult computeMonthlyResult(const QList<QStringList> &summaryRows, const ConsultFilters &filters, const QDate &baseDate,
+                                   const CurrencyConverter &convert);
+
+// Divides by 1000, rounding half away from zero to four decimals.
+Money thousandths(Money amount);
+
+// The server side of one consult: creates the view, reads the summary and drops the view when
+// told to or when it goes out of scope, so no view outlives the screen or the run.
+class ResultView {
+public:
+    explicit ResultView(DbSession &session);
+    ~ResultView();
+    ResultView(const ResultView &) = delete;
+    ResultView &operator=(const ResultView &) = delete;
+
+    // Replaces the previous view by a new one under a new name. A failure carries the text of
+    // its error box in error().operation ("Erro criando view temporaria").
+    struct Outcome {
+        bool ok = true;
+        bool locked = false;   // 3158: the warning instead of the error box
+        DbError error;
+        QString boxText;
+    };
+    Outcome build(ResultStatementContext context);
+    Outcome drop();
+    // The summary rows, columns in statement order as text.
+    Outcome readSummary(ResultKind kind, QList<QStringList> &rows);
+
+    bool exists() const { return m_exists; }
+    QString viewName() const { return m_context.viewName; }
+
+private:
+    DbSession &m_session;
+    ResultStatementContext m_context;
+    bool m_exists = false;
+};
+
+// The whole consult after the checks: the view replaced, the summary read and merged. The screen
+// and gtr-cli both go through here, so their figures cannot differ.
+ResultView::Outcome runMonthlyConsult(ResultView &view, const ResultStatementContext &context, MonthlyResult &result,
+                                      const CurrencyConverter &convert);
+// The statement context from validated filters and the session's user, company and connection.
+ResultStatementContext consultContext(const ConsultCheck &validated);
+
+inline QString lockedRowMessage() { return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"); }
+inline QString totalRowName() { return QStringLiteral("-TOTAL GERAL NO MÊS-"); }
+
+} // namespace gtr

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace gtr {
+
+// Joins the results screens to their menu entries.
+void registerResultsScreens();
+
+} // namespace gtr

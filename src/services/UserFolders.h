@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace gtr {
+
+// One default folder per company (the session's), user and option, kept in PARAMIMPINT.
+QString getUserFolderSql(const QString &user, const QString &option);
+QString saveUserFolderSql(const QString &user, const QString &option, const QString &folder, bool rowExists);
+// The stored folder (trailing blanks kept), empty when there is none.
+QString GetUserFolder(const QString &user, const QString &option);
+bool SaveUserFolder(const QString &user, const QString &option, const QString &folder);
+// Paths are POSIX here: the folder of a file path is the part before its last "/"; a path
+// without "/" has no folder. FolderOfPath answers the program's folder when that folder is missing.
+QString FolderOfPath(const QString &path);
+bool IsFolderMissing(const QString &path);
+
+inline QString exportFolderOption() { return QStringLiteral("EXPGRID   "); }
+
+} // namespace gtr

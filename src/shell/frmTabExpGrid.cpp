@@ -1,0 +1,179 @@
+#include "frmTabExpGrid.h"
+
+#include "Conversions.h"
+#include "Prompter.h"
+#include "SessionContext.h"
+#include "UserFolders.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gtr {
+
+frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
+    : Screen(QStringLiteral("frmTabExpGrid"), parent), m_grid(std::move(grid)), m_kind(std::move(kind))
+{
+    auto *lblArq = new QLabel(QStringLiteral("Nome do Arquivo"), this);
+    lblArq->setObjectName(QStringLiteral("lblArqLog"));
+    txtArqLog = new QLineEdit(this);
+    txtArqLog->setObjectName(QStringLiteral("txtArqLog"));
+    txtArqLog->setReadOnly(true);
+    txtArqLog->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+    txtArqLog->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 30);
+    txtArqLog->installEventFilter(this);
+    chkSemAcento = new QCheckBox(QStringLiteral("Texto sem acentos"), this);
+    chkSemAcento->setObjectName(QStringLiteral("chkSemAcento"));
+    chkDelimitar = new QCheckBox(QStringLiteral("Campos delimitados"), this);
+    chkDelimitar->setObjectName(QStringLiteral("chkDelimitar"));
+    auto *lblDel = new QLabel(QStringLiteral("Delimitador"), this);
+    lblDel->setObjectName(QStringLiteral("lblDelimitador"));
+    txtDelimitador = new QLineEdit(this);
+    txtDelimitador->setObjectName(QStringLiteral("txtDelimitador"));
+    txtDelimitador->setMaxLength(1);
+    cmdIncluir = new QPushButton(QStringLiteral("&Gera Arquivo"), this);
+    cmdIncluir->setObjectName(QStringLiteral("cmdIncluir"));
+    cmdLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
+    cmdLimpar->setObjectName(QStringLiteral("cmdLimpar"));
+    cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
+    cmdFim->setObjectName(QStringLiteral("cmdFim"));
+
+    auto *form = new QGridLayout;
+    form->addWidget(lblArq, 0, 0);
+    form->addWidget(txtArqLog, 0, 1, 1, 3);
+    form->addWidget(chkSemAcento, 1, 1);
+    form->addWidget(chkDelimitar, 2, 1);
+    form->addWidget(lblDel, 2, 2);
+    form->addWidget(txtDelimitador, 2, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdIncluir);
+    buttons->addWidget(cmdLimpar);
+    buttons->addWidget(cmdFim);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(form);
+    main->addLayout(buttons);
+    main->addSpacing(fontMetrics().height() + 8);
+    // The status line runs along the bottom edge: room for the longest hint.
+    setMinimumWidth(fontMetrics().horizontalAdvance(
+                        QStringLiteral("Clique duas vezes informar nome e local do arquivo onde deverá ser gerada a informação."))
+                    + 48);
+
+    addControl(txtArqLog, QStringLiteral("Clique duas vezes informar nome e local do arquivo onde deverá ser gerada a informação."));
+    addField(txtDelimitador, QStringLiteral("Informe o simbolo delimitador ser usado."), nullptr, [this] {
+        if (!chkDelimitar->isChecked()) {
+            txtDelimitador->clear();
+            return true;
+        }
+        const QString problem = checkDelimiter(true, txtDelimitador->text());
+        if (!problem.isEmpty()) {
+            Prompter::current().message(problem);
+            txtDelimitador->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        (cmdIncluir->isEnabled() ? static_cast<QWidget *>(cmdIncluir) : txtArqLog)->setFocus(Qt::OtherFocusReason);
+        return true;
+    });
+    addControl(cmdIncluir, QStringLiteral("Gera Arquivo da Consulta conforme parâmetro informado"));
+    addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
+    connect(cmdIncluir, &QPushButton::clicked, this, &frmTabExpGrid::geraArquivo);
+    connect(cmdLimpar, &QPushButton::clicked, this, &frmTabExpGrid::limpar);
+    connect(cmdFim, &QPushButton::clicked, this, &Screen::closeScreen);
+
+    setStandardCaption(QStringLiteral("Gera Arquivo da Consulta"));
+    setHelpTopic(QStringLiteral("ExpGrid"));
+    // The last export folder, when it still exists.
+    const QString folder = GetUserFolder(session().matricula, exportFolderOption()).trimmed();
+    if (folder.startsWith(QLatin1Char('/'))) {
+        if (FolderExists(folder)) {
+            m_startFolder = folder;
+            txtArqLog->setText(folder + QLatin1Char('/'));
+        } else {
+            txtArqLog->clear();
+        }
+    }
+    cmdIncluir->setEnabled(false);
+}
+
+bool frmTabExpGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtArqLog && event->type() == QEvent::MouseButtonDblClick) {
+        chooseFile();
+        return true;
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void frmTabExpGrid::chooseFile()
+{
+    FileRequest request;
+    request.caption = QStringLiteral("Gera Arquivo da Consulta");
+    request.folder = m_startFolder;
+    request.filters = {QStringLiteral("Arquivos Texto (*.txt)"), QStringLiteral("Arquivos de Troca de Dados (*.csv)"),
+                       QStringLiteral("Todos os Arquivos (*.*)")};
+    const FileChoice choice = Prompter::current().chooseSaveFile(request);
+    // A cancelled dialog changes nothing.
+    if (!choice.accepted())
+        return;
+    txtArqLog->setText(choice.path);
+    cmdIncluir->setEnabled(true);
+    cmdIncluir->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmTabExpGrid::geraArquivo()
+{
+    cmdLimpar->setEnabled(false);
+    cmdFim->setEnabled(false);
+    bool ok = false;
+    const QString path = txtArqLog->text();
+    const QString problem = checkDelimiter(chkDelimitar->isChecked(), txtDelimitador->text());
+    if (!chkDelimitar->isChecked())
+        txtDelimitador->clear();
+    if (!problem.isEmpty()) {
+        Prompter::current().message(problem);
+        txtDelimitador->setFocus(Qt::OtherFocusReason);
+    } else {
+        SaveUserFolder(session().matricula, exportFolderOption(), FolderOfPath(path));
+        if (IsFolderMissing(path)) {
+            Prompter::current().message(QStringLiteral("Diretório ou Arquivo inválido"));
+        } else {
+            cmdIncluir->setEnabled(false);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            ExportOptions options;
+            options.delimited = chkDelimitar->isChecked();
+            options.delimiter = txtDelimitador->text();
+            options.removeAccents = chkSemAcento->isChecked();
+            options.source = m_kind ? m_kind() : ExportSource::Other;
+            const ExportWrite written = writeExportFile(path, exportLines(m_grid(), options, path));
+            QGuiApplication::restoreOverrideCursor();
+            if (!written.ok) {
+                Prompter::current().message(written.message);
+                closeScreen();
+                return false;
+            }
+            ok = true;
+        }
+    }
+    cmdLimpar->setEnabled(true);
+    cmdFim->setEnabled(true);
+    cmdFim->setFocus(Qt::OtherFocusReason);
+    return ok;
+}
+
+void frmTabExpGrid::limpar()
+{
+    cmdIncluir->setEnabled(false);
+    txtArqLog->clear();
+    chkSemAcento->setChecked(false);
+    chkDelimitar->setChecked(false);
+    txtDelimitador->clear();
+    txtArqLog->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace gtr

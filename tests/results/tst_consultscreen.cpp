@@ -1,0 +1,499 @@
+#include "AllocationEngine.h"
+#include "CalculationInput.h"
+#include "DemoData.h"
+#include "GridExport.h"
+#include "ConnectionConfig.h"
+#include "Prompter.h"
+#include "ReferenceLookups.h"
+#include "ResultsFixture.h"
+#include "ScreenChecks.h"
+#include "SessionContext.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "WidgetReportWriter.h"
+#include "frmConGtrAno.h"
+#include "frmTabExpGrid.h"
+#include "Cp1252.h"
+#include "UserFolders.h"
+#include "SqlText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace gtr;
+using namespace gtr::test;
+
+namespace {
+
+void setUpSession(const TestDatabase &tdb)
+{
+    session().matricula = fixtureUser();
+    session().codigoEmp = QStringLiteral("01");
+    session().serverType = tdb.serverType();
+    session().moedaPadrao = QStringLiteral("R$   ");
+    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    session().empresaNomeAbrev = QStringLiteral("ALFA");
+}
+
+bool showActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+QString cell(QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QStringList columnTexts(QTableWidget *grid, int column, int from)
+{
+    QStringList out;
+    for (int r = from; r < grid->rowCount(); ++r)
+        out << cell(grid, r, column).trimmed();
+    return out;
+}
+
+void clickCell(QTableWidget *grid, int row, int column)
+{
+    grid->scrollTo(grid->model()->index(row, column));
+    const QRect rect = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
+{
+    ConnectionConfig config;
+    config.serverType = tdb.serverType();
+    config.connectString = tdb.connectString();
+    config.decimalSeparator = QStringLiteral(".");
+    const QString path = dir.filePath(QStringLiteral("TESTE.INI"));
+    return WriteConnectionConfig(path, config).isEmpty() ? path : QString();
+}
+
+int viewCount(TestDatabase &tdb)
+{
+    return tdb.scalar(tdb.backend() == QStringLiteral("sqlite") ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")
+                                                               : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = 'public'"))
+        .toInt();
+}
+
+} // namespace
+
+class TestConsultScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetSession(); }
+    void refusals_data();
+    void refusals();
+    void fullAndEmptyQuery_data() { addBackendRows(); }
+    void fullAndEmptyQuery();
+    void sorting();
+    void optionsAndLimpar();
+    void printsToPdf();
+    void orientationQuestion_data();
+    void orientationQuestion();
+    void exportWindow();
+    void demoDetailed();
+    void screenEqualsCommand_data() { addBackendRows(); }
+    void screenEqualsCommand();
+};
+
+void TestConsultScreen::refusals_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("moeda");
+    QTest::addColumn<QString>("appFrom");
+    QTest::addColumn<QString>("appTo");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no date") << "" << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "Data inválida, não pode estar em branco" << "txtInicial";
+    QTest::newRow("bad date") << "31022024" << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "Data inválida, formato incorreto" << "txtInicial";
+    QTest::newRow("unknown currency") << "31032024" << "EUR" << "" << "ZZZZZZZZZZZZZZZ" << "Moeda não cadastrada. Verifique e corrija" << "txtMoeda";
+    QTest::newRow("inverted applications") << "31032024" << "R$" << "B" << "A" << "Aplicação final deve ser maior ou igual a Aplicação inicial"
+                                           << "txtAplicaçãoFinal";
+}
+
+void TestConsultScreen::refusals()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, moeda);
+    QFETCH(QString, appFrom);
+    QFETCH(QString, appTo);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(date);
+    w.txtMoeda->setText(moeda);
+    w.txtAplicacaoInicial->setText(appFrom);
+    w.txtAplicacaoFinal->setText(appTo);
+    QVERIFY(!w.consultar());
+    QCOMPARE(prompter->texts(), QStringList{message});
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    QVERIFY(!w.viewExists());
+    QVERIFY(!w.cmdImprimir->isEnabled());
+}
+
+void TestConsultScreen::fullAndEmptyQuery()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(buildResultsFixture(tdb));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    {
+        frmConGtrAno w;
+        QVERIFY(showActive(w));
+        QCOMPARE(w.txtMoeda->text(), QStringLiteral("R$   "));
+        QVERIFY(!w.cmdImprimir->isEnabled() && !w.cmdGeraArq->isEnabled() && !w.cmdGrafPos->isEnabled());
+
+        // Nothing before the base date's six months: the no-data row, buttons stay off.
+        w.txtInicial->setText(QStringLiteral("31032020"));
+        QVERIFY(w.consultar());
+        QCOMPARE(w.grdconsulta->rowCount(), 2);
+        QCOMPARE(cell(w.grdconsulta, 1, 0), QStringLiteral("Sem movimento"));
+        QVERIFY(!w.cmdImprimir->isEnabled() && !w.cmdGeraArq->isEnabled() && !w.cmdGrafPos->isEnabled());
+        QVERIFY(w.cmdConsultar->isEnabled());
+
+        w.txtInicial->setText(QStringLiteral("31032024"));
+        w.chkMil->setChecked(false);
+        w.optTipo[3]->setChecked(true);
+        QVERIFY(w.consultar());
+        QVERIFY(w.cmdImprimir->isEnabled() && w.cmdGeraArq->isEnabled() && w.cmdGrafPos->isEnabled());
+        QCOMPARE(w.grdconsulta->columnCount(), 43);
+        QCOMPARE(w.grdConsultaT->columnCount(), 22);
+        QCOMPARE(cell(w.grdconsulta, 0, 1), QStringLiteral("Outubro/23"));
+        QCOMPARE(cell(w.grdconsulta, 0, 16), QStringLiteral("Março/24"));
+        QCOMPARE(cell(w.grdconsulta, 1, 17), QStringLiteral("Despesa"));
+        QCOMPARE(w.grdconsulta->columnSpan(0, 1), 3);
+        QCOMPARE(cell(w.grdconsulta, 2, 0).trimmed(), QStringLiteral("A1"));
+        QCOMPARE(cell(w.grdconsulta, 2, 17), QStringLiteral("-105,00"));
+        QCOMPARE(cell(w.grdconsulta, 2, 21), QStringLiteral("-167,00"));
+        QCOMPARE(cell(w.grdConsultaT, 0, 0), QStringLiteral("Total Geral"));
+        QCOMPARE(cell(w.grdConsultaT, 2, 21), QStringLiteral("-156,00"));
+        // Hidden copies stay at width 0; the totals grid lines up with the main grid.
+        QCOMPARE(w.grdconsulta->columnWidth(22), 0);
+        for (int c = 0; c < 22; ++c)
+            QCOMPARE(w.grdConsultaT->columnWidth(c), w.grdconsulta->columnWidth(c));
+        // Footer: pairs of the balance columns.
+        QCOMPARE(w.lblTotal1a2->text(), QStringLiteral("Outubro/Novembro"));
+        QCOMPARE(w.lblTotal5a6->text(), QStringLiteral("Fevereiro/Março"));
+        QCOMPARE(w.txtTotal1a2->text(), QStringLiteral("-50,00"));
+        QCOMPARE(w.txtTotal3a4->text(), QStringLiteral("-20,00"));
+        QCOMPARE(w.txtTotal5a6->text(), QStringLiteral("-84,00"));
+        QCOMPARE(w.txtTotal->text(), QStringLiteral("-156,00"));
+        const QStringList cut = cutTexts(&w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+        QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConGtrAno-detalhado-") + backend).isEmpty());
+
+        // Double-click on a value: the documents statement is handed over (nothing opens yet).
+        w.grdconsulta->scrollTo(w.grdconsulta->model()->index(2, 17));
+        const QRect rect = w.grdconsulta->visualRect(w.grdconsulta->model()->index(2, 17));
+        QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(handOff().lookupCaption, QStringLiteral("Consulte os Documentos na Aplicação A1             "));
+        QVERIFY(handOff().lookupSql.contains(QStringLiteral("FROM APLICACAORATP")));
+        QVERIFY(!handOff().lookupSql.contains(QStringLiteral("FROM APLICACAORATR")));
+        w.cmdGrafPos->click();
+        QCOMPARE(w.txtTipoRel->text(), QStringLiteral("BotaoPos") + w.viewName());
+        QCOMPARE(w.txtTipoRel2->text(), QStringLiteral("Saldo"));
+        QCOMPARE(viewCount(tdb), 1);
+        QCOMPARE(prompter->texts(), QStringList());
+    }
+    // Closed without "&Fim": the view is gone all the same.
+    QCOMPARE(viewCount(tdb), 0);
+}
+
+void TestConsultScreen::sorting()
+{
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    // A2 at 9,00 and A3 at 10,00 in February: ascending by amount puts 9,00 first.
+    QVERIFY(tdb.exec(QStringList{
+        QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, MOEDA) "
+                       "VALUES ('01', '0001    ', 'F', 'C1            ', 'NF        ', '1  ', 'X1        ', 'R$   ')"),
+        QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, "
+                       "CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES ('01', '0001    ', 'F', "
+                       "'C1            ', 'NF        ', '1  ', 'X1        ', '001', 'A3             ', '01', '2024-02-10 00:00:00', 10, 0, 0)")}));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(QStringLiteral("31032024"));
+    w.chkMil->setChecked(false);
+    w.optLancamentos[1]->setChecked(true);
+    QVERIFY(w.consultar());
+    QCOMPARE(columnTexts(w.grdconsulta, 0, 1), (QStringList{"A1", "A2", "A3"}));
+    clickCell(w.grdconsulta, 0, 5);
+    QCOMPARE(columnTexts(w.grdconsulta, 5, 1), (QStringList{"0,00", "9,00", "10,00"}));
+    clickCell(w.grdconsulta, 0, 5);
+    QCOMPARE(columnTexts(w.grdconsulta, 5, 1), (QStringList{"10,00", "9,00", "0,00"}));
+    clickCell(w.grdconsulta, 0, 0);
+    QCOMPARE(columnTexts(w.grdconsulta, 0, 1), (QStringList{"A1", "A2", "A3"}));
+    // A click on a data row sorts nothing.
+    clickCell(w.grdconsulta, 1, 0);
+    QCOMPARE(columnTexts(w.grdconsulta, 0, 1), (QStringList{"A1", "A2", "A3"}));
+}
+
+void TestConsultScreen::optionsAndLimpar()
+{
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    QVERIFY(w.optValor[0]->isChecked());
+    w.txtInicial->setText(QStringLiteral("31032024"));
+    w.chkMil->setChecked(false);
+    QVERIFY(w.consultar());
+    const QString first = w.viewName();
+    QCOMPARE(w.txtTotal->text(), QStringLiteral("206,00"));
+    // With a result on screen an option click runs the query again.
+    w.optTipo[1]->click();
+    QCOMPARE(w.txtTotal->text(), QStringLiteral("50,00"));
+    QVERIFY(w.viewName() != first);
+    w.optOpcaoEmp[0]->click();
+    QCOMPARE(prompter->texts(), QStringList{"Só serão mostradas as informações das Empresas as quais tem permissão de acesso"});
+    w.limpar();
+    QVERIFY(w.optValor[1]->isChecked());
+    QVERIFY(w.optTipo[0]->isChecked() && w.optOpcaoEmp[1]->isChecked() && w.chkMil->isChecked());
+    QCOMPARE(w.txtInicial->text(), QStringLiteral("//"));
+    QVERIFY(!w.cmdImprimir->isEnabled());
+    QCOMPARE(w.txtAplicacaoFinal->text(), QStringLiteral("ZZZZZZZZZZZZZZZ"));
+    QCOMPARE(prompter->texts().size(), 1);
+}
+
+void TestConsultScreen::printsToPdf()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(QStringLiteral("31032024"));
+    w.chkMil->setChecked(false);
+    w.optTipo[3]->setChecked(true);
+    QVERIFY(w.consultar());
+    QTemporaryDir dir;
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfFile = dir.filePath(QStringLiteral("mensal.pdf"));
+    choice.landscape = true;
+    choice.copies = 2;
+    prompter->printAnswers << choice;
+    QVERIFY(w.imprimir());
+    QCOMPARE(printDialogCopies(), 1);
+    QCOMPARE(prompter->texts(), QStringList{"<impressora>"});
+    // pdftotext spaces the columns by their position: compare with the blanks collapsed.
+    const QString text = pdfText(choice.pdfFile).simplified();
+    QCOMPARE(text.count(QStringLiteral("PÁGINA :")), 1);
+    QVERIFY(text.contains(QStringLiteral("SALDO DE RECEITAS/DESPESAS MENSAIS POR APLICAÇÃO NA EMPRESA DATA :")));
+    QVERIFY(text.contains(QStringLiteral("DATA ATÉ 31/03/2024")));
+    QVERIFY(text.contains(QStringLiteral("T O T A L G E R A L Outubro/23 0,00 -50,00 -50,00")));
+    QVERIFY(text.contains(QStringLiteral("-105,00")));
+    QVERIFY(text.contains(QStringLiteral("Outubro/Novembro Dezembro/Janeiro Fevereiro/Março Total Geral -50,00 -20,00 -84,00 -156,00")));
+    // The PDF beside the screenshots in the build folder.
+    const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-impressao"));
+    QVERIFY(!shot.isEmpty());
+    const QString kept = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConGtrAno-detalhado.pdf");
+    QFile::remove(kept);
+    QVERIFY(QFile::copy(choice.pdfFile, kept));
+}
+
+void TestConsultScreen::orientationQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes prints on portrait") << true;
+    QTest::newRow("no prints nothing") << false;
+}
+
+void TestConsultScreen::orientationQuestion()
+{
+    QFETCH(bool, yes);
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(QStringLiteral("31032024"));
+    QVERIFY(w.consultar());
+    QTemporaryDir dir;
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfFile = dir.filePath(QStringLiteral("retrato.pdf"));
+    choice.landscape = false;
+    prompter->printAnswers << choice;
+    prompter->answers << yes;
+    QCOMPARE(w.imprimir(), yes);
+    QCOMPARE(prompter->entries.size(), 2);
+    QVERIFY(prompter->entries.at(1).isQuestion);
+    QCOMPARE(prompter->entries.at(1).title, QStringLiteral("ATENÇÃO!"));
+    QVERIFY(prompter->entries.at(1).text.startsWith(QStringLiteral("A impressora esta configurada para imprimir no modo retrato.")));
+    QCOMPARE(QFile::exists(choice.pdfFile), yes);
+    QVERIFY(w.cmdFim->isEnabled() && w.cmdLimpar->isEnabled() && w.cmdImprimir->isEnabled());
+}
+
+void TestConsultScreen::exportWindow()
+{
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(QStringLiteral("31032024"));
+    w.optTipo[3]->setChecked(true);
+    QVERIFY(w.consultar());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mensal.csv"));
+    frmTabExpGrid exp([&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
+    QVERIFY(showActive(exp));
+    const QStringList cut = cutTexts(&exp);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+    QVERIFY(!saveScreenshot(&exp, QStringLiteral("frmTabExpGrid")).isEmpty());
+    QVERIFY(!exp.cmdIncluir->isEnabled());
+    prompter->fileAnswers << FileChoice{path, QStringLiteral("Arquivos de Troca de Dados (*.csv)")};
+    exp.chooseFile();
+    QVERIFY(exp.cmdIncluir->isEnabled());
+    exp.chkDelimitar->setChecked(true);
+    exp.txtDelimitador->setText(QStringLiteral(" "));
+    QVERIFY(!exp.geraArquivo());
+    QCOMPARE(prompter->texts().last(), QStringLiteral("Simbolo delimitador deverá ser informado"));
+    QVERIFY(!QFile::exists(path));
+    exp.txtDelimitador->setText(QStringLiteral(";"));
+    QVERIFY(exp.geraArquivo());
+    QVERIFY(!exp.cmdIncluir->isEnabled());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.at(0), QByteArray("sep=;\r"));
+    QCOMPARE(lines.at(1).count(';'), 8);
+    QCOMPARE(lines.at(2).count(';'), 22);
+    QVERIFY(lines.at(1).contains("Mar\xe7o/24"));
+    // The folder is remembered for the next export.
+    QCOMPARE(GetUserFolder(session().matricula, exportFolderOption()).trimmed(), dir.path());
+}
+
+// The demo data set allocated by the engine, then a "Detalhado" query and its report: the
+// screenshots and the PDF of the delivery.
+void TestConsultScreen::demoDetailed()
+{
+    TestDatabase tdb;
+    QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
+    session().matricula = padCode(QStringLiteral("DEMO"), 15);
+    session().codigoEmp = QStringLiteral("01");
+    session().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    session().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    session().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    ScopedRecordingPrompter prompter;
+    const QDate today = demoToday();
+    CalculationFields fields;
+    fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
+    fields.empresaFinal = QStringLiteral("ZZ");
+    const InputCheck input = validateCalculationInput(fields, today.addDays(1));
+    QVERIFY2(input.ok, qPrintable(input.message));
+    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
+        AllocationEngine engine(tdb.session());
+        const AllocationOutcome outcome = engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp,
+                                                                          session().serverType, session().decimalChar()));
+        QVERIFY(outcome.completed);
+    }
+    frmConGtrAno w;
+    w.resize(1100, 640);
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(today.toString(QStringLiteral("ddMMyyyy")));
+    w.optTipo[3]->setChecked(true);
+    w.optOpcaoEmp[0]->setChecked(true);
+    QVERIFY(w.consultar());
+    QVERIFY(w.cmdImprimir->isEnabled());
+    QVERIFY(w.grdconsulta->rowCount() > 3);
+    const QStringList cut = cutTexts(&w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+    const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-demo-detalhado"));
+    QVERIFY(!shot.isEmpty());
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfFile = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConGtrAno-demo-detalhado.pdf");
+    choice.landscape = true;
+    prompter->printAnswers << choice;
+    QVERIFY(w.imprimir());
+    QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
+}
+
+void TestConsultScreen::screenEqualsCommand()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(buildRandomResults(tdb, 20240331, 400));
+    setUpSession(tdb);
+    QTemporaryDir dir;
+    const QString config = writeConfig(dir, tdb);
+    QVERIFY(!config.isEmpty());
+    const QList<std::pair<int, QString>> kinds = {{0, "despesa"}, {2, "saldo"}, {3, "detalhado"}};
+    for (const auto &[index, name] : kinds) {
+        ScopedRecordingPrompter prompter;
+        QStringList screenLines;
+        {
+            frmConGtrAno w;
+            QVERIFY(showActive(w));
+            w.txtInicial->setText(QStringLiteral("31032024"));
+            w.optTipo[index]->setChecked(true);
+            w.optOpcaoEmp[0]->setChecked(true);
+            QVERIFY(w.consultar());
+            ExportOptions o;
+            o.delimited = true;
+            o.delimiter = QStringLiteral(";");
+            o.source = w.exportSource();
+            screenLines = exportLines(w.exportGrid(), o);
+            QStringList totals{QStringLiteral("Total Geral")};
+            for (int c = 1; c < w.grdConsultaT->columnCount(); ++c)
+                totals << cell(w.grdConsultaT, w.grdConsultaT->rowCount() - 1, c);
+            screenLines << totals.join(QLatin1Char(';')) + QLatin1Char(';');
+        }
+        QProcess cli;
+        cli.start(QStringLiteral(GTR_CLI_PATH), {QStringLiteral("consultar"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
+                                                 QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"),
+                                                 QStringLiteral("--data-base"), QStringLiteral("31/03/2024"), QStringLiteral("--tipo"), name,
+                                                 QStringLiteral("--grupo"), QStringLiteral("--milhares")});
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString out = fromCp1252(cli.readAllStandardOutput());
+        QStringList cliLines = out.split(QStringLiteral("\r\n"));
+        QCOMPARE(cliLines.takeLast(), QString());
+        QVERIFY(screenLines.size() > 5);
+        QCOMPARE(cliLines, screenLines);
+    }
+}
+
+GTR_TEST_MAIN(TestConsultScreen)
+#include "tst_consultscreen.moc"
