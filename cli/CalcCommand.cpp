@@ -203,6 +203,15 @@ int runCalcCommand(const QCommandLineParser &args)
         fail(QStringLiteral("--contas não se aplica com --sem-bancos (veja gtr-cli calcular --help)"));
         return ExitUsage;
     }
+    int lockWaitSeconds = 30;
+    if (args.isSet(QStringLiteral("espera-bloqueio"))) {
+        bool ok = false;
+        lockWaitSeconds = option(args, "espera-bloqueio").toInt(&ok);
+        if (!ok || lockWaitSeconds < 1 || lockWaitSeconds > 3600) {
+            fail(QStringLiteral("--espera-bloqueio aceita de 1 a 3600 segundos (--espera-bloqueio %1)").arg(option(args, "espera-bloqueio")));
+            return ExitUsage;
+        }
+    }
     CalculationFields fields;
     fields.inicial = dateDigitsOf(option(args, "data-inicial"));
     fields.dataBase = dateDigitsOf(option(args, "data-base"));
@@ -298,6 +307,7 @@ int runCalcCommand(const QCommandLineParser &args)
     else
         announceBank();
     AllocationEngine engine(database, callbacks);
+    engine.setLockWait(lockWaitSeconds * 1000);
     const AllocationOutcome outcome = engine.run(parameters);
     progress.breakLine();
     if (!outcome.completed) {

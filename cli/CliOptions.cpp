@@ -27,6 +27,10 @@ const QList<OptionSpec> &optionSpecs()
         {"contas", "lista", "Contas correntes consideradas: ativas,internas,inativas,externas (padrão: todas); não com --sem-bancos.",
          Calcular},
         {"manter-impostos", nullptr, "Só com --tipo receitas: não retira os impostos dos títulos.", Calcular},
+        {"espera-bloqueio", "SEGUNDOS",
+         "Quanto cada passo espera por registros bloqueados por outro usuário antes de deixar seus resultados como "
+         "estavam (padrão 30).",
+         Calcular},
     };
     return specs;
 }

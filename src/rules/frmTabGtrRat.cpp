@@ -150,13 +150,13 @@ void frmTabGtrRat::buildControls()
     const int y = 384;
     struct ButtonPlace { QPushButton **button; const char *text; const char *name; int width; };
     const ButtonPlace buttons[] = {{&cmdAnterior, "A&nterior", "cmdAnterior", 86},  {&cmdProximo, "&Próximo", "cmdPróximo", 86},
-                                   {&cmdLog, "&Reg. de Alteração", "cmdLog", 146},   {&cmdIncluir, "&Incluir", "cmdIncluir", 80},
+                                   {&cmdLog, "&Reg. de Alteração", "cmdLog", 136},   {&cmdIncluir, "&Incluir", "cmdIncluir", 80},
                                    {&cmdExcluir, "&Excluir", "cmdExcluir", 80},      {&cmdAlterar, "&Alterar", "cmdAlterar", 80},
                                    {&cmdLimpar, "&Limpar", "cmdLimpar", 80},         {&cmdFim, "&Fim", "cmdFim", 80}};
     int x = 12;
     for (const ButtonPlace &b : buttons) {
         *b.button = placed(new QPushButton(QString::fromUtf8(b.text), this), QString::fromUtf8(b.name), {x, 384, b.width, 30});
-        x += b.width + 10;
+        x += b.width + 8;
     }
 
     connect(cmdAnterior, &QPushButton::clicked, this, [this] { browse(false); });

@@ -205,8 +205,11 @@ void TestCalcCommand::commandLineOutcomes_data()
     QTest::newRow("usage: option of another command") << calc + base + QStringList{QStringLiteral("--demo")} << kPassword << false << 2
                                                       << "gtr-cli: --demo não se aplica a calcular (veja gtr-cli calcular --help)";
     QTest::newRow("usage: no command") << QStringList{} << kPassword << false << 2 << "gtr-cli: informe um comando (veja gtr-cli --help)";
+    QTest::newRow("usage: lock wait out of range") << calc + base + QStringList{QStringLiteral("--espera-bloqueio"), QStringLiteral("0")}
+                                                   << kPassword << false << 2
+                                                   << "gtr-cli: --espera-bloqueio aceita de 1 a 3600 segundos (--espera-bloqueio 0)";
     QTest::newRow("incomplete: pass left unchanged by a write lock")
-        << calc + base << kPassword << true << 3 << "gtr-cli: Impossível gravar dados, Registro está bloqueado por outro usuário";
+        << calc + base + QStringList{QStringLiteral("--espera-bloqueio"), QStringLiteral("1")} << kPassword << true << 3 << "gtr-cli: Impossível gravar dados, Registro está bloqueado por outro usuário";
     QTest::newRow("refused: init-db naming another database")
         << QStringList{QStringLiteral("init-db"), QStringLiteral("--config"), QStringLiteral("@config"), QStringLiteral("--database"),
                        QStringLiteral("@other")}

@@ -814,7 +814,7 @@ void TestCalculationScreen::openedFromTheMenu()
     QFETCH(QString, topic);
     QFETCH(QString, helpTitle);
     // The program's folder with the HELP pages of the source tree; no viewer on the desktop.
-    qputenv("GTR_HOME", QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../..")).toLocal8Bit());
+    qputenv("GTR_HOME", QByteArray(GTR_SOURCE_DIR));
     ScopedDesktopServices<HelpShowingServices> services;
     registerAllocationScreens();
     {

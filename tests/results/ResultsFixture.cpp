@@ -1,5 +1,6 @@
 #include "ResultsFixture.h"
 
+#include "PasswordCipher.h"
 #include "SeededRandom.h"
 #include "SessionContext.h"
 #include "SqlText.h"
@@ -60,6 +61,9 @@ QStringList basics()
             QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev, MoedaPadrao) VALUES ('02', 'Beta Ltda', 'BETA', 'R$   ')"),
             QStringLiteral("INSERT INTO Permissao (CodigoEmp, Matricula, Prioridade) VALUES ('01', ") + user + QStringLiteral(", 1)"),
             QStringLiteral("INSERT INTO Permissao (CodigoEmp, Matricula, Prioridade) VALUES ('02', ") + user + QStringLiteral(", 2)"),
+            QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_SENHA, AMATR_RENOVA) VALUES (") + user + QStringLiteral(", ")
+                + q(CipherPassword(fixturePassword(), QStringLiteral("1"))) + QStringLiteral(", ")
+                + q(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) + QStringLiteral(")"),
             QStringLiteral("INSERT INTO GRLAMOED (AMOED_CODIGO, AMOED_DESCRICAO) VALUES ('R$   ', 'Real')"),
             QStringLiteral("INSERT INTO GRLAMOED (AMOED_CODIGO, AMOED_DESCRICAO) VALUES ('US$  ', 'Dolar')"),
             QStringLiteral("INSERT INTO GRLACOTA (ACOTA_MOEDA_COTA, ACOTA_DATA_COTA, ACOTA_VALOR_COTA) VALUES ('US$  ', '20240229', 5)"),
@@ -73,6 +77,7 @@ QStringList basics()
 } // namespace
 
 QString fixtureUser() { return padCode(QStringLiteral("TESTE"), 15); }
+QString fixturePassword() { return QStringLiteral("TESTE26"); }
 
 bool buildResultsFixture(TestDatabase &tdb)
 {

@@ -13,5 +13,7 @@ bool buildResultsFixture(TestDatabase &tdb);
 // Rows of a larger, seeded set for the screen and command comparisons.
 bool buildRandomResults(TestDatabase &tdb, quint64 seed, int documents);
 QString fixtureUser();
+// The fixture user's password, valid from today (gtr-cli reads it from GTR_SENHA).
+QString fixturePassword();
 
 } // namespace gtr::test

@@ -22,6 +22,9 @@ struct CliRun {
 CliRun runCli(const QStringList &arguments)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GTR_SENHA"), fixturePassword());
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(GTR_CLI_PATH), QStringList{QStringLiteral("consultar")} + arguments);
     CliRun run;
     if (!process.waitForFinished(120000)) {
@@ -99,6 +102,8 @@ void TestConsultCommand::consult_data()
         row("no rows") << QStringList{"--data-base", "31/03/2020"} << 0 << QStringList{
             "Aplicação;Outubro/19;Novembro/19;Dezembro/19;Janeiro/20;Fevereiro/20;Março/20;Total;", "Sem movimento;;;;;;;;"} << "";
         row("refused currency") << QStringList{"--moeda", "EUR"} << 1 << QStringList{} << "Moeda não cadastrada. Verifique e corrija";
+        // The same login checks as the calculation: an unknown user sees nothing.
+        row("unknown user") << QStringList{"--usuario", "NINGUEM"} << 1 << QStringList{} << "Usuário não cadastrado";
         row("refused range") << QStringList{"--categoria-inicial", "09", "--categoria-final", "01"} << 1 << QStringList{}
                              << "Categoria final deve ser maior ou igual a Categoria inicial";
     }

@@ -481,6 +481,9 @@ void TestConsultScreen::screenEqualsCommand()
             screenLines << totals.join(QLatin1Char(';')) + QLatin1Char(';');
         }
         QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("GTR_SENHA"), fixturePassword());
+        cli.setProcessEnvironment(env);
         cli.start(QStringLiteral(GTR_CLI_PATH), {QStringLiteral("consultar"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                                  QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"),
                                                  QStringLiteral("--data-base"), QStringLiteral("31/03/2024"), QStringLiteral("--tipo"), name,

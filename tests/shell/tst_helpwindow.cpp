@@ -17,7 +17,7 @@ using namespace gtr::test;
 
 namespace {
 // The source tree, whose HELP/ is what the build copies beside the program.
-QString sourceTree() { return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../..")); }
+QString sourceTree() { return QStringLiteral(GTR_SOURCE_DIR); }
 
 // Records as the recording services do, and shows help in the program's own window.
 struct HelpServices : RecordingDesktopServices {
