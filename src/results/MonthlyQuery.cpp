@@ -401,23 +401,7 @@ CurrencyConverter quotationCachingConverter()
         return q;
     };
     return [quotation](const QString &target, const QString &source, Money amount, const QString &date) {
-        if (padCode(target, 5) == padCode(source, 5))
-            return amount;
-        const Money qt = quotation(target, date);
-        const Money qs = quotation(source, date);
-        if (!(qt > Money()) || qs == qt)
-            return amount;
-        // Same arithmetic as ConvertCurrency: amount × qs ÷ qt, rounded half away from zero;
-        // an overflow goes to ConvertCurrency itself, which reports it.
-        const __int128 product = static_cast<__int128>(amount.units()) * qs.units();
-        const __int128 divisor = qt.units();
-        __int128 q = product / divisor;
-        const __int128 r = product % divisor;
-        if (2 * (r < 0 ? -r : r) >= divisor)
-            q += product < 0 ? -1 : 1;
-        if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
-            return ConvertCurrency(target, source, amount, date);
-        return Money::fromUnits(static_cast<std::int64_t>(q));
+        return ConvertCurrencyWith(quotation, target, source, amount, date);
     };
 }
 

@@ -9,6 +9,8 @@
 #include "ReferenceLookups.h"
 #include "SessionContext.h"
 #include "frmCalendar.h"
+#include "frmGridAplicacao.h"
+#include "frmGridCategoria.h"
 #include "MonthlyReport.h"
 #include "WidgetReportWriter.h"
 #include "frmGridAll.h"
@@ -692,6 +694,11 @@ void frmConGtrAno::f2Pressed(QWidget *field)
         if (date.isValid() && frmCalendar::GetDate(date, QString(), txtInicial))
             txtInicial->setText(date.toString(QStringLiteral("ddMMyyyy")));
         txtInicial->setFocus(Qt::OtherFocusReason);
+    } else if (field == txtAplicacaoInicial || field == txtAplicacaoFinal) {
+        // "Contas a Pagar" and "Contas a Receber": the applications the results can hold.
+        frmGridAplicacao::open(this, {1, 2});
+    } else if (field == txtCategoriaInicial || field == txtCategoriaFinal) {
+        frmGridCategoria::open(this, {1, 2});
     }
 }
 

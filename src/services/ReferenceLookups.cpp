@@ -327,10 +327,16 @@ Money GetCotacao(const QString &currency, const QString &date)
 
 Money ConvertCurrency(const QString &target, const QString &source, Money amount, const QString &date)
 {
+    return ConvertCurrencyWith(GetCotacao, target, source, amount, date);
+}
+
+Money ConvertCurrencyWith(const std::function<Money(const QString &currency, const QString &date)> &quotation,
+                          const QString &target, const QString &source, Money amount, const QString &date)
+{
     if (padCode(target, 5) == padCode(source, 5))
         return amount;
-    const Money qt = GetCotacao(target, date);
-    const Money qs = GetCotacao(source, date);
+    const Money qt = quotation(target, date);
+    const Money qs = quotation(source, date);
     if (!(qt > Money()) || qs == qt)
         return amount;
 

@@ -72,6 +72,9 @@ QString GetCategoriaFlags(const QString &code, const QString &extraClause = QStr
 // The amount in the target currency at the quotations of date ("YYYYMMDD"). Codes equal once
 // padded to 5 convert without any query.
 Money ConvertCurrency(const QString &target, const QString &source, Money amount, const QString &date);
+// The same conversion with the quotations taken from the given function (a cache of GetCotacao).
+Money ConvertCurrencyWith(const std::function<Money(const QString &currency, const QString &date)> &quotation,
+                          const QString &target, const QString &source, Money amount, const QString &date);
 // The quotation of a currency on date (blank: the latest one); 1 when there is none.
 Money GetCotacao(const QString &currency, const QString &date = QString());
 

@@ -12,6 +12,8 @@
 #include "TestMain.h"
 #include "WidgetReportWriter.h"
 #include "frmConGtrAno.h"
+#include "frmGridAplicacao.h"
+#include "frmGridCategoria.h"
 #include "frmTabExpGrid.h"
 #include "Cp1252.h"
 #include "UserFolders.h"
@@ -26,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -104,6 +107,8 @@ private slots:
     void init() { resetSession(); }
     void refusals_data();
     void refusals();
+    void pickerKeys_data();
+    void pickerKeys();
     void fullAndEmptyQuery_data() { addBackendRows(); }
     void fullAndEmptyQuery();
     void sorting();
@@ -155,6 +160,49 @@ void TestConsultScreen::refusals()
     QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     QVERIFY(!w.viewExists());
     QVERIFY(!w.cmdImprimir->isEnabled());
+}
+
+void TestConsultScreen::pickerKeys_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("picker");
+    QTest::newRow("first application") << "txtAplicaçãoInicial" << "frmGridAplicação";
+    QTest::newRow("last application") << "txtAplicaçãoFinal" << "frmGridAplicação";
+    QTest::newRow("first category") << "txtCategoriaInicial" << "frmGridCategoria";
+    QTest::newRow("last category") << "txtCategoriaFinal" << "frmGridCategoria";
+}
+
+// F2 on a range field opens its picker with both sides ticked: payables and receivables,
+// expense and revenue categories.
+void TestConsultScreen::pickerKeys()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, picker);
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    auto *edit = w.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    QString opened;
+    bool bothTicked = false;
+    QTimer::singleShot(50, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened = dialog->objectName();
+        if (auto *p = qobject_cast<frmGridAplicacao *>(dialog))
+            bothTicked = p->useOption(1)->isChecked() && p->useOption(2)->isChecked();
+        if (auto *p = qobject_cast<frmGridCategoria *>(dialog))
+            bothTicked = p->attributeOption(1)->isChecked() && p->attributeOption(2)->isChecked();
+        dialog->reject();
+    });
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F2);
+    QCOMPARE(opened, picker);
+    QVERIFY(bothTicked);
 }
 
 void TestConsultScreen::fullAndEmptyQuery()

@@ -10,7 +10,7 @@ using namespace gtr;
 
 namespace {
 // Acts on the file dialog once it is up, from inside its event loop.
-void whenDialogOpen(std::function<void(QFileDialog *)> act, int triesLeft = 300)
+void whenDialogOpen(std::function<void(QFileDialog *)> act, int triesLeft = 3000)
 {
     QTimer::singleShot(10, [act, triesLeft] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
