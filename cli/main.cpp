@@ -175,7 +175,9 @@ int main(int argc, char **argv)
                                                                          "            [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C]\n"
                                                                          "            [--empresa-final C] [--sem-titulos] [--sem-bancos] [--contas LISTA] [--manter-impostos];\n"
                                                                          "            senha em GTR_SENHA ou pedida no terminal; ocorrências na saída padrão,\n"
-                                                                         "            progresso, avisos e recusas na saída de erros"));
+                                                                         "            progresso, avisos e recusas na saída de erros\n"
+                                                                         "  consultar receitas e despesas mensais por aplicação como a tela 10.3.1, na saída padrão\n"
+                                                                         "            (veja gtr-cli consultar --help)"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular"));
