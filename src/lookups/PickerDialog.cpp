@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace gtr {
 
@@ -57,6 +60,43 @@ void PickerDialog::addHint(QWidget *control, const QString &hint)
 {
     m_hints.insert(control, hint);
     control->installEventFilter(this);
+}
+
+void PickerDialog::layOutSearch(QLayout *fields, QWidget *selection, QWidget *kinds, const QList<QPushButton *> &buttons)
+{
+    auto *options = new QHBoxLayout;
+    options->addWidget(selection);
+    options->addWidget(kinds, 1);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    for (QPushButton *b : buttons)
+        buttonRow->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(options);
+    layout->addWidget(grid(), 1);
+    layout->addLayout(buttonRow);
+    layout->addWidget(statusLine());
+    statusLine()->setText(QStringLiteral("Para escolher clique duas vezes"));
+}
+
+QPushButton *PickerDialog::layOutList(const QString &message)
+{
+    auto *mensagem = new QLabel(message, this);
+    mensagem->setObjectName(QStringLiteral("lblMensagem"));
+    auto *cmdFim = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdFim->setObjectName(QStringLiteral("cmdFim"));
+    cmdFim->setDefault(true);
+    connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(mensagem, 1);
+    bottom->addWidget(cmdFim);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid(), 1);
+    layout->addLayout(bottom);
+    layout->addWidget(statusLine());
+    cmdFim->setFocus();
+    return cmdFim;
 }
 
 void PickerDialog::chainEnter(QWidget *from, QWidget *to)

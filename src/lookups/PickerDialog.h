@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 
 class QLabel;
 class QTableWidget;
+
+class QLayout;
+class QPushButton;
 
 namespace gtr {
 
@@ -36,6 +40,12 @@ protected:
     void addHint(QWidget *control, const QString &hint);
     // Enter in from moves the focus to to.
     void chainEnter(QWidget *from, QWidget *to);
+    // A search window: the filter fields, the selection and kind frames side by side, the
+    // grid, the buttons on the right and the status line with the double-click hint.
+    void layOutSearch(QLayout *fields, QWidget *selection, QWidget *kinds, const QList<QPushButton *> &buttons);
+    // A list window: the grid, the message with a "&Cancelar" button beside it, the status
+    // line. Returns the button, focused and default.
+    QPushButton *layOutList(const QString &message);
 
     // Empties the grid and hides it; hidden columns get width 0.
     void resetGrid(const QList<int> &hiddenColumns);

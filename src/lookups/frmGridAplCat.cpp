@@ -33,21 +33,7 @@ frmGridAplCat::frmGridAplCat(QWidget *caller)
     createGrid({QStringLiteral("<Aplicação"), QStringLiteral("<"), QStringLiteral("<Categoria"), QStringLiteral("<")});
     resetGrid({});
     grid()->setEnabled(false);
-    auto *mensagem =
-        new QLabel(QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."), this);
-    mensagem->setObjectName(QStringLiteral("lblMensagem"));
-    auto *cmdFim = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    cmdFim->setDefault(true);
-    connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(mensagem, 1);
-    bottom->addWidget(cmdFim);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grid(), 1);
-    layout->addLayout(bottom);
-    layout->addWidget(statusLine());
-    cmdFim->setFocus();
+    layOutList(QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."));
 }
 
 void frmGridAplCat::showEvent(QShowEvent *event)

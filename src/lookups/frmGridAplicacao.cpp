@@ -144,21 +144,7 @@ frmGridAplicacao::frmGridAplicacao(QWidget *caller) : PickerDialog(QStringLitera
     chainEnter(txtRazao, txtCentroCustos);
     chainEnter(txtCentroCustos, cmdConsultar);
 
-    auto *options = new QHBoxLayout;
-    options->addWidget(frameSelecionar);
-    options->addWidget(frameTipo, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdDetUnidade);
-    buttons->addWidget(cmdConsultar);
-    buttons->addWidget(cmdFim);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(options);
-    layout->addWidget(grid(), 1);
-    layout->addLayout(buttons);
-    layout->addWidget(statusLine());
-    statusLine()->setText(QStringLiteral("Para escolher clique duas vezes"));
+    layOutSearch(fields, frameSelecionar, frameTipo, {cmdDetUnidade, cmdConsultar, cmdFim});
     txtCodigo->setFocus();
 }
 

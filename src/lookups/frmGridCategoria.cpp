@@ -145,20 +145,7 @@ frmGridCategoria::frmGridCategoria(QWidget *caller) : PickerDialog(QStringLitera
     chainEnter(txtContaContabil, txtGrupo);
     chainEnter(txtGrupo, cmdConsultar);
 
-    auto *options = new QHBoxLayout;
-    options->addWidget(frameSelecionar);
-    options->addWidget(frameTipo, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdConsultar);
-    buttons->addWidget(cmdFim);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(options);
-    layout->addWidget(grid(), 1);
-    layout->addLayout(buttons);
-    layout->addWidget(statusLine());
-    statusLine()->setText(QStringLiteral("Para escolher clique duas vezes"));
+    layOutSearch(fields, frameSelecionar, frameTipo, {cmdConsultar, cmdFim});
     txtCodigo->setFocus();
 }
 

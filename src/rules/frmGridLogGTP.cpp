@@ -42,20 +42,7 @@ frmGridLogGTP::frmGridLogGTP(QWidget *caller) : PickerDialog(QStringLiteral("frm
     txtParamEmpresa->setObjectName(QStringLiteral("txtParamEmpresa"));
     txtParamEmpresa->setMaxLength(1);
     txtParamEmpresa->hide();
-    auto *mensagem = new QLabel(QStringLiteral("Selecione a coluna para ordenação."), this);
-    mensagem->setObjectName(QStringLiteral("lblMensagem"));
-    auto *cmdFim = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    cmdFim->setDefault(true);
-    connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(mensagem, 1);
-    bottom->addWidget(cmdFim);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grid(), 1);
-    layout->addLayout(bottom);
-    layout->addWidget(statusLine());
-    cmdFim->setFocus();
+    layOutList(QStringLiteral("Selecione a coluna para ordenação."));
 }
 
 void frmGridLogGTP::showEvent(QShowEvent *event)

@@ -133,25 +133,6 @@ QStringList listLines(QListWidget *list)
     return lines;
 }
 
-// Runs act once the modal window of type T is up, and closes it afterwards whatever act did,
-// so a failed check cannot leave the modal run waiting.
-template <class T> void whenModalOpen(std::function<void(T *)> act, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        bool ready = window != nullptr;
-        if constexpr (std::is_same_v<T, frmGridAll>)
-            ready = ready && !window->loadPending();
-        if (!ready) {
-            if (triesLeft > 0)
-                whenModalOpen<T>(act, triesLeft - 1);
-            return;
-        }
-        act(window);
-        if (window->isVisible())
-            window->reject();
-    });
-}
 
 
 // Records as the recording services do, and shows help in the program's own window.

@@ -96,22 +96,6 @@ void clickHeader(QTableWidget *grid, int column)
                              header->height() / 2));
 }
 
-// Runs act on the look-up once it is up and loaded; closes it afterwards whatever act did,
-// so a failed check cannot leave the modal run waiting.
-void whenLookupOpen(std::function<void(frmGridAll *)> act, int triesLeft = 200)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        auto *lookup = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
-        if (!lookup || lookup->loadPending()) {
-            if (triesLeft > 0)
-                whenLookupOpen(act, triesLeft - 1);
-            return;
-        }
-        act(lookup);
-        if (lookup->isVisible())
-            lookup->reject();
-    });
-}
 
 } // namespace
 
@@ -394,7 +378,7 @@ void TestGridAll::openRunsModallyAndLoadsAnew()
     CallingScreen caller;
 
     int rowsSeen = -1;
-    whenLookupOpen([&](frmGridAll *lookup) {
+    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
         rowsSeen = lookup->grid()->rowCount();
         QTest::keyClick(lookup->grid(), Qt::Key_Escape);
     });
@@ -403,7 +387,7 @@ void TestGridAll::openRunsModallyAndLoadsAnew()
 
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('04', 'Delta')")));
     QString header;
-    whenLookupOpen([&](frmGridAll *lookup) {
+    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
         rowsSeen = lookup->grid()->rowCount();
         header = lookup->grid()->horizontalHeaderItem(0)->text();
         lookup->grid()->setCurrentCell(3, 0);

@@ -6,6 +6,7 @@
 #include "ScreenConventions.h"
 #include "SessionContext.h"
 #include "TestDb.h"
+#include "ScreenChecks.h"
 #include "TestMain.h"
 #include "frmGridAll.h"
 
@@ -90,22 +91,6 @@ void doubleClick(QWidget *widget, QPoint position)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
-// Runs act on the look-up once it is up and loaded, and closes it afterwards whatever act did,
-// so a failed check cannot leave the modal run waiting.
-void whenLookupOpen(std::function<void(frmGridAll *)> act, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        auto *lookup = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
-        if (!lookup || lookup->loadPending()) {
-            if (triesLeft > 0)
-                whenLookupOpen(act, triesLeft - 1);
-            return;
-        }
-        act(lookup);
-        if (lookup->isVisible())
-            lookup->reject();
-    });
-}
 
 } // namespace
 
@@ -158,7 +143,7 @@ void TestLookupFlow::f2LookupReturnsCode()
 
     QString caption;
     QStringList listed;
-    whenLookupOpen([&](frmGridAll *lookup) {
+    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
         caption = lookup->windowTitle();
         QTableWidget *grid = lookup->grid();
         for (int r = 0; r < grid->rowCount(); ++r)

@@ -28,7 +28,6 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -188,16 +187,12 @@ void TestConsultScreen::pickerKeys()
     QVERIFY(edit);
     QString opened;
     bool bothTicked = false;
-    QTimer::singleShot(50, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    whenModalOpen<QDialog>([&](QDialog *dialog) {
         opened = dialog->objectName();
         if (auto *p = qobject_cast<frmGridAplicacao *>(dialog))
             bothTicked = p->useOption(1)->isChecked() && p->useOption(2)->isChecked();
         if (auto *p = qobject_cast<frmGridCategoria *>(dialog))
             bothTicked = p->attributeOption(1)->isChecked() && p->attributeOption(2)->isChecked();
-        dialog->reject();
     });
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F2);

@@ -69,22 +69,6 @@ QString editButtons(QWidget *w)
     return s;
 }
 
-// Runs act once the modal window of type T is up and its grid filled, then closes it.
-template <class T> void whenModalOpen(std::function<void(T *)> act, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window || window->queryPending()) {
-            if (triesLeft > 0)
-                whenModalOpen<T>(act, triesLeft - 1);
-            return;
-        }
-        act(window);
-        if (window->isVisible())
-            window->reject();
-    });
-}
-
 } // namespace
 
 class TestRuleScreen : public QObject {
@@ -498,21 +482,6 @@ void TestRuleScreen::logWindowOrder()
     QCOMPARE(blankRows, 1);
 }
 
-// Runs act on the first modal window, whatever it is, once it is up; then closes it.
-void whenAnyModalOpen(std::function<void(QDialog *)> act, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!window) {
-            if (triesLeft > 0)
-                whenAnyModalOpen(act, triesLeft - 1);
-            return;
-        }
-        act(window);
-        if (window->isVisible())
-            window->reject();
-    });
-}
 
 void TestRuleScreen::lookUpKeys()
 {
@@ -523,7 +492,7 @@ void TestRuleScreen::lookUpKeys()
     QString opened;
     bool ticked = false;
     // F2 on the category: the category picker with "Receita" ticked.
-    whenAnyModalOpen([&](QDialog *d) {
+    whenModalOpen<QDialog>([&](QDialog *d) {
         opened = d->objectName();
         if (auto *p = qobject_cast<frmGridCategoria *>(d))
             ticked = p->attributeOption(2)->isChecked() && !p->attributeOption(1)->isChecked();
@@ -533,7 +502,7 @@ void TestRuleScreen::lookUpKeys()
     QCOMPARE(opened, QStringLiteral("frmGridCategoria"));
     QVERIFY(ticked);
     // F2 on the destination: the application picker with "Contas a Receber" ticked.
-    whenAnyModalOpen([&](QDialog *d) {
+    whenModalOpen<QDialog>([&](QDialog *d) {
         opened = d->objectName();
         if (auto *p = qobject_cast<frmGridAplicacao *>(d))
             ticked = p->useOption(2)->isChecked() && !p->useOption(1)->isChecked();
@@ -543,7 +512,7 @@ void TestRuleScreen::lookUpKeys()
     QCOMPARE(opened, QStringLiteral("frmGridAplicação"));
     QVERIFY(ticked);
     // F3 on the origin: the pairs of the revenue rules; a choice fills both and is checked.
-    whenAnyModalOpen([&](QDialog *d) {
+    whenModalOpen<QDialog>([&](QDialog *d) {
         auto *p = qobject_cast<frmGridAplCat *>(d);
         QVERIFY(p);
         QTRY_VERIFY(!p->loadPending());

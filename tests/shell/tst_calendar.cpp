@@ -10,6 +10,7 @@
 #include <memory>
 
 using namespace gtr;
+using namespace gtr::test;
 
 namespace {
 
@@ -48,21 +49,6 @@ struct DateScreen {
     }
 };
 
-// Acts on the calendar once it is up, and closes it afterwards whatever act did.
-void whenCalendarOpen(std::function<void(frmCalendar *)> act, int triesLeft = 200)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        auto *calendar = qobject_cast<frmCalendar *>(QApplication::activeModalWidget());
-        if (!calendar) {
-            if (triesLeft > 0)
-                whenCalendarOpen(act, triesLeft - 1);
-            return;
-        }
-        act(calendar);
-        if (calendar->isVisible())
-            calendar->reject();
-    });
-}
 
 // What a real double-click delivers: press, release, double-click, release.
 void doubleClick(QWidget *widget, QPoint position = QPoint())
@@ -371,7 +357,7 @@ void TestCalendar::getDateReturnsChoice()
     QFETCH(QString, title);
     DateScreen screen;
     QString caption;
-    whenCalendarOpen([&](frmCalendar *calendar) {
+    whenModalOpen<frmCalendar>([&](frmCalendar *calendar) {
         caption = calendar->windowTitle();
         QTest::keyClick(calendar->monthArea(), Qt::Key_Right);
         QTest::keyClick(calendar->monthArea(), confirm ? Qt::Key_Return : Qt::Key_Escape);

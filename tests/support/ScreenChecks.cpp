@@ -1,6 +1,7 @@
 #include "ScreenChecks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTimer>
 #include <QWidget>
 
 namespace gtr::test {
@@ -107,6 +109,21 @@ QString screenshotPath(const QString &name)
     return QDir(folder).filePath(name + QStringLiteral(".png"));
 }
 } // namespace
+
+void whenModalReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> act, int triesLeft)
+{
+    QTimer::singleShot(10, [ready, act, triesLeft] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!window || !ready(window)) {
+            if (triesLeft > 0)
+                whenModalReady(ready, act, triesLeft - 1);
+            return;
+        }
+        act(window);
+        if (window->isVisible())
+            window->reject();
+    });
+}
 
 QString saveScreenshot(QWidget *window, const QString &name)
 {

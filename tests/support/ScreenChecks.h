@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -17,5 +20,28 @@ QStringList cutTexts(QWidget *root);
 QString saveScreenshot(QWidget *window, const QString &name);
 // The same for the whole screen, open menus and separate windows included (a real display only).
 QString saveScreenScreenshot(const QString &name);
+
+// Runs act on the modal dialog once it is up and ready, from inside its event loop, then closes
+// it whatever act did, so a failed check cannot leave the modal run waiting.
+void whenModalReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> act, int triesLeft = 300);
+
+// The same for a modal window of type T; a window that loads after it shows (loadPending() or
+// queryPending()) is ready once loaded. triesLeft: how many 10 ms waits before giving up.
+template <class T> void whenModalOpen(std::function<void(T *)> act, int triesLeft = 300)
+{
+    whenModalReady(
+        [](QDialog *d) {
+            auto *window = qobject_cast<T *>(d);
+            if (!window)
+                return false;
+            if constexpr (requires { window->loadPending(); })
+                return !window->loadPending();
+            else if constexpr (requires { window->queryPending(); })
+                return !window->queryPending();
+            else
+                return true;
+        },
+        [act](QDialog *d) { act(qobject_cast<T *>(d)); }, triesLeft);
+}
 
 } // namespace gtr::test
