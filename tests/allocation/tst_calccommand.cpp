@@ -249,7 +249,7 @@ void TestCalcCommand::commandLineOutcomes()
 
     QMap<QString, QStringList> before;
     if (writeLock) {
-        QVERIFY(runCli(arguments).exitCode == 0);
+        QCOMPARE(runCli(arguments).exitCode, 0);
         before = snapshot(session);
         QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAOP SET VALOR = 200")));
         QVERIFY(!session.beginBatch());

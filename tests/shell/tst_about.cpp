@@ -119,7 +119,7 @@ void TestAbout::lockedRowIsPassedOver()
     TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     ScopedRecordingPrompter recorder;
-    QVERIFY(FunctionCatalogue::load(frmSobre::menuEntries(nullptr), {}).number == ErrNone);
+    QCOMPARE(FunctionCatalogue::load(frmSobre::menuEntries(nullptr), {}).number, int(ErrNone));
     QVERIFY(tdb.exec(QStringLiteral("UPDATE KORAMENUSEL SET Nome = 'velho' WHERE Funcao IN ('F21     ', 'F22     ')")));
     // Another workstation holds F21 in an open transaction.
     DbSession other(QStringLiteral("other"));

@@ -239,9 +239,9 @@ void TestPasswordChange::desktopOpensTheWindow()
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Alterar Senha"));
     QCOMPARE(window->txtSenhaAnterior->text(), QStringLiteral("DEMO2026"));
-    QVERIFY(window->txtSenhaAnterior->echoMode() == QLineEdit::Password);
+    QCOMPARE(window->txtSenhaAnterior->echoMode(), QLineEdit::Password);
     QTest::mouseClick(window->cmdVerSN, Qt::LeftButton);
-    QVERIFY(window->txtSenhaAtual->echoMode() == QLineEdit::Normal);
+    QCOMPARE(window->txtSenhaAtual->echoMode(), QLineEdit::Normal);
     QCOMPARE(cutTexts(window), QStringList());
     saveScreenshot(window, QStringLiteral("frmAltSen"));
     QPointer<frmAltSen> guard(window);

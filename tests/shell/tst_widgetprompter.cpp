@@ -1,3 +1,4 @@
+#include "ScreenChecks.h"
 #include "TestMain.h"
 #include "WidgetPrompter.h"
 
@@ -7,19 +8,7 @@
 #include <functional>
 
 using namespace gtr;
-
-namespace {
-// Acts on the file dialog once it is up, from inside its event loop.
-void whenDialogOpen(std::function<void(QFileDialog *)> act, int triesLeft = 3000)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
-            act(dialog);
-        else if (triesLeft > 0)
-            whenDialogOpen(act, triesLeft - 1);
-    });
-}
-} // namespace
+using namespace gtr::test;
 
 class TestWidgetPrompter : public QObject {
     Q_OBJECT
@@ -47,7 +36,7 @@ void TestWidgetPrompter::saveFile()
     QFETCH(QString, expected);
     QTemporaryDir folder;
     QString caption;
-    whenDialogOpen([&](QFileDialog *dialog) {
+    whenModalOpen<QFileDialog>([&](QFileDialog *dialog) {
         caption = dialog->windowTitle();
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
         dialog->selectNameFilter(filter);
@@ -65,7 +54,7 @@ void TestWidgetPrompter::saveFile()
 
 void TestWidgetPrompter::openFileCancelled()
 {
-    whenDialogOpen([](QFileDialog *dialog) { dialog->reject(); });
+    whenModalOpen<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     WidgetPrompter prompter;
     const FileChoice choice = prompter.chooseOpenFile({QStringLiteral("Abrir"), QDir::tempPath(), {}});
     QVERIFY(!choice.accepted());
@@ -76,7 +65,7 @@ void TestWidgetPrompter::folder()
 {
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("saida")));
-    whenDialogOpen([&](QFileDialog *dialog) {
+    whenModalOpen<QFileDialog>([&](QFileDialog *dialog) {
         QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
         dialog->selectFile(QDir(folder.path()).filePath(QStringLiteral("saida")));
         static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks run

@@ -114,7 +114,8 @@ void whenModalReady(std::function<bool(QDialog *)> ready, std::function<void(QDi
 {
     QTimer::singleShot(10, [ready, act, triesLeft] {
         auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!window || !ready(window)) {
+        // A window closed a moment ago may still be the active modal one until it is hidden.
+        if (!window || !window->isVisible() || !ready(window)) {
             if (triesLeft > 0)
                 whenModalReady(ready, act, triesLeft - 1);
             return;

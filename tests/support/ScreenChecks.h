@@ -23,11 +23,11 @@ QString saveScreenScreenshot(const QString &name);
 
 // Runs act on the modal dialog once it is up and ready, from inside its event loop, then closes
 // it whatever act did, so a failed check cannot leave the modal run waiting.
-void whenModalReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> act, int triesLeft = 300);
+void whenModalReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> act, int triesLeft = 3000);
 
 // The same for a modal window of type T; a window that loads after it shows (loadPending() or
 // queryPending()) is ready once loaded. triesLeft: how many 10 ms waits before giving up.
-template <class T> void whenModalOpen(std::function<void(T *)> act, int triesLeft = 300)
+template <class T> void whenModalOpen(std::function<void(T *)> act, int triesLeft = 3000)
 {
     whenModalReady(
         [](QDialog *d) {
