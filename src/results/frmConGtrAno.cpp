@@ -14,10 +14,13 @@
 #include "MonthlyReport.h"
 #include "WidgetReportWriter.h"
 #include "frmGridAll.h"
+#include "frmConsTitulos.h"
+#include "frmGrafPosicao.h"
 #include "frmTabExpGrid.h"
 #include "mdiMain.h"
 #include "SqlText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -517,29 +520,56 @@ void frmConGtrAno::cellDoubleClicked(int row, int column)
         return;
     const QTableWidgetItem *code = grdconsulta->item(row, 0);
     const QString aplicacao = code ? code->text() : QString();
-    const ResultKind t = m_check.filters.tipo;
-    const QString side = (t == ResultKind::Saldo || t == ResultKind::Detalhado) ? QStringLiteral("Saldo")
-        : t == ResultKind::Despesa                                             ? QStringLiteral("Despesa")
-                                                                               : QStringLiteral("Receita");
     if (column == 0) {
-        // Hand-off to the position chart; the chart window itself comes with the next delivery.
-        txtTipoRel->setText(QStringLiteral("GridsPos") + m_view.viewName());
-        txtTipoRel2->setText(side);
+        openChart(QStringLiteral("GridsPos"), aplicacao,
+                  QStringLiteral("Evolução da Aplicação no Período ") + aplicacao.trimmed() + QStringLiteral(" (em milhares)"));
         return;
     }
     ResultStatementContext context = consultContext(m_check);
     context.viewName = m_view.viewName();
     handOff().lookupCaption = drillDownCaption(aplicacao);
     handOff().lookupSql = drillDownSql(context, column, aplicacao);
+    frmConsTitulos::open(this, drillDownHeading(), m_check.filters.moeda);
+    grdconsulta->setFocus(Qt::OtherFocusReason);
 }
 
 void frmConGtrAno::grafPos()
 {
+    if (!m_view.exists())
+        return;
+    openChart(QStringLiteral("BotaoPos"), QString(), QStringLiteral("Evolução das Aplicações no Período (em milhares)"));
+}
+
+QString frmConGtrAno::chartSide() const
+{
     const ResultKind t = m_check.filters.tipo;
-    txtTipoRel->setText(QStringLiteral("BotaoPos") + m_view.viewName());
-    txtTipoRel2->setText((t == ResultKind::Saldo || t == ResultKind::Detalhado) ? QStringLiteral("Saldo")
-                         : t == ResultKind::Despesa                            ? QStringLiteral("Despesa")
-                                                                               : QStringLiteral("Receita"));
+    return (t == ResultKind::Saldo || t == ResultKind::Detalhado) ? QStringLiteral("Saldo")
+        : t == ResultKind::Despesa                               ? QStringLiteral("Despesa")
+                                                                 : QStringLiteral("Receita");
+}
+
+void frmConGtrAno::openChart(const QString &mode, const QString &aplicacao, const QString &caption)
+{
+    txtTipoRel->setText(mode + m_view.viewName());
+    txtTipoRel2->setText(chartSide());
+    // The chart reads the consult it was asked from (its currency and base date), not fields
+    // edited since.
+    ChartRequest request;
+    request.tipoRel = txtTipoRel->text();
+    request.side = txtTipoRel2->text();
+    request.moeda = m_check.filters.moeda;
+    request.baseDate = m_check.baseDate;
+    request.aplicacao = aplicacao;
+    auto *main = qobject_cast<mdiMain *>(window());
+    QAction *entry = main ? main->menuEntry(QStringLiteral("mnuConGtrAno")) : nullptr;
+    const bool entryWasEnabled = entry && entry->isEnabled();
+    setEnabled(false);
+    if (entry)
+        entry->setEnabled(false);
+    frmGrafPosicao::open(this, request, caption);
+    setEnabled(true);
+    if (entry)
+        entry->setEnabled(entryWasEnabled);
 }
 
 ExportSource frmConGtrAno::exportSource() const

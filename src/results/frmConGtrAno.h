@@ -58,6 +58,8 @@ private:
     void headingOrDataClicked(int row, int column);
     void cellDoubleClicked(int row, int column);
     void alignGridWidths();
+    QString chartSide() const;
+    void openChart(const QString &mode, const QString &aplicacao, const QString &caption);
 
     ResultView m_view;
     ConsultCheck m_check;

@@ -76,6 +76,20 @@ QStringList basics()
 
 } // namespace
 
+QStringList expenseDocumentRows(const QString &emp, const QString &number, const QString &currency, const QString &app,
+                                const QString &category, const QString &settled, const QString &valor, const QString &desconto,
+                                const QString &acrescimo)
+{
+    return expenseDocument(emp, number, currency, app, category, settled, valor, desconto, acrescimo);
+}
+
+QStringList revenueDocumentRows(const QString &emp, const QString &number, const QString &currency, const QString &app,
+                                const QString &category, const QString &settled, const QString &valor, const QString &desconto,
+                                const QString &acrescimo)
+{
+    return revenueDocument(emp, number, currency, app, category, settled, valor, desconto, acrescimo);
+}
+
 QString fixtureUser() { return padCode(QStringLiteral("TESTE"), 15); }
 QString fixturePassword() { return QStringLiteral("TESTE26"); }
 

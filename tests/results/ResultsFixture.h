@@ -3,6 +3,7 @@
 #include "TestDb.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace gtr::test {
 
@@ -12,6 +13,14 @@ namespace gtr::test {
 bool buildResultsFixture(TestDatabase &tdb);
 // Rows of a larger, seeded set for the screen and command comparisons.
 bool buildRandomResults(TestDatabase &tdb, quint64 seed, int documents);
+// One settled expense (payable) or revenue (receivable) document of company emp with its
+// allocated result; amounts as SQL numbers.
+QStringList expenseDocumentRows(const QString &emp, const QString &number, const QString &currency, const QString &app,
+                                const QString &category, const QString &settled, const QString &valor,
+                                const QString &desconto = QStringLiteral("0"), const QString &acrescimo = QStringLiteral("0"));
+QStringList revenueDocumentRows(const QString &emp, const QString &number, const QString &currency, const QString &app,
+                                const QString &category, const QString &settled, const QString &valor,
+                                const QString &desconto = QStringLiteral("0"), const QString &acrescimo = QStringLiteral("0"));
 QString fixtureUser();
 // The fixture user's password, valid from today (gtr-cli reads it from GTR_SENHA).
 QString fixturePassword();

@@ -12,6 +12,8 @@
 #include "TestMain.h"
 #include "WidgetReportWriter.h"
 #include "frmConGtrAno.h"
+#include "frmConsTitulos.h"
+#include "frmGrafPosicao.h"
 #include "frmGridAplicacao.h"
 #include "frmGridCategoria.h"
 #include "frmTabExpGrid.h"
@@ -253,17 +255,25 @@ void TestConsultScreen::fullAndEmptyQuery()
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
         QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConGtrAno-detalhado-") + backend).isEmpty());
 
-        // Double-click on a value: the documents statement is handed over (nothing opens yet).
+        // Double-click on a value: the documents behind it, in a modal list.
         w.grdconsulta->scrollTo(w.grdconsulta->model()->index(2, 17));
         const QRect rect = w.grdconsulta->visualRect(w.grdconsulta->model()->index(2, 17));
         QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+        QStringList listed;
+        whenModalOpen<frmConsTitulos>([&listed](frmConsTitulos *list) {
+            for (const QStringList &row : list->list().rows)
+                listed << row.value(7).trimmed() + QLatin1Char(' ') + row.value(12);
+        });
         QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(listed, (QStringList{"P1 100,00", "P7 2,00"}));
         QCOMPARE(handOff().lookupCaption, QStringLiteral("Consulte os Documentos na Aplicação A1             "));
         QVERIFY(handOff().lookupSql.contains(QStringLiteral("FROM APLICACAORATP")));
         QVERIFY(!handOff().lookupSql.contains(QStringLiteral("FROM APLICACAORATR")));
         w.cmdGrafPos->click();
         QCOMPARE(w.txtTipoRel->text(), QStringLiteral("BotaoPos") + w.viewName());
         QCOMPARE(w.txtTipoRel2->text(), QStringLiteral("Saldo"));
+        QVERIFY(frmGrafPosicao::instance());
+        delete frmGrafPosicao::instance();
         QCOMPARE(viewCount(tdb), 1);
         QCOMPARE(prompter->texts(), QStringList());
     }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ChartData.h"
+#include "Screen.h"
+
+#include <QList>
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QPrinter;
+class QPushButton;
+
+namespace gtr {
+
+// "frmGrafPosição": the six-month evolution of the monthly results, one series per
+// application, as horizontal bars, columns or lines with a best-fit line per series. The data
+// come from ChartData; this window draws and prints them.
+class frmGrafPosicao : public Screen {
+    Q_OBJECT
+public:
+    enum class Style { Initial, Barra, Coluna, Linha };
+
+    explicit frmGrafPosicao(QWidget *parent = nullptr);
+    ~frmGrafPosicao() override;
+
+    // The one chart window: opens it as a child of the main window and loads it, or, when it is
+    // open already, only rewrites its caption. Null when loading failed (the run then ends).
+    static frmGrafPosicao *open(QWidget *caller, const ChartRequest &request, const QString &caption);
+    static frmGrafPosicao *instance();
+
+    // Reads the view and draws the chart; false (after the error box) when the read failed.
+    bool load(const ChartRequest &request);
+    void setStyle(Style style);
+    Style style() const { return m_style; }
+    const ChartData &data() const { return m_data; }
+    QChart *chart() const;
+    QString bottomTitle() const;
+    QString leftTitle() const;
+    // The best-fit line drawn for each series, in series order.
+    const QList<QLineSeries *> &fitLines() const { return m_fitLines; }
+    // Double-click on the chart: the print dialog, portrait required; false when nothing printed.
+    bool printChart();
+    // Paints the chart at a quarter of the page height, page-wide and half a page high.
+    bool paintChart(QPrinter &printer);
+
+    QChartView *grpConsulta = nullptr;
+    QPushButton *cmdBarra;
+    QPushButton *cmdColuna;
+    QPushButton *cmdLinha;
+    QPushButton *cmdFim;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void drawChart();
+
+    ChartData m_data;
+    QDate m_baseDate;
+    Style m_style = Style::Initial;
+    QList<QLineSeries *> m_fitLines;
+};
+
+} // namespace gtr

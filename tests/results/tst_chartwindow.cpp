@@ -1,0 +1,337 @@
+#include "AllocationEngine.h"
+#include "CalculationInput.h"
+#include "DemoData.h"
+#include "Prompter.h"
+#include "ResultsFixture.h"
+#include "ScreenChecks.h"
+#include "SessionContext.h"
+#include "SqlText.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "frmConGtrAno.h"
+#include "frmGrafPosicao.h"
+
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QHorizontalBarSeries>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace gtr;
+using namespace gtr::test;
+
+Q_DECLARE_METATYPE(gtr::frmGrafPosicao::Style)
+
+namespace {
+
+void setUpSession(const TestDatabase &tdb)
+{
+    session().matricula = fixtureUser();
+    session().codigoEmp = QStringLiteral("01");
+    session().serverType = tdb.serverType();
+    session().moedaPadrao = QStringLiteral("R$   ");
+    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    session().empresaNomeAbrev = QStringLiteral("ALFA");
+}
+
+// Application "LIN" rising by 1000 a month from October to March: 1,00 ... 6,00 in thousands.
+QStringList risingApplication()
+{
+    QStringList s;
+    const char *days[6] = {"2023-10-10 10:00:00", "2023-11-10 10:00:00", "2023-12-10 10:00:00",
+                           "2024-01-10 10:00:00", "2024-02-10 10:00:00", "2024-03-10 10:00:00"};
+    for (int m = 0; m < 6; ++m)
+        s << expenseDocumentRows("01", QStringLiteral("L%1").arg(m), "R$", "LIN", "01", QString::fromLatin1(days[m]),
+                                 QString::number((m + 1) * 1000));
+    return s;
+}
+
+bool showActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+QStringList seriesKinds(QChart *chart)
+{
+    QStringList kinds;
+    for (QAbstractSeries *s : chart->series())
+        kinds << QString::fromLatin1(s->metaObject()->className());
+    kinds.removeDuplicates();
+    return kinds;
+}
+
+// The consult of the fixture with LIN on its own, and its chart of all applications.
+struct ChartedConsult {
+    frmConGtrAno screen;
+    bool run()
+    {
+        screen.txtInicial->setText(QStringLiteral("31032024"));
+        screen.txtAplicacaoInicial->setText(QStringLiteral("LIN"));
+        screen.txtAplicacaoFinal->setText(QStringLiteral("LIN"));
+        return screen.consultar();
+    }
+};
+
+} // namespace
+
+class TestChartWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetSession(); }
+    void cleanup()
+    {
+        if (frmGrafPosicao::instance())
+            delete frmGrafPosicao::instance();
+    }
+    void styles_data();
+    void styles();
+    void singleInstanceAndEscape_data() { addBackendRows(); }
+    void singleInstanceAndEscape();
+    void oneApplicationFromTheGrid();
+    void printing_data();
+    void printing();
+    void demoChart();
+};
+
+void TestChartWindow::styles_data()
+{
+    QTest::addColumn<frmGrafPosicao::Style>("style");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QString>("bottom");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("inicial") << frmGrafPosicao::Style::Initial << "" << QStringList{"QBarSeries", "QLineSeries"} << "" << ""
+                             << "(em milhares)";
+    QTest::newRow("barras") << frmGrafPosicao::Style::Barra << "cmdBarra" << QStringList{"QHorizontalBarSeries", "QLineSeries"}
+                            << "(em milhares)" << "Mês" << "";
+    QTest::newRow("colunas") << frmGrafPosicao::Style::Coluna << "cmdColuna" << QStringList{"QBarSeries", "QLineSeries"} << "Mês"
+                             << "(em milhares)" << "";
+    QTest::newRow("linhas") << frmGrafPosicao::Style::Linha << "cmdLinha" << QStringList{"QLineSeries"} << "Mês" << "(em milhares)" << "";
+}
+
+void TestChartWindow::styles()
+{
+    QFETCH(frmGrafPosicao::Style, style);
+    QFETCH(QString, button);
+    QFETCH(QStringList, kinds);
+    QFETCH(QString, bottom);
+    QFETCH(QString, left);
+    QFETCH(QString, title);
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(tdb.exec(risingApplication()));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    ChartedConsult consult;
+    QVERIFY(showActive(consult.screen));
+    QVERIFY(consult.run());
+    consult.screen.cmdGrafPos->click();
+    frmGrafPosicao *chart = frmGrafPosicao::instance();
+    QVERIFY(chart);
+    QCOMPARE(chart->objectName(), QStringLiteral("frmGrafPosição"));
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução das Aplicações no Período (em milhares)"));
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    if (!button.isEmpty())
+        chart->findChild<QPushButton *>(button)->click();
+    QCOMPARE(chart->style(), style);
+    QCOMPARE(seriesKinds(chart->chart()), kinds);
+    QCOMPARE(chart->bottomTitle(), bottom);
+    QCOMPARE(chart->leftTitle(), left);
+    QCOMPARE(chart->chart()->title(), title);
+    // One series and its trend; the trend of 1 ... 6 is the points themselves (slope 1).
+    QCOMPARE(chart->data().series.size(), 1);
+    QCOMPARE(chart->data().series.first().legend, QStringLiteral("LIN"));
+    QCOMPARE(chart->fitLines().size(), 1);
+    const QList<QPointF> trend = chart->fitLines().first()->points();
+    QCOMPARE(trend.size(), 6);
+    for (int p = 0; p < 6; ++p) {
+        const QPointF expected = style == frmGrafPosicao::Style::Barra ? QPointF(p + 1, p) : QPointF(p, p + 1);
+        QCOMPARE(trend.at(p), expected);
+    }
+    // The chart lays itself out from the event loop.
+    QCoreApplication::processEvents();
+    const QStringList cut = cutTexts(chart);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+    QVERIFY(!saveScreenshot(chart, QStringLiteral("frmGrafPosicao-") + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
+    QCOMPARE(prompter->texts(), QStringList());
+}
+
+void TestChartWindow::singleInstanceAndEscape()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(tdb.exec(risingApplication()));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    ChartedConsult consult;
+    QVERIFY(showActive(consult.screen));
+    QVERIFY(consult.run());
+    const int rows = consult.screen.grdconsulta->rowCount();
+    const QString total = consult.screen.txtTotal->text();
+    consult.screen.cmdGrafPos->click();
+    QPointer<frmGrafPosicao> chart = frmGrafPosicao::instance();
+    QVERIFY(chart);
+    QVERIFY(consult.screen.isEnabled());
+    QCOMPARE(consult.screen.txtTipoRel->text(), QStringLiteral("BotaoPos") + consult.screen.viewName());
+    QCOMPARE(consult.screen.txtTipoRel2->text(), QStringLiteral("Despesa"));
+    QCOMPARE(chart->data().series.first().values.last().toString(2), QStringLiteral("6.00"));
+
+    // A new query does not reach the open chart; a second request only rewrites its caption.
+    QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAORATP SET Valor = 9000 WHERE Numero = 'L5        '")));
+    QVERIFY(consult.run());
+    // Row 0 holds the headings; row 1 is LIN.
+    const QRect rect = consult.screen.grdconsulta->visualRect(consult.screen.grdconsulta->model()->index(1, 0));
+    QTest::mouseClick(consult.screen.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(consult.screen.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(frmGrafPosicao::instance(), chart.data());
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução da Aplicação no Período LIN (em milhares)"));
+    QCOMPARE(chart->data().series.first().values.last().toString(2), QStringLiteral("6.00"));
+
+    // Esc closes the chart; the results screen stays as it was.
+    QVERIFY(showActive(*chart));
+    QTest::keyClick(chart, Qt::Key_Escape);
+    QTRY_VERIFY(chart.isNull());
+    QVERIFY(consult.screen.isVisible() && consult.screen.isEnabled());
+    QCOMPARE(consult.screen.grdconsulta->rowCount(), rows);
+    QVERIFY(consult.screen.viewExists());
+    QVERIFY(total != consult.screen.txtTotal->text());   // the second query's figures
+    QCOMPARE(prompter->texts(), QStringList());
+}
+
+void TestChartWindow::oneApplicationFromTheGrid()
+{
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(tdb.exec(risingApplication()));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(QStringLiteral("31032024"));
+    w.chkMil->setChecked(false);
+    w.optTipo[2]->setChecked(true);
+    QVERIFY(w.consultar());
+    // Rows A1, A2, LIN under the headings: the chart of A2 alone, as a balance.
+    QCOMPARE(w.grdconsulta->item(2, 0)->text().trimmed(), QStringLiteral("A2"));
+    const QRect rect = w.grdconsulta->visualRect(w.grdconsulta->model()->index(2, 0));
+    QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+    frmGrafPosicao *chart = frmGrafPosicao::instance();
+    QVERIFY(chart);
+    QCOMPARE(w.txtTipoRel->text(), QStringLiteral("GridsPos") + w.viewName());
+    QCOMPARE(w.txtTipoRel2->text(), QStringLiteral("Saldo"));
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução da Aplicação no Período A2 (em milhares)"));
+    QCOMPARE(chart->data().series.size(), 1);
+    QCOMPARE(chart->data().series.first().legend, QStringLiteral("A2"));
+    // 20 revenue in December, 9 expense in February (the balance signs it).
+    QStringList values;
+    for (const Money &m : chart->data().series.first().values)
+        values << m.toString(2);
+    QCOMPARE(values, (QStringList{"0.00", "0.00", "0.02", "0.00", "-0.01", "0.00"}));
+}
+
+void TestChartWindow::printing_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("retrato") << false << QList<bool>{} << true << false;
+    QTest::newRow("paisagem, nao") << true << QList<bool>{false} << false << true;
+    QTest::newRow("paisagem, sim") << true << QList<bool>{true} << true << true;
+}
+
+void TestChartWindow::printing()
+{
+    QFETCH(bool, landscape);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, printed);
+    QFETCH(bool, asked);
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(tdb.exec(risingApplication()));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    ChartedConsult consult;
+    QVERIFY(showActive(consult.screen));
+    QVERIFY(consult.run());
+    consult.screen.cmdGrafPos->click();
+    QPointer<frmGrafPosicao> chart = frmGrafPosicao::instance();
+    QVERIFY(chart);
+    QTemporaryDir dir;
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.landscape = landscape;
+    choice.pdfFile = dir.filePath(QStringLiteral("grafico.pdf"));
+    prompter->printAnswers << choice;
+    prompter->answers = answers;
+    QTest::mouseDClick(chart->grpConsulta->viewport(), Qt::LeftButton, {}, chart->grpConsulta->viewport()->rect().center());
+    QCOMPARE(prompter->printRequests.size(), 1);
+    QVERIFY(!prompter->printRequests.first().landscape);
+    QCOMPARE(QFileInfo::exists(choice.pdfFile), printed);
+    const QStringList texts = prompter->texts();
+    QCOMPARE(texts.size(), asked ? 2 : 1);   // the printer request, then the question
+    if (asked) {
+        QVERIFY(texts.last().contains(QStringLiteral("modo paisagem")));
+        QVERIFY(texts.last().contains(QStringLiteral("possível imprimir este relatorio no modo retrato")));
+    }
+    if (printed)
+        QVERIFY(QFileInfo(choice.pdfFile).size() > 1000);
+    // Cancelling the dialog prints nothing and says nothing; the window stays open.
+    QVERIFY(!chart->printChart());
+    QVERIFY(!chart.isNull() && chart->isVisible());
+}
+
+void TestChartWindow::demoChart()
+{
+    TestDatabase tdb;
+    QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
+    session().matricula = padCode(QStringLiteral("DEMO"), 15);
+    session().codigoEmp = QStringLiteral("01");
+    session().serverType = tdb.serverType();
+    session().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    ScopedRecordingPrompter prompter;
+    const QDate today = demoToday();
+    CalculationFields fields;
+    fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
+    fields.empresaFinal = QStringLiteral("ZZ");
+    const InputCheck input = validateCalculationInput(fields, today.addDays(1));
+    QVERIFY2(input.ok, qPrintable(input.message));
+    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
+        AllocationEngine engine(tdb.session());
+        QVERIFY(engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp, session().serverType,
+                                                session().decimalChar()))
+                    .completed);
+    }
+    frmConGtrAno w;
+    QVERIFY(showActive(w));
+    w.txtInicial->setText(today.toString(QStringLiteral("ddMMyyyy")));
+    w.optTipo[2]->setChecked(true);
+    QVERIFY(w.consultar());
+    w.cmdGrafPos->click();
+    frmGrafPosicao *chart = frmGrafPosicao::instance();
+    QVERIFY(chart);
+    QVERIFY(chart->data().series.size() > 1);
+    chart->resize(900, 520);
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    for (const char *button : {"cmdBarra", "cmdColuna", "cmdLinha"}) {
+        chart->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!saveScreenshot(chart, QStringLiteral("frmGrafPosicao-demo-") + QString::fromLatin1(button).mid(3).toLower()).isEmpty());
+    }
+    QCOMPARE(prompter->texts(), QStringList());
+}
+
+GTR_TEST_MAIN(TestChartWindow)
+#include "tst_chartwindow.moc"
