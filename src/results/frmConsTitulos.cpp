@@ -9,6 +9,7 @@
 #include "ResultGrid.h"
 #include "ScreenConventions.h"
 #include "SessionContext.h"
+#include "frmConsHist.h"
 #include "WidgetReportWriter.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@
 namespace gtr {
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Columns hidden when their heading is blank.
 const int kHideableColumns[] = {2, 3, 4, 8, 10, 13, 14, 15, 16, 17, 18, 19, 20};
@@ -158,21 +154,22 @@ void frmConsTitulos::showEvent(QShowEvent *event)
 
 void frmConsTitulos::load()
 {
-    WaitCursor wait;
-    setWindowTitle(ScreenCaption(m_caption, CompanyName::Short, ServerNow()));
-    const DocumentLoad out = loadDocumentList(db(), handOff().lookupSql, m_heading, lblMoeda->text(), quotationCachingConverter(), m_list);
-    m_loadPending = false;
-    if (!out.ok) {
-        QApplication::restoreOverrideCursor();
-        ShowErrorBox(out.error);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    DocumentLoad out;
+    {
+        WaitCursor wait;
+        setWindowTitle(ScreenCaption(m_caption, CompanyName::Short, ServerNow()));
+        out = loadDocumentList(db(), handOff().lookupSql, m_heading, lblMoeda->text(), quotationCachingConverter(), m_list);
+        m_loadPending = false;
+        fillGrid();
+        const DocumentTotals &t = m_list.totals;
+        txtTotalB->setText(formatAmount(t.bruto));
+        txtTotalAbatimento->setText(formatAmount(t.abatimentos));
+        txtTotalAcrescimo->setText(formatAmount(t.acrescimos));
+        txtTotalL->setText(formatAmount(t.liquido()));
     }
-    fillGrid();
-    const DocumentTotals &t = m_list.totals;
-    txtTotalB->setText(formatAmount(t.bruto));
-    txtTotalAbatimento->setText(formatAmount(t.abatimentos));
-    txtTotalAcrescimo->setText(formatAmount(t.acrescimos));
-    txtTotalL->setText(formatAmount(t.liquido()));
+    // The rows read before a failure stay; the window stays open.
+    if (!out.ok)
+        ShowErrorBox(out.error);
 }
 
 void frmConsTitulos::fillGrid()
@@ -260,6 +257,10 @@ bool frmConsTitulos::showLookup(const ViewerLookup &lookup, bool attachments)
     }
     handOff().lookupCaption = lookup.caption;
     handOff().lookupSql = lookup.sql;
+    if (attachments)
+        frmConsAnexos::open(this);
+    else
+        frmConsHist::open(this);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DbSession.h"
 #include "ReferenceLookups.h"
+#include "ScreenConventions.h"
 #include "WidgetReportWriter.h"
 #include "mdiMain.h"
 #include "Prompter.h"
@@ -129,9 +130,11 @@ frmGrafPosicao *frmGrafPosicao::open(QWidget *caller, const ChartRequest &reques
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(caption);
     g_instance = window;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool loaded = window->load(request);
-    QApplication::restoreOverrideCursor();
+    bool loaded = false;
+    {
+        WaitCursor wait;
+        loaded = window->load(request);
+    }
     if (!loaded) {
         delete window;
         EndRun();

@@ -9,6 +9,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WidgetReportWriter.h"
+#include "frmConsHist.h"
 #include "frmConsTitulos.h"
 
 #include <QClipboard>
@@ -315,6 +316,18 @@ void TestDocumentList::attachments()
         names << rs.text(QStringLiteral("Observacao"));
     QCOMPARE(names, (QStringList{"receber-1.pdf", "receber-2.pdf"}));
 
+    // "Ane&xos" on P1 opens the attachment list on that statement.
+    w.grdconsulta->setCurrentCell(p1, 0);
+    QStringList shownLines;
+    QString caption;
+    whenModalOpen<frmConsAnexos>([&](frmConsAnexos *viewer) {
+        shownLines = viewer->lines();
+        caption = viewer->windowTitle();
+    });
+    QVERIFY(w.anexos());
+    QCOMPARE(shownLines, names);
+    QCOMPARE(caption, QStringLiteral("Consulte os anexos do Documento"));
+
     w.grdconsulta->setCurrentCell(p2, 0);
     QVERIFY(!w.anexos());
     QCOMPARE(prompter->texts(), QStringList{"Documento selecionado não possui anexos"});
@@ -360,7 +373,13 @@ void TestDocumentList::observations()
         lines << rs.text(QStringLiteral("Observacao"));
     QCOMPARE(lines, (QStringList{"primeira, linha 1", "primeira, linha 2"}));
 
-    w.grdconsulta->setCurrentCell(numbers.indexOf(QStringLiteral("P2")), 0);
+    w.grdconsulta->setCurrentCell(int(numbers.indexOf(QStringLiteral("P1"))), 0);
+    QStringList shownLines;
+    whenModalOpen<frmConsHist>([&shownLines](frmConsHist *viewer) { shownLines = viewer->lines(); });
+    QVERIFY(w.observacao());
+    QCOMPARE(shownLines, (QStringList{"primeira, linha 1", "primeira, linha 2", "segunda parcela"}));
+
+    w.grdconsulta->setCurrentCell(int(numbers.indexOf(QStringLiteral("P2"))), 0);
     QVERIFY(!w.observacao());
     QCOMPARE(prompter->texts(), QStringList{"Documento selecionado não possui observação"});
     QTRY_COMPARE(w.focusWidget(), w.grdconsulta);
