@@ -201,6 +201,13 @@ void frmConsTitulos::fillGrid()
         grdconsulta->setColumnHidden(c, true);
     for (int c : kHideableColumns)
         grdconsulta->setColumnHidden(c, m_list.headings.at(c).text.isEmpty());
+    // The style's cell margins are wider than the blank PutGridCell allows on each side.
+    for (int c = 0; c < DocumentShownColumns; ++c)
+        if (!grdconsulta->isColumnHidden(c)) {
+            const int width = grdconsulta->columnWidth(c);
+            grdconsulta->resizeColumnToContents(c);
+            grdconsulta->setColumnWidth(c, std::max(width, grdconsulta->columnWidth(c)));
+        }
     // The three amounts share the widest of their widths.
     int amountWidth = 0;
     for (int c = 12; c <= 14; ++c)

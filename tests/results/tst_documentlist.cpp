@@ -1,3 +1,6 @@
+#include "AllocationEngine.h"
+#include "CalculationInput.h"
+#include "DemoData.h"
 #include "DocumentList.h"
 #include "DrillDown.h"
 #include "Prompter.h"
@@ -10,13 +13,16 @@
 #include "TestMain.h"
 #include "WidgetReportWriter.h"
 #include "frmConsHist.h"
+#include "frmConGtrAno.h"
 #include "frmConsTitulos.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -106,6 +112,7 @@ private slots:
     void observations();
     void copyAndClose();
     void printedList();
+    void openedFromACell();
 };
 
 void TestDocumentList::cellsAndTotals_data()
@@ -455,6 +462,62 @@ void TestDocumentList::printedList()
     QCOMPARE(last.at(last.size() - 2).mid(48, 20), QStringLiteral("TOTAL GERAL EM R$   "));
     QCOMPARE(last.last().mid(80, 18), QStringLiteral("         60.030,00"));
     QCOMPARE(last.last().mid(137, 18), QStringLiteral("         60.000,00"));
+}
+
+void TestDocumentList::openedFromACell()
+{
+    TestDatabase tdb;
+    QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
+    session().matricula = padCode(QStringLiteral("DEMO"), 15);
+    session().codigoEmp = QStringLiteral("01");
+    session().serverType = tdb.serverType();
+    session().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    session().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    session().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    ScopedRecordingPrompter prompter;
+    const QDate today = demoToday();
+    CalculationFields fields;
+    fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
+    fields.empresaFinal = QStringLiteral("ZZ");
+    const InputCheck input = validateCalculationInput(fields, today.addDays(1));
+    QVERIFY2(input.ok, qPrintable(input.message));
+    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
+        AllocationEngine engine(tdb.session());
+        QVERIFY(engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp, session().serverType,
+                                                session().decimalChar()))
+                    .completed);
+    }
+    frmConGtrAno w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtInicial->setText(today.addMonths(-1).toString(QStringLiteral("ddMMyyyy")));
+    w.optTipo[2]->setChecked(true);
+    w.chkMil->setChecked(false);
+    w.optValor[0]->setChecked(true);   // net amounts
+    QVERIFY(w.consultar());
+    // The balance of the first application over the six months (the total column).
+    const QModelIndex total = w.grdconsulta->model()->index(1, 7);
+    w.grdconsulta->scrollTo(total);
+    const QRect rect = w.grdconsulta->visualRect(total);
+    int rows = 0;
+    QString liquido;
+    QString shot;
+    QStringList cut;
+    whenModalOpen<frmConsTitulos>([&](frmConsTitulos *list) {
+        list->resize(1200, 560);
+        QCoreApplication::processEvents();
+        rows = int(list->list().rows.size());
+        liquido = list->txtTotalL->text();
+        cut = cutTexts(list);
+        shot = saveScreenshot(list, QStringLiteral("frmConsTitulos-demo"));
+    });
+    QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+    QVERIFY(rows > 0);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+    QVERIFY(!shot.isEmpty());
+    // The list explains the cell: its net total is the cell's value.
+    QCOMPARE(liquido, w.grdconsulta->item(1, 7)->text());
 }
 
 GTR_TEST_MAIN(TestDocumentList)
