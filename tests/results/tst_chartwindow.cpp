@@ -1,6 +1,7 @@
 #include "AllocationEngine.h"
 #include "CalculationInput.h"
 #include "DemoData.h"
+#include "DesktopServices.h"
 #include "Prompter.h"
 #include "ResultsFixture.h"
 #include "ScreenChecks.h"
@@ -99,6 +100,7 @@ private slots:
     void printing_data();
     void printing();
     void demoChart();
+    void viewGoneEndsTheRun();
 };
 
 void TestChartWindow::styles_data()
@@ -198,8 +200,13 @@ void TestChartWindow::singleInstanceAndEscape()
     QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução da Aplicação no Período LIN (em milhares)"));
     QCOMPARE(chart->data().series.first().values.last().toString(2), QStringLiteral("6.00"));
 
-    // Esc closes the chart; the results screen stays as it was.
+    // F1 opens the chart's own help page.
     QVERIFY(showActive(*chart));
+    ScopedRecordingDesktopServices services;
+    QTest::keyClick(chart, Qt::Key_F1);
+    QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{QStringList{"frmGrafPosicao"}});
+
+    // Esc closes the chart; the results screen stays as it was.
     QTest::keyClick(chart, Qt::Key_Escape);
     QTRY_VERIFY(chart.isNull());
     QVERIFY(consult.screen.isVisible() && consult.screen.isEnabled());
@@ -331,6 +338,25 @@ void TestChartWindow::demoChart()
         QVERIFY(!saveScreenshot(chart, QStringLiteral("frmGrafPosicao-demo-") + QString::fromLatin1(button).mid(3).toLower()).isEmpty());
     }
     QCOMPARE(prompter->texts(), QStringList());
+}
+
+void TestChartWindow::viewGoneEndsTheRun()
+{
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    setUpSession(tdb);
+    ScopedRecordingPrompter prompter;
+    ScopedRecordingDesktopServices services;
+    ChartRequest request;
+    request.tipoRel = QStringLiteral("BotaoPosVEGTRGONE01");
+    request.side = QStringLiteral("Despesa");
+    request.moeda = QStringLiteral("R$   ");
+    request.baseDate = QDate(2024, 3, 31);
+    QCOMPARE(frmGrafPosicao::open(nullptr, request, QStringLiteral("Evolução")), nullptr);
+    QCOMPARE(frmGrafPosicao::instance(), nullptr);
+    QCOMPARE(prompter->entries.size(), 1);
+    QCOMPARE(prompter->entries.first().icon, Prompter::Icon::Critical);
+    QCOMPARE(services->count(QStringLiteral("endRunAfterError")), 1);
 }
 
 GTR_TEST_MAIN(TestChartWindow)

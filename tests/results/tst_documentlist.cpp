@@ -1,6 +1,7 @@
 #include "AllocationEngine.h"
 #include "CalculationInput.h"
 #include "DemoData.h"
+#include "DesktopServices.h"
 #include "DocumentList.h"
 #include "DrillDown.h"
 #include "Prompter.h"
@@ -405,6 +406,11 @@ void TestDocumentList::copyAndClose()
     w.grdconsulta->setCurrentCell(int(column(w.list(), 7).indexOf(QStringLiteral("P1"))), 7);
     QTest::keyClick(w.grdconsulta, Qt::Key_F2);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("P1        \t\r"));
+    {
+        ScopedRecordingDesktopServices services;
+        QTest::keyClick(w.grdconsulta, Qt::Key_F1);
+        QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{QStringList{"frmConsTitulos"}});
+    }
     // A double-click anywhere in the grid closes the list, as Esc does.
     const QRect rect = w.grdconsulta->visualRect(w.grdconsulta->model()->index(0, 0));
     QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
