@@ -196,6 +196,7 @@ void frmTabGtrPerCat::incluir()
         else
             handleError(error);
         txtUnidade->setFocus(Qt::OtherFocusReason);
+        reloadGrid();
     }
     setExitButtons(true);
 }
@@ -222,6 +223,7 @@ void frmTabGtrPerCat::excluir()
     default: handleError(error);
     }
     txtUnidade->setFocus(Qt::OtherFocusReason);
+    reloadGrid();
 }
 
 void frmTabGtrPerCat::reloadGrid()

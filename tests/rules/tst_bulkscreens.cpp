@@ -121,10 +121,8 @@ void TestBulkScreens::copyChecks_data()
                                                  "Verifique e corrija"};
     QTest::newRow("empty category") << "A1" << "" << "" << "ZZZZZZZZZZZZZZZ"
                                     << QStringList{"Código de Categoria inválido. Corrija e tente novamente."};
+    // Category 10 is disregarded in a unit of the company: a warning, and the checks go on.
     QTest::newRow("inverted range") << "A1" << "10" << "A3" << "A2"
-                                    << QStringList{"Aplicação destino Final deve ser maior ou igual a Aplicação destino inicial"};
-    QTest::newRow("disregarded category warns and goes on")
-        << "A1" << "12" << "A3" << "A2"
         << QStringList{"Categoria será desconsiderada no calculo para as Unidades informadas.",
                        "Aplicação destino Final deve ser maior ou igual a Aplicação destino inicial"};
 }
@@ -166,7 +164,9 @@ void TestBulkScreens::copyRuns()
     edit(&w, "txtAplicaçãoDestinoInicial")->setText("A2");
     edit(&w, "txtAplicaçãoDestinoFinal")->setText("A3");
     QVERIFY(w.copia());
-    QCOMPARE(recorder->texts(), QStringList());
+    // The disregarded category is told on Enter and again by the check before the copy.
+    const QString disregarded = QStringLiteral("Categoria será desconsiderada no calculo para as Unidades informadas.");
+    QCOMPARE(recorder->texts(), (QStringList{disregarded, disregarded}));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A3") + "'"), QStringLiteral("2"));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A2") + "'"), QStringLiteral("2"));
     QCOMPARE(w.focusWidget(), edit(&w, "txtAplicaçãoOrigem"));
@@ -220,7 +220,8 @@ void TestBulkScreens::loadRunsOnTheChosenSide()
     w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
     typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
     typeAndEnter(edit(&w, "txtAplicaçãoDestino"), "A2");
-    typeAndEnter(edit(&w, "txtPercRateio"), "12.5");
+    typeAndEnter(edit(&w, "txtPercRateio"), "12,5");
+    QCOMPARE(recorder->texts().join('|'), QString());
     QCOMPARE(edit(&w, "txtPercRateio")->text(), QStringLiteral("12,50"));
     QCOMPARE(w.focusWidget(), button(&w, "cmdCopia"));
     QVERIFY(w.carrega());
