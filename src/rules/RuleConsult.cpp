@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "ReferenceLookups.h"
 #include "ReportLayout.h"
+#include "RuleStatements.h"
 #include "SqlText.h"
 
 namespace gtr {
@@ -206,6 +207,7 @@ void layoutRuleConsultReport(ListReport &report, const RuleConsultReport &d)
                      {70, pair(cells, 5)},
                      {104, pair(cells, 7)},
                      {150, ListReport::right(cells.value(9), 6)}});
+        report.count(1);
     }
 }
 

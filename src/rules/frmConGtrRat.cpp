@@ -6,6 +6,7 @@
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "ReportLayout.h"
+#include "RuleStatements.h"
 #include "SessionContext.h"
 #include "SqlText.h"
 #include "WidgetReportWriter.h"
@@ -339,7 +340,7 @@ void frmConGtrRat::fillGrid(const QList<RuleConsultRow> &rows)
                                         r.nomeCategoria,
                                         r.aplicacaoDest,
                                         r.nomeAplicacaoDest,
-                                        NumericOrZero(r.percent),
+                                        formatPercent(r.percent),
                                         r.dataAtual.isValid() ? r.dataAtual.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
                                         r.matrAtual,
                                         r.dataAtual.isValid() ? r.dataAtual.toString(QStringLiteral("yyyyMMdd")) : QString()};
@@ -383,8 +384,10 @@ void frmConGtrRat::sortGrid(int column)
     const bool numeric = column == 9 || column == 10;
     auto text = [key](const QList<QTableWidgetItem *> &row) { return row.at(key) ? row.at(key)->text() : QString(); };
     std::stable_sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
-        const bool less = numeric ? ParseCurrency(text(a)) < ParseCurrency(text(b)) : text(a) < text(b);
-        const bool greater = numeric ? ParseCurrency(text(b)) < ParseCurrency(text(a)) : text(b) < text(a);
+        // Percentages show with the Brazilian comma whatever the configured separator.
+        auto number = [](const QString &t) { return ParseCurrency(t, QLatin1Char(',')); };
+        const bool less = numeric ? number(text(a)) < number(text(b)) : text(a) < text(b);
+        const bool greater = numeric ? number(text(b)) < number(text(a)) : text(b) < text(a);
         return order == Qt::AscendingOrder ? less : greater;
     });
     for (int r = 0; r < rows.size(); ++r)
