@@ -33,7 +33,7 @@ inline QLineEdit *codeEdit(QWidget *parent, const char *name, int length, const 
     auto *e = named(new QLineEdit(text, parent), name);
     e->setMaxLength(length);
     // Room for the whole code: a code field never scrolls its own text.
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(qMax(3, length), QLatin1Char('W'))) / (length > 8 ? 2 : 1) + 12);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(qMax(3, qMin(length, 15)), QLatin1Char('Z'))) + 16);
     return e;
 }
 

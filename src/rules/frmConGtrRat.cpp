@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMdiArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -104,6 +105,8 @@ frmConGtrRat::frmConGtrRat(QWidget *parent) : Screen(QStringLiteral("frmConGtrRa
     grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdconsulta->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grdconsulta->setWordWrap(false);
+    // Codes keep their trailing blanks in the cells: clip them rather than show an ellipsis.
+    grdconsulta->setTextElideMode(Qt::ElideNone);
     grdconsulta->setMinimumSize(760, 220);
     grdconsulta->setHorizontalHeaderLabels({QString(), QString(), QStringLiteral("Empresa"), QString(),
                                             QStringLiteral("Aplicação a Ratear"), QString(), QStringLiteral("Categoria"), QString(),
@@ -355,6 +358,12 @@ void frmConGtrRat::fillGrid(const QList<RuleConsultRow> &rows)
         }
     }
     grdconsulta->setColumnWidth(Columns - 1, 0);
+    // The cell's own margins, which the width of a text and two blanks leaves out.
+    const int padding = 2 * (grdconsulta->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdconsulta) + 1);
+    for (int c = 0; c < Columns - 1; ++c)
+        if (grdconsulta->columnWidth(c) > 0)
+            grdconsulta->setColumnWidth(c, grdconsulta->columnWidth(c) + padding);
+    grdconsulta->show();
     int used = 0;
     for (int c = 1; c < Columns - 1; ++c)
         used += grdconsulta->columnWidth(c);

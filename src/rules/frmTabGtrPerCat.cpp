@@ -57,6 +57,7 @@ frmTabGtrPerCat::frmTabGtrPerCat(QWidget *parent) : Screen(QStringLiteral("frmTa
     grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdconsulta->setSelectionMode(QAbstractItemView::SingleSelection);
     grdconsulta->setWordWrap(false);
+    grdconsulta->setTextElideMode(Qt::ElideNone);
     grdconsulta->setMinimumHeight(200);
     grdconsulta->setHorizontalHeaderLabels({QStringLiteral("Categoria"), QStringLiteral("Descrição"), QStringLiteral("Tipo"),
                                             QStringLiteral("Ult. Atual."), QStringLiteral("Matrícula"), QString()});
