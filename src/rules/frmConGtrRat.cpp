@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QStyle>
 #include <QTableWidget>
@@ -512,6 +513,19 @@ bool frmConGtrRat::event(QEvent *event)
     const bool handled = Screen::event(event);
     fixSubWindow(this, event);
     return handled;
+}
+
+// Enter on an origin box acts as its click.
+bool frmConGtrRat::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == chkTipoRec[0] || watched == chkTipoRec[1])) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QCheckBox *>(watched)->click();
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 } // namespace gtr

@@ -49,6 +49,7 @@ protected:
     void f2Pressed(QWidget *field) override;
     void fieldEntered(QWidget *control) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool originClicked();

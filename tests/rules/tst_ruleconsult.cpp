@@ -12,9 +12,12 @@
 #include "TestMain.h"
 #include "WidgetReportWriter.h"
 #include "frmConGtrRat.h"
+#include "frmTabExpGrid.h"
 #include "mdiMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -246,8 +249,25 @@ void TestRuleConsult::screenGridAndSort()
     QCOMPARE(w.grdconsulta->rowCount(), 6);
     QCOMPARE(cutTexts(&w), QStringList());
     QVERIFY(!saveScreenshot(&w, "frmConGtrRat").isEmpty());
-    // Unchecking both is refused.
-    w.chkTipoRec[0]->click();
+    // "&Gera Arq." hands the grid, heading first, to the export window and waits for it.
+    const ExportGrid exported = w.exportGrid();
+    QCOMPARE(exported.rows.size(), 7);
+    QCOMPARE(exported.rows.first().at(9).text, QStringLiteral("Perc. Rateio"));
+    QCOMPARE(exported.widthsTwips.last(), 0);
+    w.geraArq();
+    QPointer<frmTabExpGrid> exportWindow;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<frmTabExpGrid *>(top))
+            exportWindow = e;
+    QVERIFY(exportWindow);
+    QVERIFY(!w.isEnabled());
+    exportWindow->close();
+    QTRY_VERIFY(!exportWindow);
+    QVERIFY(w.isEnabled());
+    // Unchecking both is refused; Enter on a box acts as its click.
+    w.chkTipoRec[0]->setFocus();
+    QTest::keyClick(w.chkTipoRec[0], Qt::Key_Return);
+    QVERIFY(!w.chkTipoRec[0]->isChecked());
     w.chkTipoRec[1]->click();
     QCOMPARE(recorder->texts(), QStringList{"Pelo menos uma origem deverá ser escolhida"});
 }
