@@ -262,6 +262,7 @@ void TestBulkScreens::deleteAsksFirst()
     typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
     QCOMPARE(recorder->texts(), QStringList{"Aplicação não possui rateio cadastrado. Verifique e corrija"});
     QCOMPARE(cutTexts(&w), QStringList());
+    QVERIFY(!saveScreenshot(&w, "frmTabGtrExc").isEmpty());
 }
 
 void TestBulkScreens::categoriesUnitAndButtons()
@@ -296,7 +297,10 @@ void TestBulkScreens::categoriesUnitAndButtons()
     typeAndEnter(edit(&w, "txtUnidade"), "ZZ");
     QCOMPARE(recorder->texts(), (QStringList{"Unidade inválida, Unidade não pode ser brancos",
                                              "Unidade não cadastrada. Verifique e corrija"}));
+    typeAndEnter(edit(&w, "txtUnidade"), "U1");
+    QCOMPARE(grid(&w)->rowCount(), 2);
     QCOMPARE(cutTexts(&w), QStringList());
+    QVERIFY(!saveScreenshot(&w, "frmTabGtrPerCat").isEmpty());
 }
 
 void TestBulkScreens::categoriesInactiveRefused()
