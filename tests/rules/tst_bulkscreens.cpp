@@ -12,8 +12,12 @@
 #include "frmTabGtrCopT.h"
 #include "frmTabGtrExc.h"
 #include "frmTabGtrPerCat.h"
+#include "frmGridAll.h"
+#include "frmGridAplicacao.h"
 #include "mdiMain.h"
 
+#include <QDialog>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +83,7 @@ private slots:
     void categoriesBrowse_data();
     void categoriesBrowse();
     void categoriesCopyOpensCopyWindow();
+    void lookUpKeys();
     void captureOnVirtualDisplay();
 
 private:
@@ -387,6 +392,62 @@ void TestBulkScreens::categoriesCopyOpensCopyWindow()
     QTest::mouseClick(button(copy, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(!copy);
     QVERIFY(w.isEnabled());
+}
+
+// F2/F3 open the look-up of the field, with the options of the chosen side; a choice comes back
+// into the field and is checked there.
+void TestBulkScreens::lookUpKeys()
+{
+    ScopedRecordingPrompter recorder;
+    bool ticked = false;
+    auto applicationPicker = [&ticked](int option) {
+        whenModalOpen<QDialog>([&ticked, option](QDialog *d) {
+            auto *p = qobject_cast<frmGridAplicacao *>(d);
+            ticked = p && p->useOption(option)->isChecked() && !p->useOption(3 - option)->isChecked();
+        });
+    };
+    auto chooseFirst = [] {
+        whenModalOpen<frmGridAll>([](frmGridAll *g) {
+            QVERIFY(g->grid()->rowCount() > 0);
+            emit g->grid()->cellDoubleClicked(0, 0);
+        });
+    };
+    {
+        frmTabGtrCop w(RuleSide::Revenue);
+        QVERIFY(showActive(&w));
+        applicationPicker(2);
+        edit(&w, "txtAplicaçãoDestinoFinal")->setFocus();
+        QTest::keyClick(edit(&w, "txtAplicaçãoDestinoFinal"), Qt::Key_F2);
+        QVERIFY(ticked);
+        QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A2", "20", "A1", "100")));
+        chooseFirst();
+        edit(&w, "txtAplicaçãoOrigem")->setFocus();
+        QTest::keyClick(edit(&w, "txtAplicaçãoOrigem"), Qt::Key_F2);
+        QCOMPARE(handOff().lookupSql, BulkStatements::originLookup(RuleSide::Revenue, "01"));
+        QCOMPARE(edit(&w, "txtAplicaçãoOrigem")->text(), p15("A2"));
+        QTRY_COMPARE(w.focusWidget(), edit(&w, "txtCategoriaOrigem"));
+    }
+    {
+        frmTabGtrCar w;
+        QVERIFY(showActive(&w));
+        w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
+        ticked = false;
+        applicationPicker(2);
+        edit(&w, "txtAplicaçãoDestino")->setFocus();
+        QTest::keyClick(edit(&w, "txtAplicaçãoDestino"), Qt::Key_F2);
+        QVERIFY(ticked);
+    }
+    {
+        frmTabGtrPerCat w;
+        QVERIFY(showActive(&w));
+        chooseFirst();
+        edit(&w, "txtUnidade")->setFocus();
+        QTest::keyClick(edit(&w, "txtUnidade"), Qt::Key_F3);
+        QCOMPARE(handOff().lookupSql, CategoryStatements::usedUnitLookup("01"));
+        QCOMPARE(edit(&w, "txtUnidade")->text(), QStringLiteral("U1      "));
+        QTRY_COMPARE(grid(&w)->rowCount(), 2);
+    }
+    QCOMPARE(recorder->texts(), QStringList());
 }
 
 // The copy screen in the main window after a run, under a real display.
