@@ -83,6 +83,7 @@ private slots:
     void categoriesBrowse_data();
     void categoriesBrowse();
     void categoriesCopyOpensCopyWindow();
+    void categoriesLockMessages();
     void lookUpKeys();
     void captureOnVirtualDisplay();
 
@@ -392,6 +393,41 @@ void TestBulkScreens::categoriesCopyOpensCopyWindow()
     QTest::mouseClick(button(copy, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(!copy);
     QVERIFY(w.isEnabled());
+}
+
+// Another user holds the row: the insert and the delete tell the lock (the delete with a full
+// stop) and leave the table as it was.
+void TestBulkScreens::categoriesLockMessages()
+{
+    if (!availableBackends().contains(QStringLiteral("postgresql")))
+        QSKIP("needs the PostgreSQL server of the test script");
+    // One database at a time on the process-wide session.
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(QStringLiteral("postgresql"));
+    QVERIFY(m_db->ok());
+    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
+    setUpRuleSession();
+    QVERIFY(!m_db->session().execute("SET lock_timeout = '300ms'"));
+    DbSession other(QStringLiteral("categories-lock-holder"));
+    QVERIFY(!other.open(m_db->connectString()));
+    QVERIFY(!other.beginBatch());
+    QVERIFY(!other.executeInBatch("UPDATE CATEGORIAGTR SET MatrAtual = 'OUTRO' WHERE Categoria = '10'"));
+    QVERIFY(!other.executeInBatch("INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria) VALUES ('01', 'U1      ', '13')"));
+    ScopedRecordingPrompter recorder;
+    frmTabGtrPerCat w;
+    QVERIFY(showActive(&w));
+    typeAndEnter(edit(&w, "txtUnidade"), "U1");
+    typeAndEnter(edit(&w, "txtCategoria"), "13");
+    QCOMPARE(editButtons(&w), QStringLiteral("10"));
+    w.incluir();
+    typeAndEnter(edit(&w, "txtCategoria"), "10");
+    QCOMPARE(editButtons(&w), QStringLiteral("01"));
+    w.excluir();
+    other.rollbackBatch();
+    other.close();
+    QCOMPARE(recorder->texts(), (QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário",
+                                             "Impossível gravar dados, Registro está bloqueado por outro usuário."}));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '01'"), QStringLiteral("3"));
 }
 
 // F2/F3 open the look-up of the field, with the options of the chosen side; a choice comes back
