@@ -2,7 +2,7 @@
 
 namespace gtr {
 
-// Plugs the rule maintenance screens into their menu entries.
+// Plugs the rule screens into their menu entries.
 void registerRulesScreens();
 
 } // namespace gtr

@@ -1,0 +1,400 @@
+#include "BulkRules.h"
+
+#include "Conversions.h"
+#include "Prompter.h"
+#include "ReferenceLookups.h"
+#include "SqlText.h"
+
+namespace gtr {
+
+namespace {
+
+QString q(const QString &code, int width) { return SqlQuoted(padCode(code, width)); }
+QString emp(const QString &c) { return q(c, 2); }
+QString apl(const QString &c) { return q(c, 15); }
+QString cat(const QString &c) { return q(c, 2); }
+QString table(RuleSide side) { return ruleSideInfo(side).table; }
+
+QString stampLiteral(const QDateTime &stamp, const QString &serverType)
+{
+    return Dialect::forServerType(serverType).sqlDateTime(stamp);
+}
+
+// The log rows of a bulk operation, selected from the rule table by where.
+QString logSelect(RuleSide side, const QDateTime &stamp, const QString &sequence, const QString &operation,
+                  const QString &matricula, const QString &serverType, const QString &where)
+{
+    const QString blanks(30, QLatin1Char(' '));
+    return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
+        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ")
+        + QStringLiteral(" DataLog,") + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,")
+        + QStringLiteral(" Original,") + QStringLiteral(" Novo,") + QStringLiteral(" CodigoMatricula)")
+        + QStringLiteral(" SELECT CODIGOEMP, ") + QStringLiteral("        APLICACAOORI, ")
+        + QStringLiteral("        CATEGORIAORI, ") + QStringLiteral("        APLICACAODEST, ") + QStringLiteral("'")
+        + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + stampLiteral(stamp, serverType)
+        + QStringLiteral(", ") + QStringLiteral("'") + sequence + QStringLiteral("', ") + QStringLiteral("'")
+        + padCode(operation, 30) + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ")
+        + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula)
+        + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ") + where
+        + QStringLiteral(" ORDER BY 1, 2, 3, 4 ");
+}
+
+} // namespace
+
+namespace BulkStatements {
+
+QString originRules(RuleSide side, const QString &company, const QString &origin)
+{
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '")
+        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+        + QStringLiteral(" ORDER BY 1,2 ");
+}
+
+QString originCategoryRules(RuleSide side, const QString &company, const QString &origin, const QString &category)
+{
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '")
+        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+        + QStringLiteral(" AND  CATEGORIAORI  = '") + cat(category) + QStringLiteral("' ");
+}
+
+QString pairRules(RuleSide side, const QString &company, const QString &origin, const QString &destination)
+{
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '")
+        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+        + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1,2 ");
+}
+
+QString copyTargets(RuleSide side, const QString &company, const QString &origin, const QString &initial, const QString &final_)
+{
+    const QString permission = side == RuleSide::Expense ? QStringLiteral("  AND  AAPDT_PERMITE_CPG = 'S') ")
+                                                         : QStringLiteral("  AND  AAPDT_PERMITE_CRB = 'S' ) ");
+    return QStringLiteral("SELECT AAPLC_CODIGO as NOVAAPLICACAO ") + QStringLiteral(" FROM GRLAAPLC ")
+        + QStringLiteral("WHERE AAPLC_CODIGO <> '") + apl(origin) + QStringLiteral("' ")
+        + QStringLiteral(" AND  AAPLC_CODIGO <> '") + QString(15, QLatin1Char(' ')) + QStringLiteral("' ")
+        + QStringLiteral(" AND  AAPLC_CODIGO >= '") + apl(initial) + QStringLiteral("' ")
+        + QStringLiteral(" AND  AAPLC_CODIGO <= '") + apl(final_) + QStringLiteral("' ")
+        + QStringLiteral(" AND  EXISTS (SELECT * FROM GRLAAPDT ") + QStringLiteral(" WHERE AAPDT_EMPRESA   = '") + emp(company)
+        + QStringLiteral("' ") + QStringLiteral("  AND  AAPDT_APLICACAO = AAPLC_CODIGO ") + permission
+        + QStringLiteral(" ORDER BY 1 ");
+}
+
+QString copyRemovalLog(RuleSide side, const QString &company, const QString &target, const QString &category,
+                       const QDateTime &stamp, const QString &matricula, const QString &serverType)
+{
+    return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO POR COPIA"), matricula, serverType,
+                     QStringLiteral("WHERE CODIGOEMP     = '") + emp(company) + QStringLiteral("' ")
+                         + QStringLiteral(" AND  APLICACAOORI  = '") + apl(target) + QStringLiteral("' ")
+                         + QStringLiteral(" AND  CATEGORIAORI  = '") + cat(category) + QStringLiteral("' "));
+}
+
+QString copyDelete(RuleSide side, const QString &company, const QString &target, const QString &category)
+{
+    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '")
+        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI = '") + apl(target) + QStringLiteral("' ")
+        + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' ");
+}
+
+QString copyInsert(RuleSide side, const QString &company, const QString &origin, const QString &target,
+                   const QString &category, const QDateTime &stamp, const QString &matricula, const QString &serverType)
+{
+    return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
+        + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
+        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ")
+        + QStringLiteral("SELECT CODIGOEMP,") + QStringLiteral(" '") + apl(target) + QStringLiteral("',")
+        + QStringLiteral("       CATEGORIAORI,") + QStringLiteral("       APLICACAODEST,") + QStringLiteral("       PERCRATEIO,")
+        + QStringLiteral("  ") + stampLiteral(stamp, serverType) + QStringLiteral(", ") + QStringLiteral(" '")
+        + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ")
+        + QStringLiteral("WHERE CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
+        + QStringLiteral(" AND  APLICACAOORI = '") + apl(origin) + QStringLiteral("' ")
+        + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1 ");
+}
+
+QString copyInsertionLog(RuleSide side, const QString &company, const QString &target, const QString &category,
+                         const QDateTime &stamp, const QString &matricula, const QString &serverType)
+{
+    return logSelect(side, stamp, QStringLiteral("02"), QStringLiteral("INCLUSAO POR COPIA"), matricula, serverType,
+                     QStringLiteral("WHERE CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
+                         + QStringLiteral(" AND  APLICACAOORI = '") + apl(target) + QStringLiteral("' ")
+                         + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' "));
+}
+
+QString activeCategories(RuleSide side)
+{
+    return QStringLiteral("SELECT CODIGO AS CODCATEGORIA ") + QStringLiteral(" FROM CATEGORIA ")
+        + QStringLiteral("WHERE INATIVA = '0' ")
+        + (side == RuleSide::Expense ? QStringLiteral(" AND GRUPO = 'D' ") : QStringLiteral(" AND GRUPO = 'R' "))
+        + QStringLiteral(" ORDER BY 1 ");
+}
+
+QString loadExists(RuleSide side, const QString &company, const QString &origin, const QString &category,
+                   const QString &destination)
+{
+    return RuleStatements::lookup(side, {company, origin, category, destination});
+}
+
+QString loadTotal(RuleSide side, const QString &company, const QString &origin, const QString &category)
+{
+    return QStringLiteral(" ") + RuleStatements::total(side, company, origin, category);
+}
+
+QString loadInsert(RuleSide side, const QString &company, const QString &origin, const QString &category,
+                   const QString &destination, const Money &percent, const QDateTime &stamp, const QString &matricula,
+                   const QString &serverType)
+{
+    return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
+        + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
+        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) VALUES ( ")
+        + QStringLiteral(" '") + emp(company) + QStringLiteral("',") + QStringLiteral(" '") + apl(origin) + QStringLiteral("',")
+        + QStringLiteral(" '") + cat(category) + QStringLiteral("',") + QStringLiteral(" '") + apl(destination)
+        + QStringLiteral("',") + QStringLiteral("  ") + SqlNumber(percent.rounded(2), Dialect::forServerType(serverType))
+        + QStringLiteral(",") + QStringLiteral("  ") + stampLiteral(stamp, serverType) + QStringLiteral(", ")
+        + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
+}
+
+QString loadLog(RuleSide side, const QString &company, const QString &origin, const QString &category,
+                const QString &destination, const QDateTime &stamp, const QString &matricula, const QString &serverType)
+{
+    const QString blanks(30, QLatin1Char(' '));
+    return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
+        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ")
+        + QStringLiteral(" DataLog,") + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,")
+        + QStringLiteral(" Original,") + QStringLiteral(" Novo,") + QStringLiteral(" CodigoMatricula) VALUES (")
+        + QStringLiteral(" '") + emp(company) + QStringLiteral("',") + QStringLiteral(" '") + apl(origin) + QStringLiteral("',")
+        + QStringLiteral(" '") + cat(category) + QStringLiteral("',") + QStringLiteral(" '") + apl(destination)
+        + QStringLiteral("',") + QStringLiteral("'") + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ")
+        + stampLiteral(stamp, serverType) + QStringLiteral(", ") + QStringLiteral("'01', ") + QStringLiteral("'")
+        + padCode(QStringLiteral("INCLUSAO POR CARGA"), 30) + QStringLiteral("', ") + QStringLiteral("'") + blanks
+        + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '")
+        + SqlQuoted(matricula) + QStringLiteral("') ");
+}
+
+QString deleteLog(RuleSide side, const QString &company, const QString &origin, const QString &destination,
+                  const QDateTime &stamp, const QString &matricula, const QString &serverType)
+{
+    return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO EM LOTE"), matricula, serverType,
+                     QStringLiteral("WHERE CODIGOEMP     = '") + emp(company) + QStringLiteral("' ")
+                         + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+                         + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' "));
+}
+
+QString deletePair(RuleSide side, const QString &company, const QString &origin, const QString &destination)
+{
+    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '")
+        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+        + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' ");
+}
+
+QString originLookup(RuleSide side, const QString &company)
+{
+    const QString t = table(side);
+    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAOORI as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM ")
+        + t + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company)
+        + QStringLiteral("' AND ") + t + QStringLiteral(".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ORDER BY 1");
+}
+
+QString categoryLookup(RuleSide side, const QString &company, const QString &origin)
+{
+    const QString t = table(side);
+    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".CATEGORIAORI as Codigo, CATEGORIA.Nome as Nome FROM ") + t
+        + QStringLiteral(", CATEGORIA WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company) + QStringLiteral("' AND ")
+        + t + QStringLiteral(".APLICACAOORI = '") + apl(origin) + QStringLiteral("' AND ") + t
+        + QStringLiteral(".CATEGORIAORI = CATEGORIA.CODIGO ORDER BY 1");
+}
+
+QString destinationLookup(RuleSide side, const QString &company, const QString &origin)
+{
+    const QString t = table(side);
+    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAODEST as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM ")
+        + t + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company)
+        + QStringLiteral("' AND ") + t + QStringLiteral(".APLICACAODEST = GRLAAPLC.AAPLC_CODIGO AND ") + t
+        + QStringLiteral(".APLICACAOORI = '") + apl(origin) + QStringLiteral("' ORDER BY 1");
+}
+
+} // namespace BulkStatements
+
+QString lockedRunMessage() { return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"); }
+
+bool reportBulkOutcome(const BulkOutcome &outcome)
+{
+    if (outcome.locked()) {
+        Prompter::current().message(lockedRunMessage(), Prompter::Icon::Warning);
+        return true;
+    }
+    if (outcome.error && outcome.error.number != ErrNoCurrentRecord) {
+        ShowErrorBox(outcome.error);
+        EndRun();
+        return true;
+    }
+    if (!outcome.emptyMessage.isEmpty()) {
+        Prompter::current().message(outcome.emptyMessage,
+                                    outcome.emptyWarning ? Prompter::Icon::Warning : Prompter::Icon::None);
+        return true;
+    }
+    return false;
+}
+
+std::optional<Money> readTypedPercent(const QString &text)
+{
+    QString t = text.trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    bool digit = false;
+    for (const QChar c : t) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != QLatin1Char(',') && c != QLatin1Char('.'))
+            return std::nullopt;
+    }
+    if (!digit)
+        return std::nullopt;
+    const Money value = ParseCurrency(t).rounded(2);
+    return negative ? -value : value;
+}
+
+bool hasRows(DbSession &session, const QString &sql, DbError *error)
+{
+    RecordSet rs = session.query(sql);
+    if (!rs.ok()) {
+        if (error && rs.error().number != ErrNoCurrentRecord)
+            *error = rs.error();
+        return false;
+    }
+    return !rs.eof();
+}
+
+BulkRules::BulkRules(RuleSide side, DbSession &session)
+    : m_side(side), m_session(session),
+      m_clock([this] { return m_session.serverNow(Dialect::forServerType(serverType())); })
+{
+}
+
+QString BulkRules::serverType() const { return session().serverType; }
+
+QDateTime BulkRules::stamp() const
+{
+    const QDateTime now = m_clock();
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), 0));
+}
+
+namespace {
+
+// Reads the first column of every row; false on a read error (kept in error).
+bool readCodes(DbSession &session, const QString &sql, const QString &column, QStringList &codes, DbError &error)
+{
+    RecordSet rs = session.query(sql);
+    if (!rs.ok()) {
+        if (rs.error().number != ErrNoCurrentRecord)
+            error = rs.error();
+        return rs.error().number == ErrNoCurrentRecord;
+    }
+    for (; !rs.eof(); rs.moveNext())
+        codes << rs.text(column);
+    return true;
+}
+
+} // namespace
+
+BulkOutcome BulkRules::copySet(const QString &company, const QString &origin, const QString &category,
+                               const QString &initial, const QString &final_, const QString &matricula)
+{
+    BulkOutcome out;
+    // The stamp is read before the transaction: some servers keep their clock still inside one.
+    const QDateTime t = stamp();
+    QStringList targets;
+    if (!readCodes(m_session, BulkStatements::copyTargets(m_side, company, origin, initial, final_),
+                   QStringLiteral("NOVAAPLICACAO"), targets, out.error))
+        return out;
+    if (targets.isEmpty()) {
+        out.emptyMessage = QStringLiteral("Naõ existem aplicações com permissão no intervalo informado, verifique e corrija");
+        return out;
+    }
+    DbTransaction transaction(m_session);
+    if ((out.error = transaction.begin()))
+        return out;
+    const QString type = serverType();
+    for (const QString &target : targets) {
+        for (const QString &sql :
+             {BulkStatements::copyRemovalLog(m_side, company, target, category, t, matricula, type),
+              BulkStatements::copyDelete(m_side, company, target, category),
+              BulkStatements::copyInsert(m_side, company, origin, target, category, t, matricula, type),
+              BulkStatements::copyInsertionLog(m_side, company, target, category, t, matricula, type)}) {
+            if ((out.error = m_session.executeInBatch(sql)))
+                return out;
+        }
+        out.handled << target;
+    }
+    if ((out.error = transaction.commit()))
+        return out;
+    out.committed = true;
+    return out;
+}
+
+BulkOutcome BulkRules::load(const QString &company, const QString &origin, const QString &destination, const Money &percent,
+                            const QString &matricula)
+{
+    BulkOutcome out;
+    const QDateTime t = stamp();
+    const Money value = percent.rounded(2);
+    QStringList categories;
+    if (!readCodes(m_session, BulkStatements::activeCategories(m_side), QStringLiteral("CODCATEGORIA"), categories, out.error))
+        return out;
+    if (categories.isEmpty()) {
+        out.emptyMessage =
+            QStringLiteral("Naõ existem categorias ativas cadastradas para a opção selecionada, verifique e corrija");
+        return out;
+    }
+    DbTransaction transaction(m_session);
+    if ((out.error = transaction.begin()))
+        return out;
+    const QString type = serverType();
+    for (const QString &category : categories) {
+        const bool exists =
+            hasRows(m_session, BulkStatements::loadExists(m_side, company, origin, category, destination), &out.error);
+        if (out.error)
+            return out;
+        RecordSet rs = m_session.query(BulkStatements::loadTotal(m_side, company, origin, category));
+        if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
+            out.error = rs.error();
+            return out;
+        }
+        const Money total = rs.ok() && !rs.eof() ? rs.money(QStringLiteral("TOTAL")).rounded(2) : Money();
+        if (exists || total + value > Money::fromInt(100)) {
+            ++out.skipped;
+            continue;
+        }
+        for (const QString &sql :
+             {BulkStatements::loadInsert(m_side, company, origin, category, destination, value, t, matricula, type),
+              BulkStatements::loadLog(m_side, company, origin, category, destination, t, matricula, type)}) {
+            if ((out.error = m_session.executeInBatch(sql)))
+                return out;
+        }
+        out.handled << category;
+    }
+    if ((out.error = transaction.commit()))
+        return out;
+    out.committed = true;
+    return out;
+}
+
+BulkOutcome BulkRules::deletePair(const QString &company, const QString &origin, const QString &destination,
+                                  const QString &matricula)
+{
+    BulkOutcome out;
+    const QDateTime t = stamp();
+    DbTransaction transaction(m_session);
+    if ((out.error = transaction.begin()))
+        return out;
+    // The log rows and the delete stand or fall together: no log of a delete that never happened.
+    for (const QString &sql : {BulkStatements::deleteLog(m_side, company, origin, destination, t, matricula, serverType()),
+                               BulkStatements::deletePair(m_side, company, origin, destination)}) {
+        if ((out.error = m_session.executeInBatch(sql)))
+            return out;
+    }
+    if ((out.error = transaction.commit()))
+        return out;
+    out.committed = true;
+    return out;
+}
+
+} // namespace gtr

@@ -1,0 +1,516 @@
+#include "BulkFixture.h"
+#include "DesktopServices.h"
+#include "Prompter.h"
+#include "Relayout.h"
+#include "RulesScreens.h"
+#include "ScreenChecks.h"
+#include "SessionContext.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "frmTabGtrCar.h"
+#include "frmTabGtrCop.h"
+#include "frmTabGtrCopT.h"
+#include "frmTabGtrExc.h"
+#include "frmTabGtrPerCat.h"
+#include "frmGridAll.h"
+#include "frmGridAplicacao.h"
+#include "mdiMain.h"
+
+#include <QDialog>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <memory>
+
+using namespace gtr;
+using namespace gtr::test;
+
+Q_DECLARE_METATYPE(gtr::RuleSide)
+
+namespace {
+
+QLineEdit *edit(QWidget *w, const QString &name) { return w->findChild<QLineEdit *>(name); }
+QPushButton *button(QWidget *w, const QString &name) { return w->findChild<QPushButton *>(name); }
+QTableWidget *grid(QWidget *w) { return w->findChild<QTableWidget *>(QStringLiteral("grdconsulta")); }
+
+void typeAndEnter(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::TabFocusReason);
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+bool showActive(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+QString p15(const QString &code) { return padCode(code, 15); }
+
+// "incluir/excluir" enabled flags as "10", "01"...
+QString editButtons(QWidget *w)
+{
+    return QString(button(w, "cmdIncluir")->isEnabled() ? "1" : "0") + (button(w, "cmdExcluir")->isEnabled() ? "1" : "0");
+}
+
+} // namespace
+
+class TestBulkScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
+    void cleanupTestCase() { SetLayoutScreenSize(QSize()); }
+    void init();
+    void cleanup();
+
+    void copyChecks_data();
+    void copyChecks();
+    void copyRuns();
+    void loadChecks_data();
+    void loadChecks();
+    void loadRunsOnTheChosenSide();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void categoriesUnitAndButtons();
+    void categoriesInactiveRefused();
+    void categoriesBrowse_data();
+    void categoriesBrowse();
+    void categoriesCopyOpensCopyWindow();
+    void categoriesLockMessages();
+    void lookUpKeys();
+    void captureOnVirtualDisplay();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScopedDesktopServices<>> m_services;
+};
+
+void TestBulkScreens::init()
+{
+    resetSession();
+    m_services = std::make_unique<ScopedDesktopServices<>>();
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(m_db->exec(ruleFixtureStatements()));
+    QVERIFY(m_db->exec(companyFixtureStatements()));
+    QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40"),
+                        ruleRow("RATEIODESPESA", "A1", "12", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A1", "100")}));
+    setUpRuleSession();
+}
+
+void TestBulkScreens::cleanup()
+{
+    m_db.reset();
+    const int endRuns = (*m_services)->count(QStringLiteral("endRunAfterError"));
+    m_services.reset();
+    QCOMPARE(endRuns, 0);
+}
+
+void TestBulkScreens::copyChecks_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("final_");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("origin without rules") << "A3" << "10" << "" << "ZZZZZZZZZZZZZZZ"
+                                          << QStringList{"Aplicação não possui rateio cadastrado. Verifique e corrija"};
+    QTest::newRow("empty origin") << "" << "10" << "" << "ZZZZZZZZZZZZZZZ"
+                                  << QStringList{"Código de Categoria não possui rateio cadastrado para a aplicação informada. "
+                                                 "Verifique e corrija"};
+    QTest::newRow("empty category") << "A1" << "" << "" << "ZZZZZZZZZZZZZZZ"
+                                    << QStringList{"Código de Categoria inválido. Corrija e tente novamente."};
+    // Category 10 is disregarded in a unit of the company: a warning, and the checks go on.
+    QTest::newRow("inverted range") << "A1" << "10" << "A3" << "A2"
+        << QStringList{"Categoria será desconsiderada no calculo para as Unidades informadas.",
+                       "Aplicação destino Final deve ser maior ou igual a Aplicação destino inicial"};
+}
+
+void TestBulkScreens::copyChecks()
+{
+    QFETCH(QString, origin);
+    QFETCH(QString, category);
+    QFETCH(QString, initial);
+    QFETCH(QString, final_);
+    QFETCH(QStringList, messages);
+    ScopedRecordingPrompter recorder;
+    frmTabGtrCop w(RuleSide::Expense);
+    QVERIFY(showActive(&w));
+    edit(&w, "txtAplicaçãoOrigem")->setText(origin);
+    edit(&w, "txtCategoriaOrigem")->setText(category);
+    edit(&w, "txtAplicaçãoDestinoInicial")->setText(initial);
+    edit(&w, "txtAplicaçãoDestinoFinal")->setText(final_);
+    QVERIFY(!w.copia());
+    QCOMPARE(recorder->texts(), messages);
+    // Nothing was written.
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA"), QStringLiteral("4"));
+}
+
+void TestBulkScreens::copyRuns()
+{
+    ScopedRecordingPrompter recorder;
+    frmTabGtrCop w(RuleSide::Expense);
+    QVERIFY(showActive(&w));
+    QVERIFY(w.windowTitle().startsWith("Copia de Rateio por Aplicação/Categoria de Despesas - DEMO (Alfa) - "));
+    QCOMPARE(w.helpTopic(), QStringLiteral("F12"));
+    QCOMPARE(edit(&w, "txtAplicaçãoDestinoFinal")->text(), QString(15, 'Z'));
+    typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
+    QCOMPARE(w.findChild<QLabel *>("lblDescAplicaçãoOrigem")->text(), QStringLiteral("Matriz Administrativa"));
+    QCOMPARE(w.focusWidget(), edit(&w, "txtCategoriaOrigem"));
+    typeAndEnter(edit(&w, "txtCategoriaOrigem"), "10");
+    QCOMPARE(w.focusWidget(), button(&w, "cmdCopia"));
+    edit(&w, "txtAplicaçãoDestinoInicial")->setText("A2");
+    edit(&w, "txtAplicaçãoDestinoFinal")->setText("A3");
+    QVERIFY(w.copia());
+    // The disregarded category is told on Enter and again by the check before the copy.
+    const QString disregarded = QStringLiteral("Categoria será desconsiderada no calculo para as Unidades informadas.");
+    QCOMPARE(recorder->texts(), (QStringList{disregarded, disregarded}));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A3") + "'"), QStringLiteral("2"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A2") + "'"), QStringLiteral("2"));
+    QCOMPARE(w.focusWidget(), edit(&w, "txtAplicaçãoOrigem"));
+    QVERIFY(button(&w, "cmdCopia")->isEnabled());
+    QCOMPARE(cutTexts(&w), QStringList());
+    QVERIFY(!saveScreenshot(&w, "frmTabGtrCopD").isEmpty());
+}
+
+void TestBulkScreens::loadChecks_data()
+{
+    QTest::addColumn<bool>("revenue");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty origin") << false << "" << "A2" << "10" << "Aplicação inválida. Verifique e corrija";
+    QTest::newRow("not enabled") << false << "A5" << "A2" << "10" << "Aplicação não cadastrada ou sem permissão. Verifique e corrija";
+    // A3 takes payables only: refused once "Receita" is chosen.
+    QTest::newRow("other side's permission") << true << "A1" << "A3" << "10"
+                                             << "Aplicação não cadastrada ou sem permissão. Verifique e corrija";
+    QTest::newRow("closed") << false << "A4" << "A2" << "10" << "Aplicação já encerrada. Verifique e corrija";
+    QTest::newRow("not a number") << false << "A1" << "A2" << "dez" << "Valor do percentual inválido.";
+    QTest::newRow("zero") << false << "A1" << "A2" << "0" << "Percentual da rateio inválido. Verifique e corrija";
+    QTest::newRow("above 100") << false << "A1" << "A2" << "100,01" << "Percentual da rateio inválido. Verifique e corrija";
+}
+
+void TestBulkScreens::loadChecks()
+{
+    QFETCH(bool, revenue);
+    QFETCH(QString, origin);
+    QFETCH(QString, destination);
+    QFETCH(QString, percent);
+    QFETCH(QString, message);
+    ScopedRecordingPrompter recorder;
+    frmTabGtrCar w;
+    QVERIFY(showActive(&w));
+    w.findChild<QRadioButton *>(revenue ? "optTipo(1)" : "optTipo(0)")->setChecked(true);
+    edit(&w, "txtAplicaçãoOrigem")->setText(origin);
+    edit(&w, "txtAplicaçãoDestino")->setText(destination);
+    edit(&w, "txtPercRateio")->setText(percent);
+    QVERIFY(!w.carrega());
+    QCOMPARE(recorder->texts(), QStringList{message});
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+}
+
+void TestBulkScreens::loadRunsOnTheChosenSide()
+{
+    ScopedRecordingPrompter recorder;
+    frmTabGtrCar w;
+    QVERIFY(showActive(&w));
+    w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
+    typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
+    typeAndEnter(edit(&w, "txtAplicaçãoDestino"), "A2");
+    typeAndEnter(edit(&w, "txtPercRateio"), "12,5");
+    QCOMPARE(recorder->texts().join('|'), QString());
+    QCOMPARE(edit(&w, "txtPercRateio")->text(), QStringLiteral("12,50"));
+    QCOMPARE(w.focusWidget(), button(&w, "cmdCopia"));
+    QVERIFY(w.carrega());
+    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(m_db->scalar("SELECT CATEGORIAORI FROM RATEIORECEITA"), QStringLiteral("20"));
+    QCOMPARE(m_db->scalar("SELECT Tipo FROM LOGRATEIOGTR"), QStringLiteral("R"));
+    QCOMPARE(cutTexts(&w), QStringList());
+    QVERIFY(!saveScreenshot(&w, "frmTabGtrCar").isEmpty());
+}
+
+void TestBulkScreens::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("no deletes nothing") << false << "4";
+    QTest::newRow("yes deletes the pair") << true << "2";
+}
+
+void TestBulkScreens::deleteAsksFirst()
+{
+    QFETCH(bool, answer);
+    QFETCH(QString, left);
+    ScopedRecordingPrompter recorder;
+    recorder->answers << answer;
+    frmTabGtrExc w;
+    QVERIFY(showActive(&w));
+    typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
+    typeAndEnter(edit(&w, "txtAplicaçãoDestino"), "A2");
+    QCOMPARE(w.exclui(), answer);
+    QCOMPARE(recorder->texts(), QStringList{"Todos os registros serão excluídos para os parâmetros informados.\n\rDeseja prosseguir?"});
+    QCOMPARE(recorder->entries.first().title, QStringLiteral("ATENÇÃO!"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA"), left);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Operacao = '" + padCode("EXCLUSAO EM LOTE", 30) + "'"),
+             answer ? QStringLiteral("2") : QStringLiteral("0"));
+    // The revenue side has no rules for the pair.
+    recorder->entries.clear();
+    w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
+    typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
+    QCOMPARE(recorder->texts(), QStringList{"Aplicação não possui rateio cadastrado. Verifique e corrija"});
+    QCOMPARE(cutTexts(&w), QStringList());
+    QVERIFY(!saveScreenshot(&w, "frmTabGtrExc").isEmpty());
+}
+
+void TestBulkScreens::categoriesUnitAndButtons()
+{
+    QVERIFY(m_db->exec("INSERT INTO Unidade (CodigoEmp, Codigo, Nome, NomeAbrev) VALUES ('01', '1       ', 'Unidade Um', 'Um')"));
+    ScopedRecordingPrompter recorder;
+    frmTabGtrPerCat w;
+    QVERIFY(showActive(&w));
+    QCOMPARE(w.helpTopic(), QStringLiteral("1018"));
+    QCOMPARE(editButtons(&w), QStringLiteral("00"));
+    typeAndEnter(edit(&w, "txtUnidade"), "1");
+    QCOMPARE(edit(&w, "txtUnidade")->text(), QStringLiteral("1       "));
+    QCOMPARE(w.findChild<QLabel *>("lblNomeUnidade")->text(), QStringLiteral("Unidade Um"));
+    QCOMPARE(w.focusWidget(), edit(&w, "txtCategoria"));
+    typeAndEnter(edit(&w, "txtCategoria"), "10");
+    QCOMPARE(editButtons(&w), QStringLiteral("10"));
+    QCOMPARE(w.focusWidget(), button(&w, "cmdIncluir"));
+    w.incluir();
+    QCOMPARE(m_db->scalar("SELECT CodigoUnidade FROM CATEGORIAGTR WHERE CodigoUnidade LIKE '1%'"), QStringLiteral("1       "));
+    QCOMPARE(grid(&w)->item(0, 0)->text(), QStringLiteral("10"));
+    QCOMPARE(grid(&w)->item(0, 2)->text(), QStringLiteral("Despesa"));
+    // The category now disregarded for the unit enables only "&Excluir".
+    typeAndEnter(edit(&w, "txtCategoria"), "10");
+    QCOMPARE(editButtons(&w), QStringLiteral("01"));
+    w.excluir();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoUnidade = '1       '"), QStringLiteral("0"));
+    QCOMPARE(grid(&w)->rowCount(), 1);
+    QCOMPARE(grid(&w)->item(0, 0)->text(), QString());
+    QCOMPARE(recorder->texts(), QStringList());
+    // Refusals of the unit.
+    typeAndEnter(edit(&w, "txtUnidade"), " ");
+    typeAndEnter(edit(&w, "txtUnidade"), "ZZ");
+    QCOMPARE(recorder->texts(), (QStringList{"Unidade inválida, Unidade não pode ser brancos",
+                                             "Unidade não cadastrada. Verifique e corrija"}));
+    typeAndEnter(edit(&w, "txtUnidade"), "U1");
+    QCOMPARE(grid(&w)->rowCount(), 2);
+    QCOMPARE(cutTexts(&w), QStringList());
+    QVERIFY(!saveScreenshot(&w, "frmTabGtrPerCat").isEmpty());
+}
+
+void TestBulkScreens::categoriesInactiveRefused()
+{
+    ScopedRecordingPrompter recorder;
+    frmTabGtrPerCat w;
+    QVERIFY(showActive(&w));
+    typeAndEnter(edit(&w, "txtUnidade"), "U1");
+    QCOMPARE(grid(&w)->rowCount(), 2);
+    typeAndEnter(edit(&w, "txtCategoria"), "11");
+    typeAndEnter(edit(&w, "txtCategoria"), "99");
+    typeAndEnter(edit(&w, "txtCategoria"), "");
+    QCOMPARE(recorder->texts(), (QStringList{"Categoria inativa. Verifique e corrija.", "Categoria não cadastrada. Verifique e corrija.",
+                                             "Código de categoria inválido, não pode estar em branco."}));
+    QCOMPARE(editButtons(&w), QStringLiteral("00"));
+    QCOMPARE(w.focusWidget(), edit(&w, "txtCategoria"));
+}
+
+void TestBulkScreens::categoriesBrowse_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<QString>("unit");
+    // Rows: U1 (10, 12) and U2 (20) of company 01.
+    QTest::newRow("next") << false << "U1" << true << "U2      ";
+    QTest::newRow("previous moves back") << false << "U2" << false << "U1      ";
+    QTest::newRow("next after last wraps") << false << "U2" << true << "U1      ";
+    QTest::newRow("previous before first wraps") << false << "U1" << false << "U2      ";
+    QTest::newRow("next on empty table") << true << "U1" << true << QString(8, ' ');
+    QTest::newRow("previous on empty table") << true << "U1" << false << QString(8, 'Z');
+}
+
+void TestBulkScreens::categoriesBrowse()
+{
+    QFETCH(bool, empty);
+    QFETCH(QString, from);
+    QFETCH(bool, next);
+    QFETCH(QString, unit);
+    if (empty)
+        QVERIFY(m_db->exec("DELETE FROM CATEGORIAGTR"));
+    ScopedRecordingPrompter recorder;
+    frmTabGtrPerCat w;
+    QVERIFY(showActive(&w));
+    edit(&w, "txtUnidade")->setText(from);
+    QTest::mouseClick(button(&w, next ? "cmdPróximo" : "cmdAnterior"), Qt::LeftButton);
+    QCOMPARE(edit(&w, "txtUnidade")->text().left(8), unit);
+    QCOMPARE(w.focusWidget(), edit(&w, "txtUnidade"));
+    QCOMPARE(editButtons(&w), QStringLiteral("00"));
+    QCOMPARE(recorder->texts(), QStringList());
+}
+
+void TestBulkScreens::categoriesCopyOpensCopyWindow()
+{
+    ScopedRecordingPrompter recorder;
+    frmTabGtrPerCat w;
+    QVERIFY(showActive(&w));
+    QCOMPARE(w.copiar(), nullptr);
+    QVERIFY(w.isEnabled());
+    recorder->answers << true;
+    QPointer<frmTabGtrCopT> copy = w.copiar();
+    QVERIFY(copy);
+    QCOMPARE(recorder->entries.at(1).text,
+             QStringLiteral("A copia esta limitada a registros na Unidade padrão da Empresa atual \n\rpara a Unidade padrão da "
+                            "Empresa destino. \n\rDeseja prosseguir com a copia? "));
+    QCOMPARE(recorder->entries.at(1).title, QStringLiteral("ATENÇÃO!!!"));
+    QVERIFY(!w.isEnabled());
+    QCOMPARE(edit(copy, "txtCódigo")->text(), QStringLiteral("UNIDADECATEGORIA"));
+    QVERIFY(!edit(copy, "txtCódigo")->isEnabled());
+    // An inverted range is refused before anything is read.
+    recorder->entries.clear();
+    edit(copy, "txtEmpresaInicial")->setText("05");
+    edit(copy, "txtEmpresaFinal")->setText("02");
+    QVERIFY(!copy->incluir());
+    QCOMPARE(recorder->texts(),
+             QStringList{"O Código da Empresa inicial deverá ser menor ou igual a final. Verifique e corrija."});
+    copy->limpar();
+    QCOMPARE(edit(copy, "txtEmpresaInicial")->text(), QStringLiteral("00"));
+    QVERIFY(copy->incluir());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '02'"), QStringLiteral("2"));
+    QVERIFY(QTest::qWaitForWindowExposed(copy));
+    QCOMPARE(cutTexts(copy), QStringList());
+    QVERIFY(!saveScreenshot(copy, "frmTabGtrCopT").isEmpty());
+    QTest::mouseClick(button(copy, "cmdFim"), Qt::LeftButton);
+    QTRY_VERIFY(!copy);
+    QVERIFY(w.isEnabled());
+}
+
+// Another user holds the row: the insert and the delete tell the lock (the delete with a full
+// stop) and leave the table as it was.
+void TestBulkScreens::categoriesLockMessages()
+{
+    if (!availableBackends().contains(QStringLiteral("postgresql")))
+        QSKIP("needs the PostgreSQL server of the test script");
+    // One database at a time on the process-wide session.
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(QStringLiteral("postgresql"));
+    QVERIFY(m_db->ok());
+    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
+    setUpRuleSession();
+    QVERIFY(!m_db->session().execute("SET lock_timeout = '300ms'"));
+    DbSession other(QStringLiteral("categories-lock-holder"));
+    QVERIFY(!other.open(m_db->connectString()));
+    QVERIFY(!other.beginBatch());
+    QVERIFY(!other.executeInBatch("UPDATE CATEGORIAGTR SET MatrAtual = 'OUTRO' WHERE Categoria = '10'"));
+    QVERIFY(!other.executeInBatch("INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria) VALUES ('01', 'U1      ', '13')"));
+    ScopedRecordingPrompter recorder;
+    frmTabGtrPerCat w;
+    QVERIFY(showActive(&w));
+    typeAndEnter(edit(&w, "txtUnidade"), "U1");
+    typeAndEnter(edit(&w, "txtCategoria"), "13");
+    QCOMPARE(editButtons(&w), QStringLiteral("10"));
+    w.incluir();
+    typeAndEnter(edit(&w, "txtCategoria"), "10");
+    QCOMPARE(editButtons(&w), QStringLiteral("01"));
+    w.excluir();
+    other.rollbackBatch();
+    other.close();
+    QCOMPARE(recorder->texts(), (QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário",
+                                             "Impossível gravar dados, Registro está bloqueado por outro usuário."}));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '01'"), QStringLiteral("3"));
+}
+
+// F2/F3 open the look-up of the field, with the options of the chosen side; a choice comes back
+// into the field and is checked there.
+void TestBulkScreens::lookUpKeys()
+{
+    ScopedRecordingPrompter recorder;
+    bool ticked = false;
+    auto applicationPicker = [&ticked](int option) {
+        whenModalOpen<QDialog>([&ticked, option](QDialog *d) {
+            auto *p = qobject_cast<frmGridAplicacao *>(d);
+            ticked = p && p->useOption(option)->isChecked() && !p->useOption(3 - option)->isChecked();
+        });
+    };
+    auto chooseFirst = [] {
+        whenModalOpen<frmGridAll>([](frmGridAll *g) {
+            QVERIFY(g->grid()->rowCount() > 0);
+            emit g->grid()->cellDoubleClicked(0, 0);
+        });
+    };
+    {
+        frmTabGtrCop w(RuleSide::Revenue);
+        QVERIFY(showActive(&w));
+        applicationPicker(2);
+        edit(&w, "txtAplicaçãoDestinoFinal")->setFocus();
+        QTest::keyClick(edit(&w, "txtAplicaçãoDestinoFinal"), Qt::Key_F2);
+        QVERIFY(ticked);
+        QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A2", "20", "A1", "100")));
+        chooseFirst();
+        edit(&w, "txtAplicaçãoOrigem")->setFocus();
+        QTest::keyClick(edit(&w, "txtAplicaçãoOrigem"), Qt::Key_F2);
+        QCOMPARE(handOff().lookupSql, BulkStatements::originLookup(RuleSide::Revenue, "01"));
+        QCOMPARE(edit(&w, "txtAplicaçãoOrigem")->text(), p15("A2"));
+        QTRY_COMPARE(w.focusWidget(), edit(&w, "txtCategoriaOrigem"));
+    }
+    {
+        frmTabGtrCar w;
+        QVERIFY(showActive(&w));
+        w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
+        ticked = false;
+        applicationPicker(2);
+        edit(&w, "txtAplicaçãoDestino")->setFocus();
+        QTest::keyClick(edit(&w, "txtAplicaçãoDestino"), Qt::Key_F2);
+        QVERIFY(ticked);
+    }
+    {
+        frmTabGtrPerCat w;
+        QVERIFY(showActive(&w));
+        chooseFirst();
+        edit(&w, "txtUnidade")->setFocus();
+        QTest::keyClick(edit(&w, "txtUnidade"), Qt::Key_F3);
+        QCOMPARE(handOff().lookupSql, CategoryStatements::usedUnitLookup("01"));
+        QCOMPARE(edit(&w, "txtUnidade")->text(), QStringLiteral("U1      "));
+        QTRY_COMPARE(grid(&w)->rowCount(), 2);
+    }
+    QCOMPARE(recorder->texts(), QStringList());
+}
+
+// The copy screen in the main window after a run, under a real display.
+void TestBulkScreens::captureOnVirtualDisplay()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
+    session().resAjustada = QStringLiteral("N");
+    registerRulesScreens();
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.setGeometry(0, 0, 1280, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *screen = qobject_cast<frmTabGtrCop *>(window.openScreen(QStringLiteral("mnuTabGtrCopD")));
+    QVERIFY(screen);
+    screen->parentWidget()->move(40, 30);
+    typeAndEnter(edit(screen, "txtAplicaçãoOrigem"), "A1");
+    typeAndEnter(edit(screen, "txtCategoriaOrigem"), "10");
+    QVERIFY(screen->copia());
+    QCOMPARE(cutTexts(screen), QStringList());
+    QTest::qWait(300); // let the X server paint before the window is taken
+    const QString shot = saveScreenshot(&window, "frmTabGtrCopD_after_run");
+    QVERIFY(QFileInfo::exists(shot));
+    qInfo("screenshot: %s", qPrintable(shot));
+    window.workArea()->closeAllSubWindows();
+}
+
+GTR_TEST_MAIN(TestBulkScreens)
+#include "tst_bulkscreens.moc"

@@ -1,0 +1,370 @@
+#include "BulkFixture.h"
+#include "DemoData.h"
+#include "DesktopServices.h"
+#include "Prompter.h"
+#include "Relayout.h"
+#include "ReportLayout.h"
+#include "RuleConsult.h"
+#include "RulesScreens.h"
+#include "ScreenChecks.h"
+#include "SessionContext.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "WidgetReportWriter.h"
+#include "frmConGtrRat.h"
+#include "frmTabExpGrid.h"
+#include "mdiMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace gtr;
+using namespace gtr::test;
+
+Q_DECLARE_METATYPE(gtr::RuleConsultFilters)
+Q_DECLARE_METATYPE(gtr::ConsultField)
+
+namespace {
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool showActive(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+QStringList column(QTableWidget *grid, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        texts << (grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString());
+    return texts;
+}
+
+// Rules of companies 01, 02 (permitted) and 04 (not permitted); category 10 disregarded in 01.
+QStringList consultRows()
+{
+    auto rule = [](const char *table, const char *company, const char *origin, const char *category, const char *destination,
+                   const char *percent) {
+        return QStringLiteral("INSERT INTO %1 (CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, "
+                              "MATRATUAL) VALUES ('%2', '%3', '%4', '%5', %6, '2026-03-0%7 00:00:00', 'DEMO')")
+            .arg(QString::fromLatin1(table), QString::fromLatin1(company), padCode(QString::fromLatin1(origin), 15),
+                 QString::fromLatin1(category), padCode(QString::fromLatin1(destination), 15), QString::fromLatin1(percent))
+            .arg(QString::fromLatin1(percent).size() % 9 + 1);
+    };
+    // A whole number first: the fractions after it must keep their decimals.
+    return {rule("RATEIODESPESA", "01", "A1", "10", "A2", "60"),   rule("RATEIODESPESA", "01", "A1", "10", "A3", "9.5"),
+            rule("RATEIODESPESA", "01", "A1", "10", "A6", "30.5"), rule("RATEIORECEITA", "01", "A1", "20", "A2", "100"),
+            rule("RATEIODESPESA", "02", "A1", "13", "A2", "100"),  rule("RATEIODESPESA", "04", "A1", "12", "A2", "100"),
+            rule("RATEIODESPESA", "01", "A2", "12", "A1", "100")};
+}
+
+} // namespace
+
+class TestRuleConsult : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
+    void cleanupTestCase() { SetLayoutScreenSize(QSize()); }
+    void init();
+    void cleanup();
+
+    void checks_data();
+    void checks();
+    void statementText();
+    void rowsOfPermittedCompanies_data() { addBackendRows(); }
+    void rowsOfPermittedCompanies();
+    void screenGridAndSort();
+    void noRules();
+    void printsWithPageBreaks();
+    void captureOnVirtualDisplay();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScopedDesktopServices<>> m_services;
+};
+
+void TestRuleConsult::init()
+{
+    resetSession();
+    m_services = std::make_unique<ScopedDesktopServices<>>();
+    setUpRuleSession();
+}
+
+void TestRuleConsult::cleanup()
+{
+    m_db.reset();
+    const int endRuns = (*m_services)->count(QStringLiteral("endRunAfterError"));
+    m_services.reset();
+    QCOMPARE(endRuns, 0);
+}
+
+void TestRuleConsult::checks_data()
+{
+    QTest::addColumn<RuleConsultFilters>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<ConsultField>("field");
+    const RuleConsultFilters base;
+    auto with = [&base](auto change) {
+        RuleConsultFilters f = base;
+        change(f);
+        return f;
+    };
+    QTest::newRow("defaults") << base << QString() << ConsultField::None;
+    QTest::newRow("no origin") << with([](RuleConsultFilters &f) { f.despesas = f.receitas = false; })
+                               << "Pelo menos uma origem deverá ser escolhida" << ConsultField::TipoRec;
+    QTest::newRow("source range") << with([](RuleConsultFilters &f) { f.origemInicial = "B"; f.origemFinal = "A"; })
+                                  << "Aplicação a ratear Final deve ser maior ou igual a Aplicação a ratear inicial."
+                                  << ConsultField::OrigemFinal;
+    QTest::newRow("category range") << with([](RuleConsultFilters &f) { f.categoriaInicial = "20"; f.categoriaFinal = "10"; })
+                                    << "Categoria final deve ser maior ou igual a Categoria inicial." << ConsultField::CategoriaFinal;
+    QTest::newRow("destination range") << with([](RuleConsultFilters &f) { f.destinoInicial = "B"; f.destinoFinal = "A"; })
+                                       << "Aplicação final deve ser maior ou igual a Aplicação inicial."
+                                       << ConsultField::DestinoFinal;
+    QTest::newRow("initial not a number becomes 0") << with([](RuleConsultFilters &f) { f.percInicial = "abc"; }) << QString()
+                                                    << ConsultField::None;
+    QTest::newRow("initial negative") << with([](RuleConsultFilters &f) { f.percInicial = "-1"; })
+                                      << "Percentual da rateio invalido. Verifique e corrija" << ConsultField::PercInicial;
+    QTest::newRow("final 150") << with([](RuleConsultFilters &f) { f.percFinal = "150"; })
+                               << "Percentual da rateio invalido. Verifique e corrija" << ConsultField::PercFinal;
+    QTest::newRow("final below initial") << with([](RuleConsultFilters &f) { f.percInicial = "50"; f.percFinal = "40"; })
+                                         << "Percentual inicial maior que percentual final. Verifique e corrija"
+                                         << ConsultField::PercFinal;
+    QTest::newRow("company range") << with([](RuleConsultFilters &f) { f.empresaInicial = "05"; f.empresaFinal = "02"; })
+                                   << "Empresa inicial deve ser menor ou igual a final." << ConsultField::EmpresaInicial;
+    // The first failing check wins.
+    QTest::newRow("order") << with([](RuleConsultFilters &f) { f.categoriaInicial = "20"; f.categoriaFinal = "10"; f.percFinal = "150"; })
+                           << "Categoria final deve ser maior ou igual a Categoria inicial." << ConsultField::CategoriaFinal;
+}
+
+void TestRuleConsult::checks()
+{
+    QFETCH(RuleConsultFilters, typed);
+    QFETCH(QString, message);
+    QFETCH(ConsultField, field);
+    const ConsultCheck check = checkConsult(normaliseConsultFilters(typed));
+    QCOMPARE(check.message, message);
+    QCOMPARE(check.field, field);
+}
+
+void TestRuleConsult::statementText()
+{
+    RuleConsultFilters typed;
+    typed.receitas = false;
+    typed.percInicial = QStringLiteral("abc");
+    const RuleConsultFilters f = normaliseConsultFilters(typed);
+    QCOMPARE(f.percInicial, QStringLiteral("0,00"));
+    QCOMPARE(f.percFinal, QStringLiteral("100,00"));
+    const QString z = QString(15, 'Z'), b = QString(15, ' '), user = padCode("DEMO", 15);
+    QCOMPARE(ruleConsultSql(f, user, "POSTGRESQL"),
+             "SELECT 'DESPESA'                   AS ORIGEM,        RATEIODESPESA.CODIGOEMP     AS CODIGOEMP,        "
+             "EMPRESA.NOMEABREV           AS NOMEEMP,        RATEIODESPESA.APLICACAOORI  AS APLICACAOORI,        "
+             "GRLAAPLC.AAPLC_ABREVIADA    AS NOMEAPLICACAOORI,        RATEIODESPESA.CATEGORIAORI  AS CATEGORIA,        "
+             "CATEGORIA.NOME              AS NOMECATEGORIA,        RATEIODESPESA.APLICACAODEST AS APLICACAODEST,        "
+             "RATEIODESPESA.PERCRATEIO    AS PERCRATEIO,        RATEIODESPESA.DATAATUAL     AS DATAATUAL,        "
+             "RATEIODESPESA.MATRATUAL     AS MATRATUAL  FROM RATEIODESPESA, GRLAAPLC, CATEGORIA, EMPRESA, PERMISSAO  WHERE "
+             "RATEIODESPESA.CODIGOEMP     >= '00'   AND  RATEIODESPESA.CODIGOEMP     <= '99'   AND  RATEIODESPESA.APLICACAOORI  >= '"
+                 + b + "'   AND  RATEIODESPESA.APLICACAOORI  <= '" + z
+                 + "'   AND  RATEIODESPESA.CATEGORIAORI  >= '  '   AND  RATEIODESPESA.CATEGORIAORI  <= 'ZZ'   AND  "
+                   "RATEIODESPESA.APLICACAODEST >= '" + b + "'   AND  RATEIODESPESA.APLICACAODEST <= '" + z
+                 + "'   AND  RATEIODESPESA.PERCRATEIO    >=  0.00   AND  RATEIODESPESA.PERCRATEIO    <=  100.00   AND  "
+                   "RATEIODESPESA.CODIGOEMP      = EMPRESA.CODIGO   AND  RATEIODESPESA.APLICACAOORI   = GRLAAPLC.AAPLC_CODIGO   AND  "
+                   "RATEIODESPESA.CATEGORIAORI   = CATEGORIA.CODIGO   AND  RATEIODESPESA.CODIGOEMP      = PERMISSAO.CODIGOEMP   "
+                   "AND  PERMISSAO.MATRICULA          = '" + user + "'  ORDER BY 4,1,5,2 ");
+}
+
+void TestRuleConsult::rowsOfPermittedCompanies()
+{
+    QFETCH(QString, backend);
+    m_db = std::make_unique<TestDatabase>(backend);
+    QVERIFY(m_db->ok());
+    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements() + consultRows()));
+    DbError error;
+    const QList<RuleConsultRow> rows = runRuleConsult(normaliseConsultFilters(RuleConsultFilters()), &error);
+    QVERIFY(!error);
+    QStringList seen;
+    for (const RuleConsultRow &r : rows)
+        seen << r.origem + " " + r.codigoEmp + " " + r.aplicacaoOri.trimmed() + "/" + r.categoria + ">" + r.aplicacaoDest.trimmed() + " "
+                    + r.percent.toString(2) + (r.disregarded ? " red" : "");
+    // Company 04 is outside the user's permissions; 10 is disregarded in a unit of 01, also on 02's rows.
+    // The three rules of one source, origin and company tie on the order: compare them as a set.
+    QStringList tied = seen.mid(0, 3);
+    tied.sort();
+    QCOMPARE(tied, (QStringList{"DESPESA 01 A1/10>A2 60.00 red", "DESPESA 01 A1/10>A3 9.50 red", "DESPESA 01 A1/10>A6 30.50 red"}));
+    QCOMPARE(seen.mid(3), (QStringList{"DESPESA 02 A1/13>A2 100.00", "RECEITA 01 A1/20>A2 100.00 red",
+                                       "DESPESA 01 A2/12>A1 100.00 red"}));
+    for (const RuleConsultRow &r : rows)
+        if (r.aplicacaoDest.trimmed() == QLatin1String("A2"))
+            QCOMPARE(r.nomeAplicacaoDest.trimmed(), QStringLiteral("Filial Norte"));
+    QCOMPARE(rows.first().nomeEmp, QStringLiteral("Alfa"));
+}
+
+void TestRuleConsult::screenGridAndSort()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements() + consultRows()));
+    ScopedRecordingPrompter recorder;
+    frmConGtrRat w;
+    QVERIFY(showActive(&w));
+    QVERIFY(!w.cmdImprimir->isEnabled());
+    QVERIFY(!w.cmdGeraArq->isEnabled());
+    w.chkTipoRec[1]->setChecked(false);
+    QVERIFY(w.consultar());
+    QCOMPARE(recorder->texts(), QStringList());
+    QVERIFY(w.cmdImprimir->isEnabled());
+    QCOMPARE(w.grdconsulta->rowCount(), 5);
+    QCOMPARE(w.grdconsulta->item(0, 5)->background().color(), QColor(255, 0, 0));
+    QCOMPARE(w.grdconsulta->item(3, 5)->background().style(), Qt::NoBrush);
+    QVERIFY(column(w.grdconsulta, 10).contains(QStringLiteral("03/03/2026")));
+    QCOMPARE(w.grdconsulta->columnWidth(12), 0);
+    // "Perc. Rateio" sorts as numbers (9,50 below 30,50), ascending then descending.
+    w.sortGrid(9);
+    QCOMPARE(column(w.grdconsulta, 9), (QStringList{"9,50", "30,50", "60,00", "100,00", "100,00"}));
+    w.sortGrid(9);
+    QCOMPARE(column(w.grdconsulta, 9).first(), QStringLiteral("100,00"));
+    QCOMPARE(column(w.grdconsulta, 9).last(), QStringLiteral("9,50"));
+    // The row moves whole: its red category goes with it.
+    QCOMPARE(w.grdconsulta->item(4, 5)->background().color(), QColor(255, 0, 0));
+    // Clicking an origin box re-runs the query while a list is shown.
+    w.chkTipoRec[1]->click();
+    QCOMPARE(w.grdconsulta->rowCount(), 6);
+    QCOMPARE(cutTexts(&w), QStringList());
+    QVERIFY(!saveScreenshot(&w, "frmConGtrRat").isEmpty());
+    // "&Gera Arq." hands the grid, heading first, to the export window and waits for it.
+    const ExportGrid exported = w.exportGrid();
+    QCOMPARE(exported.rows.size(), 7);
+    QCOMPARE(exported.rows.first().at(9).text, QStringLiteral("Perc. Rateio"));
+    QCOMPARE(exported.widthsTwips.last(), 0);
+    w.geraArq();
+    QPointer<frmTabExpGrid> exportWindow;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<frmTabExpGrid *>(top))
+            exportWindow = e;
+    QVERIFY(exportWindow);
+    QVERIFY(!w.isEnabled());
+    exportWindow->close();
+    QTRY_VERIFY(!exportWindow);
+    QVERIFY(w.isEnabled());
+    // Unchecking both is refused; Enter on a box acts as its click.
+    w.chkTipoRec[0]->setFocus();
+    QTest::keyClick(w.chkTipoRec[0], Qt::Key_Return);
+    QVERIFY(!w.chkTipoRec[0]->isChecked());
+    w.chkTipoRec[1]->click();
+    QCOMPARE(recorder->texts(), QStringList{"Pelo menos uma origem deverá ser escolhida"});
+}
+
+void TestRuleConsult::noRules()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
+    ScopedRecordingPrompter recorder;
+    frmConGtrRat w;
+    QVERIFY(showActive(&w));
+    QVERIFY(w.consultar());
+    QCOMPARE(w.grdconsulta->rowCount(), 1);
+    QCOMPARE(w.grdconsulta->item(0, 5)->text(), QStringLiteral("Sem movimento"));
+    QVERIFY(!w.cmdImprimir->isEnabled());
+    QVERIFY(!w.cmdGeraArq->isEnabled());
+    w.geraArq();
+    QCOMPARE(recorder->texts(), QStringList{"Dados insuficientes para gerar arquivo"});
+    // A refused check puts the focus on its field.
+    w.txtPercFinal->setText("150");
+    QVERIFY(!w.consultar());
+    QCOMPARE(w.focusWidget(), w.txtPercFinal);
+    QCOMPARE(recorder->texts().last(), QStringLiteral("Percentual da rateio invalido. Verifique e corrija"));
+    QCOMPARE(cutTexts(&w), QStringList());
+}
+
+void TestRuleConsult::printsWithPageBreaks()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
+    // Enough rules for several pages.
+    QStringList many;
+    for (int i = 0; i < 120; ++i)
+        many << ruleRow("RATEIODESPESA", QStringLiteral("O%1").arg(i, 3, 10, QLatin1Char('0')), "10", "A2", "12.5");
+    for (int i = 0; i < 120; ++i)
+        many << QStringLiteral("INSERT INTO GRLAAPLC (AAPLC_CODIGO, AAPLC_DESCRICAO, AAPLC_ABREVIADA, AAPLC_ENCERRADA) VALUES ('%1', "
+                               "'Origem %2', 'Orig %2', 'N')")
+                    .arg(padCode(QStringLiteral("O%1").arg(i, 3, 10, QLatin1Char('0')), 15))
+                    .arg(i);
+    QVERIFY(m_db->exec(many));
+    session().decimalSeparator = QStringLiteral(",");
+    ScopedRecordingPrompter recorder;
+    frmConGtrRat w;
+    QVERIFY(showActive(&w));
+    QVERIFY(w.consultar());
+    QCOMPARE(w.grdconsulta->rowCount(), 120);
+    QTemporaryDir dir;
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfFile = QFileInfo(saveScreenshot(&w, "frmConGtrRat-impressao")).absolutePath() + "/frmConGtrRat.pdf";
+    choice.landscape = true;
+    recorder->printAnswers << choice;
+    QVERIFY(w.imprimir());
+    const QString text = pdfText(choice.pdfFile).simplified();
+    const int pages = int(text.count(QStringLiteral("PÁGINA :")));
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+    QCOMPARE(text.count(QStringLiteral("INFORMAÇÕES DE RATEIO PARA DESPESAS E RECEITAS - EMPRESA DE: 00 ATE 99")), pages);
+    QVERIFY(text.contains(QStringLiteral("GTR -10.1.7- Alfa Indústria Ltda")));
+    QVERIFY(text.contains(QStringLiteral("PERC. DE RATEIO DE: 0,00 ATÉ 100,00")));
+    QVERIFY(text.contains(QStringLiteral("DESPESA 01-Alfa O000-Orig 0 10-Aluguel A2-Filial Norte 12,50")));
+    QCOMPARE(text.count(QStringLiteral("12,50")), 120);
+}
+
+// The consult over the demo data, with its disregarded category in red, under a real display.
+void TestRuleConsult::captureOnVirtualDisplay()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(!generateDemoData(m_db->session(), Dialect::forServerType(m_db->serverType())).isError());
+    session().empresaNome = m_db->scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    session().empresaNomeAbrev = m_db->scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    session().resAjustada = QStringLiteral("N");
+    registerRulesScreens();
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.setGeometry(0, 0, 1280, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *screen = qobject_cast<frmConGtrRat *>(window.openScreen(QStringLiteral("mnuConGtrRat")));
+    QVERIFY(screen);
+    screen->parentWidget()->move(10, 10);
+    screen->parentWidget()->resize(1200, 720);
+    QVERIFY(screen->consultar());
+    bool red = false;
+    for (int r = 0; r < screen->grdconsulta->rowCount(); ++r)
+        red = red || screen->grdconsulta->item(r, 5)->background().color() == QColor(255, 0, 0);
+    QVERIFY(red);
+    QCOMPARE(cutTexts(screen), QStringList());
+    QTest::qWait(300); // let the X server paint before the window is taken
+    const QString shot = saveScreenshot(&window, "frmConGtrRat_demo");
+    QVERIFY(QFileInfo::exists(shot));
+    qInfo("screenshot: %s", qPrintable(shot));
+    window.workArea()->closeAllSubWindows();
+}
+
+GTR_TEST_MAIN(TestRuleConsult)
+#include "tst_ruleconsult.moc"
