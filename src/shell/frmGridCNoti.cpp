@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -135,6 +136,18 @@ void frmGridCNoti::limpar()
     grdconsulta->setEnabled(false);
     grdconsulta->hide();
     cmdConsultar->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmGridCNoti::event(QEvent *event)
+{
+    const bool handled = Screen::event(event);
+    // A fixed window with a title and a close button only: no window menu, no minimise or maximise.
+    if (event->type() == QEvent::ParentChange)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            sub->setSystemMenu(nullptr);
+        }
+    return handled;
 }
 
 void frmGridCNoti::f2Pressed(QWidget *field)

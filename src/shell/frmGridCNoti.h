@@ -26,6 +26,7 @@ public:
     QPushButton *cmdFim = nullptr;
 
 protected:
+    bool event(QEvent *event) override;
     void f2Pressed(QWidget *field) override;
 
 private:

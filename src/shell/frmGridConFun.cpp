@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -175,6 +176,18 @@ void frmGridConFun::fieldLeft(QWidget *control)
 {
     if (control == txtFuncaoInicial)
         txtFuncaoInicial->setText(SqlSafeText(txtFuncaoInicial->text()));
+}
+
+bool frmGridConFun::event(QEvent *event)
+{
+    const bool handled = Screen::event(event);
+    // A fixed window with a title and a close button only: no window menu, no minimise or maximise.
+    if (event->type() == QEvent::ParentChange)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            sub->setSystemMenu(nullptr);
+        }
+    return handled;
 }
 
 void frmGridConFun::f2Pressed(QWidget *field)

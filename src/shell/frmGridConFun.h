@@ -48,6 +48,7 @@ public:
     QPushButton *cmdFim = nullptr;
 
 protected:
+    bool event(QEvent *event) override;
     void f2Pressed(QWidget *field) override;
     void fieldEntered(QWidget *control) override;
     void fieldLeft(QWidget *control) override;
