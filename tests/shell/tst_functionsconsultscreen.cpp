@@ -282,6 +282,17 @@ void TestFunctionsConsultScreen::keys()
     QTest::keyClick(w.txtFuncaoInicial, Qt::Key_F2);
     QCOMPARE(opened, QStringList{"frmGridConFun|Selecione uma Função|SELECT DISTINCT Descricao AS CODIGO, Modulo AS NOME FROM "
                                  "KoraMenuSel ORDER BY 1 "});
+    // Enter on a box acts as a click; with nothing listed it moves on to "&Consultar".
+    w.chkModuloAtual->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.chkModuloAtual);
+    QTest::keyClick(w.chkModuloAtual, Qt::Key_Return);
+    QVERIFY(w.chkModuloAtual->isChecked());
+    QVERIFY(w.lblAtual->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), w.cmdConsultar);
+    QVERIFY(w.grdconsulta->isHidden());
+    w.chkModuloAtual->setChecked(false);
+    w.txtFuncaoInicial->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtFuncaoInicial);
     // Enter makes the text safe and goes on to "&Consultar".
     QTest::keyClicks(w.txtFuncaoInicial, QStringLiteral("Rateio d'"));
     QTest::keyClick(w.txtFuncaoInicial, Qt::Key_Return);
