@@ -59,9 +59,11 @@ DbError Notifications::loginBoxText(QString *text)
     RecordSet rs = db().query(loginSql(session().matricula));
     if (!rs.ok())
         return rs.error().number == ErrNoCurrentRecord ? DbError() : rs.error();
-    for (; !rs.eof() && text->size() <= BoxLimit; rs.moveNext())
-        *text += rightTrimmed(rs.text(QStringLiteral("NOTIFICACAO"))) + kSeparator;
+    QStringList notifications;
+    for (; !rs.eof(); rs.moveNext())
+        notifications << rs.text(QStringLiteral("NOTIFICACAO"));
     rs.close();
+    *text = boxText(notifications);
     return {};
 }
 

@@ -26,7 +26,7 @@ QString listSql(const QString &matricula);
 // followed by a line feed and a carriage return, until the text first exceeds BoxLimit.
 QString boxText(const QStringList &notifications);
 
-// The box text for the session's user, read row by row (only the rows the box shows).
+// The box text for the session's user.
 DbError loginBoxText(QString *text);
 
 // Every notification of the session's user, right-trimmed, in server order.

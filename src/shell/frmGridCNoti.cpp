@@ -22,14 +22,6 @@ public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
-
-QString rightTrimmed(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
 } // namespace
 
 frmGridCNoti::frmGridCNoti(QWidget *parent) : Screen(QStringLiteral("frmGridCNoti"), parent)
@@ -166,7 +158,7 @@ bool frmGridCNoti::imprimir()
     data.matricula = session().matricula;
     data.printedAt = QDateTime::currentDateTime();
     for (int r = 0; r < grdconsulta->rowCount(); ++r)
-        data.lines << rightTrimmed(grdconsulta->item(r, 0) ? grdconsulta->item(r, 0)->text() : QString());
+        data.lines << (grdconsulta->item(r, 0) ? grdconsulta->item(r, 0)->text() : QString());
     ListReportJob job;
     job.caption = windowTitle();
     job.requiredOrientation = OrientationLandscape;

@@ -43,14 +43,6 @@ QString cellText(const QTableWidget *grid, int row, int column)
     const QTableWidgetItem *item = grid->item(row, column);
     return item ? item->text() : QString();
 }
-
-QString rightTrimmed(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
 } // namespace
 
 void frmGridConFun::setLookupOpener(LookupOpener opener) { lookupOpener() = std::move(opener); }
@@ -322,7 +314,7 @@ QMenu *frmGridConFun::openRowMenu(int row, const QPoint &globalPos)
 {
     if (row < 0 || row >= grdconsulta->rowCount())
         return nullptr;
-    const QString nome = rightTrimmed(cellText(grdconsulta, row, ColNome));
+    const QString nome = cellText(grdconsulta, row, ColNome);
     if (nome.isEmpty())
         return nullptr;
     const QTableWidgetItem *description = grdconsulta->item(row, ColDescricao);
@@ -339,7 +331,7 @@ QMenu *frmGridConFun::openRowMenu(int row, const QPoint &globalPos)
             }
     if (!entry) {
         Prompter::current().message(QStringLiteral("Opção selecionada pertence ao módulo: ")
-                                    + rightTrimmed(cellText(grdconsulta, row, ColModulo)));
+                                    + cellText(grdconsulta, row, ColModulo));
         return nullptr;
     }
     if (!entry->isVisible() || !entry->isEnabled()) {
