@@ -166,11 +166,19 @@ QString lookupSql(const QString &catalogueTable)
 
 QString parentTest(const QString &opening, const QString &table, const QString &serverType)
 {
-    const bool sqlServer = serverType == QLatin1String("SQLSERVER");
-    const QString parent = sqlServer ? QStringLiteral(".Funcao) = SUBSTRING(KORAMENUSEL1.Funcao, 1, LEN(RTRIM(KORAMENUSEL1.Funcao)) - ")
-                                     : QStringLiteral(".Funcao) = SUBSTR(KORAMENUSEL1.Funcao, 1, LENGTH(TRIM(KORAMENUSEL1.Funcao)) - ");
-    return opening + table + parent + QStringLiteral("1)) ") + QStringLiteral("  OR   (RTRIM(") + table + parent
-        + QStringLiteral("2))) ");
+    auto parent = [&serverType](int cut) {
+        const QString n = QString::number(cut);
+        if (serverType == QLatin1String("SQLSERVER"))
+            return QStringLiteral(".Funcao) = SUBSTRING(KORAMENUSEL1.Funcao, 1, LEN(RTRIM(KORAMENUSEL1.Funcao)) - ") + n;
+        // PostgreSQL refuses a negative length (a one-character code such as "0"), which would
+        // fail the whole consult; the others give an empty text for it.
+        if (serverType == QLatin1String("POSTGRESQL"))
+            return QStringLiteral(".Funcao) = SUBSTR(KORAMENUSEL1.Funcao, 1, GREATEST(LENGTH(TRIM(KORAMENUSEL1.Funcao)) - ") + n
+                + QStringLiteral(", 0)");
+        return QStringLiteral(".Funcao) = SUBSTR(KORAMENUSEL1.Funcao, 1, LENGTH(TRIM(KORAMENUSEL1.Funcao)) - ") + n;
+    };
+    return opening + table + parent(1) + QStringLiteral(")) ") + QStringLiteral("  OR   (RTRIM(") + table + parent(2)
+        + QStringLiteral("))) ");
 }
 
 Row rowFrom(const QString &funcao, const QString &descricao, const QString &modulo, const QString &nome)

@@ -28,6 +28,8 @@ const Function kCatalogue[] = {
     {"A1", "9.1- &Cadastros", "mnuCadCpg", "Contas a Pagar"},
     {"A11", "9.1.1- Fornecedores", "mnuCadCpgFor", "Contas a Pagar"},
     {"G11", "Rateio avulso", "mnuOutRat", "Outro Módulo"},
+    // A one-character code, as the suite keeps for functions without a menu.
+    {"0", "Sem menu", "", "Outro Módulo"},
 };
 
 bool buildCatalogue(TestDatabase &tdb)
@@ -64,10 +66,13 @@ const QString S = QStringLiteral("SELECT  KoraMenuSel.Funcao AS Funcao, KoraMenu
 const QString kRestricted = QStringLiteral(" FROM AutorizaMatr, KoraMenuSel  WHERE AutorizaMatr.CodigoEmp = '01'   AND  "
                                            "AutorizaMatr.Matricula = 'ANA            '   AND  AutorizaMatr.Funcao    = "
                                            "KoraMenuSel.Funcao ");
-QString parentText(const QString &opening, const QString &x, bool sqlServer)
+QString parentText(const QString &opening, const QString &x, const QString &serverType)
 {
-    const QString f = sqlServer ? QStringLiteral(".Funcao) = SUBSTRING(KORAMENUSEL1.Funcao, 1, LEN(RTRIM(KORAMENUSEL1.Funcao)) - %1")
-                                : QStringLiteral(".Funcao) = SUBSTR(KORAMENUSEL1.Funcao, 1, LENGTH(TRIM(KORAMENUSEL1.Funcao)) - %1");
+    const QString f = serverType == QLatin1String("SQLSERVER")
+        ? QStringLiteral(".Funcao) = SUBSTRING(KORAMENUSEL1.Funcao, 1, LEN(RTRIM(KORAMENUSEL1.Funcao)) - %1")
+        : serverType == QLatin1String("POSTGRESQL")
+        ? QStringLiteral(".Funcao) = SUBSTR(KORAMENUSEL1.Funcao, 1, GREATEST(LENGTH(TRIM(KORAMENUSEL1.Funcao)) - %1, 0)")
+        : QStringLiteral(".Funcao) = SUBSTR(KORAMENUSEL1.Funcao, 1, LENGTH(TRIM(KORAMENUSEL1.Funcao)) - %1");
     return opening + x + f.arg(1) + QStringLiteral(")) ") + QStringLiteral("  OR   (RTRIM(") + x + f.arg(2) + QStringLiteral("))) ");
 }
 } // namespace
@@ -143,7 +148,7 @@ void TestFunctionsConsult::listStatement_data()
             + QStringLiteral(" OR (EXISTS (SELECT '1' FROM AutorizaMatr AUTORIZAMATR1, KoraMenuSel KORAMENUSEL1 ")
             + QStringLiteral(" WHERE AUTORIZAMATR1.CodigoEmp = AutorizaMatr.CodigoEmp ")
             + QStringLiteral("  AND  AUTORIZAMATR1.Matricula = AutorizaMatr.Matricula ")
-            + parentText(QStringLiteral("  AND ((RTRIM("), QStringLiteral("AutorizaMatr"), ss)
+            + parentText(QStringLiteral("  AND ((RTRIM("), QStringLiteral("AutorizaMatr"), t)
             + QStringLiteral("  AND  AUTORIZAMATR1.Funcao    = KORAMENUSEL1.Funcao ")
             + QStringLiteral("  AND  KORAMENUSEL1.Descricao LIKE '%Rateio%' ")
             + QStringLiteral("  AND  KORAMENUSEL1.Descricao NOT LIKE '%&%'))) ")
@@ -151,7 +156,7 @@ void TestFunctionsConsult::listStatement_data()
         const QString restrictedPart2 = S + kRestricted + QStringLiteral("  AND  KoraMenuSel.Descricao LIKE '%Rateio%' ");
         const QString plainPart1 = S + QStringLiteral(" FROM KoraMenuSel  WHERE ((KoraMenuSel.Descricao LIKE 'Rat%') ")
             + QStringLiteral(" OR (EXISTS (SELECT '1' FROM KoraMenuSel KORAMENUSEL1 ")
-            + parentText(ss ? QStringLiteral(" WHERE ((RTRIM(") : QStringLiteral(" WHERE((RTRIM("), QStringLiteral("KoraMenuSel"), ss)
+            + parentText(ss ? QStringLiteral(" WHERE ((RTRIM(") : QStringLiteral(" WHERE((RTRIM("), QStringLiteral("KoraMenuSel"), t)
             + QStringLiteral("  AND  KORAMENUSEL1.Descricao LIKE 'Rat%' ")
             + QStringLiteral("  AND  KORAMENUSEL1.Descricao NOT LIKE '%&%'))) ")
             + QStringLiteral("  AND  KoraMenuSel.Descricao LIKE '%&%' ");
@@ -191,7 +196,7 @@ void TestFunctionsConsult::listedRows_data()
             return QTest::newRow(qPrintable(backendRowName(b, QString::fromUtf8(name)))) << b;
         };
         row("empty search lists all, each heading once")
-            << "02" << "" << true << false << QStringList{"A1", "A11", "F1", "F11", "F13", "F2", "F21", "G11"};
+            << "02" << "" << true << false << QStringList{"0", "A1", "A11", "F1", "F11", "F13", "F2", "F21", "G11"};
         row("headings above matching functions") << "02" << "Rateio" << true << false
                                                  << QStringList{"F1", "F11", "F13", "F2", "F21", "G11"};
         row("unticked: functions only") << "02" << "Rateio" << false << false << QStringList{"F11", "F13", "F21", "G11"};
@@ -199,6 +204,7 @@ void TestFunctionsConsult::listedRows_data()
         row("heading matching itself, listed once") << "02" << "Tabelas" << true << false << QStringList{"F1"};
         row("unticked: heading matching itself") << "02" << "Tabelas" << false << false << QStringList{"F1"};
         row("underscore is a pattern") << "02" << "10._.1-%" << false << false << QStringList{"F11", "F21"};
+        row("one-character code under the headings' test") << "02" << "Sem menu" << true << false << QStringList{"0"};
         row("nothing found") << "02" << "Inexistente" << true << false << QStringList{};
         row("apostrophe becomes a blank") << "02" << "Rateio d'e" << true << false << QStringList{};
         row("restricted: granted functions and their granted headings") << "01" << "Rateio" << true << true
