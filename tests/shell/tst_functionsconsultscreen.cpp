@@ -126,6 +126,7 @@ private Q_SLOTS:
     void cleanup() { frmGridConFun::setLookupOpener({}); }
     void listsWithOwnRowsInRed_data() { addBackendRows(); }
     void listsWithOwnRowsInRed();
+    void moduleOnly_data() { addBackendRows(); }
     void moduleOnly();
     void nothingFound();
     void rowMenus();
@@ -169,7 +170,8 @@ void TestFunctionsConsultScreen::listsWithOwnRowsInRed()
 
 void TestFunctionsConsultScreen::moduleOnly()
 {
-    TestDatabase tdb;
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildCatalogue(tdb));
     ScopedRecordingPrompter recorder;
