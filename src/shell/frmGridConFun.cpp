@@ -52,7 +52,9 @@ frmGridConFun::frmGridConFun(QWidget *parent) : Screen(QStringLiteral("frmGridCo
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setHelpTopic(QStringLiteral("frmGridConFun"));
-    setStandardCaption(QStringLiteral("Consulta Funções"), CompanyName::Full);
+    const SessionContext &s = session();
+    setWindowTitle(QStringLiteral("Consulta Funções - ") + s.matricula.trimmed() + QStringLiteral(" (") + s.empresaNome.trimmed()
+                   + QStringLiteral(") - ") + ServerNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     resize(760, 500);
 
     auto *lblFuncao = new QLabel(QStringLiteral("Descrição da Função"), this);

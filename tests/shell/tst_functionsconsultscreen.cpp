@@ -120,7 +120,7 @@ private Q_SLOTS:
         resetSession();
         session().matricula = kUser;
         session().codigoEmp = QStringLiteral("01");
-        session().empresaNome = QStringLiteral("EMPRESA ALFA");
+        session().empresaNome = QStringLiteral("EMPRESA ALFA   ");
         session().empresaNomeAbrev = QStringLiteral("ALFA");
     }
     void cleanup() { frmGridConFun::setLookupOpener({}); }
