@@ -3,6 +3,7 @@
 #include "RulesScreens.h"
 #include "DesktopServices.h"
 #include "HelpWindow.h"
+#include "LookupScreens.h"
 #include "ResultsScreens.h"
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     gtr::registerAllocationScreens();
     gtr::registerRulesScreens();
     gtr::registerServiceScreens();
+    gtr::registerLookupScreens();
     gtr::DesktopServices::install(std::make_unique<gtr::ServiceDesktopServices>());
     gtr::registerResultsScreens();
 

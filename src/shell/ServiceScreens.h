@@ -4,15 +4,16 @@
 
 namespace gtr {
 
-// Puts "Parâmetros de Telas" and "Sobre" on their menu entries.
+// Puts "Parâmetros de Telas", "Sobre", "Notificações" and "Consulta Funções" on their menu entries.
 void registerServiceScreens();
 
-// The desktop's services with the login window's two windows: the configuration editor and
-// the password change.
+// The desktop's services with the login window's two windows (the configuration editor and
+// the password change) and the user's notifications at login.
 class ServiceDesktopServices : public WidgetDesktopServices {
 public:
     void editConfiguration(QWidget *parent) override;
     bool changePassword(QWidget *login, const QString &currentPassword) override;
+    void showNotifications() override;
 };
 
 } // namespace gtr
