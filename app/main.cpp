@@ -4,6 +4,7 @@
 #include "DesktopServices.h"
 #include "HelpWindow.h"
 #include "ResultsScreens.h"
+#include "MailScreens.h"
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
 #include "SessionContext.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     gtr::registerServiceScreens();
     gtr::DesktopServices::install(std::make_unique<gtr::ServiceDesktopServices>());
     gtr::registerResultsScreens();
+    gtr::registerMailScreens();
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
     std::unique_ptr<gtr::MDIMainLog> login;
