@@ -163,6 +163,8 @@ QWidget *frmMovEMLEn::fieldFor(MailField field) const
     return txtPara;
 }
 
+frmMovEMLCx *frmMovEMLEn::addressBook() const { return m_book; }
+
 QString frmMovEMLEn::senderAddress() const { return xUsuario->text(); }
 
 QStringList frmMovEMLEn::recipients() const { return {txtPara->text(), txtCC->text(), txtCCo->text()}; }

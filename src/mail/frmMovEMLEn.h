@@ -30,7 +30,8 @@ public:
     QStringList recipients() const;
     // Writes back the address book's fields, re-enables the screen and focuses "&Enviar".
     void addressBookClosed(const QStringList &recipients);
-    frmMovEMLCx *addressBook() const { return m_book; }
+    // The open address book; nullptr when none is open.
+    frmMovEMLCx *addressBook() const;
 
     // "&Enviar" and "&Limpar", as their buttons do.
     bool Enviar();
