@@ -163,10 +163,16 @@ QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, co
             s += QStringLiteral("  AND  ") + column + QStringLiteral(" <= ") + end + QStringLiteral(" ");
         return s;
     };
+    // Our own dialects keep the written values blank-padded in VARCHAR columns, where LIKE sees
+    // the blanks: a pattern without a wildcard would never match. The suite's dialects keep
+    // their texts.
+    const Dialect::Kind kind = Dialect::forServerType(serverType).kind();
+    const bool padded = kind == Dialect::Kind::PostgreSql || kind == Dialect::Kind::Sqlite;
+    auto matched = [padded](const QString &column) { return padded ? QStringLiteral("RTRIM(") + column + QLatin1Char(')') : column; };
     auto like = [&](const QString &column, const QString &typed) {
         if (typed.isEmpty())
             return QString();
-        return QStringLiteral(" AND  ") + upper + column + QStringLiteral(")  LIKE '") + pattern(typed) + QStringLiteral("' ");
+        return QStringLiteral(" AND  ") + upper + matched(column) + QStringLiteral(")  LIKE '") + pattern(typed) + QStringLiteral("' ");
     };
     const QString subjectAndText = like(QStringLiteral("ASSUNTO"), f.assunto) + like(QStringLiteral("MENSAGEM"), f.mensagem);
     const QString fromUser = QStringLiteral(" WHERE  ") + upper + QStringLiteral("DE)  = '") + e + QStringLiteral("' ");
@@ -190,9 +196,9 @@ QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, co
             + fromUser + QStringLiteral("  AND   DATAEFE IS NULL ") + period(QStringLiteral("DATAENVIO"));
         if (!f.para.isEmpty()) {
             const QString p = pattern(f.para);
-            sql += QStringLiteral(" AND ( ") + upper + QStringLiteral("PARA)     LIKE '") + p + QStringLiteral("' ") + QStringLiteral("  OR   ")
-                + upper + QStringLiteral("COPIA)    LIKE '") + p + QStringLiteral("' ") + QStringLiteral("  OR   ") + upper
-                + QStringLiteral("COPIAESC) LIKE '") + p + QStringLiteral("') ");
+            sql += QStringLiteral(" AND ( ") + upper + matched(QStringLiteral("PARA")) + QStringLiteral(")     LIKE '") + p + QStringLiteral("' ")
+                + QStringLiteral("  OR   ") + upper + matched(QStringLiteral("COPIA")) + QStringLiteral(")    LIKE '") + p + QStringLiteral("' ")
+                + QStringLiteral("  OR   ") + upper + matched(QStringLiteral("COPIAESC")) + QStringLiteral(") LIKE '") + p + QStringLiteral("') ");
         }
         sql += subjectAndText;
     }

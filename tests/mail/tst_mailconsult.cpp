@@ -112,7 +112,7 @@ void TestMailConsult::consult_data()
     const QString received = QStringLiteral("RE|ana@grupo.example|03/12/2026 08:00|Re: Fechamento");
     const QStringList none{"", "", "", ""};
     for (const QString &b : availableBackends()) {
-        auto row = [&b](const char *name) { return QTest::newRow(qPrintable(backendRowName(b, name))) << b; };
+        auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, name))) << b; };
         // Newest first; the waiting message shows when it was sent; the user's address is found
         // in the middle of a Cc list in another letter case.
         row("both kinds") << true << true << none << none << QStringList{waiting, received, delivered};

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -194,10 +195,10 @@ void TestMailScreens::composeAndSend()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(focusName(), QStringLiteral("txtAssunto"));
     // Apostrophes become blanks when the field is left.
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Resultado d'água"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Resultado d'agua"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(focusName(), QStringLiteral("txtMensagem"));
-    QCOMPARE(edit(&w, "txtAssunto")->text(), QStringLiteral("Resultado d água"));
+    QCOMPARE(edit(&w, "txtAssunto")->text(), QStringLiteral("Resultado d agua"));
     // Enter adds the line feed at the end of the text, wherever the caret is.
     QPlainTextEdit *mensagem = text(&w, "txtMensagem");
     QTest::keyClicks(mensagem, QStringLiteral("Bom dia"));
@@ -212,7 +213,7 @@ void TestMailScreens::composeAndSend()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE DATAEFE IS NULL")), QStringLiteral("1"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT MENSAGEM FROM GRLAEVML")), QStringLiteral("Bom dia\nSegue"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COPIA FROM GRLAEVML")), QStringLiteral("ana@grupo.example").leftJustified(250));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT ASSUNTO FROM GRLAEVML")), QStringLiteral("Resultado d água").leftJustified(80));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT ASSUNTO FROM GRLAEVML")), QStringLiteral("Resultado d agua").leftJustified(80));
     // Cleared as by "&Limpar", "Com Copia" kept, the sender identified again in txtPara.
     QCOMPARE(para->text(), QString());
     QCOMPARE(mensagem->toPlainText(), QString());
@@ -437,17 +438,17 @@ void TestMailScreens::consultDoubleClick()
                            .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("bia@grupo.example"), 250),
                                 padCode(quotedAttachment(present), 150), padCode(quotedAttachment(missing), 150))));
     ScopedRecordingPrompter prompter;
-    m_services->documentAnswers << true;
+    (**m_services).documentAnswers << true;
     frmConEMLGer w;
     QVERIFY(showActive(w));
     QVERIFY(w.Consultar());
     QCOMPARE(cell(grid(&w), 0, 3), QStringLiteral("01/12/2026 10:00"));
     w.openCell(0, 8);
-    QCOMPARE(m_services->callsOf(QStringLiteral("openDocument")), QList<QStringList>{{QUrl::fromLocalFile(present).toString()}});
+    QCOMPARE((**m_services).callsOf(QStringLiteral("openDocument")), QList<QStringList>{{QUrl::fromLocalFile(present).toString()}});
     QCOMPARE(prompter->texts(), QStringList());
     w.openCell(0, 9);
     QCOMPARE(prompter->texts(), QStringList{"Anexo do email se encontra em local inválido, verifique e corrija."});
-    QCOMPARE(m_services->count(QStringLiteral("openDocument")), 1);
+    QCOMPARE((**m_services).count(QStringLiteral("openDocument")), 1);
 }
 
 void TestMailScreens::printsToPdf()

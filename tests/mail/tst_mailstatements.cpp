@@ -57,7 +57,7 @@ void TestMailStatements::senderStatement()
     // A code longer than the column is cut; a code read with an apostrophe cannot end the literal.
     QCOMPARE(senderSql(QStringLiteral("ABCDEFGHIJKLMNOPQ")),
              QStringLiteral("SELECT * FROM GRLAMATR WHERE AMATR_MATRICULA = 'ABCDEFGHIJKLMNO' ORDER BY AMATR_MATRICULA "));
-    QVERIFY(senderSql(QStringLiteral("O'HARA")).contains(QStringLiteral("'O''HARA        '")));
+    QVERIFY(senderSql(QStringLiteral("O'HARA")).contains(QStringLiteral("'O''HARA") + blanks(9) + QStringLiteral("'")));
     QCOMPARE(userAddressSql(QStringLiteral("DEMO")),
              QStringLiteral("SELECT AMATR_EMAIL FROM GRLAMATR WHERE AMATR_MATRICULA = 'DEMO           ' ORDER BY AMATR_MATRICULA "));
     QCOMPARE(addressBookSql(), QStringLiteral(" SELECT AMATR_NOME, AMATR_EMAIL FROM GRLAMATR  WHERE  AMATR_EMAIL  <> '") + blanks(50)
@@ -218,14 +218,20 @@ void TestMailStatements::consultStatement_data()
                        "  OR    UPPER(COPIAESC) LIKE '%DEMO@X.EXAMPLE') ", " ORDER BY 4 DESC "}
         << QStringList{"DATAEFE >=", "DATAENVIO >=", "LIKE '%'"};
     QTest::newRow("sent only, recipients pattern")
-        << "SQLITE" << true << false << none << QStringList{"", "", "", "bia%"}
+        << "SQLSERVER" << true << false << none << QStringList{"", "", "", "bia%"}
         << QStringList{" AND  UPPER(PARA)  LIKE 'BIA%' ", " AND ( UPPER(PARA)     LIKE 'BIA%'   OR   UPPER(COPIA)    LIKE 'BIA%'   "
                                                          "OR   UPPER(COPIAESC) LIKE 'BIA%') "}
+        << QStringList{"'RE' AS PARAM", "RTRIM"};
+    // Where the values are blank-padded in VARCHAR columns, the patterns see them trimmed.
+    QTest::newRow("padded values, recipients pattern")
+        << "SQLITE" << true << false << none << QStringList{"", "", "", "bia%"}
+        << QStringList{" AND  UPPER(RTRIM(PARA))  LIKE 'BIA%' ", " AND ( UPPER(RTRIM(PARA))     LIKE 'BIA%'   OR   UPPER(RTRIM(COPIA))    "
+                                                                   "LIKE 'BIA%'   OR   UPPER(RTRIM(COPIAESC)) LIKE 'BIA%') "}
         << QStringList{"'RE' AS PARAM"};
     QTest::newRow("received only, sender and text")
         << "POSTGRESQL" << false << true << none << QStringList{"fecha%", "%lucro%", "ana%", ""}
-        << QStringList{" SELECT  'RE' AS PARAM,", " AND  UPPER(DE)  LIKE 'ANA%' ", " AND  UPPER(ASSUNTO)  LIKE 'FECHA%' ",
-                       " AND  UPPER(MENSAGEM)  LIKE '%LUCRO%' "}
+        << QStringList{" SELECT  'RE' AS PARAM,", " AND  UPPER(RTRIM(DE))  LIKE 'ANA%' ", " AND  UPPER(RTRIM(ASSUNTO))  LIKE 'FECHA%' ",
+                       " AND  UPPER(RTRIM(MENSAGEM))  LIKE '%LUCRO%' "}
         << QStringList{"'EN'", "UNION ALL"};
     QTest::newRow("period with times")
         << "POSTGRESQL" << true << true << QStringList{"01122026", "0830", "13122026", "1745"} << none
@@ -245,7 +251,7 @@ void TestMailStatements::consultStatement_data()
     // Typed patterns are SQL-safe text: an apostrophe cannot end the literal.
     QTest::newRow("apostrophe in a pattern")
         << "SQLITE" << true << false << none << QStringList{"d'or", "", "", ""}
-        << QStringList{" AND  UPPER(ASSUNTO)  LIKE 'D OR' "} << QStringList{"D'OR"};
+        << QStringList{" AND  UPPER(RTRIM(ASSUNTO))  LIKE 'D OR' "} << QStringList{"D'OR"};
 }
 
 void TestMailStatements::consultStatement()
