@@ -207,7 +207,10 @@ bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (widget == m_grid && enter) {
-            chooseRow(m_grid->currentRow());
+            if (m_enterCloses)
+                reject();
+            else
+                chooseRow(m_grid->currentRow());
             return true;
         }
         if (widget == m_grid && key->key() == Qt::Key_F2) {

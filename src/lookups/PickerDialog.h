@@ -36,6 +36,8 @@ protected:
     void setSortKey(int column, int keyColumn) { m_sortKeys.insert(column, keyColumn); }
     void setSortableColumns(int first, int last) { m_firstSortable = first; m_lastSortable = last; }
     void setDescendingFirst(bool descending) { m_descendingNext = descending; }
+    // Read-only lists: Enter in the grid closes the window instead of choosing the row.
+    void setEnterCloses(bool closes) { m_enterCloses = closes; }
     // Shows hint on the status line while control has the focus.
     void addHint(QWidget *control, const QString &hint);
     // Enter in from moves the focus to to.
@@ -76,6 +78,7 @@ private:
     int m_firstSortable = 0;
     int m_lastSortable = -1;
     bool m_descendingNext = false;
+    bool m_enterCloses = false;
 };
 
 } // namespace gtr

@@ -28,12 +28,6 @@ namespace gtr {
 
 namespace {
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // Sorts as the suite's grids do: two numbers by value, anything else as text.
 class GridItem : public QTableWidgetItem {
 public:

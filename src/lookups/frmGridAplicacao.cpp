@@ -2,6 +2,7 @@
 
 #include "DbSession.h"
 #include "GridHelpers.h"
+#include "ScreenConventions.h"
 #include "PickerStatements.h"
 #include "Prompter.h"
 #include "SessionContext.h"
@@ -23,12 +24,6 @@
 namespace gtr {
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // "YYYYMMDD" shown by cutting the text; an empty date shows as 10 blanks.
 QString shownDate(const QString &stored)

@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "DbSession.h"
 #include "GridHelpers.h"
+#include "ScreenConventions.h"
 #include "PickerStatements.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
@@ -24,12 +25,6 @@
 namespace gtr {
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 QString rtrim(QString text)
 {

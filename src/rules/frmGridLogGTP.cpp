@@ -37,6 +37,7 @@ frmGridLogGTP::frmGridLogGTP(QWidget *caller) : PickerDialog(QStringLiteral("frm
     addHint(grid(), QString());
     resetGrid({8});
     grid()->setEnabled(false);
+    setEnterCloses(true);
 
     txtParamEmpresa = new QLineEdit(this);
     txtParamEmpresa->setObjectName(QStringLiteral("txtParamEmpresa"));

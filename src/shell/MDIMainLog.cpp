@@ -80,6 +80,8 @@ MDIMainLog::MDIMainLog(bool hasParameterText, QWidget *parent)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(productName() + QStringLiteral(" - Versão ") + versionNumbers());
+    // F1 here opens the user guide's page on entering the program.
+    setHelpTopic(QStringLiteral("MDIMainLog"));
     currentLogin() = this;
     buildControls();
 }

@@ -10,6 +10,9 @@
 
 namespace gtr {
 
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
 namespace {
 
 void setEnabledByName(QWidget *screen, std::initializer_list<const char *> names, bool enabled)

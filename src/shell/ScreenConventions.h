@@ -14,6 +14,15 @@ namespace gtr {
 // The rules every field and button of every window follows. The Screen base applies them by
 // itself; windows that are not Screens (dialogs, look-ups) call these functions directly.
 
+// The hourglass for as long as the object lives.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 // Name of the bordered status label along the bottom edge of every window.
 inline QString statusLineName() { return QStringLiteral("lblComentário"); }
 // The field with the focus is drawn in dark blue and goes back to black when it leaves.

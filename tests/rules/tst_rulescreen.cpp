@@ -463,7 +463,9 @@ void TestRuleScreen::logWindowOrder()
         g->horizontalHeader()->sectionClicked(1);
         QCOMPARE(g->item(0, 1)->text(), QStringLiteral("01/02/2026 08:00:00"));
         QCOMPARE(log->findChild<QLineEdit *>("txtParamEmpresa")->text(), QStringLiteral("N"));
-        QTest::keyClick(log, Qt::Key_Escape);
+        // Enter in the list closes it: there is nothing to choose.
+        QTest::keyClick(log->grid(), Qt::Key_Return);
+        QVERIFY(!log->isVisible());
     });
     QTest::mouseClick(button(w, "cmdLog"), Qt::LeftButton);
     QCOMPARE(caption, QStringLiteral("Log de Alterações no Cadastro da Empresa"));

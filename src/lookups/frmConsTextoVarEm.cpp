@@ -1,0 +1,83 @@
+#include "frmConsTextoVarEm.h"
+
+#include "Conversions.h"
+#include "DbSession.h"
+#include "Relayout.h"
+#include "ScreenConventions.h"
+#include "SessionContext.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace gtr {
+
+void frmConsTextoVarEm::open(QWidget *caller)
+{
+    frmConsTextoVarEm window(caller);
+    window.exec();
+}
+
+frmConsTextoVarEm::frmConsTextoVarEm(QWidget *caller)
+    : QDialog(caller ? caller->window() : nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmConsTextoVarEm"));
+    setModal(true);
+    setWindowTitle(handOff().lookupCaption);
+
+    txtObservacoes = new QPlainTextEdit(this);
+    txtObservacoes->setObjectName(QStringLiteral("txtObservações"));
+    txtObservacoes->setReadOnly(true);
+    txtObservacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    courier.setPointSizeF(8.25);
+    if (!QFontInfo(courier).fixedPitch()) {
+        const qreal size = courier.pointSizeF();
+        courier = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        courier.setPointSizeF(size);
+    }
+    txtObservacoes->setFont(courier);
+
+    auto *cmdFim = new QPushButton(QStringLiteral("&Voltar"), this);
+    cmdFim->setObjectName(QStringLiteral("cmdFim"));
+    cmdFim->setDefault(true);
+    connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(cmdFim);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(txtObservacoes, 1);
+    layout->addLayout(bottom);
+    resize(620, 360);
+    AdjustFormToResolution(this);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const int spare = qMax(0, screen->availableGeometry().height() - height());
+        move(screen->availableGeometry().topLeft() + QPoint(spare / 2, spare / 2));
+    }
+    load();
+}
+
+void frmConsTextoVarEm::load()
+{
+    WaitCursor wait;
+    RecordSet rs = db().query(handOff().lookupSql);
+    txtObservacoes->clear();
+    if (!rs.ok()) {
+        if (rs.error().number != ErrNoCurrentRecord)
+            ShowErrorBox(rs.error());
+        return;
+    }
+    if (!rs.eof())
+        txtObservacoes->setPlainText(BlankControlChars(rs.textAt(0)));
+    rs.close();
+}
+
+QString frmConsTextoVarEm::text() const { return txtObservacoes->toPlainText(); }
+
+} // namespace gtr
