@@ -10,16 +10,13 @@
 #include "SqlText.h"
 #include "WidgetReportWriter.h"
 #include "frmCalendar.h"
-#if __has_include("frmConsTextoVarEm.h")
 #include "frmConsTextoVarEm.h"
-#endif
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,14 +37,6 @@ template <class T> T *placed(T *control, const QString &name, const QRect &geome
     control->setGeometry(geometry);
     return control;
 }
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 // A masked field's digits: its text without separators and blanks.
 QString digitsOf(const QLineEdit *field)
@@ -270,7 +259,7 @@ bool frmConEMLGer::Consultar()
     cmdImprimir->setEnabled(false);
     MailConsultResult result;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         QCoreApplication::processEvents();
         result = runMailConsult(m_validated, session().matricula);
     }
@@ -286,7 +275,7 @@ bool frmConEMLGer::Consultar()
         return false;
     }
 
-    BusyPointer busy;
+    WaitCursor busy;
     grdconsulta->clear();
     grdconsulta->setSortingEnabled(false);
     grdconsulta->setColumnCount(MailGridColumns);
@@ -362,9 +351,7 @@ void frmConEMLGer::openCell(int row, int column)
     }
     handOff().lookupCaption = messageBodyCaption();
     handOff().lookupSql = messageBodySql(cells, session().serverType);
-#if __has_include("frmConsTextoVarEm.h")
     frmConsTextoVarEm::open(this);
-#endif
 }
 
 void frmConEMLGer::openAttachment(const QString &cell)
@@ -378,7 +365,7 @@ void frmConEMLGer::openAttachment(const QString &cell)
 
 void frmConEMLGer::Limpar()
 {
-    BusyPointer busy;
+    WaitCursor busy;
     cmdImprimir->setEnabled(false);
     cmdConsultar->setEnabled(true);
     grdconsulta->setEnabled(false);
@@ -425,7 +412,7 @@ bool frmConEMLGer::Imprimir()
     setExitButtons(false);
     bool printed = false;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         m_printing = true;
         printed = printListReport(job);
         m_printing = false;

@@ -8,7 +8,6 @@
 #include "frmMovEMLCx.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,14 +31,6 @@ template <class T> T *placed(T *control, const QString &name, const QRect &geome
     control->setGeometry(geometry);
     return control;
 }
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 void warn(const QString &text) { Prompter::current().message(text, Prompter::Icon::Warning); }
 
@@ -282,7 +273,7 @@ bool frmMovEMLEn::Enviar()
     setSendingButtons(false);
     DbError error;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         error = sendMail(mailRowFor(check.draft, m_sender, ServerNow()));
     }
     if (error && error.number != ErrRecordLocked) {
@@ -300,7 +291,7 @@ bool frmMovEMLEn::Enviar()
 void frmMovEMLEn::Limpar()
 {
     {
-        BusyPointer busy;
+        WaitCursor busy;
         setSendingButtons(false);
         for (QLineEdit *field : {txtPara, txtCC, txtCCo, txtAssunto, txtAnexo, txtAnexo1})
             field->clear();

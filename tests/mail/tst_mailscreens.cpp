@@ -12,6 +12,7 @@
 #include "TestMain.h"
 #include "WidgetReportWriter.h"
 #include "frmConEMLGer.h"
+#include "frmConsTextoVarEm.h"
 #include "frmMovEMLCx.h"
 #include "frmMovEMLEn.h"
 #include "mdiMain.h"
@@ -105,6 +106,7 @@ private slots:
     void addressBookWithoutContacts();
     void consultKindsAndChecks();
     void consultDoubleClick();
+    void consultSorting();
     void printsToPdf();
     void closingDuringPrint();
     void captureOnVirtualDisplay();
@@ -434,7 +436,7 @@ void TestMailScreens::consultDoubleClick()
     const QString missing = dir.filePath(QStringLiteral("sumiu.txt"));
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, "
                                       "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', '%2', '', '2026-12-01 10:00:00', "
-                                      "'', '', 'Com anexos', 'Corpo', '%3', '%4', '', '', NULL)")
+                                      "'', '', 'Com anexos', 'Corpo na fila', '%3', '%4', '', '', NULL)")
                            .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("bia@grupo.example"), 250),
                                 padCode(quotedAttachment(present), 150), padCode(quotedAttachment(missing), 150))));
     ScopedRecordingPrompter prompter;
@@ -449,6 +451,50 @@ void TestMailScreens::consultDoubleClick()
     w.openCell(0, 9);
     QCOMPARE(prompter->texts(), QStringList{"Anexo do email se encontra em local inválido, verifique e corrija."});
     QCOMPARE((**m_services).count(QStringLiteral("openDocument")), 1);
+
+    // Any other column shows the text; the message still waiting is found through its empty delivery date.
+    QString caption;
+    QString body;
+    whenModalOpen<frmConsTextoVarEm>([&](frmConsTextoVarEm *viewer) {
+        caption = viewer->windowTitle();
+        body = viewer->text();
+    });
+    QTableWidget *g = grid(&w);
+    const QRect rect = g->visualRect(g->model()->index(0, 2));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(caption, QStringLiteral("Consulte o corpo da mensagem"));
+    QCOMPARE(body, QStringLiteral("Corpo na fila"));
+    QVERIFY(handOff().lookupSql.contains(QStringLiteral("DATAEFE IS NULL")));
+}
+
+void TestMailScreens::consultSorting()
+{
+    // Read as text, 02/01/2027 sorts before 31/12/2026; the date column sorts by time.
+    const char *rows[][2] = {{"Beta", "2026-12-31 09:00:00"}, {"alfa", "2027-01-02 08:00:00"}, {"Gama", "2026-12-30 10:00:00"}};
+    for (const auto &r : rows)
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, "
+                                          "MENSAGEM, ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', 'x@x', '', '%2', '', '', "
+                                          "'%3', 'Corpo', '', '', '', '', NULL)")
+                               .arg(padCode(QStringLiteral("ana@grupo.example"), 50), QString::fromLatin1(r[1]), QString::fromLatin1(r[0]))));
+    ScopedRecordingPrompter prompter;
+    frmConEMLGer w;
+    QVERIFY(showActive(w));
+    QVERIFY(w.Consultar());
+    QTableWidget *g = grid(&w);
+    auto subjects = [g] {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << cell(g, r, 2);
+        return out;
+    };
+    QCOMPARE(subjects(), (QStringList{"alfa", "Beta", "Gama"}));   // newest first
+    g->horizontalHeader()->sectionClicked(3);
+    QCOMPARE(subjects(), (QStringList{"Gama", "Beta", "alfa"}));
+    g->horizontalHeader()->sectionClicked(3);
+    QCOMPARE(subjects(), (QStringList{"alfa", "Beta", "Gama"}));
+    // Other columns as case-sensitive text, the order flag shared: ascending again.
+    g->horizontalHeader()->sectionClicked(2);
+    QCOMPARE(subjects(), (QStringList{"Beta", "Gama", "alfa"}));
 }
 
 void TestMailScreens::printsToPdf()
