@@ -53,6 +53,13 @@ void setDigits(QLineEdit *field, const QString &digits)
         field->setText(digits);
 }
 
+// Cells sort as case-sensitive text, whatever the locale says.
+class TextCell : public QTableWidgetItem {
+public:
+    explicit TextCell(const QString &text = {}) : QTableWidgetItem(text) {}
+    bool operator<(const QTableWidgetItem &other) const override { return text().compare(other.text(), Qt::CaseSensitive) < 0; }
+};
+
 Qt::Alignment alignmentOf(QChar marker)
 {
     if (marker == QLatin1Char('^'))
@@ -298,7 +305,7 @@ bool frmConEMLGer::Consultar()
         for (int c = 0; c < MailGridColumns; ++c) {
             if (c < MailVisibleColumns)
                 PutGridCell(grdconsulta, r, c, alignments.at(c), cells.at(c));
-            auto *item = new QTableWidgetItem(cells.at(c));
+            auto *item = new TextCell(cells.at(c));
             item->setTextAlignment(alignments.at(c));
             grdconsulta->setItem(r, c, item);
         }
@@ -308,7 +315,7 @@ bool frmConEMLGer::Consultar()
     m_hasRows = !result.rows.isEmpty();
     if (!m_hasRows) {
         for (int c = 0; c < MailGridColumns; ++c)
-            grdconsulta->setItem(0, c, new QTableWidgetItem());
+            grdconsulta->setItem(0, c, new TextCell());
     }
     cmdImprimir->setEnabled(m_hasRows);
     grdconsulta->setCurrentCell(0, 0);

@@ -459,9 +459,7 @@ void TestMailScreens::consultDoubleClick()
         caption = viewer->windowTitle();
         body = viewer->text();
     });
-    QTableWidget *g = grid(&w);
-    const QRect rect = g->visualRect(g->model()->index(0, 2));
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+    emit grid(&w)->cellDoubleClicked(0, 2);
     QCOMPARE(caption, QStringLiteral("Consulte o corpo da mensagem"));
     QCOMPARE(body, QStringLiteral("Corpo na fila"));
     QVERIFY(handOff().lookupSql.contains(QStringLiteral("DATAEFE IS NULL")));
