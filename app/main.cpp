@@ -5,6 +5,7 @@
 #include "HelpWindow.h"
 #include "LookupScreens.h"
 #include "ResultsScreens.h"
+#include "MailScreens.h"
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
 #include "SessionContext.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     gtr::registerLookupScreens();
     gtr::DesktopServices::install(std::make_unique<gtr::ServiceDesktopServices>());
     gtr::registerResultsScreens();
+    gtr::registerMailScreens();
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
     std::unique_ptr<gtr::MDIMainLog> login;

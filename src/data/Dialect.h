@@ -40,6 +40,11 @@ public:
     // A parenthesised select as one arm of a UNION: SQLite takes no parentheses around an arm,
     // so there it becomes a select from the parenthesised one (same rows).
     QString unionArm(const QString &parenthesisedSelect) const;
+    // Name of the upper-case text function ("UCASE" on SYBASEANY, "UPPER" elsewhere).
+    QString upperFunction() const { return m_kind == Kind::SybaseAny ? QStringLiteral("UCASE") : QStringLiteral("UPPER"); }
+    // True where a backslash inside a text literal is an escape, so a path's backslashes are
+    // doubled to be stored as typed.
+    bool escapesBackslashes() const { return m_kind == Kind::SybaseAny; }
 
     // An amount as a numeric literal with two decimals, a negative one as zero. SQLITE and
     // POSTGRESQL read only "." (a "," would split the value in two); the suite's dialects

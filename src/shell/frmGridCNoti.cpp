@@ -11,18 +11,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include "ScreenConventions.h"
+
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace gtr {
-
-namespace {
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-} // namespace
 
 frmGridCNoti::frmGridCNoti(QWidget *parent) : Screen(QStringLiteral("frmGridCNoti"), parent)
 {

@@ -1,0 +1,473 @@
+#include "frmConEMLGer.h"
+
+#include "Conversions.h"
+#include "DbSession.h"
+#include "DesktopServices.h"
+#include "GridHelpers.h"
+#include "MailReport.h"
+#include "Prompter.h"
+#include "SessionContext.h"
+#include "SqlText.h"
+#include "WidgetReportWriter.h"
+#include "frmCalendar.h"
+#include "frmConsTextoVarEm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+
+namespace gtr {
+
+namespace {
+
+const QString kNoBrowse = QStringLiteral("N");
+
+template <class T> T *placed(T *control, const QString &name, const QRect &geometry)
+{
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+// A masked field's digits: its text without separators and blanks.
+QString digitsOf(const QLineEdit *field)
+{
+    QString text = field->text();
+    text.remove(QLatin1Char('/'));
+    text.remove(QLatin1Char(':'));
+    return text.trimmed().remove(QLatin1Char(' '));
+}
+
+void setDigits(QLineEdit *field, const QString &digits)
+{
+    if (digitsOf(field) != digits)
+        field->setText(digits);
+}
+
+// Cells sort as case-sensitive text, whatever the locale says.
+class TextCell : public QTableWidgetItem {
+public:
+    explicit TextCell(const QString &text = {}) : QTableWidgetItem(text) {}
+    bool operator<(const QTableWidgetItem &other) const override { return text().compare(other.text(), Qt::CaseSensitive) < 0; }
+};
+
+Qt::Alignment alignmentOf(QChar marker)
+{
+    if (marker == QLatin1Char('^'))
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    if (marker == QLatin1Char('>'))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+frmConEMLGer::frmConEMLGer(QWidget *parent) : Screen(QStringLiteral("frmConEMLGer"), parent)
+{
+    buildControls();
+    registerFields();
+    setStandardCaption(QStringLiteral("Consulta e-mails Enviados/Recebidos"), CompanyName::Full);
+    setHelpTopic(QStringLiteral("frmConEMLGer"));
+    cmdImprimir->setEnabled(false);
+}
+
+frmConEMLGer::~frmConEMLGer() = default;
+
+void frmConEMLGer::buildControls()
+{
+    resize(900, 556);
+    lblRegistro = placed(new QLabel(QStringLiteral("Registro"), this), "lblRegistro", {12, 12, 70, 24});
+    txtInicial = placed(new QLineEdit(this), "txtInicial", {86, 12, 96, 24});
+    lblHora = placed(new QLabel(QStringLiteral("Hora"), this), "lblHora", {192, 12, 40, 24});
+    txtHoraInicio = placed(new QLineEdit(this), "txtHoraInicio", {236, 12, 56, 24});
+    txtFinal = placed(new QLineEdit(this), "txtFinal", {86, 42, 96, 24});
+    txtHoraFinal = placed(new QLineEdit(this), "txtHoraFinal", {236, 42, 56, 24});
+    for (QLineEdit *date : {txtInicial, txtFinal})
+        date->setInputMask(QStringLiteral("99/99/9999"));
+    for (QLineEdit *time : {txtHoraInicio, txtHoraFinal})
+        time->setInputMask(QStringLiteral("99:99"));
+
+    fraMensagens = placed(new QGroupBox(QStringLiteral("Mensagens"), this), "fraMensagens", {306, 4, 196, 66});
+    chkConcluido[0] = placed(new QCheckBox(QStringLiteral("Enviadas "), fraMensagens), "chkConcluido(0)", {10, 20, 90, 24});
+    chkConcluido[1] = placed(new QCheckBox(QStringLiteral("Recebidas "), fraMensagens), "chkConcluido(1)", {100, 20, 92, 24});
+    for (QCheckBox *box : chkConcluido) {
+        box->setChecked(true);
+        connect(box, &QCheckBox::clicked, this, [this, box] { kindClicked(box); });
+    }
+
+    lblAssunto = placed(new QLabel(QStringLiteral("Assunto"), this), "lblAssunto", {516, 12, 90, 24});
+    txtAssunto = placed(new QLineEdit(this), "txtAssunto", {610, 12, 278, 24});
+    txtAssunto->setMaxLength(55);
+    lblMensagem = placed(new QLabel(QStringLiteral("Mensagem"), this), "lblMensagem", {516, 42, 90, 24});
+    txtMensagem = placed(new QLineEdit(this), "txtMensagem", {610, 42, 278, 24});
+    txtMensagem->setMaxLength(250);
+    lblDe = placed(new QLabel(QStringLiteral("De"), this), "lblDe", {12, 76, 70, 24});
+    txtDe = placed(new QLineEdit(this), "txtDe", {86, 76, 300, 24});
+    txtDe->setMaxLength(55);
+    lblPara = placed(new QLabel(QStringLiteral("Para/Cc/Cco"), this), "lblPara", {404, 76, 100, 24});
+    txtPara = placed(new QLineEdit(this), "txtPara", {506, 76, 382, 24});
+    txtPara->setMaxLength(55);
+
+    grdconsulta = placed(new QTableWidget(this), "grdconsulta", {12, 110, 876, 368});
+    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdconsulta->verticalHeader()->setVisible(false);
+    grdconsulta->horizontalHeader()->setSectionsClickable(true);
+    grdconsulta->setEnabled(false);
+    grdconsulta->setVisible(false);
+    connect(grdconsulta->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
+    connect(grdconsulta, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) { openCell(row, column); });
+
+    cmdImprimir = placed(new QPushButton(QStringLiteral("&Imprimir"), this), "cmdImprimir", {436, 488, 106, 28});
+    cmdConsultar = placed(new QPushButton(QStringLiteral("&Consultar"), this), "cmdConsultar", {552, 488, 106, 28});
+    cmdLimpar = placed(new QPushButton(QStringLiteral("&Limpar"), this), "cmdLimpar", {668, 488, 106, 28});
+    cmdFim = placed(new QPushButton(QStringLiteral("&Fim"), this), "cmdFim", {782, 488, 106, 28});
+    for (QPushButton *button : {cmdImprimir, cmdConsultar, cmdLimpar, cmdFim})
+        button->setAutoDefault(false);
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(cmdConsultar, &QPushButton::clicked, this, [this] { Consultar(); });
+    connect(cmdLimpar, &QPushButton::clicked, this, [this] { Limpar(); });
+    connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
+
+    setTabOrder(txtInicial, txtFinal);
+    setTabOrder(txtFinal, txtHoraInicio);
+    setTabOrder(txtHoraInicio, txtHoraFinal);
+    setTabOrder(txtHoraFinal, chkConcluido[0]);
+    setTabOrder(chkConcluido[0], chkConcluido[1]);
+    setTabOrder(chkConcluido[1], txtAssunto);
+    setTabOrder(txtAssunto, txtMensagem);
+    setTabOrder(txtMensagem, txtDe);
+    setTabOrder(txtDe, txtPara);
+    setTabOrder(txtPara, cmdConsultar);
+    setFixedSize(size());
+}
+
+void frmConEMLGer::registerFields()
+{
+    addField(txtInicial, QStringLiteral("Informe a data inicial do registro (opcional). F2 - Consulta Calendário."), lblRegistro,
+             [this] { return checkField(MailConsultField::Inicial); }, {txtFinal});
+    addField(txtFinal, QStringLiteral("Informe a data final do registro (opcional). F2 - Consulta Calendário."), lblRegistro,
+             [this] { return checkField(MailConsultField::Final); }, {txtHoraInicio});
+    addField(txtHoraInicio, QStringLiteral("Informe a hora inicial (HH:MM, opcional)."), lblHora,
+             [this] { return checkField(MailConsultField::HoraInicio); }, {txtHoraFinal});
+    addField(txtHoraFinal, QStringLiteral("Informe a hora final (HH:MM, opcional)."), lblHora,
+             [this] { return checkField(MailConsultField::HoraFinal); }, {chkConcluido[0]});
+    addField(txtAssunto, QStringLiteral("Informe o assunto a pesquisar; use % como coringa."), lblAssunto, {}, {txtMensagem});
+    addField(txtMensagem, QStringLiteral("Informe um texto da mensagem a pesquisar; use % como coringa."), lblMensagem, {}, {txtDe});
+    addField(txtDe, QStringLiteral("Informe o remetente das mensagens recebidas; use % como coringa."), lblDe, {}, {txtPara});
+    addField(txtPara, QStringLiteral("Informe o destinatário das mensagens enviadas; use % como coringa."), lblPara, {}, {cmdConsultar});
+    for (QCheckBox *box : chkConcluido)
+        addControl(box, QStringLiteral("Selecione as mensagens a consultar."));
+    addControl(grdconsulta, QStringLiteral("Duplo clique mostra a mensagem ou abre o anexo. Clique no título ordena. F2 - Copia seleção"));
+    addControl(cmdImprimir, QStringLiteral("Imprimir a consulta"));
+    addControl(cmdConsultar, QStringLiteral("Consultar os e-mails"));
+    addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
+    addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
+}
+
+QWidget *frmConEMLGer::fieldFor(MailConsultField field) const
+{
+    switch (field) {
+    case MailConsultField::Inicial: return txtInicial;
+    case MailConsultField::Final: return txtFinal;
+    case MailConsultField::HoraInicio: return txtHoraInicio;
+    case MailConsultField::HoraFinal: return txtHoraFinal;
+    case MailConsultField::Kinds: return chkConcluido[0];
+    case MailConsultField::None: break;
+    }
+    return txtInicial;
+}
+
+MailConsultFilters frmConEMLGer::filtersOfScreen() const
+{
+    MailConsultFilters f;
+    f.inicial = digitsOf(txtInicial);
+    f.final = digitsOf(txtFinal);
+    f.horaInicio = digitsOf(txtHoraInicio);
+    f.horaFinal = digitsOf(txtHoraFinal);
+    f.enviadas = chkConcluido[0]->isChecked();
+    f.recebidas = chkConcluido[1]->isChecked();
+    f.assunto = txtAssunto->text();
+    f.mensagem = txtMensagem->text();
+    f.de = txtDe->text();
+    f.para = txtPara->text();
+    return f;
+}
+
+void frmConEMLGer::showFilters(const MailConsultFilters &f)
+{
+    setDigits(txtInicial, f.inicial);
+    setDigits(txtFinal, f.final);
+    setDigits(txtHoraInicio, f.horaInicio);
+    setDigits(txtHoraFinal, f.horaFinal);
+}
+
+bool frmConEMLGer::checkField(MailConsultField field)
+{
+    const MailConsultCheck check = checkMailConsultField(filtersOfScreen(), field);
+    showFilters(check.filters);
+    if (!check.ok)
+        return refuse(fieldFor(check.focus), check.message);
+    return true;
+}
+
+void frmConEMLGer::kindClicked(QCheckBox *box)
+{
+    if (m_checking)
+        return;
+    if (!chkConcluido[0]->isChecked() && !chkConcluido[1]->isChecked()) {
+        Prompter::current().message(QStringLiteral("Pelo menos um status de email deverá ser escolhido"), Prompter::Icon::Warning);
+        chkConcluido[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Q_UNUSED(box);
+    if (cmdImprimir->isEnabled() || cmdConsultar->isEnabled())
+        Consultar();
+}
+
+void frmConEMLGer::setExitButtons(bool enabled)
+{
+    if (enabled)
+        EnableExitButtons(this, kNoBrowse);
+    else
+        DisableExitButtons(this, kNoBrowse);
+}
+
+bool frmConEMLGer::Consultar()
+{
+    setExitButtons(false);
+    for (QLineEdit *pattern : {txtAssunto, txtMensagem, txtDe, txtPara}) {
+        const QString safe = SqlSafeText(pattern->text());
+        if (safe != pattern->text())
+            pattern->setText(safe);
+    }
+    m_checking = true;
+    const MailConsultCheck check = checkMailConsult(filtersOfScreen());
+    m_checking = false;
+    showFilters(check.filters);
+    if (!check.ok) {
+        setExitButtons(true);
+        return refuse(fieldFor(check.focus), check.message);
+    }
+    m_validated = check.filters;
+    grdconsulta->setEnabled(false);
+    grdconsulta->setVisible(false);
+
+    cmdConsultar->setEnabled(false);
+    cmdImprimir->setEnabled(false);
+    MailConsultResult result;
+    {
+        WaitCursor busy;
+        QCoreApplication::processEvents();
+        result = runMailConsult(m_validated, session().matricula);
+    }
+    if (result.error && result.error.number != ErrNoCurrentRecord) {
+        ShowErrorBox(result.error);
+        DesktopServices::current().endRunAfterError();
+        return false;
+    }
+    if (result.noAddress) {
+        Prompter::current().message(noUserAddressText(), Prompter::Icon::Warning);
+        cmdConsultar->setEnabled(true);
+        setExitButtons(true);
+        return false;
+    }
+
+    WaitCursor busy;
+    grdconsulta->clear();
+    grdconsulta->setSortingEnabled(false);
+    grdconsulta->setColumnCount(MailGridColumns);
+    grdconsulta->setRowCount(qMax<int>(1, int(result.rows.size())));
+    const QStringList heading = mailGridHeading(m_validated.enviadas, m_validated.recebidas).split(QLatin1Char('|'));
+    QList<Qt::Alignment> alignments;
+    for (int c = 0; c < MailGridColumns; ++c) {
+        const QString h = heading.value(c);
+        const Qt::Alignment a = h.isEmpty() ? (Qt::AlignLeft | Qt::AlignVCenter) : alignmentOf(h.at(0));
+        auto *header = new QTableWidgetItem(h.isEmpty() ? QString() : h.mid(1));
+        header->setTextAlignment(a);
+        grdconsulta->setHorizontalHeaderItem(c, header);
+        alignments << a;
+        grdconsulta->setColumnWidth(c, 0);
+    }
+    for (int c = 0; c < MailVisibleColumns; ++c)
+        grdconsulta->setColumnWidth(c, grdconsulta->fontMetrics().horizontalAdvance(heading.value(c).mid(1)) + 16);
+    for (int r = 0; r < result.rows.size(); ++r) {
+        const QStringList &cells = result.rows.at(r);
+        for (int c = 0; c < MailGridColumns; ++c) {
+            if (c < MailVisibleColumns)
+                PutGridCell(grdconsulta, r, c, alignments.at(c), cells.at(c));
+            auto *item = new TextCell(cells.at(c));
+            item->setTextAlignment(alignments.at(c));
+            grdconsulta->setItem(r, c, item);
+        }
+    }
+    for (int c = MailVisibleColumns; c < MailGridColumns; ++c)
+        grdconsulta->setColumnHidden(c, true);
+    m_hasRows = !result.rows.isEmpty();
+    if (!m_hasRows) {
+        for (int c = 0; c < MailGridColumns; ++c)
+            grdconsulta->setItem(0, c, new TextCell());
+    }
+    cmdImprimir->setEnabled(m_hasRows);
+    grdconsulta->setCurrentCell(0, 0);
+    grdconsulta->setEnabled(true);
+    grdconsulta->setVisible(true);
+    if (m_hasRows)
+        grdconsulta->setFocus(Qt::OtherFocusReason);
+    cmdConsultar->setEnabled(true);
+    setExitButtons(true);
+    return true;
+}
+
+void frmConEMLGer::sortBy(int column)
+{
+    if (!m_hasRows || column < 0 || column >= MailVisibleColumns)
+        return;
+    m_ascending = !m_ascending;
+    // The date sorts by its key, which reads year first.
+    grdconsulta->sortItems(column == 3 ? MailSortKeyColumn : column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+QStringList frmConEMLGer::rowCells(int row) const
+{
+    QStringList cells;
+    for (int c = 0; c < MailGridColumns; ++c) {
+        const QTableWidgetItem *item = grdconsulta->item(row, c);
+        cells << (item ? item->text() : QString());
+    }
+    return cells;
+}
+
+void frmConEMLGer::openCell(int row, int column)
+{
+    if (!m_hasRows || row < 0 || row >= grdconsulta->rowCount())
+        return;
+    const QStringList cells = rowCells(row);
+    if ((column == 8 || column == 9) && !cells.at(column).trimmed().isEmpty()) {
+        openAttachment(cells.at(column));
+        return;
+    }
+    handOff().lookupCaption = messageBodyCaption();
+    handOff().lookupSql = messageBodySql(cells, session().serverType);
+    frmConsTextoVarEm::open(this);
+}
+
+void frmConEMLGer::openAttachment(const QString &cell)
+{
+    const QString path = attachmentCellPath(cell);
+    // A path that is not there (or names no file) cannot be handed to a viewer.
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || !DesktopServices::current().openDocument(QUrl::fromLocalFile(file.absoluteFilePath())))
+        Prompter::current().message(invalidAttachmentText());
+}
+
+void frmConEMLGer::Limpar()
+{
+    WaitCursor busy;
+    cmdImprimir->setEnabled(false);
+    cmdConsultar->setEnabled(true);
+    grdconsulta->setEnabled(false);
+    grdconsulta->setVisible(false);
+    m_hasRows = false;
+    for (QLineEdit *field : {txtInicial, txtFinal, txtHoraInicio, txtHoraFinal, txtAssunto, txtMensagem, txtDe, txtPara})
+        field->clear();
+    m_checking = true;
+    for (QCheckBox *box : chkConcluido)
+        box->setChecked(true);
+    m_checking = false;
+    resetLabels();
+    txtInicial->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmConEMLGer::Imprimir()
+{
+    m_checking = true;
+    const MailConsultCheck check = checkMailConsult(filtersOfScreen());
+    m_checking = false;
+    if (!check.ok)
+        return refuse(fieldFor(check.focus), check.message);
+
+    MailReportData data;
+    data.filters = m_validated;
+    for (int r = 0; r < grdconsulta->rowCount() && m_hasRows; ++r)
+        data.rows << rowCells(r).mid(0, MailVisibleColumns);
+    data.empresaNome = session().empresaNome;
+    data.printedAt = QDateTime::currentDateTime();
+
+    ListReportJob job;
+    job.caption = windowTitle();
+    job.requiredOrientation = OrientationLandscape;
+    job.heading = [data](ListReport &report) { return printMailReportHeader(report, data); };
+    // Between messages the window keeps painting; a close asked meanwhile ends the report.
+    job.body = [data, this](ListReport &report) {
+        layoutMailReport(report, data, [this] {
+            QCoreApplication::processEvents();
+            return !m_closeRequested;
+        });
+    };
+    cmdImprimir->setEnabled(false);
+    cmdConsultar->setEnabled(false);
+    setExitButtons(false);
+    bool printed = false;
+    {
+        WaitCursor busy;
+        m_printing = true;
+        printed = printListReport(job);
+        m_printing = false;
+    }
+    cmdImprimir->setEnabled(true);
+    cmdConsultar->setEnabled(true);
+    setExitButtons(true);
+    if (m_closeRequested) {
+        closeScreen();
+        return printed;
+    }
+    if (printed)
+        cmdFim->setFocus(Qt::OtherFocusReason);
+    return printed;
+}
+
+void frmConEMLGer::f2Pressed(QWidget *field)
+{
+    if (field == txtInicial || field == txtFinal)
+        openCalendar(static_cast<QLineEdit *>(field));
+    else if (field == grdconsulta)
+        CopyGridToClipboard(grdconsulta);
+}
+
+// F2 on a date: an empty field starts from the server's today.
+void frmConEMLGer::openCalendar(QLineEdit *field)
+{
+    if (digitsOf(field).isEmpty())
+        setDigits(field, ServerNow().date().toString(QStringLiteral("ddMMyyyy")));
+    const QString digits = ExpandYear(digitsOf(field));
+    QDate date = QDate::fromString(digits, QStringLiteral("ddMMyyyy"));
+    if (date.isValid()) {
+        setDigits(field, digits);
+        if (frmCalendar::GetDate(date, QString(), field))
+            setDigits(field, date.toString(QStringLiteral("ddMMyyyy")));
+    }
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void frmConEMLGer::closeEvent(QCloseEvent *event)
+{
+    // While printing, the report ends first with its interruption line; the screen closes after.
+    if (m_printing) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    Screen::closeEvent(event);
+}
+
+} // namespace gtr

@@ -1,0 +1,185 @@
+#include "frmMovEMLCx.h"
+
+#include "DesktopServices.h"
+#include "GridHelpers.h"
+#include "MailStatements.h"
+#include "frmMovEMLEn.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace gtr {
+
+namespace {
+
+template <class T> T *placed(T *control, const QString &name, const QRect &geometry)
+{
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+void setCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    PutGridCell(grid, row, column, Qt::AlignLeft | Qt::AlignVCenter, text);
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(row, column, item);
+}
+
+} // namespace
+
+frmMovEMLCx::frmMovEMLCx(frmMovEMLEn *sender, QWidget *parent) : Screen(QStringLiteral("frmMovEMLCx"), parent), m_sender(sender)
+{
+    buildControls();
+    setWindowTitle(QStringLiteral("Catalogo de Endereços"));
+    setHelpTopic(QStringLiteral("frmMovEMLCx"));
+    // The lists start with what the sending screen holds, so leaving changes nothing there.
+    if (sender) {
+        const QStringList current = sender->recipients();
+        txtPara->setPlainText(current.value(0).trimmed());
+        txtCC->setPlainText(current.value(1).trimmed());
+        txtCCo->setPlainText(current.value(2).trimmed());
+    }
+    loadList();
+}
+
+frmMovEMLCx::~frmMovEMLCx() = default;
+
+void frmMovEMLCx::buildControls()
+{
+    resize(620, 440);
+    grdconsulta = placed(new QTableWidget(this), "grdconsulta", {12, 12, 596, 190});
+    grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdconsulta->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdconsulta->verticalHeader()->setVisible(false);
+    grdconsulta->horizontalHeader()->setSectionsClickable(true);
+    grdconsulta->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(grdconsulta->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
+
+    const QStringList buttons{QStringLiteral("&Para >"), QStringLiteral("&Cc >"), QStringLiteral("Cc&o >")};
+    const QStringList buttonNames{QStringLiteral("cmdPara"), QStringLiteral("cmdCC"), QStringLiteral("cmdCCo")};
+    const QStringList fieldNames{QStringLiteral("txtPara"), QStringLiteral("txtCC"), QStringLiteral("txtCCo")};
+    QPushButton **buttonSlots[] = {&cmdPara, &cmdCC, &cmdCCo};
+    QPlainTextEdit **fieldSlots[] = {&txtPara, &txtCC, &txtCCo};
+    for (int i = 0; i < 3; ++i) {
+        const int y = 212 + i * 64;
+        *buttonSlots[i] = placed(new QPushButton(buttons.at(i), this), buttonNames.at(i), {12, y + 14, 90, 28});
+        *fieldSlots[i] = placed(new QPlainTextEdit(this), fieldNames.at(i), {110, y, 498, 56});
+        (*fieldSlots[i])->setTabChangesFocus(true);
+        (*buttonSlots[i])->setAutoDefault(false);
+        QPlainTextEdit *field = *fieldSlots[i];
+        connect(field, &QPlainTextEdit::textChanged, this, [field] {
+            // Each list fills a column of 250 characters.
+            if (field->toPlainText().size() > MailListWidth) {
+                field->setPlainText(field->toPlainText().left(MailListWidth));
+                field->moveCursor(QTextCursor::End);
+            }
+        });
+        connect(*buttonSlots[i], &QPushButton::clicked, this, [this, i] { transfer(i); });
+    }
+    cmdLimpar = placed(new QPushButton(QStringLiteral("&Limpar"), this), "cmdLimpar", {388, 406, 106, 28});
+    cmdFim = placed(new QPushButton(QStringLiteral("&Voltar"), this), "cmdFim", {502, 406, 106, 28});
+    for (QPushButton *button : {cmdLimpar, cmdFim})
+        button->setAutoDefault(false);
+    connect(cmdLimpar, &QPushButton::clicked, this, [this] {
+        for (QPlainTextEdit *field : {txtPara, txtCC, txtCCo})
+            field->clear();
+    });
+    connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
+
+    addControl(grdconsulta, QStringLiteral("E-mails de usuários, selecione a coluna para ordenação. F2-Copia seleção"));
+    addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
+    addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
+    // Room for the status line below the buttons.
+    resize(620, 470);
+    setFixedSize(size());
+}
+
+void frmMovEMLCx::loadList()
+{
+    grdconsulta->setEnabled(false);
+    grdconsulta->setVisible(false);
+    grdconsulta->clear();
+    grdconsulta->setColumnCount(2);
+    grdconsulta->setRowCount(0);
+    grdconsulta->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Endereço")});
+    for (int c = 0; c < 2; ++c)
+        grdconsulta->setColumnWidth(c, 60);
+
+    QList<AddressEntry> entries;
+    const QString own = m_sender ? m_sender->senderAddress() : QString();
+    if (!own.trimmed().isEmpty()) {
+        DbError error;
+        entries = readAddressBook(&error);
+        if (error) {
+            ShowErrorBox(error);
+            DesktopServices::current().endRunAfterError();
+            return;
+        }
+    }
+    if (entries.isEmpty()) {
+        grdconsulta->setRowCount(1);
+        setCell(grdconsulta, 0, 0, QStringLiteral("Sem Contatos"));
+        setCell(grdconsulta, 0, 1, QString());
+    } else {
+        grdconsulta->setRowCount(int(entries.size()));
+        for (int r = 0; r < entries.size(); ++r) {
+            setCell(grdconsulta, r, 0, entries.at(r).name.trimmed());
+            setCell(grdconsulta, r, 1, entries.at(r).email.trimmed());
+        }
+        SetFixedColumns(grdconsulta, 1);
+        const int spare = grdconsulta->viewport()->width() - grdconsulta->columnWidth(0) - grdconsulta->columnWidth(1);
+        if (spare > 0)
+            grdconsulta->setColumnWidth(1, grdconsulta->columnWidth(1) + spare);
+    }
+    grdconsulta->setCurrentCell(0, 0);
+    for (QPushButton *button : {cmdPara, cmdCC, cmdCCo})
+        button->setEnabled(!entries.isEmpty());
+    grdconsulta->setEnabled(true);
+    grdconsulta->setVisible(true);
+}
+
+QStringList frmMovEMLCx::recipients() const { return {txtPara->toPlainText(), txtCC->toPlainText(), txtCCo->toPlainText()}; }
+
+void frmMovEMLCx::transfer(int list)
+{
+    const int row = grdconsulta->currentRow();
+    const QTableWidgetItem *item = row >= 0 ? grdconsulta->item(row, 1) : nullptr;
+    if (!item || item->text().trimmed().isEmpty())
+        return;
+    QPlainTextEdit *field = list == 0 ? txtPara : list == 1 ? txtCC : txtCCo;
+    field->setPlainText(appendAddress(field->toPlainText(), item->text()));
+}
+
+void frmMovEMLCx::sortBy(int column)
+{
+    if (!cmdPara->isEnabled())
+        return;
+    m_ascending = !m_ascending;
+    grdconsulta->sortItems(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void frmMovEMLCx::f2Pressed(QWidget *field)
+{
+    if (field == grdconsulta)
+        CopyGridToClipboard(grdconsulta);
+}
+
+void frmMovEMLCx::closeEvent(QCloseEvent *event)
+{
+    if (m_sender) {
+        QPointer<frmMovEMLEn> sender = m_sender;
+        m_sender = nullptr;
+        sender->addressBookClosed(recipients());
+    }
+    Screen::closeEvent(event);
+}
+
+} // namespace gtr

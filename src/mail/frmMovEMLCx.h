@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Screen.h"
+
+#include <QPointer>
+
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace gtr {
+
+class frmMovEMLEn;
+
+// "Catalogo de Endereços": the users' addresses, transferred into the three recipient lists of
+// the sending screen. The lists start with the sending screen's recipients and go back to it
+// when the window closes.
+class frmMovEMLCx : public Screen {
+    Q_OBJECT
+public:
+    explicit frmMovEMLCx(frmMovEMLEn *sender, QWidget *parent = nullptr);
+    ~frmMovEMLCx() override;
+
+    // The sending screen is going away: nothing to write back.
+    void detachSender() { m_sender = nullptr; }
+    // Para, Cc, Cco as the window holds them.
+    QStringList recipients() const;
+    // Appends the selected row's address to list 0 (Para), 1 (Cc) or 2 (Cco).
+    void transfer(int list);
+
+protected:
+    void f2Pressed(QWidget *field) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void loadList();
+    void sortBy(int column);
+
+    QPointer<frmMovEMLEn> m_sender;
+    bool m_ascending = false;
+
+    QTableWidget *grdconsulta;
+    QPushButton *cmdPara;
+    QPlainTextEdit *txtPara;
+    QPushButton *cmdCC;
+    QPlainTextEdit *txtCC;
+    QPushButton *cmdCCo;
+    QPlainTextEdit *txtCCo;
+    QPushButton *cmdLimpar;
+    QPushButton *cmdFim;
+};
+
+} // namespace gtr

@@ -1,0 +1,212 @@
+#include "DbSession.h"
+#include "MailConsult.h"
+#include "SessionContext.h"
+#include "SqlText.h"
+#include "TestDb.h"
+#include "TestMain.h"
+
+#include <memory>
+
+using namespace gtr;
+using namespace gtr::test;
+
+namespace {
+
+QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+struct Mail {
+    const char *de, *para, *copia, *copiaEsc, *assunto, *mensagem;
+    const char *enviado;    // yyyy-MM-dd HH:mm:ss
+    const char *entregue;   // nullptr: waiting for delivery
+};
+
+// The user DEMO (demo@grupo.example) and a few messages around it.
+QStringList consultFixture(const Dialect &dialect)
+{
+    QStringList sql;
+    auto user = [](const char *code, const char *email) {
+        return QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_EMAIL) VALUES ('%1', '%2', '%3')")
+            .arg(padCode(QString::fromLatin1(code), 15), padCode(QString::fromLatin1(code), 40), padCode(QString::fromLatin1(email), 50));
+    };
+    sql << user("DEMO", "demo@grupo.example") << user("SEMMAIL", "");
+    const Mail mails[] = {
+        {"demo@grupo.example", "bia@grupo.example", "", "", "Fechamento", "Corpo entregue", "2026-12-01 09:58:00",
+         "2026-12-01 10:00:00"},
+        {"demo@grupo.example", "ana@grupo.example", "", "gerente@grupo.example", "Fechamento de novembro",
+         "Corpo na fila\nsegunda linha", "2026-12-05 09:30:00", nullptr},
+        {"ana@grupo.example", "bia@grupo.example", "bia@grupo.example;Demo@Grupo.EXAMPLE;cid@grupo.example", "", "Re: Fechamento",
+         "Corpo recebido", "2026-12-03 07:59:00", "2026-12-03 08:00:05"},
+        // Addressed to the user but not delivered yet: not received.
+        {"ana@grupo.example", "demo@grupo.example", "", "", "Ainda na fila", "x", "2026-12-04 10:00:00", nullptr},
+        // Nothing to do with the user.
+        {"ana@grupo.example", "bia@grupo.example", "", "", "Outro assunto", "y", "2026-12-02 10:00:00", "2026-12-02 10:01:00"},
+    };
+    auto when = [&dialect](const char *text) {
+        if (!text)
+            return QStringLiteral("NULL");
+        return dialect.sqlDateTime(QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    };
+    for (const Mail &m : mails) {
+        const QString de = QString::fromLatin1(m.de);
+        sql << QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, ANEXO1, "
+                              "ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '%2', '%3', '%4', %5, '%6', '%7', '%8', '%9', '%10', "
+                              "'%10', '%11', '%11', %12)")
+                   .arg(padCode(de, 50), padCode(de.section(QLatin1Char('@'), 0, 0), 40), padCode(QString::fromLatin1(m.para), 250),
+                        blanks(40), when(m.enviado), padCode(QString::fromLatin1(m.copiaEsc), 250),
+                        padCode(QString::fromLatin1(m.copia), 250), padCode(QString::fromLatin1(m.assunto), 80))
+                   .arg(QString::fromLatin1(m.mensagem), blanks(150), blanks(10), when(m.entregue));
+    }
+    return sql;
+}
+
+// Each grid row as "kind|column 1|column 3|column 2".
+QStringList summary(const QList<QStringList> &rows)
+{
+    QStringList out;
+    for (const QStringList &r : rows)
+        out << r.at(0) + QLatin1Char('|') + r.at(1) + QLatin1Char('|') + r.at(3) + QLatin1Char('|') + r.at(2);
+    return out;
+}
+
+} // namespace
+
+class TestMailConsult : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetSession(); }
+    void cleanup() { m_db.reset(); }
+    void consult_data();
+    void consult();
+    void keysAndBody_data() { addBackendRows(); }
+    void keysAndBody();
+    void userWithoutAddress_data();
+    void userWithoutAddress();
+
+private:
+    bool open(const QString &backend);
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+bool TestMailConsult::open(const QString &backend)
+{
+    m_db = std::make_unique<TestDatabase>(backend);
+    if (!m_db->ok()) {
+        qWarning("%s", qPrintable(m_db->error()));
+        return false;
+    }
+    session().serverType = m_db->serverType();
+    return m_db->exec(consultFixture(currentDialect()));
+}
+
+void TestMailConsult::consult_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("enviadas");
+    QTest::addColumn<bool>("recebidas");
+    QTest::addColumn<QStringList>("period");     // inicial, horaInicio, final, horaFinal
+    QTest::addColumn<QStringList>("patterns");   // assunto, mensagem, de, para
+    QTest::addColumn<QStringList>("rows");
+
+    const QString delivered = QStringLiteral("EN|bia@grupo.example|01/12/2026 10:00|Fechamento");
+    const QString waiting = QStringLiteral("EN|ana@grupo.example|05/12/2026 09:30|Fechamento de novembro");
+    const QString received = QStringLiteral("RE|ana@grupo.example|03/12/2026 08:00|Re: Fechamento");
+    const QStringList none{"", "", "", ""};
+    for (const QString &b : availableBackends()) {
+        auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, name))) << b; };
+        // Newest first; the waiting message shows when it was sent; the user's address is found
+        // in the middle of a Cc list in another letter case.
+        row("both kinds") << true << true << none << none << QStringList{waiting, received, delivered};
+        row("received only") << false << true << none << none << QStringList{received};
+        row("sent only") << true << false << none << none << QStringList{waiting, delivered};
+        // Delivered mail matches the recipients on PARA only, waiting mail on PARA, COPIA and COPIAESC.
+        row("recipient in blind copy") << true << false << none << QStringList{"", "", "", "gerente%"} << QStringList{waiting};
+        row("recipient in Para") << true << false << none << QStringList{"", "", "", "BIA@grupo.example"} << QStringList{delivered};
+        row("subject without wildcard") << true << true << none << QStringList{"fechamento", "", "", ""} << QStringList{delivered};
+        row("subject prefix") << true << true << none << QStringList{"FECHAMENTO%", "", "", ""} << QStringList{waiting, delivered};
+        row("text pattern") << true << true << none << QStringList{"", "%RECEBIDO%", "", ""} << QStringList{received};
+        row("sender pattern") << true << true << none << QStringList{"", "", "cid%", ""} << QStringList{waiting, delivered};
+        row("period by days") << true << true << QStringList{"02122026", "", "04122026", ""} << none << QStringList{received};
+        row("period within a minute") << true << true << QStringList{"03122026", "0800", "03122026", "0800"} << none
+                                      << QStringList{received};
+        row("from a date") << true << true << QStringList{"04122026", "", "", ""} << none << QStringList{waiting};
+    }
+}
+
+void TestMailConsult::consult()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, enviadas);
+    QFETCH(bool, recebidas);
+    QFETCH(QStringList, period);
+    QFETCH(QStringList, patterns);
+    QFETCH(QStringList, rows);
+    QVERIFY(open(backend));
+    MailConsultFilters f;
+    f.enviadas = enviadas;
+    f.recebidas = recebidas;
+    f.inicial = period.at(0);
+    f.horaInicio = period.at(1);
+    f.final = period.at(2);
+    f.horaFinal = period.at(3);
+    f.assunto = patterns.at(0);
+    f.mensagem = patterns.at(1);
+    f.de = patterns.at(2);
+    f.para = patterns.at(3);
+    const MailConsultCheck check = checkMailConsult(f);
+    QVERIFY2(check.ok, qPrintable(check.message));
+    const MailConsultResult result = runMailConsult(check.filters, QStringLiteral("DEMO"));
+    QVERIFY2(!result.error, qPrintable(result.error.description));
+    QCOMPARE(summary(result.rows), rows);
+}
+
+void TestMailConsult::keysAndBody()
+{
+    QFETCH(QString, backend);
+    QVERIFY(open(backend));
+    MailConsultFilters f;
+    const MailConsultResult result = runMailConsult(f, QStringLiteral("DEMO"));
+    QCOMPARE(result.rows.size(), 3);
+    QStringList bodies;
+    for (const QStringList &row : result.rows) {
+        QCOMPARE(row.size(), MailGridColumns);
+        RecordSet rs = db().query(messageBodySql(row, session().serverType));
+        QVERIFY2(rs.ok(), qPrintable(rs.error().description));
+        QVERIFY(!rs.eof());
+        bodies << rs.text(QStringLiteral("OBSERVACAO"));
+    }
+    // The waiting message is found through "DATAEFE IS NULL".
+    QCOMPARE(bodies, (QStringList{QStringLiteral("Corpo na fila\nsegunda linha"), QStringLiteral("Corpo recebido"),
+                                  QStringLiteral("Corpo entregue")}));
+    QCOMPARE(result.rows.at(0).at(MailDeliveredColumn), QStringLiteral("00000000000000"));
+    QCOMPARE(result.rows.at(1).at(MailDeliveredColumn), QStringLiteral("03122026080005"));
+    QCOMPARE(result.rows.at(1).at(MailSortKeyColumn), QStringLiteral("202612030800"));
+    // The sender in column 11 in both kinds; the blind copies in 19.
+    QCOMPARE(result.rows.at(0).at(11).trimmed(), QStringLiteral("demo@grupo.example"));
+    QCOMPARE(result.rows.at(1).at(11).trimmed(), QStringLiteral("ana@grupo.example"));
+    QCOMPARE(result.rows.at(0).at(19).trimmed(), QStringLiteral("gerente@grupo.example"));
+}
+
+void TestMailConsult::userWithoutAddress_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("matricula");
+    for (const QString &b : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(b, "no user row"))) << b << "NINGUEM";
+        // A blank address would match every message as received.
+        QTest::newRow(qPrintable(backendRowName(b, "blank address"))) << b << "SEMMAIL";
+    }
+}
+
+void TestMailConsult::userWithoutAddress()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, matricula);
+    QVERIFY(open(backend));
+    const MailConsultResult result = runMailConsult(MailConsultFilters(), matricula);
+    QVERIFY(result.noAddress);
+    QVERIFY(result.rows.isEmpty());
+    QCOMPARE(noUserAddressText(), QStringLiteral("Não existe e-mail cadastrado para o usuário"));
+}
+
+GTR_TEST_MAIN(TestMailConsult)
+#include "tst_mailconsult.moc"

@@ -1,0 +1,609 @@
+#include "DbSession.h"
+#include "DemoData.h"
+#include "DesktopServices.h"
+#include "MailReport.h"
+#include "MailScreens.h"
+#include "Prompter.h"
+#include "Relayout.h"
+#include "ScreenChecks.h"
+#include "SessionContext.h"
+#include "SqlText.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "WidgetReportWriter.h"
+#include "frmConEMLGer.h"
+#include "frmConsTextoVarEm.h"
+#include "frmMovEMLCx.h"
+#include "frmMovEMLEn.h"
+#include "mdiMain.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+using namespace gtr;
+using namespace gtr::test;
+
+namespace {
+
+QLineEdit *edit(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QString::fromUtf8(name)); }
+QPlainTextEdit *text(QWidget *w, const char *name) { return w->findChild<QPlainTextEdit *>(QString::fromUtf8(name)); }
+QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QString::fromUtf8(name)); }
+QCheckBox *check(QWidget *w, const char *name) { return w->findChild<QCheckBox *>(QString::fromUtf8(name)); }
+QTableWidget *grid(QWidget *w) { return w->findChild<QTableWidget *>(QStringLiteral("grdconsulta")); }
+
+bool showActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+QString focusName()
+{
+    QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+QString cell(QTableWidget *g, int row, int column)
+{
+    const QTableWidgetItem *item = g->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString user(const char *code) { return padCode(QString::fromLatin1(code), 15); }
+
+QStringList usersFixture()
+{
+    auto row = [](const char *code, const char *name, const char *email) {
+        return QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_EMAIL) VALUES ('%1', '%2', '%3')")
+            .arg(user(code), padCode(QString::fromUtf8(name), 40), padCode(QString::fromLatin1(email), 50));
+    };
+    return {row("ANA", "Ana Souza", "ana@grupo.example"), row("BIA", "Beatriz Lima", "bia@grupo.example"),
+            row("SEMMAIL", "Sem Endereço", "")};
+}
+
+} // namespace
+
+class TestMailScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
+    void cleanupTestCase() { SetLayoutScreenSize(QSize()); }
+    void init();
+    void cleanup();
+
+    void senderIdentified_data();
+    void senderIdentified();
+    void composeAndSend();
+    void refusalsKeepTheFocus_data();
+    void refusalsKeepTheFocus();
+    void attachmentDialog_data();
+    void attachmentDialog();
+    void addressBook();
+    void addressBookWithoutContacts();
+    void consultKindsAndChecks();
+    void consultDoubleClick();
+    void consultSorting();
+    void printsToPdf();
+    void closingDuringPrint();
+    void captureOnVirtualDisplay();
+
+private:
+    void useUser(const char *code);
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScopedDesktopServices<>> m_services;
+};
+
+void TestMailScreens::init()
+{
+    resetSession();
+    m_services = std::make_unique<ScopedDesktopServices<>>();
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(m_db->exec(usersFixture()));
+    useUser("ANA");
+}
+
+void TestMailScreens::cleanup()
+{
+    m_db.reset();
+    m_services.reset();
+}
+
+void TestMailScreens::useUser(const char *code)
+{
+    session().matricula = user(code);
+    session().codigoEmp = QStringLiteral("01");
+    session().empresaNome = QStringLiteral("Grupo Alfa Comércio");
+    session().empresaNomeAbrev = QStringLiteral("ALFA");
+    session().serverType = m_db->serverType();
+}
+
+void TestMailScreens::senderIdentified_data()
+{
+    QTest::addColumn<QString>("matricula");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("canSend");
+    QTest::newRow("with address") << "ANA" << QStringList{} << true;
+    QTest::newRow("blank address") << "SEMMAIL" << QStringList{"Usuário não possui e-mail cadastrado no sistema."} << false;
+    QTest::newRow("no user row") << "NINGUEM" << QStringList{"Usuário não esta cadastrado no sistema."} << false;
+}
+
+void TestMailScreens::senderIdentified()
+{
+    QFETCH(QString, matricula);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, canSend);
+    useUser(matricula.toLatin1().constData());
+    ScopedRecordingPrompter prompter;
+    frmMovEMLEn w;
+    for (const char *name : {"cmdAlterar", "cmdPara", "cmdCC", "cmdCCo"})
+        QVERIFY(!button(&w, name)->isEnabled());
+    QVERIFY(showActive(w));
+    edit(&w, "txtPara")->setFocus();
+    QTRY_COMPARE(focusName(), QStringLiteral("txtPara"));
+    QCOMPARE(prompter->texts(), messages);
+    for (const char *name : {"cmdAlterar", "cmdPara", "cmdCC", "cmdCCo"})
+        QCOMPARE(button(&w, name)->isEnabled(), canSend);
+    QVERIFY(w.windowTitle().startsWith(QStringLiteral("Envio de E-mails - ") + matricula + QStringLiteral(" (Grupo Alfa Comércio) - ")));
+    // Typing is allowed; sending is not.
+    edit(&w, "txtPara")->setText(QStringLiteral("bia@grupo.example"));
+    edit(&w, "txtAssunto")->setText(QStringLiteral("A"));
+    text(&w, "txtMensagem")->setPlainText(QStringLiteral("M"));
+    QCOMPARE(w.Enviar(), canSend);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML")), canSend ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(cutTexts(&w), QStringList());
+    if (canSend)
+        QVERIFY(!saveScreenshot(&w, QStringLiteral("frmMovEMLEn")).isEmpty());
+}
+
+void TestMailScreens::composeAndSend()
+{
+    ScopedRecordingPrompter prompter;
+    frmMovEMLEn w;
+    QVERIFY(showActive(w));
+    QLineEdit *para = edit(&w, "txtPara");
+    para->setFocus();
+    QTRY_VERIFY(button(&w, "cmdAlterar")->isEnabled());
+    QCOMPARE(edit(&w, "xUsuario")->text().trimmed(), QStringLiteral("ana@grupo.example"));
+    QTest::keyClicks(para, QStringLiteral("bia@grupo.example"));
+    QTest::keyClick(para, Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtCC"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtCCo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtAssunto"));
+    // Apostrophes become blanks when the field is left.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Resultado d'agua"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtMensagem"));
+    QCOMPARE(edit(&w, "txtAssunto")->text(), QStringLiteral("Resultado d agua"));
+    // Enter adds the line feed at the end of the text, wherever the caret is.
+    QPlainTextEdit *mensagem = text(&w, "txtMensagem");
+    QTest::keyClicks(mensagem, QStringLiteral("Bom dia"));
+    mensagem->moveCursor(QTextCursor::Start);
+    QTest::keyClick(mensagem, Qt::Key_Return);
+    QTest::keyClicks(mensagem, QStringLiteral("Segue"));
+    QCOMPARE(mensagem->toPlainText(), QStringLiteral("Bom dia\nSegue"));
+    QCOMPARE(focusName(), QStringLiteral("txtMensagem"));
+    check(&w, "chkComCopia")->setChecked(true);
+    QTest::mouseClick(button(&w, "cmdAlterar"), Qt::LeftButton);
+    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE DATAEFE IS NULL")), QStringLiteral("1"));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT MENSAGEM FROM GRLAEVML")), QStringLiteral("Bom dia\nSegue"));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COPIA FROM GRLAEVML")), QStringLiteral("ana@grupo.example").leftJustified(250));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT ASSUNTO FROM GRLAEVML")), QStringLiteral("Resultado d agua").leftJustified(80));
+    // Cleared as by "&Limpar", "Com Copia" kept, the sender identified again in txtPara.
+    QCOMPARE(para->text(), QString());
+    QCOMPARE(mensagem->toPlainText(), QString());
+    QVERIFY(check(&w, "chkComCopia")->isChecked());
+    QTRY_COMPARE(focusName(), QStringLiteral("txtPara"));
+    QVERIFY(button(&w, "cmdAlterar")->isEnabled());
+}
+
+void TestMailScreens::refusalsKeepTheFocus_data()
+{
+    QTest::addColumn<QString>("para");
+    QTest::addColumn<QString>("cc");
+    QTest::addColumn<QString>("assunto");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no recipient") << "" << "" << "A"
+                                  << "E-mail para envio inválido, favor informar alguma das opções (Para,Cc,Copia Oculta)" << "txtPara";
+    QTest::newRow("apostrophes only") << "b@x" << "" << "'''" << "Assunto inválido." << "txtAssunto";
+    QTest::newRow("Com Copia over 250") << "b@x" << QString(240, QLatin1Char('c')) << "A"
+                                        << "Com Copia: o seu e-mail não cabe na lista Cc (até 250 caracteres). Reduza a lista Cc ou "
+                                           "desmarque Com Copia."
+                                        << "txtCC";
+}
+
+void TestMailScreens::refusalsKeepTheFocus()
+{
+    QFETCH(QString, para);
+    QFETCH(QString, cc);
+    QFETCH(QString, assunto);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    ScopedRecordingPrompter prompter;
+    frmMovEMLEn w;
+    QVERIFY(showActive(w));
+    edit(&w, "txtPara")->setFocus();
+    QTRY_VERIFY(button(&w, "cmdAlterar")->isEnabled());
+    edit(&w, "txtPara")->setText(para);
+    edit(&w, "txtCC")->setText(cc);
+    edit(&w, "txtAssunto")->setText(assunto);
+    text(&w, "txtMensagem")->setPlainText(QStringLiteral("M"));
+    check(&w, "chkComCopia")->setChecked(true);
+    QVERIFY(!w.Enviar());
+    QCOMPARE(prompter->texts(), QStringList{message});
+    QTRY_COMPARE(focusName(), focus);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML")), QStringLiteral("0"));
+    QVERIFY(button(&w, "cmdLimpar")->isEnabled() && button(&w, "cmdFim")->isEnabled());
+    // The typed Cc list stays as it was, for the user to shorten.
+    if (focus == QLatin1String("txtCC"))
+        QCOMPARE(edit(&w, "txtCC")->text(), cc);
+}
+
+void TestMailScreens::attachmentDialog_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("folder exists") << true << QStringList{"<arquivo>"};
+    QTest::newRow("folder missing") << false << QStringList{"Diretório de anexo inválido. Verifique e corrija", "<arquivo>"};
+}
+
+void TestMailScreens::attachmentDialog()
+{
+    QFETCH(bool, folderExists);
+    QFETCH(QStringList, messages);
+    QTemporaryDir dir;
+    const QString folder = folderExists ? dir.path() : dir.filePath(QStringLiteral("nao-existe"));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO PARAMIMPEMAIL (LocalEmail, LocalAnexo) VALUES ('%1', '%2')")
+                           .arg(padCode(folder, 150), padCode(QStringLiteral("/outra"), 150))));
+    ScopedRecordingPrompter prompter;
+    prompter->fileAnswers << FileChoice{QStringLiteral("/home/ana/d'água/relatório.txt"), QStringLiteral("Arquivos Texto (*.txt)")}
+                          << FileChoice{};
+    frmMovEMLEn w;
+    QVERIFY(showActive(w));
+    QLineEdit *anexo = edit(&w, "txtAnexo");
+    QTest::mouseClick(anexo, Qt::LeftButton);
+    QCOMPARE(prompter->texts(), messages);
+    QCOMPARE(prompter->fileRequests.size(), 1);
+    QCOMPARE(prompter->fileRequests.first().folder, folderExists ? folder : QString());
+    QCOMPARE(prompter->fileRequests.first().filters.first(), QStringLiteral("Arquivos Texto (*.txt)"));
+    QCOMPARE(anexo->text(), QStringLiteral("\"/home/ana/d'água/relatório.txt\""));
+    // A cancelled dialog leaves the second field as it was.
+    edit(&w, "txtAnexo1")->setText(QStringLiteral("antes"));
+    QTest::mouseClick(edit(&w, "txtAnexo1"), Qt::LeftButton);
+    QCOMPARE(prompter->fileRequests.last().folder, QString());   // "/outra" does not exist
+    QCOMPARE(edit(&w, "txtAnexo1")->text(), QStringLiteral("antes"));
+}
+
+void TestMailScreens::addressBook()
+{
+    ScopedRecordingPrompter prompter;
+    frmMovEMLEn w;
+    QVERIFY(showActive(w));
+    edit(&w, "txtPara")->setFocus();
+    QTRY_VERIFY(button(&w, "cmdPara")->isEnabled());
+    // What the user typed before opening the book is kept.
+    edit(&w, "txtCCo")->setText(QStringLiteral("typed@grupo.example"));
+    QTest::mouseClick(button(&w, "cmdCC"), Qt::LeftButton);
+    frmMovEMLCx *book = w.addressBook();
+    QVERIFY(book);
+    QVERIFY(!w.isEnabled());
+    QVERIFY(QTest::qWaitForWindowExposed(book));
+    QCOMPARE(book->windowTitle(), QStringLiteral("Catalogo de Endereços"));
+    QTableWidget *g = grid(book);
+    QCOMPARE(g->rowCount(), 2);   // the blank address is left out
+    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Endereço"));
+    // Sorting by name, descending on the second click.
+    g->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(cell(g, 0, 0), QStringLiteral("Ana Souza"));
+    g->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(cell(g, 0, 0), QStringLiteral("Beatriz Lima"));
+    g->setCurrentCell(0, 0);
+    QTest::mouseClick(button(book, "cmdPara"), Qt::LeftButton);
+    QTest::mouseClick(button(book, "cmdPara"), Qt::LeftButton);
+    g->setCurrentCell(1, 0);
+    QTest::mouseClick(button(book, "cmdCC"), Qt::LeftButton);
+    QCOMPARE(book->recipients(), (QStringList{"bia@grupo.example;bia@grupo.example", "ana@grupo.example", "typed@grupo.example"}));
+    QCOMPARE(cutTexts(book), QStringList());
+    QVERIFY(!saveScreenshot(book, QStringLiteral("frmMovEMLCx")).isEmpty());
+    QTest::mouseClick(button(book, "cmdFim"), Qt::LeftButton);
+    QTRY_VERIFY(!w.addressBook());
+    QVERIFY(w.isEnabled());
+    QCOMPARE(edit(&w, "txtPara")->text(), QStringLiteral("bia@grupo.example;bia@grupo.example"));
+    QCOMPARE(edit(&w, "txtCC")->text(), QStringLiteral("ana@grupo.example"));
+    QCOMPARE(edit(&w, "txtCCo")->text(), QStringLiteral("typed@grupo.example"));
+    QTRY_COMPARE(focusName(), QStringLiteral("cmdAlterar"));
+
+    // "&Limpar" empties the book's lists, and leaving then empties the screen's.
+    QTest::mouseClick(button(&w, "cmdCCo"), Qt::LeftButton);
+    QVERIFY(w.addressBook());
+    QTest::mouseClick(button(w.addressBook(), "cmdLimpar"), Qt::LeftButton);
+    QTest::mouseClick(button(w.addressBook(), "cmdFim"), Qt::LeftButton);
+    QTRY_VERIFY(!w.addressBook());
+    QCOMPARE(w.recipients(), (QStringList{"", "", ""}));
+}
+
+void TestMailScreens::addressBookWithoutContacts()
+{
+    // A sending screen whose sender has no address: only "Sem Contatos", nothing to transfer.
+    useUser("SEMMAIL");
+    ScopedRecordingPrompter prompter;
+    frmMovEMLEn sender;
+    frmMovEMLCx book(&sender);
+    QVERIFY(showActive(book));
+    QCOMPARE(grid(&book)->rowCount(), 1);
+    QCOMPARE(cell(grid(&book), 0, 0), QStringLiteral("Sem Contatos"));
+    for (const char *name : {"cmdPara", "cmdCC", "cmdCCo"})
+        QVERIFY(!button(&book, name)->isEnabled());
+    book.transfer(0);
+    QCOMPARE(book.recipients().first(), QString());
+}
+
+void TestMailScreens::consultKindsAndChecks()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, "
+                                      "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', 'Bia', '%2', '', '2026-12-01 10:00:00', "
+                                      "'', '', 'Resultados', 'Corpo', '', '', '', '', '2026-12-01 10:05:00')")
+                           .arg(padCode(QStringLiteral("bia@grupo.example"), 50), padCode(QStringLiteral("ana@grupo.example"), 250))));
+    ScopedRecordingPrompter prompter;
+    frmConEMLGer w;
+    QVERIFY(showActive(w));
+    QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
+    QVERIFY(w.windowTitle().startsWith(QStringLiteral("Consulta e-mails Enviados/Recebidos - ANA (Grupo Alfa Comércio) - ")));
+    int statements = 0;
+    db().setStatementObserver([&statements](const QString &) { ++statements; });
+    // A tick runs the consult while "&Consultar" is enabled: received only.
+    check(&w, "chkConcluido(0)")->click();
+    QVERIFY(statements > 0);
+    QTableWidget *g = grid(&w);
+    QCOMPARE(g->rowCount(), 1);
+    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("De"));
+    QCOMPARE(cell(g, 0, 0), QStringLiteral("RE"));
+    QCOMPARE(cell(g, 0, 3), QStringLiteral("01/12/2026 10:05"));
+    QVERIFY(button(&w, "cmdImprimir")->isEnabled());
+    // Both kinds unticked: refused before any statement, nothing ticked back.
+    statements = 0;
+    check(&w, "chkConcluido(1)")->click();
+    QCOMPARE(prompter->texts(), QStringList{"Pelo menos um status de email deverá ser escolhido"});
+    QVERIFY(!w.Consultar());
+    QCOMPARE(statements, 0);
+    QVERIFY(!check(&w, "chkConcluido(0)")->isChecked() && !check(&w, "chkConcluido(1)")->isChecked());
+
+    // The time checks on Enter.
+    prompter->entries.clear();
+    edit(&w, "txtHoraInicio")->setFocus();
+    edit(&w, "txtHoraInicio")->setText(QStringLiteral("0830"));
+    QTest::keyClick(edit(&w, "txtHoraInicio"), Qt::Key_Return);
+    QCOMPARE(prompter->texts(), QStringList{"Para informar a hora deverá ser informada a data. Corrija e tente novamente."});
+    QCOMPARE(focusName(), QStringLiteral("txtHoraInicio"));
+    db().setStatementObserver({});
+    edit(&w, "txtHoraInicio")->clear();
+    prompter->entries.clear();
+
+    check(&w, "chkConcluido(0)")->click();   // sent only: nothing sent by the user
+    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Para"));
+    QCOMPARE(g->rowCount(), 1);
+    QCOMPARE(cell(g, 0, 0), QString());
+    QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
+    check(&w, "chkConcluido(1)")->click();   // both
+    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("De/Para"));
+    QCOMPARE(g->horizontalHeaderItem(3)->text(), QStringLiteral("Enviado/Recebido em"));
+    QCOMPARE(cell(g, 0, 0), QStringLiteral("RE"));
+    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(cutTexts(&w), QStringList());
+    QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConEMLGer")).isEmpty());
+
+    w.Limpar();
+    QVERIFY(!g->isVisible());
+    QVERIFY(check(&w, "chkConcluido(0)")->isChecked() && check(&w, "chkConcluido(1)")->isChecked());
+    QCOMPARE(prompter->texts(), QStringList());
+}
+
+void TestMailScreens::consultDoubleClick()
+{
+    QTemporaryDir dir;
+    const QString present = dir.filePath(QStringLiteral("relatório.txt"));
+    QFile file(present);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString missing = dir.filePath(QStringLiteral("sumiu.txt"));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, "
+                                      "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', '%2', '', '2026-12-01 10:00:00', "
+                                      "'', '', 'Com anexos', 'Corpo na fila', '%3', '%4', '', '', NULL)")
+                           .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("bia@grupo.example"), 250),
+                                padCode(quotedAttachment(present), 150), padCode(quotedAttachment(missing), 150))));
+    ScopedRecordingPrompter prompter;
+    (**m_services).documentAnswers << true;
+    frmConEMLGer w;
+    QVERIFY(showActive(w));
+    QVERIFY(w.Consultar());
+    QCOMPARE(cell(grid(&w), 0, 3), QStringLiteral("01/12/2026 10:00"));
+    w.openCell(0, 8);
+    QCOMPARE((**m_services).callsOf(QStringLiteral("openDocument")), QList<QStringList>{{QUrl::fromLocalFile(present).toString()}});
+    QCOMPARE(prompter->texts(), QStringList());
+    w.openCell(0, 9);
+    QCOMPARE(prompter->texts(), QStringList{"Anexo do email se encontra em local inválido, verifique e corrija."});
+    QCOMPARE((**m_services).count(QStringLiteral("openDocument")), 1);
+
+    // Any other column shows the text; the message still waiting is found through its empty delivery date.
+    QString caption;
+    QString body;
+    whenModalOpen<frmConsTextoVarEm>([&](frmConsTextoVarEm *viewer) {
+        caption = viewer->windowTitle();
+        body = viewer->text();
+    });
+    emit grid(&w)->cellDoubleClicked(0, 2);
+    QCOMPARE(caption, QStringLiteral("Consulte o corpo da mensagem"));
+    QCOMPARE(body, QStringLiteral("Corpo na fila"));
+    QVERIFY(handOff().lookupSql.contains(QStringLiteral("DATAEFE IS NULL")));
+}
+
+void TestMailScreens::consultSorting()
+{
+    // Read as text, 02/01/2027 sorts before 31/12/2026; the date column sorts by time.
+    const char *rows[][2] = {{"Beta", "2026-12-31 09:00:00"}, {"alfa", "2027-01-02 08:00:00"}, {"Gama", "2026-12-30 10:00:00"}};
+    for (const auto &r : rows)
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, "
+                                          "MENSAGEM, ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', 'x@x', '', '%2', '', '', "
+                                          "'%3', 'Corpo', '', '', '', '', NULL)")
+                               .arg(padCode(QStringLiteral("ana@grupo.example"), 50), QString::fromLatin1(r[1]), QString::fromLatin1(r[0]))));
+    ScopedRecordingPrompter prompter;
+    frmConEMLGer w;
+    QVERIFY(showActive(w));
+    QVERIFY(w.Consultar());
+    QTableWidget *g = grid(&w);
+    auto subjects = [g] {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << cell(g, r, 2);
+        return out;
+    };
+    QCOMPARE(subjects(), (QStringList{"alfa", "Beta", "Gama"}));   // newest first
+    g->horizontalHeader()->sectionClicked(3);
+    QCOMPARE(subjects(), (QStringList{"Gama", "Beta", "alfa"}));
+    g->horizontalHeader()->sectionClicked(3);
+    QCOMPARE(subjects(), (QStringList{"alfa", "Beta", "Gama"}));
+    // Other columns as case-sensitive text, the order flag shared: ascending again.
+    g->horizontalHeader()->sectionClicked(2);
+    QCOMPARE(subjects(), (QStringList{"Beta", "Gama", "alfa"}));
+}
+
+void TestMailScreens::printsToPdf()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // A message to 200 characters of addresses prints them on lines of 70, 70 and 60.
+    QString addresses;
+    for (int i = 0; addresses.size() < 200; ++i)
+        addresses += QStringLiteral("u%1@grupo.example;").arg(i, 3, 10, QLatin1Char('0'));
+    addresses.truncate(200);
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, "
+                                      "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', '%2', '', '2026-12-01 10:00:00', "
+                                      "'', '', 'Para todos', 'Corpo', '', '', '', '', '2026-12-01 10:02:00')")
+                           .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(addresses, 250))));
+    ScopedRecordingPrompter prompter;
+    frmConEMLGer w;
+    QVERIFY(showActive(w));
+    QVERIFY(w.Consultar());
+    QTemporaryDir dir;
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfFile = dir.filePath(QStringLiteral("emails.pdf"));
+    choice.landscape = true;
+    prompter->printAnswers << choice;
+    QVERIFY(w.Imprimir());
+    const QStringList lines = pdfText(choice.pdfFile).split(QLatin1Char('\n'));
+    QStringList wrapped;
+    for (const QString &line : lines)
+        if (line.contains(QStringLiteral("@grupo.example")))
+            wrapped << line.simplified();
+    QCOMPARE(wrapped.size(), 3);
+    QCOMPARE(wrapped.at(0), QStringLiteral("EN ") + addresses.left(70) + QStringLiteral(" Para todos"));
+    QCOMPARE(wrapped.at(1), addresses.mid(70, 70));
+    QCOMPARE(wrapped.at(2), addresses.mid(140, 60));
+    QVERIFY(lines.join(QLatin1Char(' ')).simplified().contains(QStringLiteral("E-MAILS ENVIADOS E RECEBIDOS")));
+    const QString shot = saveScreenshot(&w, QStringLiteral("frmConEMLGer-impressao"));
+    QVERIFY(!shot.isEmpty());
+    const QString kept = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConEMLGer.pdf");
+    QFile::remove(kept);
+    QVERIFY(QFile::copy(choice.pdfFile, kept));
+}
+
+void TestMailScreens::closingDuringPrint()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, "
+                                          "MENSAGEM, ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', '%2', '', "
+                                          "'2026-12-0%3 10:00:00', '', '', 'Mensagem %3', 'Corpo', '', '', '', '', NULL)")
+                               .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("bia@x"), 250))
+                               .arg(i + 1)));
+    ScopedRecordingPrompter prompter;
+    QPointer<frmConEMLGer> w = new frmConEMLGer;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QVERIFY(showActive(*w));
+    QVERIFY(w->Consultar());
+    QTemporaryDir dir;
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfFile = dir.filePath(QStringLiteral("interrompido.pdf"));
+    choice.landscape = true;
+    prompter->printAnswers << choice;
+    // The close arrives while the report is being laid out.
+    QTimer::singleShot(0, w, [w] { w->close(); });
+    QVERIFY(w->Imprimir());
+    QTRY_VERIFY(!w);
+    const QString text = pdfText(choice.pdfFile);
+    QVERIFY(text.contains(mailReportInterruptedLine()));
+    QVERIFY(!text.contains(QStringLiteral("Mensagem 1")));   // the oldest, last in the list, was not printed
+}
+
+void TestMailScreens::captureOnVirtualDisplay()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
+    QVERIFY(!generateDemoData(db(), currentDialect(), 1));
+    useUser("DEMO");
+    session().resAjustada = QStringLiteral("N");
+    registerMailScreens();
+    ScopedRecordingPrompter prompter;
+    mdiMain window;
+    window.setGeometry(0, 0, 1280, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *compose = qobject_cast<frmMovEMLEn *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
+    QVERIFY(compose);
+    compose->parentWidget()->move(20, 20);
+    window.activateWindow();
+    QTest::qWaitForWindowActive(&window, 2000);
+    edit(compose, "txtPara")->setFocus();
+    QTRY_VERIFY(button(compose, "cmdAlterar")->isEnabled());
+    edit(compose, "txtPara")->setText(QStringLiteral("gerente@grupo.example"));
+    edit(compose, "txtAssunto")->setText(QStringLiteral("Rateio de dezembro conferido"));
+    text(compose, "txtMensagem")->setPlainText(QStringLiteral("Gabriela,\no rateio de dezembro foi conferido.\nAbraço"));
+    check(compose, "chkComCopia")->setChecked(true);
+    QTest::qWait(300); // let the X server paint before the picture is taken
+    QVERIFY(!saveScreenshot(&window, QStringLiteral("mail_compose")).isEmpty());
+    QVERIFY(compose->Enviar());
+    auto *consult = qobject_cast<frmConEMLGer *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
+    QVERIFY(consult);
+    consult->parentWidget()->move(40, 60);
+    edit(consult, "txtAssunto")->setText(QStringLiteral("rateio%"));
+    QVERIFY(consult->Consultar());
+    QCOMPARE(cell(grid(consult), 0, 2), QStringLiteral("Rateio de dezembro conferido"));
+    QCOMPARE(cutTexts(consult), QStringList());
+    QTest::qWait(300);
+    QVERIFY(!saveScreenshot(&window, QStringLiteral("mail_consult")).isEmpty());
+    QCOMPARE(prompter->texts(), QStringList());
+}
+
+GTR_TEST_MAIN(TestMailScreens)
+#include "tst_mailscreens.moc"
