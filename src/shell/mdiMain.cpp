@@ -249,11 +249,11 @@ QWidget *mdiMain::openScreen(const QString &menuName)
     if (auto *s = qobject_cast<Screen *>(screen); s && s->helpTopic().isEmpty() && item && item->helpContext)
         s->setHelpTopic(HelpTopicForContext(item->helpContext));
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    // A screen placed by a layout keeps the room its texts need: inside a child window nothing
-    // else stops the window from squeezing it (fonts scaled to the resolution, totals filled in).
-    if (QLayout *layout = screen->layout())
-        layout->setSizeConstraint(QLayout::SetMinimumSize);
     QMdiSubWindow *sub = m_area->addSubWindow(screen);
+    // A screen placed by a layout keeps the room its texts need: the child window grows with it
+    // (fonts scaled to the resolution, totals filled in) instead of squeezing or cutting it.
+    if (screen->layout() && sub->layout())
+        sub->layout()->setSizeConstraint(QLayout::SetMinimumSize);
     m_open.insert(menuName, screen);
     QPointer<QAction> guardedEntry(entry);
     connect(screen, &QObject::destroyed, this, [this, menuName, guardedEntry] {

@@ -475,6 +475,11 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTRY_COMPARE(cutTexts(w), QStringList());
         QVERIFY(w->width() >= w->minimumSizeHint().width());
+        // The whole screen inside its child window: nothing, buttons included, out of reach.
+        auto *sub = qobject_cast<QWidget *>(w->parent());
+        QVERIFY(sub);
+        QVERIFY2(sub->contentsRect().contains(w->geometry()),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(w->width()).arg(w->height()).arg(sub->width()).arg(sub->height())));
     }
     mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), {});
     SetLayoutScreenSize(QSize());
