@@ -132,9 +132,10 @@ private Q_SLOTS:
     void expenseRulesCompletedAndChanged();
     void bothCalculationsOverTheDemoRange();
     void monthlyResultsSaldoAndDetalhado();
+    // The documents behind a figure and the chart go here, on the consult left open.
     void printToPdf();
     void exportDelimitedAndFixedWidth();
-    // Later steps (documents and chart, mail) go between these and the way out.
+    // Mail goes here: the last step leaves the main window.
     void backToLoginAndExit();
 
 private:
@@ -414,16 +415,20 @@ void TestJourney::expenseRulesCompletedAndChanged()
     QString logShot;
     whenModalOpen<frmGridLogGTP>([&](frmGridLogGTP *log) {
         QTableWidget *g = log->grid();
-        for (int r = 0; r < g->rowCount() && r < 3; ++r)
-            operations << QStringList{g->item(r, 2) ? g->item(r, 2)->text().trimmed() : QString(),
-                                      g->item(r, 4) ? g->item(r, 4)->text().trimmed() : QString()}
-                              .join(QLatin1Char('|'));
+        for (int r = 0; r < g->rowCount() && r < 3; ++r) {
+            QStringList cells;
+            for (int c : {2, 4, 5, 6})
+                cells << (g->item(r, c) ? g->item(r, c)->text().trimmed() : QString());
+            operations << cells.join(QLatin1Char('|'));
+        }
         logShot = shootScreen(QStringLiteral("rules-with-log"));
         QTest::keyClick(log, Qt::Key_Escape);
     });
     QTest::mouseClick(child<QPushButton>(screen, "cmdLog"), Qt::LeftButton);
     QVERIFY(!logShot.isEmpty());
-    QCOMPARE(operations.size(), 3);
+    // Changes within one second may come in either order.
+    operations.sort();
+    QCOMPARE(operations, (QStringList{"LOGISTICA|ALTERACAO|25,00|20,00", "LOGISTICA|INCLUSÃO||25,00", "PRODUCAO|ALTERACAO|35,00|40,00"}));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE CodigoEmp = '01' AND AplicacaoOri = '%1' AND CategoriaOri = '11'"
                                   " AND CodigoMatricula = '%2' AND Tipo = 'D'")
                        .arg(padCode(QStringLiteral("ADM"), 15), padCode(QStringLiteral("DEMO"), 15))),
