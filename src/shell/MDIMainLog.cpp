@@ -9,6 +9,7 @@
 #include "ReferenceLookups.h"
 #include "ScreenConventions.h"
 #include "SessionContext.h"
+#include "mdiMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -498,7 +500,12 @@ void MDIMainLog::unload(int exitCode)
     m_unloading = true;
     {
         BusyPointer busy;
-        // Ending here after "&Voltar" unloads the main window too: its connection row goes with it.
+        // Ending here after "&Voltar" unloads the main window too: its screens close while the
+        // database is still open (the results' temporary view is dropped as they close), and its
+        // connection row goes with it.
+        if (m_mainWindowShown)
+            if (mdiMain *main = mdiMain::current())
+                main->workArea()->closeAllSubWindows();
         if (m_mainWindowShown && db().isOpen())
             DeleteConnection();
         if (m_openedHere)

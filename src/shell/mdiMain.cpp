@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -104,6 +105,26 @@ void mdiMain::registerScreen(const QString &menuName, ScreenFactory factory)
 }
 
 void mdiMain::registerAction(const QString &menuName, MenuAction action) { menuActions().insert(menuName, std::move(action)); }
+
+QStringList mdiMain::registeredScreens()
+{
+    QStringList names;
+    for (auto it = screenFactories().cbegin(); it != screenFactories().cend(); ++it)
+        if (it.value())
+            names << it.key();
+    names.sort();
+    return names;
+}
+
+QStringList mdiMain::registeredActions()
+{
+    QStringList names;
+    for (auto it = menuActions().cbegin(); it != menuActions().cend(); ++it)
+        if (it.value())
+            names << it.key();
+    names.sort();
+    return names;
+}
 
 mdiMain *mdiMain::current() { return currentMainWindow(); }
 
@@ -229,6 +250,10 @@ QWidget *mdiMain::openScreen(const QString &menuName)
         s->setHelpTopic(HelpTopicForContext(item->helpContext));
     screen->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_area->addSubWindow(screen);
+    // A screen placed by a layout keeps the room its texts need: the child window grows with it
+    // (fonts scaled to the resolution, totals filled in) instead of squeezing or cutting it.
+    if (screen->layout() && sub->layout())
+        sub->layout()->setSizeConstraint(QLayout::SetMinimumSize);
     m_open.insert(menuName, screen);
     QPointer<QAction> guardedEntry(entry);
     connect(screen, &QObject::destroyed, this, [this, menuName, guardedEntry] {

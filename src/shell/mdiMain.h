@@ -40,6 +40,9 @@ public:
 
     static void registerScreen(const QString &menuName, ScreenFactory factory);
     static void registerAction(const QString &menuName, MenuAction action);
+    // The menu entries that open a screen or run an action, as registered so far.
+    static QStringList registeredScreens();
+    static QStringList registeredActions();
     // The loaded main window, nullptr when none.
     static mdiMain *current();
     // The general help page, for F1 on the window and "?" › "Ajuda".

@@ -14,6 +14,7 @@
 #include "mdiMain.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,22 @@ bool fillUsers(TestDatabase &tdb)
 
 enum class FileKind { Database, ConfigurationOnly, Empty };
 
+// A screen that notes, as it closes, whether the database was still open.
+class ClosingProbe : public QWidget {
+public:
+    ClosingProbe(QWidget *parent, QList<bool> *seen) : QWidget(parent), m_seen(seen) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        m_seen->append(db().isOpen());
+        QWidget::closeEvent(event);
+    }
+
+private:
+    QList<bool> *m_seen;
+};
+
 // Records as the recording services do; opening the main window also runs `opener` when set.
 struct LoginServices : RecordingDesktopServices {
     std::function<void()> opener;
@@ -104,6 +121,7 @@ private Q_SLOTS:
     void passwordWindowThroughTheServices();
     void configurarOpensTheEditor();
     void backReturnsToLoginAndLogsInAgain();
+    void screensCloseBeforeTheDatabase();
     void realDisplayLogin();
 
 private:
@@ -560,6 +578,41 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
     db().open(m_db->connectString());
     QCOMPARE(count(), QStringLiteral("0"));
     main.reset();
+}
+
+// Ending the run from the login window after "&Voltar" closes the screens still open in the
+// main window before the database: what they keep on the server (the results' temporary view)
+// goes as they close.
+void TestLogin::screensCloseBeforeTheDatabase()
+{
+    writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
+    ScopedRecordingPrompter recorder;
+    std::unique_ptr<mdiMain> main;
+    services().opener = [&] {
+        if (!main)
+            main = std::make_unique<mdiMain>();
+        main->show();
+        main->activateWindow();
+    };
+    QList<bool> openAtClose;
+    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"),
+                            [&openAtClose](QWidget *parent) -> QWidget * { return new ClosingProbe(parent, &openAtClose); });
+    MDIMainLog window;
+    services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    QVERIFY(showAndConnect(window));
+    typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
+    QTest::keyClick(window.cboEmpresa, Qt::Key_Return);
+    QVERIFY(main);
+    QVERIFY(main->openScreen(QStringLiteral("mnuTabAmb")));
+    main->menuEntry(QStringLiteral("mnuVolta"))->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.close();
+    QCOMPARE(endedCodes(), QList<int>{0});
+    QCOMPARE(openAtClose, QList<bool>{true});
+    QVERIFY(!db().isOpen());
+    main.reset();
+    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"), {});
+    QCOMPARE(recorder->texts(), QStringList());
 }
 
 // Under a real display (xvfb-run, QT_QPA_PLATFORM=xcb) the windows are drawn for real: the demo

@@ -11,6 +11,9 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WidgetReportWriter.h"
+#include "Relayout.h"
+#include "ResultsScreens.h"
+#include "mdiMain.h"
 #include "frmConGtrAno.h"
 #include "frmConsTitulos.h"
 #include "frmGrafPosicao.h"
@@ -106,6 +109,7 @@ class TestConsultScreen : public QObject {
     Q_OBJECT
 private slots:
     void init() { resetSession(); }
+    void openedFromTheMenuKeepsItsTexts();
     void refusals_data();
     void refusals();
     void pickerKeys_data();
@@ -458,6 +462,39 @@ void TestConsultScreen::exportWindow()
 
 // The demo data set allocated by the engine, then a "Detalhado" query and its report: the
 // screenshots and the PDF of the delivery.
+// Opened from the menu into a child window of the main window, on a screen larger than the
+// designed one, the screen keeps the room its texts need.
+void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
+{
+    TestDatabase tdb;
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    session().matricula = padCode(QStringLiteral("DEMO"), 15);
+    session().codigoEmp = QStringLiteral("01");
+    session().resAjustada = QStringLiteral("S");
+    SetLayoutScreenSize(QSize(1280, 900));
+    registerResultsScreens();
+    ScopedRecordingPrompter prompter;
+    {
+        mdiMain window;
+        window.resize(1280, 880);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *w = qobject_cast<frmConGtrAno *>(window.openScreen(QStringLiteral("mnuConGtrAno")));
+        QVERIFY(w);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(cutTexts(w), QStringList());
+        QVERIFY(w->width() >= w->minimumSizeHint().width());
+        // The whole screen inside its child window: nothing, buttons included, out of reach.
+        auto *sub = qobject_cast<QWidget *>(w->parent());
+        QVERIFY(sub);
+        QVERIFY2(sub->contentsRect().contains(w->geometry()),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(w->width()).arg(w->height()).arg(sub->width()).arg(sub->height())));
+    }
+    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), {});
+    SetLayoutScreenSize(QSize());
+}
+
 void TestConsultScreen::demoDetailed()
 {
     TestDatabase tdb;

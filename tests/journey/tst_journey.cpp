@@ -1,0 +1,653 @@
+// The road of a new user through the desktop program, on a real (virtual) display: the login
+// window, the expense rules, both calculations, the monthly results with printing and export, and
+// the way out. One fresh database with the demo data is shared by the steps, which run in order;
+// each step checks the database and the windows and takes a picture of the whole screen.
+#include "AllocationScreens.h"
+#include "ConnectionConfig.h"
+#include "DbSession.h"
+#include "DemoData.h"
+#include "DesktopServices.h"
+#include "MDIMainLog.h"
+#include "Money.h"
+#include "OdbcEnvironment.h"
+#include "Prompter.h"
+#include "ResultsScreens.h"
+#include "RulesScreens.h"
+#include "ScreenChecks.h"
+#include "ServiceScreens.h"
+#include "SessionContext.h"
+#include "SqlText.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "WidgetDesktopServices.h"
+#include "frmConGtrAno.h"
+#include "frmGridAplCat.h"
+#include "frmGridLogGTP.h"
+#include "frmMovGtrRat.h"
+#include "frmTabExpGrid.h"
+#include "frmTabGtrRat.h"
+#include "mdiMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace gtr;
+using namespace gtr::test;
+
+namespace {
+
+// The desktop's own services, except that ending the run is only recorded: the test goes on
+// to look at what the run left behind.
+struct JourneyServices : ServiceDesktopServices {
+    QList<int> endCodes;
+    int notifications = 0;
+    void endProgram(int exitCode) override { endCodes << exitCode; }
+    void showNotifications() override { ++notifications; }
+    bool hasDocumentViewer() override { return false; }
+    bool openDocument(const QUrl &) override { return false; }
+};
+
+QString backendUnderTest()
+{
+    const QString asked = qEnvironmentVariable("GTR_JOURNEY_BACKEND");
+    return asked.isEmpty() ? QStringLiteral("sqlite") : asked;
+}
+
+template <class T> T *child(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromUtf8(name)); }
+
+// Clicks into the field, replaces its text by typing and confirms it with Enter.
+void typeAndEnter(QLineEdit *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    // A date mask keeps its separators: typing starts at its first position.
+    if (!field->inputMask().isEmpty())
+        QTest::keyClick(field, Qt::Key_Home);
+    if (!text.isEmpty())
+        QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The visible cell texts of a grid, one row a line, cells joined by "|".
+QStringList gridRows(const QTableWidget *grid, int columns)
+{
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// "1.234,56" or "-1.234,56" as money.
+Money shownAmount(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char('.'));
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    return plain.isEmpty() ? Money() : Money::parse(plain).value_or(Money());
+}
+
+// Text of a PDF as pdftotext lays it out.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestJourney : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void loginReachesTheMainWindow();
+    void expenseRulesCompletedAndChanged();
+    void bothCalculationsOverTheDemoRange();
+    void monthlyResultsSaldoAndDetalhado();
+    // The documents behind a figure and the chart go here, on the consult left open.
+    void printToPdf();
+    void exportDelimitedAndFixedWidth();
+    // Mail goes here: the last step leaves the main window.
+    void backToLoginAndExit();
+
+private:
+    QString shootScreen(const QString &name);
+    void chooseMenu(const QString &menuName, const QString &entryName);
+    QString scalar(const QString &sql) { return m_db->scalar(sql); }
+    int count(const QString &sql) { return scalar(sql).toInt(); }
+    frmConGtrAno *resultsScreen() const;
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ScopedDesktopServices<JourneyServices>> m_services;
+    std::unique_ptr<ScopedRecordingPrompter> m_prompter;
+    std::unique_ptr<MDIMainLog> m_login;
+    QDir m_output;
+    QElapsedTimer m_stepTimer;
+    QStringList m_timings;
+    bool m_broken = false;
+    int m_shots = 0;
+    QString m_baseDate;
+};
+
+void TestJourney::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real display: xvfb-run with QT_QPA_PLATFORM=xcb");
+    const QString backend = backendUnderTest();
+    if (!availableBackends().contains(backend))
+        QSKIP(qPrintable(QStringLiteral("%1 is not available here (GTR_TEST_PG unset)").arg(backend)));
+    QElapsedTimer timer;
+    timer.start();
+    setUpDesktopApplication();
+    configureOdbcEnvironment();
+    registerAllocationScreens();
+    registerRulesScreens();
+    registerServiceScreens();
+    registerResultsScreens();
+    m_services = std::make_unique<ScopedDesktopServices<JourneyServices>>();
+    m_prompter = std::make_unique<ScopedRecordingPrompter>();
+
+    m_output = QDir(QStringLiteral(GTR_SCREENSHOT_DIR "/journey-") + backend);
+    m_output.removeRecursively();
+    QVERIFY(QDir().mkpath(m_output.path()));
+
+    // The demo data set with the passwords renewed today, as a new installation has it.
+    m_db = std::make_unique<TestDatabase>(backend);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(!generateDemoData(m_db->session(), Dialect::forServerType(m_db->serverType()), 1, {}, QDate::currentDate()));
+    m_db->session().close();
+    resetSession();
+    m_baseDate = demoToday().toString(QStringLiteral("ddMMyyyy"));
+
+    // The program's folder: the help pages and two configuration files, as after scripts/run.
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("GTR_HOME", m_home->path().toLocal8Bit());
+    ConnectionConfig c;
+    c.serverType = m_db->serverType();
+    c.connectString = m_db->connectString();
+    c.decimalSeparator = QStringLiteral(".");
+    QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("JORNADA.INI")), c), QString());
+    ConnectionConfig other = c;
+    other.serverType = QStringLiteral("SQLITE");
+    other.connectString = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(m_home->filePath(QStringLiteral("outro.db")));
+    QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("DEMO.INI")), other), QString());
+    qInfo("set-up on %s: %lld ms", qPrintable(backend), timer.elapsed());
+}
+
+void TestJourney::cleanupTestCase()
+{
+    for (const QString &t : std::as_const(m_timings))
+        qInfo("%s", qPrintable(t));
+    delete mdiMain::current();
+    m_login.reset();
+    m_prompter.reset();
+    m_services.reset();
+    db().close();
+    m_db.reset();
+    qunsetenv("GTR_HOME");
+}
+
+void TestJourney::init()
+{
+    // The steps build on each other: after a failure the rest has nothing to stand on.
+    if (m_broken)
+        QSKIP("an earlier step failed");
+    (**m_prompter).entries.clear();
+    m_stepTimer.start();
+}
+
+void TestJourney::cleanup()
+{
+    if (QTest::currentTestFailed())
+        m_broken = true;
+    m_timings << QStringLiteral("%1: %2 ms").arg(QString::fromLatin1(QTest::currentTestFunction())).arg(m_stepTimer.elapsed());
+}
+
+// The whole virtual screen, once every window has drawn what changed.
+QString TestJourney::shootScreen(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+    QCoreApplication::processEvents();
+    const QString path = m_output.filePath(QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name));
+    const QString import = QFileInfo::exists(QStringLiteral("/usr/bin/import")) ? QStringLiteral("/usr/bin/import") : QStringLiteral("import");
+    const int code = QProcess::execute(import, {QStringLiteral("-window"), QStringLiteral("root"), path});
+    if (code != 0 || QFileInfo(path).size() == 0)
+        return {};
+    qInfo("screenshot: %s", qPrintable(path));
+    return path;
+}
+
+// A click on the menu bar's sub-menu and one on its entry, as the user chooses a screen.
+void TestJourney::chooseMenu(const QString &menuName, const QString &entryName)
+{
+    mdiMain *main = mdiMain::current();
+    QVERIFY(main);
+    QAction *menuAction = main->menuEntry(menuName);
+    QAction *entry = main->menuEntry(entryName);
+    QVERIFY(menuAction && menuAction->menu() && entry);
+    QVERIFY2(entry->isVisible() && entry->isEnabled(), qPrintable(entryName));
+    QMenuBar *bar = main->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+    QMenu *menu = menuAction->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    QTRY_VERIFY(main->openedScreen(entryName));
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+frmConGtrAno *TestJourney::resultsScreen() const
+{
+    mdiMain *main = mdiMain::current();
+    return main ? qobject_cast<frmConGtrAno *>(main->openedScreen(QStringLiteral("mnuConGtrAno"))) : nullptr;
+}
+
+// 1: the login window lists both configuration files; a letter and Enter connect, then the
+// demo user's name, password and company reach the main window.
+void TestJourney::loginReachesTheMainWindow()
+{
+    m_login = std::make_unique<MDIMainLog>();
+    m_login->show();
+    m_login->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_login.get()));
+    // Without a window manager activation may not come; the keys go to the controls themselves.
+    if (!QTest::qWaitForWindowActive(m_login.get(), 3000))
+        qInfo("the login window is not active");
+    // The list is read as the window activates.
+    QTRY_COMPARE(m_login->flConexao->count(), 2);
+    QStringList listed;
+    for (int i = 0; i < m_login->flConexao->count(); ++i)
+        listed << m_login->flConexao->item(i)->text();
+    QCOMPARE(listed, (QStringList{"DEMO.INI", "JORNADA.INI"}));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(m_login->flConexao, QStringLiteral("j"));
+    QTest::keyClick(m_login->flConexao, Qt::Key_Return);
+    QTRY_VERIFY(m_login->isConnected());
+    QCOMPARE(session().configFileName.toUpper(), QStringLiteral("JORNADA.INI"));
+    QTRY_VERIFY(m_login->txtNome->isEnabled());
+
+    QTest::keyClicks(m_login->txtNome, QStringLiteral("DEMO"));
+    QTest::keyClick(m_login->txtNome, Qt::Key_Return);
+    QTest::keyClicks(m_login->txtSenha, QStringLiteral("DEMO2026"));
+    QTest::keyClick(m_login->txtSenha, Qt::Key_Return);
+    QCOMPARE(m_login->cboEmpresa->currentText(), QStringLiteral("01"));
+    QVERIFY(!m_login->lblNomeEmpresa->text().isEmpty());
+    QCOMPARE(cutTexts(m_login.get()), QStringList());
+    QVERIFY(!shootScreen(QStringLiteral("login")).isEmpty());
+
+    QTest::keyClick(m_login->cboEmpresa, Qt::Key_Return);
+    QTRY_VERIFY(mdiMain::current() && mdiMain::current()->isVisible());
+    mdiMain *main = mdiMain::current();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QTRY_VERIFY(!m_login->isVisible());
+    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(session().matricula, padCode(QStringLiteral("DEMO"), 15));
+    QCOMPARE(session().codigoEmp, QStringLiteral("01"));
+    QTRY_COMPARE(main->windowTitle(), mdiMain::activeCaption());
+    QCOMPARE((*m_services)->notifications, 1);
+    // The workstation's connection is registered, and the module's version.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = '%1' AND Aplicacao = '%2'")
+                       .arg(padCode(QStringLiteral("DEMO"), 15), padCode(productCode(), 15))),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM DocNumero WHERE CodigoEmp = '01' AND Codigo = '%1'").arg(padCode(productCode(), 10))), 1);
+    for (const char *entry : {"mnuTabGtrRatD", "mnuMovGtrRatD", "mnuMovGtrRatR", "mnuConGtrAno", "mnuVolta", "mnuSai"})
+        QVERIFY2(main->menuEntry(QString::fromLatin1(entry))->isEnabled(), entry);
+
+    // The first menu open, to show the tree.
+    QMenuBar *bar = main->menuBar();
+    QAction *tables = main->menuEntry(QStringLiteral("mnuTabGtr"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tables).center());
+    QTRY_VERIFY(tables->menu()->isVisible());
+    QVERIFY(!shootScreen(QStringLiteral("main-window-menu")).isEmpty());
+    QTest::keyClick(tables->menu(), Qt::Key_Escape);
+    QTRY_VERIFY(!tables->menu()->isVisible());
+    if (bar->activeAction())
+        QTest::keyClick(bar, Qt::Key_Escape);
+}
+
+// 2: the set ADM/11 of company 01 holds 75 %; F3 picks it, a rule for LOGISTICA completes it,
+// two changes move a share between destinations, and the change log lists all three.
+void TestJourney::expenseRulesCompletedAndChanged()
+{
+    chooseMenu(QStringLiteral("mnuTabGtr"), QStringLiteral("mnuTabGtrRatD"));
+    auto *screen = qobject_cast<frmTabGtrRat *>(mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
+    QVERIFY(screen);
+    auto *origin = child<QLineEdit>(screen, "txtAplicação");
+    auto *destination = child<QLineEdit>(screen, "txtAplicaçãoDest");
+    auto *percent = child<QLineEdit>(screen, "txtPercRateio");
+    auto *total = child<QLabel>(screen, "lblTotalRateio");
+    auto *grid = child<QTableWidget>(screen, "grdconsulta");
+    QVERIFY(origin && destination && percent && total && grid);
+    QTRY_VERIFY(screen->isVisible());
+
+    // F3 on the origin: the pairs that have rules; ADM/11 is taken with the keys.
+    bool picked = false;
+    whenModalOpen<frmGridAplCat>([&](frmGridAplCat *pairs) {
+        QTableWidget *g = pairs->grid();
+        for (int r = 0; r < g->rowCount(); ++r) {
+            if (g->item(r, 0) && g->item(r, 0)->text().trimmed() == QLatin1String("ADM") && g->item(r, 2)
+                && g->item(r, 2)->text().trimmed() == QLatin1String("11")) {
+                // The first row is current once the list is filled: down to the pair, and Enter.
+                for (int down = g->currentRow(); down < r; ++down)
+                    QTest::keyClick(g, Qt::Key_Down);
+                if (g->currentRow() != r)
+                    return;
+                QTest::keyClick(g, Qt::Key_Return);
+                picked = true;
+                return;
+            }
+        }
+    });
+    QTest::mouseClick(origin, Qt::LeftButton);
+    QTest::keyClick(origin, Qt::Key_F3);
+    QVERIFY(picked);
+    QTRY_COMPARE(child<QLineEdit>(screen, "txtCategoria")->text(), QStringLiteral("11"));
+    QCOMPARE(origin->text().trimmed(), QStringLiteral("ADM"));
+    QTRY_COMPARE(total->text(), QStringLiteral("75,00"));
+    QCOMPARE(grid->rowCount(), 2);
+
+    const QString rule = QStringLiteral("SELECT PERCRATEIO FROM RATEIODESPESA WHERE CODIGOEMP = '01' AND APLICACAOORI = '%1' "
+                                        "AND CATEGORIAORI = '11' AND APLICACAODEST = '%2'");
+    auto stored = [&](const char *dest) {
+        return Money::parse(scalar(rule.arg(padCode(QStringLiteral("ADM"), 15), padCode(QString::fromLatin1(dest), 15))))
+            .value_or(Money::fromInt(-1));
+    };
+    auto write = [&](const char *dest, const char *share, const char *buttonName) {
+        typeAndEnter(destination, QString::fromLatin1(dest));
+        typeAndEnter(percent, QString::fromLatin1(share));
+        QPushButton *b = child<QPushButton>(screen, buttonName);
+        QVERIFY2(b->isEnabled(), buttonName);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    write("LOGISTICA", "25", "cmdIncluir");
+    QCOMPARE(total->text(), QStringLiteral("100,00"));
+    QCOMPARE(stored("LOGISTICA"), Money::fromInt(25));
+    QCOMPARE(grid->rowCount(), 3);
+    write("LOGISTICA", "20", "cmdAlterar");
+    QCOMPARE(total->text(), QStringLiteral("95,00"));
+    write("PRODUCAO", "40", "cmdAlterar");
+    QCOMPARE(total->text(), QStringLiteral("100,00"));
+    QCOMPARE(stored("LOGISTICA"), Money::fromInt(20));
+    QCOMPARE(stored("PRODUCAO"), Money::fromInt(40));
+    QCOMPARE(stored("COMERCIAL"), Money::fromInt(40));
+    // The grid's shares add up to the total shown under it.
+    Money sum;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->item(r, c) && grid->item(r, c)->text().contains(QLatin1Char(',')) && grid->columnWidth(c) > 0)
+                sum += shownAmount(grid->item(r, c)->text());
+    QCOMPARE(sum, Money::fromInt(100));
+    QCOMPARE(cutTexts(screen), QStringList());
+    QCOMPARE((**m_prompter).texts(), QStringList());
+
+    // "&Reg. de Alteração": the three changes of this session on top, newest first.
+    QStringList operations;
+    QString logShot;
+    whenModalOpen<frmGridLogGTP>([&](frmGridLogGTP *log) {
+        QTableWidget *g = log->grid();
+        for (int r = 0; r < g->rowCount() && r < 3; ++r) {
+            QStringList cells;
+            for (int c : {2, 4, 5, 6})
+                cells << (g->item(r, c) ? g->item(r, c)->text().trimmed() : QString());
+            operations << cells.join(QLatin1Char('|'));
+        }
+        logShot = shootScreen(QStringLiteral("rules-with-log"));
+        QTest::keyClick(log, Qt::Key_Escape);
+    });
+    QTest::mouseClick(child<QPushButton>(screen, "cmdLog"), Qt::LeftButton);
+    QVERIFY(!logShot.isEmpty());
+    // Changes within one second may come in either order.
+    operations.sort();
+    QCOMPARE(operations, (QStringList{"LOGISTICA|ALTERACAO|25,00|20,00", "LOGISTICA|INCLUSÃO||25,00", "PRODUCAO|ALTERACAO|35,00|40,00"}));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE CodigoEmp = '01' AND AplicacaoOri = '%1' AND CategoriaOri = '11'"
+                                  " AND CodigoMatricula = '%2' AND Tipo = 'D'")
+                       .arg(padCode(QStringLiteral("ADM"), 15), padCode(QStringLiteral("DEMO"), 15))),
+             2 + 3);
+
+    QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
+    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
+    QCOMPARE((**m_prompter).texts(), QStringList());
+}
+
+// 3: both calculations over the demo range, from the menu, with the base date confirmed by Enter.
+void TestJourney::bothCalculationsOverTheDemoRange()
+{
+    struct Side {
+        const char *entry;
+        const char *table;
+        const char *picture;
+    };
+    for (const Side &side : {Side{"mnuMovGtrRatD", "APLICACAORATP", "expense-calculation"},
+                             Side{"mnuMovGtrRatR", "APLICACAORATR", "revenue-calculation"}}) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString entry = QString::fromLatin1(side.entry);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(side.table))), 0);
+        chooseMenu(QStringLiteral("mnuMovGtr"), entry);
+        auto *screen = qobject_cast<frmMovGtrRat *>(mdiMain::current()->openedScreen(entry));
+        QVERIFY(screen);
+        auto *calcular = child<QPushButton>(screen, "cmdCalcular");
+        auto *occurrences = child<QListWidget>(screen, "lstOcorrências");
+        QVERIFY(!calcular->isEnabled());
+        typeAndEnter(child<QLineEdit>(screen, "txtDataBase"), m_baseDate);
+        QTRY_VERIFY(calcular->isEnabled());
+        QTest::mouseClick(calcular, Qt::LeftButton);
+        QTRY_VERIFY(!screen->isRunning() && occurrences->count() > 0);
+        QCOMPARE((**m_prompter).texts(), QStringList());
+        QCOMPARE(occurrences->item(occurrences->count() - 1)->text(), QStringLiteral("Rateio finalizado para parâmetros informados."));
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CodigoEmp = '01'").arg(QString::fromLatin1(side.table))) > 0);
+        QCOMPARE(cutTexts(screen), QStringList());
+        QVERIFY(!shootScreen(QString::fromLatin1(side.picture)).isEmpty());
+        qInfo("%s: %lld ms, %d occurrence lines", side.entry, timer.elapsed(), int(occurrences->count()));
+        QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
+        QTRY_VERIFY(!mdiMain::current()->openedScreen(entry));
+    }
+    // The completed set sends a quarter-less-five of ADM's category 11 to LOGISTICA now.
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP WHERE CodigoEmp = '01' AND CodigoAplicacao = '%1' AND CodigoCategoria = '11'")
+                      .arg(padCode(QStringLiteral("LOGISTICA"), 15)))
+            > 0);
+}
+
+// 4: "Saldo" and "Detalhado" on the base date, amounts in full.
+void TestJourney::monthlyResultsSaldoAndDetalhado()
+{
+    chooseMenu(QStringLiteral("mnuConGtr"), QStringLiteral("mnuConGtrAno"));
+    frmConGtrAno *screen = resultsScreen();
+    QVERIFY(screen);
+    screen->parentWidget()->move(0, 0);
+    typeAndEnter(screen->txtInicial, m_baseDate);
+    QTRY_COMPARE(screen->focusWidget(), screen->txtMoeda);
+    QTest::keyClick(screen->txtMoeda, Qt::Key_Return);
+    QTest::mouseClick(screen->chkMil, Qt::LeftButton);
+    QVERIFY(!screen->chkMil->isChecked());
+
+    for (int kind : {2, 3}) {
+        QTest::mouseClick(screen->optTipo[kind], Qt::LeftButton);
+        QVERIFY(screen->optTipo[kind]->isChecked());
+        QTest::mouseClick(screen->cmdConsultar, Qt::LeftButton);
+        QTRY_VERIFY(screen->cmdImprimir->isEnabled());
+        QCOMPARE((**m_prompter).texts(), QStringList());
+        QVERIFY(screen->viewExists());
+        const ResultGridText &text = screen->gridText();
+        QVERIFY(!text.noData);
+        const int rows = screen->grdconsulta->rowCount() - text.headingRows;
+        QVERIFY2(rows >= 3, qPrintable(QString::number(rows)));
+        QCOMPARE(screen->grdConsultaT->rowCount(), int(text.totals.size()));
+        QVERIFY(!screen->txtTotal->text().isEmpty());
+        // The total line of the last column (the six months together) is the sum of the lines
+        // above it, each as its hidden copy holds it; cents may differ by the rounding of each line.
+        const int lastShown = text.shownColumns - 1;
+        Money sum;
+        for (int r = text.headingRows; r < screen->grdconsulta->rowCount(); ++r)
+            sum += parseSortCopy(screen->grdconsulta->item(r, text.shownColumns + lastShown - 1)->text());
+        const QTableWidgetItem *totalCell = screen->grdConsultaT->item(screen->grdConsultaT->rowCount() - 1, lastShown);
+        QVERIFY(totalCell);
+        const Money difference = shownAmount(totalCell->text()) - sum;
+        const Money tolerance = Money::fromUnits(100LL * rows);
+        QVERIFY2(difference <= tolerance && -difference <= tolerance,
+                 qPrintable(QStringLiteral("%1 against %2").arg(totalCell->text(), sum.toString(2))));
+        QVERIFY(!shootScreen(kind == 2 ? QStringLiteral("results-saldo") : QStringLiteral("results-detalhado")).isEmpty());
+        const QStringList cut = cutTexts(screen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")) > 0, true);
+}
+
+// 5: "&Imprimir" to a PDF file: the heading, the title and the grand total are in its text.
+void TestJourney::printToPdf()
+{
+    frmConGtrAno *screen = resultsScreen();
+    QVERIFY(screen);
+    PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfFile = m_output.filePath(QStringLiteral("resultados.pdf"));
+    choice.landscape = true;
+    (**m_prompter).printAnswers << choice;
+    QTest::mouseClick(screen->cmdImprimir, Qt::LeftButton);
+    QTRY_VERIFY(screen->cmdFim->isEnabled());
+    QCOMPARE((**m_prompter).printRequests.size(), 1);
+    QCOMPARE((**m_prompter).texts(), QStringList{"<impressora>"});
+    QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
+    const QString text = pdfText(choice.pdfFile);
+    QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+    for (const QString &expected : {QStringLiteral("PÁGINA :"), QStringLiteral("DATA :"), session().empresaNome.trimmed(),
+                                    QStringLiteral("Total Geral"), screen->txtTotal->text().trimmed()})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text.left(3000)));
+    QVERIFY(text.contains(QStringLiteral("Aplica"), Qt::CaseInsensitive));
+}
+
+// 6: "&Gera Arq." twice: a delimited .csv and a fixed-width .txt of the same grid.
+void TestJourney::exportDelimitedAndFixedWidth()
+{
+    frmConGtrAno *screen = resultsScreen();
+    QVERIFY(screen);
+    QTest::mouseClick(screen->cmdGeraArq, Qt::LeftButton);
+    frmTabExpGrid *exporter = nullptr;
+    QTRY_VERIFY((exporter = mdiMain::current()->workArea()->findChild<frmTabExpGrid *>()));
+    QTRY_VERIFY(exporter->isVisible());
+    QVERIFY(!shootScreen(QStringLiteral("export")).isEmpty());
+    const QStringList cut = cutTexts(exporter);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+    auto exportTo = [&](const QString &name, bool delimited) -> QStringList {
+        const QString path = m_output.filePath(name);
+        (**m_prompter).fileAnswers << FileChoice{path, QString()};
+        QTest::mouseDClick(exporter->txtArqLog, Qt::LeftButton);
+        if (exporter->txtArqLog->text() != path)
+            return {QStringLiteral("no file chosen")};
+        if (exporter->chkDelimitar->isChecked() != delimited)
+            QTest::mouseClick(exporter->chkDelimitar, Qt::LeftButton);
+        if (delimited)
+            typeAndEnter(exporter->txtDelimitador, QStringLiteral(";"));
+        if (!exporter->cmdIncluir->isEnabled())
+            return {QStringLiteral("Gera Arquivo disabled")};
+        QTest::mouseClick(exporter->cmdIncluir, Qt::LeftButton);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("not written: ") + path};
+        // The suite's files: Windows-1252, CR LF.
+        const QByteArray bytes = f.readAll();
+        if (!bytes.endsWith("\r\n"))
+            return {QStringLiteral("no CR LF")};
+        QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        return lines;
+    };
+    QStringList csv = exportTo(QStringLiteral("resultados.csv"), true);
+    // The delimited file opens with the line that tells spreadsheets its delimiter.
+    QCOMPARE(csv.value(0), QStringLiteral("sep=;"));
+    csv.removeFirst();
+    const QStringList txt = exportTo(QStringLiteral("resultados.txt"), false);
+    const QStringList said = (**m_prompter).texts();
+    QCOMPARE(said, (QStringList{"<arquivo>", "<arquivo>"}));
+    QVERIFY2(csv.size() >= 4, qPrintable(csv.join(QLatin1Char('\n'))));
+    QCOMPARE(txt.size(), csv.size());
+    // Every line of the detailed grid is in both files, field by field.
+    const int applications = screen->grdconsulta->rowCount() - screen->gridText().headingRows;
+    int found = 0;
+    for (int i = 0; i < csv.size(); ++i) {
+        const QStringList fields = csv.at(i).split(QLatin1Char(';'));
+        QVERIFY2(fields.size() > 3, qPrintable(csv.at(i)));
+        int from = 0;
+        for (const QString &field : fields) {
+            const QString value = field.trimmed().remove(QLatin1Char('"'));
+            if (value.isEmpty())
+                continue;
+            const int at = txt.at(i).indexOf(value, from);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("line %1: \"%2\" not in \"%3\"").arg(i).arg(value, txt.at(i))));
+            from = at + int(value.size());
+        }
+        for (int r = screen->gridText().headingRows; r < screen->grdconsulta->rowCount(); ++r)
+            if (fields.first().trimmed().remove(QLatin1Char('"')) == screen->grdconsulta->item(r, 0)->text().trimmed()
+                && !fields.first().trimmed().isEmpty())
+                ++found;
+    }
+    QVERIFY2(found >= applications, qPrintable(QStringLiteral("%1 of %2 lines").arg(found).arg(applications)));
+    QTest::mouseClick(exporter->cmdFim, Qt::LeftButton);
+    QTRY_VERIFY(!mdiMain::current()->workArea()->findChild<frmTabExpGrid *>());
+}
+
+// 8: "&Voltar" brings the login window back; its "&Sair" ends the run: the workstation's
+// connection row and the temporary view of the results are gone.
+void TestJourney::backToLoginAndExit()
+{
+    mdiMain *main = mdiMain::current();
+    QVERIFY(main);
+    const QString view = resultsScreen() ? resultsScreen()->viewName() : QString();
+    QMenuBar *bar = main->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main->menuEntry(QStringLiteral("mnuVolta"))).center());
+    QTRY_VERIFY(m_login->isVisible());
+    QVERIFY(!shootScreen(QStringLiteral("back-to-login")).isEmpty());
+    QMenuBar *loginBar = m_login->findChild<QMenuBar *>();
+    QVERIFY(loginBar);
+    QTest::mouseClick(loginBar, Qt::LeftButton, {}, loginBar->actionGeometry(m_login->mnuSai).center());
+    QTRY_COMPARE((*m_services)->endCodes, QList<int>{0});
+    QVERIFY(!m_login->isVisible());
+    // What the program does once its event loop has ended.
+    delete mdiMain::current();
+    QCOMPARE((**m_prompter).texts(), QStringList());
+
+    if (!db().isOpen())
+        QVERIFY(!db().open(m_db->connectString()));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = '%1' AND Aplicacao = '%2'")
+                       .arg(padCode(QStringLiteral("DEMO"), 15), padCode(productCode(), 15))),
+             0);
+    const QString views = m_db->serverType() == QLatin1String("POSTGRESQL")
+        ? QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE UPPER(viewname) LIKE 'VEGTR%'")
+        : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' AND UPPER(name) LIKE 'VEGTR%'");
+    QCOMPARE(count(views), 0);
+    QVERIFY(!view.isEmpty());
+}
+
+GTR_TEST_MAIN(TestJourney)
+#include "tst_journey.moc"
