@@ -3,6 +3,7 @@
 #include "WidgetPrompter.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -41,7 +42,11 @@ void TestWidgetPrompter::saveFile()
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
         dialog->selectNameFilter(filter);
         emit dialog->filterSelected(filter);
-        dialog->selectFile(typed);
+        // selectFile() leaves the name box alone while it has the focus, which it may get at any
+        // moment on a loaded machine: type into it instead.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(typed);
         static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks run
     });
     WidgetPrompter prompter;
@@ -67,7 +72,9 @@ void TestWidgetPrompter::folder()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("saida")));
     whenModalOpen<QFileDialog>([&](QFileDialog *dialog) {
         QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
-        dialog->selectFile(QDir(folder.path()).filePath(QStringLiteral("saida")));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QDir(folder.path()).filePath(QStringLiteral("saida")));
         static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks run
     });
     WidgetPrompter prompter;
