@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include "DesktopServices.h"
+#include "HelpService.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -33,7 +34,12 @@ bool insideHelpFolder(const QString &file)
 
 QString HelpWindow::pageFor(const QString &topic)
 {
-    const QString name = topic.trimmed();
+    QString name = topic.trimmed();
+    // A help context number (1018) stands for its menu entry's page (F18).
+    bool isNumber = false;
+    const int context = name.toInt(&isNumber);
+    if (isNumber && name.size() > 2)
+        name = HelpTopicForContext(context);
     // A topic names a page of the folder, nothing else.
     static const QString forbidden = QStringLiteral("/\\*?[]");
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))

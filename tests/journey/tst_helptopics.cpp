@@ -7,6 +7,7 @@
 #include "DesktopServices.h"
 #include "HelpService.h"
 #include "HelpWindow.h"
+#include "MailScreens.h"
 #include "MenuTable.h"
 #include "Prompter.h"
 #include "ResultsScreens.h"
@@ -81,6 +82,7 @@ void TestHelpTopics::initTestCase()
     registerRulesScreens();
     registerServiceScreens();
     registerResultsScreens();
+    registerMailScreens();
     // The screens read the session's user and company as they open.
     m_db = std::make_unique<TestDatabase>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));

@@ -77,6 +77,7 @@ void TestHelpWindow::pageFor_data()
     QTest::newRow("topic") << "F21" << "F21.html";
     QTest::newRow("trimmed") << " KoraGtr " << "KoraGtr.html";
     QTest::newRow("case of the name does not matter") << "f22" << "F22.html";
+    QTest::newRow("help context number") << "1018" << "F18.html";
     QTest::newRow("no page") << "F99" << "";
     QTest::newRow("a path leaves the folder") << "../HELP/F21" << "";
     QTest::newRow("backslash") << "..\\HELP\\F21" << "";
