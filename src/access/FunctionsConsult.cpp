@@ -11,23 +11,6 @@ namespace gtr {
 namespace FunctionsConsult {
 
 namespace {
-QString rightTrimmed(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
-// "#,###" with the fixed regional thousands separator.
-QString pageNumberText(int page)
-{
-    QString text = QString::number(page);
-    for (qsizetype i = text.size() - 3; i > 0; i -= 3)
-        text.insert(i, QLatin1Char('.'));
-    return text;
-}
-
 QString selectList(const QString &m)
 {
     return QStringLiteral("SELECT  ") + m + QStringLiteral(".Funcao AS Funcao,") + QLatin1Char(' ') + m
@@ -184,12 +167,12 @@ QString parentTest(const QString &opening, const QString &table, const QString &
 Row rowFrom(const QString &funcao, const QString &descricao, const QString &modulo, const QString &nome)
 {
     Row row;
-    const QString description = rightTrimmed(descricao);
+    const QString description = RTrim(descricao);
     row.heading = description.contains(QLatin1Char('&'));
     row.text = QString(funcao.trimmed().size(), QLatin1Char('-')) + (row.heading ? RemoveAmpersands(description) : description);
-    row.modulo = rightTrimmed(modulo);
-    row.funcao = rightTrimmed(funcao);
-    row.nome = rightTrimmed(nome);
+    row.modulo = RTrim(modulo);
+    row.funcao = RTrim(funcao);
+    row.nome = RTrim(nome);
     return row;
 }
 
@@ -273,7 +256,7 @@ int reportHeading(ListReport &report, const ReportData &data)
     report.rule();
     report.line({{1, ModuleCaption(data.menuCaption) + data.empresaNome},
                  {139, QStringLiteral("PÁGINA :")},
-                 {151, ListReport::right(pageNumberText(report.pageNumber()), 5)}});
+                 {151, report.pageNumberText()}});
     report.line({{1, reportTitle(data)},
                  {133, QStringLiteral("DATA :")},
                  {140, data.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});

@@ -25,13 +25,6 @@ bool isCapitalOrDigit(QChar c)
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
-QString rightTrimmed(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
 } // namespace
 
 QString normalisedName(const QString &typed) { return padCode(SqlSafeText(typed), kNameWidth); }
@@ -42,7 +35,7 @@ QString normalisedCompany(const QString &typed) { return (QStringLiteral("00") +
 
 bool CheckPasswordFormat(const QString &password)
 {
-    const QString significant = rightTrimmed(password);
+    const QString significant = RTrim(password);
     if (significant.trimmed().isEmpty()) {
         warn(QStringLiteral("Senha não cadastrada. Favor cadastrar a sua senha."));
         return true;

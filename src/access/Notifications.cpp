@@ -10,23 +10,6 @@
 namespace gtr {
 
 namespace {
-QString rightTrimmed(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
-// "#,###" with the fixed regional thousands separator.
-QString reportPageNumber(int page)
-{
-    QString text = QString::number(page);
-    for (qsizetype i = text.size() - 3; i > 0; i -= 3)
-        text.insert(i, QLatin1Char('.'));
-    return text;
-}
-
 const QString kSeparator = QStringLiteral("\n\r");
 } // namespace
 
@@ -46,7 +29,7 @@ QString Notifications::boxText(const QStringList &notifications)
 {
     QString text;
     for (const QString &n : notifications) {
-        text += rightTrimmed(n) + kSeparator;
+        text += RTrim(n) + kSeparator;
         if (text.size() > BoxLimit)
             break;
     }
@@ -74,7 +57,7 @@ DbError Notifications::list(QStringList *notifications)
     if (!rs.ok())
         return rs.error().number == ErrNoCurrentRecord ? DbError() : rs.error();
     for (; !rs.eof(); rs.moveNext())
-        *notifications << rightTrimmed(rs.text(QStringLiteral("NOTIFICACAO")));
+        *notifications << RTrim(rs.text(QStringLiteral("NOTIFICACAO")));
     rs.close();
     return {};
 }
@@ -85,7 +68,7 @@ int Notifications::reportHeading(ListReport &report, const ReportData &data)
     report.rule();
     report.line({{1, ModuleCaption(data.menuCaption) + data.empresaNome},
                  {139, QStringLiteral("PÁGINA :")},
-                 {151, ListReport::right(reportPageNumber(report.pageNumber()), 5)}});
+                 {151, report.pageNumberText()}});
     report.line({{1, QStringLiteral("NOTIFICAÇÕES PARA ") + data.matricula},
                  {133, QStringLiteral("DATA :")},
                  {140, data.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});

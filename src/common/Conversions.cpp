@@ -70,6 +70,14 @@ QString BlankControlChars(const QString &text)
     return blanked;
 }
 
+QString RTrim(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
 QString RemoveAccents(const QString &text)
 {
     static constexpr std::u16string_view accented = u"~´^`¨ãáâàäÃÁÂÀÄéêèëÉÊÈËíîìïÍÎÌÏõóôòöÕÓÔÒÖúûùüÚÛÙÜñÑçÇ";

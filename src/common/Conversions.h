@@ -15,6 +15,8 @@ int FindText(const QString &needle, const QString &haystack);
 QString RemoveAmpersands(const QString &text);
 // Every character below code 32 (line breaks, tabs) becomes one blank; the length is kept.
 QString BlankControlChars(const QString &text);
+// Without its trailing blanks (values of fixed-width columns come padded).
+QString RTrim(const QString &text);
 // Accented Portuguese letters lose their accent; the accent marks standing alone become blanks.
 QString RemoveAccents(const QString &text);
 

@@ -24,17 +24,6 @@
 
 namespace gtr {
 
-namespace {
-
-QString rtrim(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
 void frmGridCategoria::open(QWidget *caller, const QList<int> &attributes)
 {
     frmGridCategoria window(caller);
@@ -177,12 +166,12 @@ bool frmGridCategoria::query()
         for (; rs.ok() && !rs.eof(); rs.moveNext()) {
             const QString account = rs.text(QStringLiteral("ContaContabil"));
             const QString status = rs.text(QStringLiteral("STATUS")).trimmed();
-            addRow({rs.text(QStringLiteral("CODIGO")), rtrim(rs.text(QStringLiteral("CODIGOALT"))),
-                    rtrim(rs.text(QStringLiteral("ABREVIADA"))), rtrim(rs.text(QStringLiteral("DESCRICAO"))),
+            addRow({rs.text(QStringLiteral("CODIGO")), RTrim(rs.text(QStringLiteral("CODIGOALT"))),
+                    RTrim(rs.text(QStringLiteral("ABREVIADA"))), RTrim(rs.text(QStringLiteral("DESCRICAO"))),
                     rs.text(QStringLiteral("GRUPO")), status == QLatin1String("0") ? QStringLiteral("S") : QStringLiteral("N"),
                     rs.text(QStringLiteral("ADT")), rs.text(QStringLiteral("TRANSF")), FormatContaContabil(account),
-                    rtrim(GetContaContabilDesc(session().codigoEmp, plan, account)), rtrim(rs.text(QStringLiteral("Classe"))),
-                    rtrim(rs.text(QStringLiteral("DescClasse"))), account});
+                    RTrim(GetContaContabilDesc(session().codigoEmp, plan, account)), RTrim(rs.text(QStringLiteral("Classe"))),
+                    RTrim(rs.text(QStringLiteral("DescClasse"))), account});
         }
     } catch (const std::bad_alloc &) {
         Prompter::current().message(QStringLiteral(

@@ -51,10 +51,7 @@ int printMailReportHeader(ListReport &report, const MailReportData &d)
     const MailConsultFilters &f = d.filters;
     report.down();
     report.rule();
-    QString page = QString::number(report.pageNumber());
-    for (qsizetype i = page.size() - 3; i > 0; i -= 3)
-        page.insert(i, QLatin1Char('.'));
-    report.line({{1, ModuleCaption(d.menuCaption) + d.empresaNome}, {139, QStringLiteral("PÁGINA :")}, {151, ListReport::right(page, 5)}});
+    report.line({{1, ModuleCaption(d.menuCaption) + d.empresaNome}, {139, QStringLiteral("PÁGINA :")}, {151, report.pageNumberText()}});
     report.line({{1, reportTitle(f)}, {133, QStringLiteral("DATA :")}, {140, d.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});
     report.line();
     QString period;

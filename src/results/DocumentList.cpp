@@ -256,10 +256,7 @@ int printDocumentListHeader(ListReport &report, const DocumentReportData &d)
     const QList<HeadingCell> &h = d.headings;
     auto heading = [&h](int c) { return h.value(c).text; };
     report.rule();
-    QString page = QString::number(report.pageNumber());
-    for (qsizetype i = page.size() - 3; i > 0; i -= 3)
-        page.insert(i, QLatin1Char('.'));
-    report.line({{1, QStringLiteral("CONSTITULOS - ") + d.empresaNome}, {139, QStringLiteral("PÁGINA :")}, {151, ListReport::right(page, 5)}});
+    report.line({{1, QStringLiteral("CONSTITULOS - ") + d.empresaNome}, {139, QStringLiteral("PÁGINA :")}, {151, report.pageNumberText()}});
     report.line({{1, QStringLiteral("CONSULTA TÍTULOS")},
                  {133, QStringLiteral("DATA :")},
                  {140, d.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});

@@ -56,12 +56,9 @@ int printMonthlyReportHeader(ListReport &report, const MonthlyReportData &d)
 {
     report.down();
     report.rule();
-    QString page = QString::number(report.pageNumber());
-    for (int i = page.size() - 3; i > 0; i -= 3)
-        page.insert(i, QLatin1Char('.'));
     report.line({{1, ModuleCaption(d.menuCaption) + d.empresaNome},
                  {139, QStringLiteral("PÁGINA :")},
-                 {151, ListReport::right(page, 5)}});
+                 {151, report.pageNumberText()}});
     report.line({{1, monthlyReportTitle(d.filters)},
                  {133, QStringLiteral("DATA :")},
                  {140, d.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});

@@ -170,12 +170,9 @@ int printRuleConsultHeading(ListReport &report, const RuleConsultReport &d)
 {
     const RuleConsultFilters &f = d.filters;
     report.rule();
-    QString page = QString::number(report.pageNumber());
-    for (int i = page.size() - 3; i > 0; i -= 3)
-        page.insert(i, QLatin1Char('.'));
     report.line({{1, ModuleCaption(d.menuCaption) + d.empresaNome},
                  {139, QStringLiteral("PÁGINA :")},
-                 {151, ListReport::right(page, 5)}});
+                 {151, report.pageNumberText()}});
     QString title = QStringLiteral("INFORMAÇÕES DE RATEIO");
     title += f.despesas && f.receitas ? QStringLiteral(" PARA DESPESAS E RECEITAS")
         : f.despesas                  ? QStringLiteral(" PARA DESPESAS")

@@ -52,6 +52,14 @@ QStringList ListReport::pageTexts(int page) const
     return out;
 }
 
+QString ListReport::pageNumberText() const
+{
+    QString page = QString::number(pageNumber());
+    for (qsizetype i = page.size() - 3; i > 0; i -= 3)
+        page.insert(i, QLatin1Char('.'));
+    return right(page, 5);
+}
+
 QString ListReport::right(const QString &text, int width)
 {
     if (text.size() >= width)

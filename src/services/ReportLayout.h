@@ -38,6 +38,8 @@ public:
     int counter() const { return m_counter; }
     int linesPerPage() const { return m_linesPerPage; }
     int pageNumber() const { return int(m_pages.size()); }
+    // The page number as headings print it: thousands grouped, right-aligned in 5 columns.
+    QString pageNumberText() const;
     const QList<QList<Op>> &pages() const { return m_pages; }
     // The texts of every page, one string per printed line (for checks and previews).
     QStringList pageTexts(int page) const;

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void removeAmpersands();
     void blankControlChars_data();
     void blankControlChars();
+    void rTrim_data();
+    void rTrim();
     void removeAccents_data();
     void removeAccents();
     void getMonthName_data();
@@ -102,6 +104,23 @@ void TestConversions::blankControlChars()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(BlankControlChars(text), expected);
+}
+
+void TestConversions::rTrim_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("padded code") << "ADM            " << "ADM";
+    QTest::newRow("leading blanks kept") << "  10  " << "  10";
+    QTest::newRow("line break is not a blank") << "fim\n " << "fim\n";
+    QTest::newRow("all blanks") << "   " << "";
+}
+
+void TestConversions::rTrim()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(RTrim(text), expected);
 }
 
 void TestConversions::removeAccents_data()
