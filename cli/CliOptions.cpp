@@ -12,6 +12,10 @@ const QList<OptionSpec> &optionSpecs()
         {"database", "arquivo", "Banco SQLite a criar quando o arquivo de configuração não existe.", InitDb},
         {"connect", "texto", "String de conexão ODBC quando o arquivo de configuração não existe.", InitDb},
         {"server-type", "tipo", "Tipo do servidor com --connect (SQLITE, POSTGRESQL).", InitDb},
+        {"so-configuracao", nullptr,
+         "Só grava o arquivo de configuração novo (com --connect ou --database), sem abrir o banco; --connect KORA dá "
+         "o arquivo só de configuração que abre o editor de configuração na janela de entrada.",
+         InitDb},
         {"demo", nullptr, "Grava os dados de demonstração.", InitDb},
         {"scale", "n", "Com --demo: multiplica o volume de movimentos da demonstração.", InitDb},
         {"usuario", "matricula", "Matrícula do usuário da suíte (em maiúsculas); a senha vem de GTR_SENHA ou é pedida no terminal.",

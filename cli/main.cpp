@@ -102,6 +102,19 @@ int initDb(const QCommandLineParser &args)
         fail(QStringLiteral("--server-type só se aplica com --connect (veja gtr-cli init-db --help)"));
         return ExitUsage;
     }
+    const bool fileOnly = args.isSet(QStringLiteral("so-configuracao"));
+    if (fileOnly && args.isSet(QStringLiteral("demo"))) {
+        fail(QStringLiteral("--so-configuracao não cria tabelas nem dados: tire --demo (veja gtr-cli init-db --help)"));
+        return ExitUsage;
+    }
+    if (fileOnly && QFileInfo::exists(path)) {
+        fail(QStringLiteral("%1 já existe; nada foi gravado. Para alterá-lo use o editor de configuração ou apague-o antes").arg(path));
+        return ExitUsage;
+    }
+    if (fileOnly && !args.isSet(QStringLiteral("database")) && !args.isSet(QStringLiteral("connect"))) {
+        fail(QStringLiteral("--so-configuracao precisa de --connect TEXTO --server-type TIPO ou de --database ARQUIVO"));
+        return ExitUsage;
+    }
     if (args.isSet(QStringLiteral("scale")) && !args.isSet(QStringLiteral("demo"))) {
         fail(QStringLiteral("--scale só se aplica com --demo (veja gtr-cli init-db --help)"));
         return ExitUsage;
@@ -115,6 +128,8 @@ int initDb(const QCommandLineParser &args)
     gtr::ConnectionConfig config;
     if (!resolveConfig(path, args, &config))
         return 1;
+    if (fileOnly)
+        return 0;
     const gtr::Dialect &dialect = gtr::Dialect::forServerType(config.serverType);
     if (gtr::schemaStatements(dialect).isEmpty()) {
         fail(QStringLiteral("servidor \"%1\" sem esquema: use SQLITE ou POSTGRESQL").arg(config.serverType));
@@ -169,7 +184,8 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(gtr::productName() + QStringLiteral(" — comandos sem janela.\n\n"
                                                                          "Comandos:\n"
-                                                                         "  init-db   cria as tabelas (e, com --demo, os dados de demonstração)\n"
+                                                                         "  init-db   cria as tabelas (e, com --demo, os dados de demonstração; com --so-configuracao,\n"
+                                                                         "            só o arquivo de configuração)\n"
                                                                          "  calcular  calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2:\n"
                                                                          "            --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
                                                                          "            [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C]\n"
