@@ -202,10 +202,12 @@ void frmGrafPosicao::drawChart()
     double low = 0;
     double high = 0;
     QAbstractBarSeries *bars = nullptr;
+    // Values beside every point stay readable for a few series only; beyond that they overlap.
+    const bool valueLabels = m_data.series.size() <= 3;
     if (m_style != Style::Linha) {
         bars = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries) : new QBarSeries;
-        bars->setLabelsVisible(true);
-        bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        bars->setLabelsVisible(valueLabels);
+        bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
         bars->setLabelsFormat(QStringLiteral("@value"));
     }
     for (int s = 0; s < m_data.series.size(); ++s) {
@@ -230,7 +232,7 @@ void frmGrafPosicao::drawChart()
             line->setName(series.legend);
             line->setColor(color);
             line->setPointsVisible(true);
-            line->setPointLabelsVisible(true);
+            line->setPointLabelsVisible(valueLabels);
             line->setPointLabelsFormat(QStringLiteral("@yPoint"));
             line->setPointLabelsClipping(false);
             for (int p = 0; p < points.size(); ++p)
