@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void openInViewer();
     void linkOutsideTheFolderGoesToTheViewer();
     void everyLinkResolves();
+    void everyPageTakesTheStyleSheet();
 
 private:
     std::unique_ptr<ScopedDesktopServices<HelpServices>> m_services;
@@ -234,6 +237,25 @@ void TestHelpWindow::everyLinkResolves()
         }
     }
     QCOMPARE(broken, QStringList());
+}
+
+// The help window's browser applies a linked style sheet only when the link names its type:
+// a page without it shows in the browser's plain default look.
+void TestHelpWindow::everyPageTakesTheStyleSheet()
+{
+    const QDir help(QDir(sourceTree()).filePath(QStringLiteral("HELP")));
+    QStringList plain;
+    for (const QString &page : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QTextBrowser browser;
+        browser.setSource(QUrl::fromLocalFile(help.filePath(page)));
+        QColor heading;
+        for (QTextBlock b = browser.document()->begin(); b.isValid() && !heading.isValid(); b = b.next())
+            if (b.blockFormat().headingLevel() == 1)
+                heading = b.begin().fragment().charFormat().foreground().color();
+        if (heading != QColor(0x00, 0x00, 0x8b))
+            plain << page;
+    }
+    QCOMPARE(plain, QStringList());
 }
 
 GTR_TEST_MAIN(TestHelpWindow)
