@@ -1,7 +1,8 @@
 // The road of a new user through the desktop program, on a real (virtual) display: the login
-// window, the expense rules, both calculations, the monthly results with printing and export, and
-// the way out. One fresh database with the demo data is shared by the steps, which run in order;
-// each step checks the database and the windows and takes a picture of the whole screen.
+// window, the expense rules, both calculations, the monthly results with the documents behind a
+// figure, the chart, printing and export, a message through the mail screens, and the way out.
+// One fresh database with the demo data is shared by the steps, which run in order; each step
+// checks the database and the windows and takes a picture of the whole screen.
 #include "AllocationScreens.h"
 #include "ConnectionConfig.h"
 #include "DbSession.h"
@@ -752,6 +753,8 @@ void TestJourney::mailToAnotherUser()
     const QString subject = QStringLiteral("Resultados do semestre");
     const QString body = QStringLiteral("Bom dia, segue o resultado detalhado do semestre.");
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuMovEmlEn"));
+    if (QTest::currentTestFailed())
+        return;
     auto *screen = qobject_cast<frmMovEMLEn *>(mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(screen);
     QTRY_VERIFY(screen->isVisible());
@@ -805,6 +808,8 @@ void TestJourney::mailToAnotherUser()
     QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
 
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuConEMLGer"));
+    if (QTest::currentTestFailed())
+        return;
     auto *consult = qobject_cast<frmConEMLGer *>(mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     QTRY_VERIFY(consult->isVisible());
