@@ -104,6 +104,7 @@ private slots:
     void attachmentDialog();
     void addressBook();
     void addressBookWithoutContacts();
+    void addressBookOnALargerScreen();
     void consultKindsAndChecks();
     void consultDoubleClick();
     void consultSorting();
@@ -364,6 +365,46 @@ void TestMailScreens::addressBookWithoutContacts()
         QVERIFY(!button(&book, name)->isEnabled());
     book.transfer(0);
     QCOMPARE(book.recipients().first(), QString());
+}
+
+// Laid out for a screen larger than the designed one as it first activates, the book's larger
+// font still finds every name and address whole in its column.
+void TestMailScreens::addressBookOnALargerScreen()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_EMAIL) VALUES ('%1', '%2', '%3')")
+                           .arg(user("LONGO"), padCode(QStringLiteral("Maria Auxiliadora Gonçalves Pereira"), 40),
+                                padCode(QStringLiteral("maria.auxiliadora@grupo.example"), 50))));
+    session().resAjustada = QStringLiteral("S");
+    SetLayoutScreenSize(QSize(1280, 900));
+    ScopedRecordingPrompter prompter;
+    {
+        frmMovEMLEn w;
+        QVERIFY(showActive(w));
+        edit(&w, "txtPara")->setFocus();
+        QTRY_VERIFY(button(&w, "cmdPara")->isEnabled());
+        const QFont before = w.font();
+        QTest::mouseClick(button(&w, "cmdPara"), Qt::LeftButton);
+        frmMovEMLCx *book = w.addressBook();
+        QVERIFY(book);
+        QVERIFY(QTest::qWaitForWindowActive(book));
+        QTableWidget *g = grid(book);
+        QTRY_VERIFY(g->font().pointSizeF() > before.pointSizeF());
+        QCOMPARE(g->rowCount(), 3);
+        const QFontMetrics metrics(g->font());
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < 2; ++c) {
+                const QString shown = cell(g, r, c);
+                QVERIFY2(g->columnWidth(c) >= metrics.horizontalAdvance(QLatin1Char(' ') + shown + QLatin1Char(' ')),
+                         qPrintable(QStringLiteral("%1: %2 px").arg(shown).arg(g->columnWidth(c))));
+            }
+        // The addresses still take the room left.
+        QVERIFY(g->columnWidth(0) + g->columnWidth(1) >= g->viewport()->width());
+        QCOMPARE(g->currentRow(), 0);
+        QTest::mouseClick(button(book, "cmdFim"), Qt::LeftButton);
+        QTRY_VERIFY(!w.addressBook());
+    }
+    SetLayoutScreenSize(referenceScreenSize());
+    QCOMPARE(prompter->texts(), QStringList());
 }
 
 void TestMailScreens::consultKindsAndChecks()
