@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,6 +107,7 @@ private slots:
     void addressBookWithoutContacts();
     void addressBookOnALargerScreen();
     void consultKindsAndChecks();
+    void consultHeadingsOnALargerScreen();
     void consultDoubleClick();
     void consultSorting();
     void printsToPdf();
@@ -464,6 +466,40 @@ void TestMailScreens::consultKindsAndChecks()
     w.Limpar();
     QVERIFY(!g->isVisible());
     QVERIFY(check(&w, "chkConcluido(0)")->isChecked() && check(&w, "chkConcluido(1)")->isChecked());
+    QCOMPARE(prompter->texts(), QStringList());
+}
+
+// The row of a consult is selected whole, which draws every heading in bold; laid out for a
+// larger screen, each heading still fits its column.
+void TestMailScreens::consultHeadingsOnALargerScreen()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, "
+                                      "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', 'Ana', '%2', '', '2026-12-01 10:00:00', "
+                                      "'', '', 'A', 'Corpo', '', '', '', '', NULL)")
+                           .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("b@x"), 250))));
+    session().resAjustada = QStringLiteral("S");
+    SetLayoutScreenSize(QSize(1280, 900));
+    ScopedRecordingPrompter prompter;
+    {
+        frmConEMLGer w;
+        QVERIFY(showActive(w));
+        QVERIFY(w.Consultar());
+        QTableWidget *g = grid(&w);
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(cell(g, 0, 0), QStringLiteral("EN"));
+        QFont bold = g->horizontalHeader()->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int margins = 2 * g->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g->horizontalHeader());
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (g->isColumnHidden(c) || !g->horizontalHeaderItem(c))
+                continue;
+            const QString heading = g->horizontalHeaderItem(c)->text();
+            QVERIFY2(g->columnWidth(c) >= metrics.horizontalAdvance(heading) + margins,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(heading).arg(g->columnWidth(c))));
+        }
+    }
+    SetLayoutScreenSize(referenceScreenSize());
     QCOMPARE(prompter->texts(), QStringList());
 }
 
