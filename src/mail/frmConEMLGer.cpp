@@ -298,8 +298,12 @@ bool frmConEMLGer::Consultar()
         alignments << a;
         grdconsulta->setColumnWidth(c, 0);
     }
+    // The selected row is selected whole, which draws every heading in bold.
+    QFont headingFont = grdconsulta->horizontalHeader()->font();
+    headingFont.setBold(true);
+    const QFontMetrics headingMetrics(headingFont);
     for (int c = 0; c < MailVisibleColumns; ++c)
-        grdconsulta->setColumnWidth(c, grdconsulta->fontMetrics().horizontalAdvance(heading.value(c).mid(1)) + 16);
+        grdconsulta->setColumnWidth(c, headingMetrics.horizontalAdvance(heading.value(c).mid(1)) + 16);
     for (int r = 0; r < result.rows.size(); ++r) {
         const QStringList &cells = result.rows.at(r);
         for (int c = 0; c < MailGridColumns; ++c) {

@@ -135,15 +135,37 @@ void frmMovEMLCx::loadList()
             setCell(grdconsulta, r, 1, entries.at(r).email.trimmed());
         }
         SetFixedColumns(grdconsulta, 1);
-        const int spare = grdconsulta->viewport()->width() - grdconsulta->columnWidth(0) - grdconsulta->columnWidth(1);
-        if (spare > 0)
-            grdconsulta->setColumnWidth(1, grdconsulta->columnWidth(1) + spare);
     }
+    m_hasEntries = !entries.isEmpty();
+    fitColumns();
     grdconsulta->setCurrentCell(0, 0);
     for (QPushButton *button : {cmdPara, cmdCC, cmdCCo})
         button->setEnabled(!entries.isEmpty());
     grdconsulta->setEnabled(true);
     grdconsulta->setVisible(true);
+}
+
+// Each column as wide as its texts, the addresses taking the room left. Done again once the
+// screen is laid out for the resolution: its larger font would otherwise cut the names.
+void frmMovEMLCx::fitColumns()
+{
+    if (!m_hasEntries)
+        return;
+    const int current = grdconsulta->currentRow();
+    for (int r = 0; r < grdconsulta->rowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            if (const QTableWidgetItem *item = grdconsulta->item(r, c))
+                PutGridCell(grdconsulta, r, c, Qt::AlignLeft | Qt::AlignVCenter, item->text());
+    const int spare = grdconsulta->viewport()->width() - grdconsulta->columnWidth(0) - grdconsulta->columnWidth(1);
+    if (spare > 0)
+        grdconsulta->setColumnWidth(1, grdconsulta->columnWidth(1) + spare);
+    grdconsulta->setCurrentCell(qMax(0, current), 0);
+}
+
+void frmMovEMLCx::activated(bool first)
+{
+    if (first)
+        fitColumns();
 }
 
 QStringList frmMovEMLCx::recipients() const { return {txtPara->toPlainText(), txtCC->toPlainText(), txtCCo->toPlainText()}; }

@@ -29,16 +29,19 @@ public:
     void transfer(int list);
 
 protected:
+    void activated(bool first) override;
     void f2Pressed(QWidget *field) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
     void loadList();
+    void fitColumns();
     void sortBy(int column);
 
     QPointer<frmMovEMLEn> m_sender;
     bool m_ascending = false;
+    bool m_hasEntries = false;
 
     QTableWidget *grdconsulta;
     QPushButton *cmdPara;

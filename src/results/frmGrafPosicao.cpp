@@ -112,9 +112,11 @@ frmGrafPosicao::frmGrafPosicao(QWidget *parent) : Screen(QStringLiteral("frmGraf
     connect(cmdLinha, &QPushButton::clicked, this, [this] { setStyle(Style::Linha); });
     connect(cmdFim, &QPushButton::clicked, this, &Screen::closeScreen);
     addControl(cmdFim, QString());
-    // 10860 x 5985 twips.
-    resize(724, 399);
+    resize(sizeHint());
 }
+
+// 10860 x 5985 twips.
+QSize frmGrafPosicao::sizeHint() const { return {724, 399}; }
 
 frmGrafPosicao::~frmGrafPosicao() = default;
 

@@ -43,6 +43,8 @@ public:
     bool printChart();
     // Paints the chart at a quarter of the page height, page-wide and half a page high.
     bool paintChart(QPrinter &printer);
+    // The designed size: a child window of the main window takes it instead of the layout's minimum.
+    QSize sizeHint() const override;
 
     QChartView *grpConsulta = nullptr;
     QPushButton *cmdBarra;

@@ -1,13 +1,15 @@
 // The road of a new user through the desktop program, on a real (virtual) display: the login
-// window, the expense rules, both calculations, the monthly results with printing and export, and
-// the way out. One fresh database with the demo data is shared by the steps, which run in order;
-// each step checks the database and the windows and takes a picture of the whole screen.
+// window, the expense rules, both calculations, the monthly results with the documents behind a
+// figure, the chart, printing and export, a message through the mail screens, and the way out.
+// One fresh database with the demo data is shared by the steps, which run in order; each step
+// checks the database and the windows and takes a picture of the whole screen.
 #include "AllocationScreens.h"
 #include "ConnectionConfig.h"
 #include "DbSession.h"
 #include "DemoData.h"
 #include "DesktopServices.h"
 #include "MDIMainLog.h"
+#include "MailScreens.h"
 #include "Money.h"
 #include "OdbcEnvironment.h"
 #include "Prompter.h"
@@ -20,15 +22,22 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WidgetDesktopServices.h"
+#include "frmConEMLGer.h"
 #include "frmConGtrAno.h"
+#include "frmConsTitulos.h"
+#include "frmGrafPosicao.h"
 #include "frmGridAplCat.h"
 #include "frmGridLogGTP.h"
+#include "frmMovEMLCx.h"
+#include "frmMovEMLEn.h"
 #include "frmMovGtrRat.h"
 #include "frmTabExpGrid.h"
 #include "frmTabGtrRat.h"
 #include "mdiMain.h"
 
+#include <QAbstractSeries>
 #include <QAction>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -41,6 +50,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,10 +143,11 @@ private Q_SLOTS:
     void expenseRulesCompletedAndChanged();
     void bothCalculationsOverTheDemoRange();
     void monthlyResultsSaldoAndDetalhado();
-    // The documents behind a figure and the chart go here, on the consult left open.
+    void documentsBehindAFigure();
+    void chartInEachStyle();
     void printToPdf();
     void exportDelimitedAndFixedWidth();
-    // Mail goes here: the last step leaves the main window.
+    void mailToAnotherUser();
     void backToLoginAndExit();
 
 private:
@@ -173,6 +185,7 @@ void TestJourney::initTestCase()
     registerRulesScreens();
     registerServiceScreens();
     registerResultsScreens();
+    registerMailScreens();
     m_services = std::make_unique<ScopedDesktopServices<JourneyServices>>();
     m_prompter = std::make_unique<ScopedRecordingPrompter>();
 
@@ -253,6 +266,12 @@ void TestJourney::chooseMenu(const QString &menuName, const QString &entryName)
 {
     mdiMain *main = mdiMain::current();
     QVERIFY(main);
+    // A window manager hands the activation back to the main window when a modal window
+    // closes; the virtual display has none, and without it no field gets focus events.
+    if (!main->isActiveWindow()) {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
     QAction *menuAction = main->menuEntry(menuName);
     QAction *entry = main->menuEntry(entryName);
     QVERIFY(menuAction && menuAction->menu() && entry);
@@ -523,6 +542,115 @@ void TestJourney::monthlyResultsSaldoAndDetalhado()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")) > 0, true);
 }
 
+// 4, continued: a double-click on an application's six-month balance lists the documents
+// behind it; for an application kept in one currency, with net amounts in full, the list's
+// "Líquido" is the cell itself.
+void TestJourney::documentsBehindAFigure()
+{
+    frmConGtrAno *screen = resultsScreen();
+    QVERIFY(screen);
+    QVERIFY(screen->optTipo[3]->isChecked() && !screen->chkMil->isChecked());
+    // A shown result is queried again as soon as an option changes.
+    QTest::mouseClick(screen->optValor[0], Qt::LeftButton);
+    QVERIFY(screen->optValor[0]->isChecked());
+    QTRY_VERIFY(screen->cmdImprimir->isEnabled());
+    QCOMPARE((**m_prompter).texts(), QStringList());
+    const ResultGridText &text = screen->gridText();
+    // Revenue, expense and balance of each month, then of the six months together.
+    QCOMPARE(text.shownColumns, 22);
+    const int balance = 21;
+    QTableWidget *grid = screen->grdconsulta;
+    const QString moeda = screen->txtMoeda->text().trimmed();
+    QString explained;
+    QStringList mixed;
+    for (int r = text.headingRows; r < grid->rowCount() && explained.isEmpty(); ++r) {
+        const QString figure = grid->item(r, balance) ? grid->item(r, balance)->text().trimmed() : QString();
+        if (shownAmount(figure) == Money())
+            continue;
+        QStringList currencies;
+        QString liquido;
+        QString shot;
+        QStringList cut;
+        whenModalOpen<frmConsTitulos>([&](frmConsTitulos *list) {
+            for (const QStringList &row : list->list().rows)
+                currencies << row.value(11).trimmed();
+            currencies.removeDuplicates();
+            liquido = list->txtTotalL->text().trimmed();
+            if (currencies == QStringList{moeda}) {
+                cut = cutTexts(list);
+                shot = shootScreen(QStringLiteral("document-list"));
+            }
+            QTest::mouseClick(list->cmdFim, Qt::LeftButton);
+        });
+        const QModelIndex index = grid->model()->index(r, balance);
+        grid->scrollTo(index);
+        const QRect rect = grid->visualRect(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+        QVERIFY2(!currencies.isEmpty(), qPrintable(grid->item(r, 0)->text() + QStringLiteral(": no documents")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        if (currencies != QStringList{moeda}) {
+            mixed << grid->item(r, 0)->text().trimmed();
+            continue;
+        }
+        QCOMPARE(liquido, figure);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QVERIFY(!shot.isEmpty());
+        explained = grid->item(r, 0)->text().trimmed();
+    }
+    QVERIFY2(!explained.isEmpty(), qPrintable(QStringLiteral("every application mixes currencies: ") + mixed.join(QLatin1Char(' '))));
+    qInfo("documents of %s explain its balance", qPrintable(explained));
+    QCOMPARE((**m_prompter).texts(), QStringList());
+    grid->scrollToTop();
+}
+
+// 4, continued: the chart of all applications in each of its styles.
+void TestJourney::chartInEachStyle()
+{
+    frmConGtrAno *screen = resultsScreen();
+    QVERIFY(screen);
+    QTest::mouseClick(screen->cmdGrafPos, Qt::LeftButton);
+    QPointer<frmGrafPosicao> chart;
+    QTRY_VERIFY((chart = frmGrafPosicao::instance()));
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução das Aplicações no Período (em milhares)"));
+    const int applications = screen->grdconsulta->rowCount() - screen->gridText().headingRows;
+    QCOMPARE(int(chart->data().series.size()), applications);
+    struct Look {
+        const char *button;
+        frmGrafPosicao::Style style;
+        QStringList kinds;
+        const char *bottom;
+        const char *left;
+    };
+    const Look looks[] = {
+        {"cmdBarra", frmGrafPosicao::Style::Barra, {"QHorizontalBarSeries", "QLineSeries"}, "(em milhares)", "Mês"},
+        {"cmdColuna", frmGrafPosicao::Style::Coluna, {"QBarSeries", "QLineSeries"}, "Mês", "(em milhares)"},
+        {"cmdLinha", frmGrafPosicao::Style::Linha, {"QLineSeries"}, "Mês", "(em milhares)"},
+    };
+    for (const Look &look : looks) {
+        QTest::mouseClick(child<QPushButton>(chart, look.button), Qt::LeftButton);
+        QCOMPARE(chart->style(), look.style);
+        QStringList kinds;
+        for (QAbstractSeries *s : chart->chart()->series())
+            kinds << QString::fromLatin1(s->metaObject()->className());
+        kinds.removeDuplicates();
+        QCOMPARE(kinds, look.kinds);
+        QCOMPARE(chart->bottomTitle(), QString::fromUtf8(look.bottom));
+        QCOMPARE(chart->leftTitle(), QString::fromUtf8(look.left));
+        // A best-fit line for every application.
+        QCOMPARE(int(chart->fitLines().size()), applications);
+        QCoreApplication::processEvents();
+        const QStringList cut = cutTexts(chart);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QVERIFY(!shootScreen(QStringLiteral("chart-") + QString::fromLatin1(look.button + 3).toLower()).isEmpty());
+    }
+    QTest::mouseClick(chart->cmdFim, Qt::LeftButton);
+    QTRY_VERIFY(chart.isNull());
+    QVERIFY(screen->isEnabled() && screen->viewExists());
+    QCOMPARE((**m_prompter).texts(), QStringList());
+}
+
 // 5: "&Imprimir" to a PDF file: the heading, the title and the grand total are in its text.
 void TestJourney::printToPdf()
 {
@@ -615,6 +743,94 @@ void TestJourney::exportDelimitedAndFixedWidth()
     QVERIFY2(found >= applications, qPrintable(QStringLiteral("%1 of %2 lines").arg(found).arg(applications)));
     QTest::mouseClick(exporter->cmdFim, Qt::LeftButton);
     QTRY_VERIFY(!mdiMain::current()->workArea()->findChild<frmTabExpGrid *>());
+}
+
+// 7: "&EMail" › "Novo": a message to the manager, picked in the address book, waits for the
+// delivery side; "Consulta" finds it among the sent ones, not yet delivered.
+void TestJourney::mailToAnotherUser()
+{
+    const QString to = QStringLiteral("gerente@grupoalfa.example");
+    const QString subject = QStringLiteral("Resultados do semestre");
+    const QString body = QStringLiteral("Bom dia, segue o resultado detalhado do semestre.");
+    chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuMovEmlEn"));
+    if (QTest::currentTestFailed())
+        return;
+    auto *screen = qobject_cast<frmMovEMLEn *>(mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
+    QVERIFY(screen);
+    QTRY_VERIFY(screen->isVisible());
+    // Entering "Para" identifies the sender, which enables sending and the address book.
+    auto *para = child<QLineEdit>(screen, "txtPara");
+    QTest::mouseClick(para, Qt::LeftButton);
+    QTRY_VERIFY(child<QPushButton>(screen, "cmdPara")->isEnabled());
+    QCOMPARE(screen->senderAddress().trimmed(), QStringLiteral("demo@grupoalfa.example"));
+
+    QTest::mouseClick(child<QPushButton>(screen, "cmdPara"), Qt::LeftButton);
+    QPointer<frmMovEMLCx> book;
+    QTRY_VERIFY((book = screen->addressBook()));
+    QVERIFY(QTest::qWaitForWindowExposed(book));
+    auto *addresses = child<QTableWidget>(book, "grdconsulta");
+    int row = -1;
+    for (int r = 0; r < addresses->rowCount(); ++r)
+        if (addresses->item(r, 1) && addresses->item(r, 1)->text().trimmed() == to)
+            row = r;
+    QVERIFY2(row >= 0, qPrintable(gridRows(addresses, 2).join(QLatin1Char('\n'))));
+    const QModelIndex index = addresses->model()->index(row, 0);
+    addresses->scrollTo(index);
+    QTest::mouseClick(addresses->viewport(), Qt::LeftButton, {}, addresses->visualRect(index).center());
+    QTest::mouseClick(child<QPushButton>(book, "cmdPara"), Qt::LeftButton);
+    QCOMPARE(book->recipients().value(0).trimmed(), to);
+    QCOMPARE(cutTexts(book), QStringList());
+    QVERIFY(!shootScreen(QStringLiteral("address-book")).isEmpty());
+    QTest::mouseClick(child<QPushButton>(book, "cmdFim"), Qt::LeftButton);
+    QTRY_VERIFY(book.isNull());
+    QVERIFY(screen->isEnabled());
+    QCOMPARE(para->text(), to);
+
+    typeAndEnter(child<QLineEdit>(screen, "txtAssunto"), subject);
+    auto *message = child<QPlainTextEdit>(screen, "txtMensagem");
+    QTRY_COMPARE(QApplication::focusWidget(), message);
+    QTest::keyClicks(message, body);
+    QCOMPARE(cutTexts(screen), QStringList());
+    QVERIFY(!shootScreen(QStringLiteral("mail-new")).isEmpty());
+    QTest::mouseClick(child<QPushButton>(screen, "cmdAlterar"), Qt::LeftButton);
+    QCOMPARE((**m_prompter).texts(), QStringList());
+    QTRY_COMPARE(para->text(), QString());
+
+    // The row the delivery side picks up: not delivered yet.
+    const QString sent = QStringLiteral("FROM GRLAEVML WHERE ASSUNTO LIKE '%1%'").arg(subject);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) ") + sent), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) ") + sent + QStringLiteral(" AND DATAEFE IS NULL")), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT PARA ") + sent).trimmed(), to);
+    QCOMPARE(scalar(QStringLiteral("SELECT DE ") + sent).trimmed(), QStringLiteral("demo@grupoalfa.example"));
+    QCOMPARE(scalar(QStringLiteral("SELECT ASSUNTO ") + sent).trimmed(), subject);
+    QCOMPARE(scalar(QStringLiteral("SELECT MENSAGEM ") + sent), body);
+    QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
+    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
+
+    chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuConEMLGer"));
+    if (QTest::currentTestFailed())
+        return;
+    auto *consult = qobject_cast<frmConEMLGer *>(mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
+    QVERIFY(consult);
+    QTRY_VERIFY(consult->isVisible());
+    typeAndEnter(child<QLineEdit>(consult, "txtAssunto"), subject + QLatin1Char('%'));
+    QTest::mouseClick(child<QPushButton>(consult, "cmdConsultar"), Qt::LeftButton);
+    auto *found = child<QTableWidget>(consult, "grdconsulta");
+    QTRY_VERIFY(found->isVisible() && found->rowCount() > 0);
+    QCOMPARE((**m_prompter).texts(), QStringList());
+    QStringList waiting;
+    for (int r = 0; r < found->rowCount(); ++r) {
+        const QStringList cells = consult->rowCells(r);
+        // Sent, to the manager, with no delivery time.
+        if (cells.value(0) == QLatin1String("EN") && cells.value(2).trimmed() == subject && cells.value(22) == QLatin1String("00000000000000"))
+            waiting << cells.value(1).trimmed();
+    }
+    QCOMPARE(waiting, QStringList{to});
+    QCOMPARE(cutTexts(consult), QStringList());
+    QVERIFY(!shootScreen(QStringLiteral("mail-consult")).isEmpty());
+    QTest::mouseClick(child<QPushButton>(consult, "cmdFim"), Qt::LeftButton);
+    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
+    QCOMPARE((**m_prompter).texts(), QStringList());
 }
 
 // 8: "&Voltar" brings the login window back; its "&Sair" ends the run: the workstation's

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -104,7 +105,9 @@ private slots:
     void attachmentDialog();
     void addressBook();
     void addressBookWithoutContacts();
+    void addressBookOnALargerScreen();
     void consultKindsAndChecks();
+    void consultHeadingsOnALargerScreen();
     void consultDoubleClick();
     void consultSorting();
     void printsToPdf();
@@ -366,6 +369,46 @@ void TestMailScreens::addressBookWithoutContacts()
     QCOMPARE(book.recipients().first(), QString());
 }
 
+// Laid out for a screen larger than the designed one as it first activates, the book's larger
+// font still finds every name and address whole in its column.
+void TestMailScreens::addressBookOnALargerScreen()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_EMAIL) VALUES ('%1', '%2', '%3')")
+                           .arg(user("LONGO"), padCode(QStringLiteral("Maria Auxiliadora Gonçalves Pereira"), 40),
+                                padCode(QStringLiteral("maria.auxiliadora@grupo.example"), 50))));
+    session().resAjustada = QStringLiteral("S");
+    SetLayoutScreenSize(QSize(1280, 900));
+    ScopedRecordingPrompter prompter;
+    {
+        frmMovEMLEn w;
+        QVERIFY(showActive(w));
+        edit(&w, "txtPara")->setFocus();
+        QTRY_VERIFY(button(&w, "cmdPara")->isEnabled());
+        const QFont before = w.font();
+        QTest::mouseClick(button(&w, "cmdPara"), Qt::LeftButton);
+        frmMovEMLCx *book = w.addressBook();
+        QVERIFY(book);
+        QVERIFY(QTest::qWaitForWindowActive(book));
+        QTableWidget *g = grid(book);
+        QTRY_VERIFY(g->font().pointSizeF() > before.pointSizeF());
+        QCOMPARE(g->rowCount(), 3);
+        const QFontMetrics metrics(g->font());
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < 2; ++c) {
+                const QString shown = cell(g, r, c);
+                QVERIFY2(g->columnWidth(c) >= metrics.horizontalAdvance(QLatin1Char(' ') + shown + QLatin1Char(' ')),
+                         qPrintable(QStringLiteral("%1: %2 px").arg(shown).arg(g->columnWidth(c))));
+            }
+        // The addresses still take the room left.
+        QVERIFY(g->columnWidth(0) + g->columnWidth(1) >= g->viewport()->width());
+        QCOMPARE(g->currentRow(), 0);
+        QTest::mouseClick(button(book, "cmdFim"), Qt::LeftButton);
+        QTRY_VERIFY(!w.addressBook());
+    }
+    SetLayoutScreenSize(referenceScreenSize());
+    QCOMPARE(prompter->texts(), QStringList());
+}
+
 void TestMailScreens::consultKindsAndChecks()
 {
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, "
@@ -423,6 +466,40 @@ void TestMailScreens::consultKindsAndChecks()
     w.Limpar();
     QVERIFY(!g->isVisible());
     QVERIFY(check(&w, "chkConcluido(0)")->isChecked() && check(&w, "chkConcluido(1)")->isChecked());
+    QCOMPARE(prompter->texts(), QStringList());
+}
+
+// The row of a consult is selected whole, which draws every heading in bold; laid out for a
+// larger screen, each heading still fits its column.
+void TestMailScreens::consultHeadingsOnALargerScreen()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, "
+                                      "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', 'Ana', '%2', '', '2026-12-01 10:00:00', "
+                                      "'', '', 'A', 'Corpo', '', '', '', '', NULL)")
+                           .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("b@x"), 250))));
+    session().resAjustada = QStringLiteral("S");
+    SetLayoutScreenSize(QSize(1280, 900));
+    ScopedRecordingPrompter prompter;
+    {
+        frmConEMLGer w;
+        QVERIFY(showActive(w));
+        QVERIFY(w.Consultar());
+        QTableWidget *g = grid(&w);
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(cell(g, 0, 0), QStringLiteral("EN"));
+        QFont bold = g->horizontalHeader()->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int margins = 2 * g->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g->horizontalHeader());
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (g->isColumnHidden(c) || !g->horizontalHeaderItem(c))
+                continue;
+            const QString heading = g->horizontalHeaderItem(c)->text();
+            QVERIFY2(g->columnWidth(c) >= metrics.horizontalAdvance(heading) + margins,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(heading).arg(g->columnWidth(c))));
+        }
+    }
+    SetLayoutScreenSize(referenceScreenSize());
     QCOMPARE(prompter->texts(), QStringList());
 }
 

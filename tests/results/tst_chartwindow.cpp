@@ -3,7 +3,9 @@
 #include "DemoData.h"
 #include "DesktopServices.h"
 #include "Prompter.h"
+#include "Relayout.h"
 #include "ResultsFixture.h"
+#include "ResultsScreens.h"
 #include "ScreenChecks.h"
 #include "SessionContext.h"
 #include "SqlText.h"
@@ -11,6 +13,7 @@
 #include "TestMain.h"
 #include "frmConGtrAno.h"
 #include "frmGrafPosicao.h"
+#include "mdiMain.h"
 
 #include <QBarSeries>
 #include <QChart>
@@ -19,6 +22,8 @@
 #include <QHorizontalBarSeries>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -97,6 +102,7 @@ private slots:
     void singleInstanceAndEscape_data() { addBackendRows(); }
     void singleInstanceAndEscape();
     void oneApplicationFromTheGrid();
+    void openedInTheMainWindowAtItsSize();
     void printing_data();
     void printing();
     void demoChart();
@@ -246,6 +252,44 @@ void TestChartWindow::oneApplicationFromTheGrid()
     for (const Money &m : chart->data().series.first().values)
         values << m.toString(2);
     QCOMPARE(values, (QStringList{"0.00", "0.00", "0.02", "0.00", "-0.01", "0.00"}));
+}
+
+// From a results screen in the main window the chart opens in a child window of its own
+// designed size, not squeezed to what its layout would accept.
+void TestChartWindow::openedInTheMainWindowAtItsSize()
+{
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(tdb.exec(risingApplication()));
+    setUpSession(tdb);
+    registerResultsScreens();
+    // The designed screen size: activation scales nothing.
+    SetLayoutScreenSize(referenceScreenSize());
+    ScopedRecordingPrompter prompter;
+    {
+        mdiMain main;
+        main.resize(1280, 880);
+        QVERIFY(showActive(main));
+        auto *w = qobject_cast<frmConGtrAno *>(main.openScreen(QStringLiteral("mnuConGtrAno")));
+        QVERIFY(w);
+        w->txtInicial->setText(QStringLiteral("31032024"));
+        QVERIFY(w->consultar());
+        w->cmdGrafPos->click();
+        QPointer<frmGrafPosicao> chart = frmGrafPosicao::instance();
+        QVERIFY(chart);
+        auto *sub = qobject_cast<QMdiSubWindow *>(chart->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        // 724 x 399 inside the child window's frame, as far as the work area has room.
+        const QSize frame = sub->size() - chart->size();
+        const QSize wanted = (QSize(724, 399) + frame).boundedTo(main.workArea()->viewport()->size());
+        QVERIFY2(sub->width() >= wanted.width() && sub->height() >= wanted.height(),
+                 qPrintable(QStringLiteral("%1x%2, wanted %3x%4").arg(sub->width()).arg(sub->height()).arg(wanted.width()).arg(wanted.height())));
+        QVERIFY(sub->contentsRect().contains(chart->geometry()));
+        QCOMPARE(prompter->texts(), QStringList());
+    }
+    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), {});
+    SetLayoutScreenSize(QSize());
 }
 
 void TestChartWindow::printing_data()
