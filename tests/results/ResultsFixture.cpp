@@ -93,6 +93,16 @@ QStringList revenueDocumentRows(const QString &emp, const QString &number, const
 QString fixtureUser() { return padCode(QStringLiteral("TESTE"), 15); }
 QString fixturePassword() { return QStringLiteral("TESTE26"); }
 
+void setUpFixtureSession(const TestDatabase &tdb)
+{
+    session().matricula = fixtureUser();
+    session().codigoEmp = QStringLiteral("01");
+    session().serverType = tdb.serverType();
+    session().moedaPadrao = QStringLiteral("R$   ");
+    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    session().empresaNomeAbrev = QStringLiteral("ALFA");
+}
+
 bool buildResultsFixture(TestDatabase &tdb)
 {
     QStringList s = basics();

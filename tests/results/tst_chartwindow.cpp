@@ -36,16 +36,6 @@ Q_DECLARE_METATYPE(gtr::frmGrafPosicao::Style)
 
 namespace {
 
-void setUpSession(const TestDatabase &tdb)
-{
-    session().matricula = fixtureUser();
-    session().codigoEmp = QStringLiteral("01");
-    session().serverType = tdb.serverType();
-    session().moedaPadrao = QStringLiteral("R$   ");
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
-    session().empresaNomeAbrev = QStringLiteral("ALFA");
-}
-
 // Application "LIN" rising by 1000 a month from October to March: 1,00 ... 6,00 in thousands.
 QStringList risingApplication()
 {
@@ -137,7 +127,7 @@ void TestChartWindow::styles()
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ChartedConsult consult;
     QVERIFY(showActive(consult.screen));
@@ -180,7 +170,7 @@ void TestChartWindow::singleInstanceAndEscape()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ChartedConsult consult;
     QVERIFY(showActive(consult.screen));
@@ -227,7 +217,7 @@ void TestChartWindow::oneApplicationFromTheGrid()
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     frmConGtrAno w;
     QVERIFY(showActive(w));
@@ -261,7 +251,7 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     registerResultsScreens();
     // The designed screen size: activation scales nothing.
     SetLayoutScreenSize(referenceScreenSize());
@@ -312,7 +302,7 @@ void TestChartWindow::printing()
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ChartedConsult consult;
     QVERIFY(showActive(consult.screen));
@@ -388,7 +378,7 @@ void TestChartWindow::viewGoneEndsTheRun()
 {
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ScopedRecordingDesktopServices services;
     ChartRequest request;

@@ -39,16 +39,6 @@ using namespace gtr::test;
 
 namespace {
 
-void setUpSession(const TestDatabase &tdb)
-{
-    session().matricula = fixtureUser();
-    session().codigoEmp = QStringLiteral("01");
-    session().serverType = tdb.serverType();
-    session().moedaPadrao = QStringLiteral("R$   ");
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
-    session().empresaNomeAbrev = QStringLiteral("ALFA");
-}
-
 bool showActive(QWidget &w)
 {
     w.show();
@@ -152,7 +142,7 @@ void TestConsultScreen::refusals()
     QFETCH(QString, focus);
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     frmConGtrAno w;
     QVERIFY(showActive(w));
@@ -185,7 +175,7 @@ void TestConsultScreen::pickerKeys()
     QFETCH(QString, picker);
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     frmConGtrAno w;
     QVERIFY(showActive(w));
@@ -212,7 +202,7 @@ void TestConsultScreen::fullAndEmptyQuery()
     TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     {
         frmConGtrAno w;
@@ -296,7 +286,7 @@ void TestConsultScreen::sorting()
         QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, "
                        "CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES ('01', '0001    ', 'F', "
                        "'C1            ', 'NF        ', '1  ', 'X1        ', '001', 'A3             ', '01', '2024-02-10 00:00:00', 10, 0, 0)")}));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     frmConGtrAno w;
     QVERIFY(showActive(w));
@@ -320,7 +310,7 @@ void TestConsultScreen::optionsAndLimpar()
 {
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     frmConGtrAno w;
     QVERIFY(showActive(w));
@@ -351,7 +341,7 @@ void TestConsultScreen::printsToPdf()
         QSKIP("pdftotext (poppler-utils) is not installed");
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     frmConGtrAno w;
     QVERIFY(showActive(w));
@@ -397,7 +387,7 @@ void TestConsultScreen::orientationQuestion()
     QFETCH(bool, yes);
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     frmConGtrAno w;
     QVERIFY(showActive(w));
@@ -423,7 +413,7 @@ void TestConsultScreen::exportWindow()
 {
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     frmConGtrAno w;
     QVERIFY(showActive(w));
@@ -545,7 +535,7 @@ void TestConsultScreen::screenEqualsCommand()
     TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildRandomResults(tdb, 20240331, 400));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     QTemporaryDir dir;
     const QString config = writeConfig(dir, tdb);
     QVERIFY(!config.isEmpty());

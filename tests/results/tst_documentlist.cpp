@@ -35,16 +35,6 @@ Q_DECLARE_METATYPE(gtr::ResultKind)
 
 namespace {
 
-void setUpSession(const TestDatabase &tdb)
-{
-    session().matricula = fixtureUser();
-    session().codigoEmp = QStringLiteral("01");
-    session().serverType = tdb.serverType();
-    session().moedaPadrao = QStringLiteral("R$   ");
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
-    session().empresaNomeAbrev = QStringLiteral("ALFA");
-}
-
 // The documents statement of a cell of the monthly consult at 31/03/2024.
 QString cellSql(ResultKind tipo, int column, const QString &app)
 {
@@ -152,7 +142,7 @@ void TestDocumentList::cellsAndTotals()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(rows));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ShownList shown(cellSql(tipo, 7, app), drillDownHeading());
     QVERIFY(shown.show());
@@ -187,7 +177,7 @@ void TestDocumentList::headingsHideColumns()
     QFETCH(QString, captionStart);
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), heading);
     QVERIFY(shown.show());
@@ -214,7 +204,7 @@ void TestDocumentList::sortingBaixa()
     TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     // Every expense of A1 in the six months: P1, P2, P7 and the bank movement B1.
     ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
@@ -248,7 +238,7 @@ void TestDocumentList::emptyList()
     TestDatabase tdb(backend);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("NADA")), drillDownHeading());
     QVERIFY(shown.show());
@@ -306,7 +296,7 @@ void TestDocumentList::attachments()
             + QStringLiteral(", 2, 'receber-2.pdf')"),
         QStringLiteral("INSERT INTO DOCANEXOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Sequencia, DOCUMENTO) VALUES (") + key
             + QStringLiteral(", 1, 'receber-1.pdf')")}));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
@@ -354,7 +344,7 @@ void TestDocumentList::observations()
             + QString::fromLatin1(text) + QStringLiteral("')");
     };
     QVERIFY(tdb.exec(QStringList{line("002", 1, "segunda parcela"), line("001", 2, "primeira, linha 2"), line("001", 1, "primeira, linha 1")}));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
@@ -397,7 +387,7 @@ void TestDocumentList::copyAndClose()
 {
     TestDatabase tdb;
     QVERIFY(buildResultsFixture(tdb));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
@@ -431,7 +421,7 @@ void TestDocumentList::printedList()
         rows << expenseDocumentRows("01", QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')), "R$", "LOTE", "01", "2024-03-05 10:00:00",
                                     QStringLiteral("1000.50"), "0.50", "0");
     QVERIFY(tdb.exec(rows));
-    setUpSession(tdb);
+    setUpFixtureSession(tdb);
     ScopedRecordingPrompter prompter;
     ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("LOTE")), drillDownHeading());
     QVERIFY(shown.show());
