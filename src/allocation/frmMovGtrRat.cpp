@@ -1,4 +1,5 @@
 #include "frmMovGtrRat.h"
+#include "ScreenConventions.h"
 
 #include "AllocationEngine.h"
 #include "Conversions.h"
@@ -56,14 +57,6 @@ void setDigits(QLineEdit *field, const QString &digits)
 }
 
 QDate serverToday() { return ServerNow().date(); }
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 // While a run goes on the window is painted between batches, but what the user types or
 // clicks is dropped, as it would be by a busy window: nothing may start, close or change the
@@ -137,7 +130,7 @@ frmMovGtrRat::frmMovGtrRat(AllocationSide side, QWidget *parent)
     : Screen(side == AllocationSide::Expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR"), parent),
       m_side(side)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     buildControls();
     registerFields();
     setStandardCaption(side == AllocationSide::Expense ? QStringLiteral("Calculo de Rateio de Despesas")
@@ -389,7 +382,7 @@ void frmMovGtrRat::runCalculation()
     {
         m_running = true;
         RunInputBlock block;
-        BusyPointer busy;
+        WaitCursor busy;
         QCoreApplication::processEvents();
         AllocationEngine engine(db(), callbacks);
         outcome = engine.run(parameters);
@@ -411,7 +404,7 @@ void frmMovGtrRat::runCalculation()
 
 void frmMovGtrRat::clearScreen()
 {
-    BusyPointer busy;
+    WaitCursor busy;
     cmdCalcular->setEnabled(false);
     lstOcorrencias->clear();
     txtInicial->clear();

@@ -32,12 +32,7 @@ PickerDialog::PickerDialog(const QString &name, QWidget *caller)
 
 QTableWidget *PickerDialog::createGrid(const QStringList &headers)
 {
-    m_grid = new QTableWidget(0, headers.size(), this);
-    m_grid->setObjectName(mainGridName());
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_grid->setWordWrap(false);
+    m_grid = NewConsultGrid(this, int(headers.size()));
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     QStringList titles;

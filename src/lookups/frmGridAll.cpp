@@ -87,13 +87,7 @@ frmGridAll::frmGridAll(QWidget *caller)
     setWindowTitle(handOff().lookupCaption);
     setFixedSize(PixelsFromTwips(7035), PixelsFromTwips(4710));
 
-    m_grid = new QTableWidget(0, 2, this);
-    m_grid->setObjectName(mainGridName());
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setWordWrap(false);
+    m_grid = NewConsultGrid(this, 2);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,4 +1,5 @@
 #include "frmConGtrAno.h"
+#include "ScreenConventions.h"
 
 #include "Conversions.h"
 #include "DbSession.h"
@@ -72,22 +73,12 @@ int alignmentCode(Qt::Alignment a)
     return AlignLeftCentre;
 }
 
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 QTableWidget *newGrid(const QString &name, QWidget *parent)
 {
-    auto *grid = new QTableWidget(parent);
-    grid->setObjectName(name);
+    auto *grid = NewConsultGrid(parent, 0, name);
     grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    grid->setWordWrap(false);
     return grid;
 }
 
@@ -359,7 +350,7 @@ void frmConGtrAno::runMonthlyQuery()
     setResultButtons(false);
     for (QLineEdit *t : {txtTotal1a2, txtTotal3a4, txtTotal5a6, txtTotal})
         t->clear();
-    BusyPointer busy;
+    WaitCursor busy;
     grdconsulta->setEnabled(false);
     grdConsultaT->setEnabled(false);
     const ResultView::Outcome out = runMonthlyConsult(m_view, consultContext(m_check), m_result, quotationCachingConverter());

@@ -69,12 +69,7 @@ frmConsTitulos::frmConsTitulos(const QString &heading, const QString &moeda, QWi
     m_caption = handOff().lookupCaption;
     setWindowTitle(ScreenCaption(m_caption, CompanyName::Short, ServerNow()));
 
-    grdconsulta = new QTableWidget(this);
-    grdconsulta->setObjectName(mainGridName());
-    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdconsulta->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grdconsulta->verticalHeader()->hide();
-    grdconsulta->setWordWrap(false);
+    grdconsulta = NewConsultGrid(this);
     grdconsulta->installEventFilter(this);
     grdconsulta->horizontalHeader()->viewport()->installEventFilter(this);
     grdconsulta->viewport()->installEventFilter(this);

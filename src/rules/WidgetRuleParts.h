@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenConventions.h" // WaitCursor
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -12,15 +14,6 @@
 #include <QWidget>
 
 namespace gtr::ruleparts {
-
-// The hourglass for the length of a scope.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 template <class T> T *named(T *control, const char *name)
 {

@@ -59,7 +59,7 @@ Qt::Alignment columnAlignment(int column)
 
 frmConGtrRat::frmConGtrRat(QWidget *parent) : Screen(QStringLiteral("frmConGtrRat"), parent)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     auto *fraOrigem = named(new QGroupBox(this), "Frame1");
     auto *origins = new QVBoxLayout(fraOrigem);
     const char *origemTexts[2] = {"Despesas", "Receitas"};
@@ -101,11 +101,7 @@ frmConGtrRat::frmConGtrRat(QWidget *parent) : Screen(QStringLiteral("frmConGtrRa
     }
     filters->setColumnStretch(column, 1);
 
-    grdconsulta = named(new QTableWidget(0, Columns, this), "grdconsulta");
-    grdconsulta->verticalHeader()->hide();
-    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdconsulta->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grdconsulta->setWordWrap(false);
+    grdconsulta = NewConsultGrid(this, Columns);
     // Codes keep their trailing blanks in the cells: clip them rather than show an ellipsis.
     grdconsulta->setTextElideMode(Qt::ElideNone);
     grdconsulta->setMinimumSize(760, 220);
@@ -296,7 +292,7 @@ bool frmConGtrRat::consultar()
     DbError error;
     QList<RuleConsultRow> rows;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         grdconsulta->hide();
         grdconsulta->setEnabled(false);
         rows = runRuleConsult(f, &error);

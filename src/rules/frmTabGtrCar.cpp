@@ -19,7 +19,7 @@ using namespace ruleparts;
 frmTabGtrCar::frmTabGtrCar(QWidget *parent)
     : Screen(QStringLiteral("frmTabGtrCar"), parent), m_expense(RuleSide::Expense), m_revenue(RuleSide::Revenue)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     auto *Frame1 = named(new QGroupBox(QStringLiteral("Categorias de"), this), "Frame1");
     auto *options = new QHBoxLayout(Frame1);
     const char *texts[2] = {"Despesa", "Receita"};
@@ -128,7 +128,7 @@ bool frmTabGtrCar::carrega()
     cmdCopia->setEnabled(false);
     BulkOutcome out;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         BulkRules &bulk = side() == RuleSide::Expense ? m_expense : m_revenue;
         out = bulk.load(session().codigoEmp, txtAplicacaoOrigem->text(), txtAplicacaoDestino->text(),
                         readTypedPercent(txtPercRateio->text()).value_or(Money()), session().matricula);

@@ -39,7 +39,7 @@ const CopySide &copySide(RuleSide side)
 frmTabGtrCop::frmTabGtrCop(RuleSide side, QWidget *parent)
     : Screen(QString::fromUtf8(copySide(side).name), parent), m_side(side), m_bulk(side)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     lblAplicacaoOrigem = caption(this, QStringLiteral("Aplicação Origem"), "lblAplicaçãoOrigem");
     txtAplicacaoOrigem = codeEdit(this, "txtAplicaçãoOrigem", 15);
     lblDescAplicacaoOrigem = descriptionBox(this, "lblDescAplicaçãoOrigem");
@@ -168,7 +168,7 @@ bool frmTabGtrCop::copia()
     cmdCopia->setEnabled(false);
     BulkOutcome out;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         out = m_bulk.copySet(session().codigoEmp, txtAplicacaoOrigem->text(), txtCategoriaOrigem->text(),
                              txtAplicacaoDestinoInicial->text(), txtAplicacaoDestinoFinal->text(), session().matricula);
     }

@@ -106,7 +106,7 @@ bool frmTabGtrCopT::incluir()
     cmdIncluir->setEnabled(false);
     BulkOutcome out;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         out = m_store.copyToCompanies(session().codigoEmp, txtEmpresaInicial->text(), txtEmpresaFinal->text(),
                                       session().matricula);
     }

@@ -19,7 +19,7 @@ using namespace ruleparts;
 frmTabGtrExc::frmTabGtrExc(QWidget *parent)
     : Screen(QStringLiteral("frmTabGtrExc"), parent), m_expense(RuleSide::Expense), m_revenue(RuleSide::Revenue)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     auto *Frame1 = named(new QGroupBox(QStringLiteral("Registros de"), this), "Frame1");
     auto *options = new QHBoxLayout(Frame1);
     const char *texts[2] = {"Despesa", "Receita"};
@@ -138,7 +138,7 @@ bool frmTabGtrExc::exclui()
     cmdCopia->setEnabled(false);
     BulkOutcome out;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         BulkRules &bulk = side() == RuleSide::Expense ? m_expense : m_revenue;
         out = bulk.deletePair(session().codigoEmp, txtAplicacaoOrigem->text(), txtAplicacaoDestino->text(),
                               session().matricula);

@@ -43,7 +43,7 @@ QString groupName(const QString &group) { return group == QLatin1String("R") ? Q
 
 frmTabGtrPerCat::frmTabGtrPerCat(QWidget *parent) : Screen(QStringLiteral("frmTabGtrPerCat"), parent)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     lblUnidade = caption(this, QStringLiteral("Unidade"), "lblUnidade");
     txtUnidade = codeEdit(this, "txtUnidade", UnitWidth);
     lblNomeUnidade = descriptionBox(this, "lblNomeUnidade");
@@ -51,12 +51,9 @@ frmTabGtrPerCat::frmTabGtrPerCat(QWidget *parent) : Screen(QStringLiteral("frmTa
     txtCategoria = codeEdit(this, "txtCategoria", 2);
     lblCategoria = descriptionBox(this, "lblCategoria");
     lblTipoCat = descriptionBox(this, "lblTipoCat", 80);
-    grdconsulta = named(new QTableWidget(0, 6, this), "grdconsulta");
-    grdconsulta->verticalHeader()->hide();
-    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdconsulta = NewConsultGrid(this, 6);
     grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdconsulta->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdconsulta->setWordWrap(false);
     grdconsulta->setTextElideMode(Qt::ElideNone);
     grdconsulta->setMinimumHeight(200);
     grdconsulta->setHorizontalHeaderLabels({QStringLiteral("Categoria"), QStringLiteral("Descrição"), QStringLiteral("Tipo"),
@@ -189,7 +186,7 @@ void frmTabGtrPerCat::incluir()
         setEditButtons(false, false);
         DbError error;
         {
-            BusyPointer busy;
+            WaitCursor busy;
             error = m_store.insert(session().codigoEmp, txtUnidade->text(), txtCategoria->text(), session().matricula);
         }
         if (error.number == ErrRecordLocked)
@@ -207,7 +204,7 @@ void frmTabGtrPerCat::excluir()
     setEditButtons(false, false);
     DbError error;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         error = m_store.remove(session().codigoEmp, txtUnidade->text(), txtCategoria->text());
     }
     switch (error.number) {
@@ -229,7 +226,7 @@ void frmTabGtrPerCat::excluir()
 
 void frmTabGtrPerCat::reloadGrid()
 {
-    BusyPointer busy;
+    WaitCursor busy;
     grdconsulta->setEnabled(false);
     grdconsulta->setSortingEnabled(false);
     grdconsulta->setRowCount(0);
@@ -300,7 +297,7 @@ void frmTabGtrPerCat::browse(bool next)
 {
     DisregardedCategories::Browsed b;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         b = m_store.browse(session().codigoEmp, SqlSafeText(txtUnidade->text()), next);
     }
     if (handleError(b.error))
@@ -333,7 +330,7 @@ frmTabGtrCopT *frmTabGtrPerCat::copiar()
                                                      "Deseja prosseguir com a copia? "),
                                       QStringLiteral("ATENÇÃO!!!")))
         return nullptr;
-    BusyPointer busy;
+    WaitCursor busy;
     setEnabled(false);
     auto *window = new frmTabGtrCopT;
     window->setTable(QStringLiteral("UNIDADECATEGORIA"), QStringLiteral("TABELA DE PERMISSÃO PARA UNIDADE/CATEGORIA"), this);

@@ -1,4 +1,5 @@
 #include "frmTabGtrRat.h"
+#include "ScreenConventions.h"
 
 #include "Conversions.h"
 #include "GridHelpers.h"
@@ -27,14 +28,6 @@ namespace {
 const QString kLocked = QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário");
 const QString kSetIncomplete = QStringLiteral("Valor total do percentual inválido, verifique e corrija.");
 const Money kHundred = Money::fromInt(100);
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 template <class T> T *placed(T *control, const QString &name, const QRect &geometry)
 {
@@ -92,7 +85,7 @@ std::optional<Money> typedPercent(const QString &text)
 frmTabGtrRat::frmTabGtrRat(RuleSide side, QWidget *parent)
     : Screen(ruleSideInfo(side).screenName, parent), m_side(side), m_store(side)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     buildControls();
     setStandardCaption(ruleSideInfo(side).title, CompanyName::Full);
     m_rememberedOrigin.clear();
@@ -128,12 +121,9 @@ void frmTabGtrRat::buildControls()
     txtPercRateio->setMaxLength(13);
     txtPercRateio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    grdconsulta = placed(new QTableWidget(0, 7, this), mainGridName(), {12, 146, 766, 200});
-    grdconsulta->verticalHeader()->hide();
-    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdconsulta = placed(NewConsultGrid(this, 7), mainGridName(), {12, 146, 766, 200});
     grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdconsulta->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdconsulta->setWordWrap(false);
     grdconsulta->horizontalHeader()->setSectionsClickable(true);
     grdconsulta->horizontalHeader()->setStretchLastSection(false);
     grdconsulta->setHorizontalHeaderLabels({QStringLiteral("Aplicação"), QString(), QStringLiteral("% Rateio"),
@@ -217,13 +207,13 @@ bool frmTabGtrRat::validateApplication(QLineEdit *field, QLabel *description)
 
 bool frmTabGtrRat::validateOrigin()
 {
-    BusyPointer busy;
+    WaitCursor busy;
     return validateApplication(txtAplicacao, txtDescricaoAplicacao);
 }
 
 bool frmTabGtrRat::validateCategory()
 {
-    BusyPointer busy;
+    WaitCursor busy;
     txtDescricaoCategoria->clear();
     if (txtCategoria->text().trimmed().isEmpty())
         return refuse(txtCategoria, QStringLiteral("Categoria a ratear inválida. Verifique e corrija"));
@@ -244,7 +234,7 @@ bool frmTabGtrRat::validateCategory()
 
 bool frmTabGtrRat::validateDestination()
 {
-    BusyPointer busy;
+    WaitCursor busy;
     if (!validateApplication(txtAplicacaoDest, txtDescricaoAplicacaoDest))
         return false;
     const bool exists = lookUpRule();
@@ -372,7 +362,7 @@ void frmTabGtrRat::categoryChanged()
 
 void frmTabGtrRat::reloadGrid()
 {
-    BusyPointer busy;
+    WaitCursor busy;
     grdconsulta->setEnabled(false);
     grdconsulta->hide();
     grdconsulta->setSortingEnabled(false);
@@ -478,7 +468,7 @@ void frmTabGtrRat::includeRule()
     setExitButtons(false);
     if (checkRule()) {
         setEditButtons(false, false);
-        BusyPointer busy;
+        WaitCursor busy;
         const Money value = typedPercent(txtPercRateio->text()).value_or(Money());
         if (!handleWriteError(m_store.insert(currentKey(), value, session().matricula)))
             reloadGrid();
@@ -491,7 +481,7 @@ void frmTabGtrRat::changeRule()
     setExitButtons(false);
     if (checkRule()) {
         setEditButtons(false, false);
-        BusyPointer busy;
+        WaitCursor busy;
         const Money value = typedPercent(txtPercRateio->text()).value_or(Money());
         if (!handleWriteError(m_store.change(currentKey(), ParseCurrency(m_storedPercent), value, session().matricula)))
             reloadGrid();
@@ -504,7 +494,7 @@ void frmTabGtrRat::deleteRule()
     setExitButtons(false);
     setEditButtons(false, false);
     {
-        BusyPointer busy;
+        WaitCursor busy;
         if (!handleWriteError(m_store.remove(currentKey(), ParseCurrency(m_storedPercent), session().matricula)))
             reloadGrid();
     }
@@ -531,7 +521,7 @@ void frmTabGtrRat::clearScreen()
         txtAplicacaoDest->setFocus(Qt::OtherFocusReason);
         return;
     }
-    BusyPointer busy;
+    WaitCursor busy;
     setEditButtons(false, false);
     resetLabels();
     // Emptying the codes is not leaving a set: the set was just found complete.
@@ -570,7 +560,7 @@ bool frmTabGtrRat::event(QEvent *event)
 
 void frmTabGtrRat::browse(bool next)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     const RuleStore::Browsed b =
         m_store.browse(session().codigoEmp, SqlSafeText(txtAplicacao->text()), txtCategoria->text(), next);
     if (handleReadError(b.error))

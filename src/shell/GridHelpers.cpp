@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QTableWidget>
 
 namespace gtr {
@@ -17,6 +18,17 @@ bool isVisibleColumn(const QTableWidget *grid, int column)
     return !grid->isColumnHidden(column) && grid->columnWidth(column) > 0;
 }
 } // namespace
+
+QTableWidget *NewConsultGrid(QWidget *parent, int columns, const QString &name)
+{
+    auto *grid = new QTableWidget(0, columns, parent);
+    grid->setObjectName(name);
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setWordWrap(false);
+    return grid;
+}
 
 int FixedColumns(const QTableWidget *grid) { return grid ? grid->property(fixedColumnsProperty).toInt() : 0; }
 

@@ -15,6 +15,10 @@ namespace gtr {
 inline QString mainGridName() { return QStringLiteral("grdconsulta"); }
 inline QString secondGridName() { return QStringLiteral("grdConsultaT"); }
 
+// A read-only consultation grid as every screen has one: named name, no row headings, cells
+// not editable, texts on one line, a block of cells selectable (callers narrow it to rows).
+QTableWidget *NewConsultGrid(QWidget *parent, int columns = 0, const QString &name = mainGridName());
+
 // Sizes given in twips convert at 15 twips per pixel.
 constexpr int TwipsPerPixel = 15;
 constexpr int PixelsFromTwips(int twips) { return twips / TwipsPerPixel; }

@@ -10,7 +10,7 @@
 
 namespace gtr {
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::WaitCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 namespace {

@@ -14,10 +14,10 @@ namespace gtr {
 // The rules every field and button of every window follows. The Screen base applies them by
 // itself; windows that are not Screens (dialogs, look-ups) call these functions directly.
 
-// The hourglass for as long as the object lives.
+// The hourglass (or another busy shape) for as long as the object lives.
 class WaitCursor {
 public:
-    WaitCursor();
+    explicit WaitCursor(Qt::CursorShape shape = Qt::WaitCursor);
     ~WaitCursor();
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;

@@ -1,4 +1,5 @@
 #include "frmAltSen.h"
+#include "ScreenConventions.h"
 
 #include "DesktopServices.h"
 #include "LoginValidation.h"
@@ -17,12 +18,6 @@
 namespace gtr {
 
 namespace {
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 QLineEdit *passwordField(QWidget *parent, const char *name)
 {
     auto *field = new QLineEdit(parent);
@@ -165,7 +160,7 @@ bool frmAltSen::confirm()
     if (m_newRejected)
         return false;
     {
-        BusyPointer busy;
+        WaitCursor busy(Qt::BusyCursor);
         const DbError error = PasswordChange::write(m_name, txtSenhaAtual->text(), DesktopServices::current().now().date());
         if (error.number == ErrRecordLocked) {
             Prompter::current().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),

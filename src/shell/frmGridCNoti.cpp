@@ -29,12 +29,9 @@ frmGridCNoti::frmGridCNoti(QWidget *parent) : Screen(QStringLiteral("frmGridCNot
                    + ServerNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     resize(640, 380);
 
-    grdconsulta = new QTableWidget(this);
-    grdconsulta->setObjectName(mainGridName());
+    grdconsulta = NewConsultGrid(this);
+    grdconsulta->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdconsulta->setGeometry(12, 12, 616, 280);
-    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdconsulta->verticalHeader()->hide();
-    grdconsulta->setWordWrap(false);
     grdconsulta->setEnabled(false);
     grdconsulta->hide();
 

@@ -93,12 +93,9 @@ frmGridConFun::frmGridConFun(QWidget *parent) : Screen(QStringLiteral("frmGridCo
     lblAtual->setObjectName(QStringLiteral("lblAtual"));
     lblAtual->setGeometry(550, 86, 198, 22);
 
-    grdconsulta = new QTableWidget(this);
-    grdconsulta->setObjectName(mainGridName());
+    grdconsulta = NewConsultGrid(this);
+    grdconsulta->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdconsulta->setGeometry(12, 116, 736, 300);
-    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdconsulta->verticalHeader()->hide();
-    grdconsulta->setWordWrap(false);
     grdconsulta->setEnabled(false);
     grdconsulta->hide();
 

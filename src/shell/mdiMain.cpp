@@ -1,4 +1,5 @@
 #include "mdiMain.h"
+#include "ScreenConventions.h"
 
 #include "AccessRegistration.h"
 #include "DbSession.h"
@@ -56,12 +57,6 @@ void showInstallationError(const QString &what)
     e.source = productCode();
     ShowErrorBox(e, QStringLiteral("Erro na Instalação do Aplicativo"));
 }
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // The mark shows only while the entry's screen is open; an unmarked entry draws no box.
 void setMarked(QAction *entry, bool marked)
@@ -148,7 +143,7 @@ QString mdiMain::activeCaption()
 
 mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent)
 {
-    BusyPointer busy;
+    WaitCursor busy(Qt::BusyCursor);
     setObjectName(QStringLiteral("mdiMain"));
     setWindowTitle(loadCaption());
     m_area = new QMdiArea(this);
@@ -339,7 +334,7 @@ void mdiMain::activationWork()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     setWindowTitle(activeCaption());
     {
-        BusyPointer busy;
+        WaitCursor busy(Qt::BusyCursor);
         if (applyAuthorizations()) {
             m_activating = false;
             endAfterError();
@@ -386,7 +381,7 @@ void mdiMain::closeEvent(QCloseEvent *event)
     m_closing = true;
     m_area->closeAllSubWindows();
     {
-        BusyPointer busy;
+        WaitCursor busy(Qt::BusyCursor);
         DeleteConnection();
     }
     hide();
