@@ -220,11 +220,8 @@ bool reportBulkOutcome(const BulkOutcome &outcome)
         Prompter::current().message(lockedRunMessage(), Prompter::Icon::Warning);
         return true;
     }
-    if (outcome.error && outcome.error.number != ErrNoCurrentRecord) {
-        ShowErrorBox(outcome.error);
-        EndRun();
+    if (EndRunAfterError(outcome.error))
         return true;
-    }
     if (!outcome.emptyMessage.isEmpty()) {
         Prompter::current().message(outcome.emptyMessage,
                                     outcome.emptyWarning ? Prompter::Icon::Warning : Prompter::Icon::None);

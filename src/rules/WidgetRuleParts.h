@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,22 @@ inline QLabel *descriptionBox(QWidget *parent, const char *name, int minimumWidt
 inline QPushButton *button(QWidget *parent, const QString &text, const char *name)
 {
     return named(new QPushButton(text, parent), name);
+}
+
+// The frame Frame1 with the two radio buttons optTipo(0) "Despesa" (checked) and optTipo(1)
+// "Receita" that choose the side a bulk screen works on.
+inline QGroupBox *sideOptions(QWidget *parent, const QString &title, QRadioButton *(&optTipo)[2])
+{
+    auto *frame = named(new QGroupBox(title, parent), "Frame1");
+    auto *options = new QHBoxLayout(frame);
+    const char *texts[2] = {"Despesa", "Receita"};
+    for (int i = 0; i < 2; ++i) {
+        optTipo[i] = new QRadioButton(QString::fromUtf8(texts[i]), frame);
+        optTipo[i]->setObjectName(QStringLiteral("optTipo(%1)").arg(i));
+        options->addWidget(optTipo[i]);
+    }
+    optTipo[0]->setChecked(true);
+    return frame;
 }
 
 // The red line between the origin and the target range.

@@ -20,15 +20,7 @@ frmTabGtrCar::frmTabGtrCar(QWidget *parent)
     : Screen(QStringLiteral("frmTabGtrCar"), parent), m_expense(RuleSide::Expense), m_revenue(RuleSide::Revenue)
 {
     WaitCursor busy;
-    auto *Frame1 = named(new QGroupBox(QStringLiteral("Categorias de"), this), "Frame1");
-    auto *options = new QHBoxLayout(Frame1);
-    const char *texts[2] = {"Despesa", "Receita"};
-    for (int i = 0; i < 2; ++i) {
-        optTipo[i] = new QRadioButton(QString::fromUtf8(texts[i]), Frame1);
-        optTipo[i]->setObjectName(QStringLiteral("optTipo(%1)").arg(i));
-        options->addWidget(optTipo[i]);
-    }
-    optTipo[0]->setChecked(true);
+    auto *Frame1 = sideOptions(this, QStringLiteral("Categorias de"), optTipo);
     auto *lblOrigem = caption(this, QStringLiteral("Aplicação Origem"), "lblAplicaçãoOrigem");
     txtAplicacaoOrigem = codeEdit(this, "txtAplicaçãoOrigem", 15);
     lblDescAplicacaoOrigem = descriptionBox(this, "lblDescAplicaçãoOrigem");

@@ -97,15 +97,6 @@ frmTabGtrCop::frmTabGtrCop(RuleSide side, QWidget *parent)
     setHelpTopic(HelpTopicForContext(copySide(side).helpContext));
 }
 
-bool frmTabGtrCop::readFailed(const DbError &error)
-{
-    if (!error || error.number == ErrNoCurrentRecord)
-        return false;
-    ShowErrorBox(error);
-    EndRun();
-    return true;
-}
-
 bool frmTabGtrCop::validateOrigin()
 {
     lblDescAplicacaoOrigem->clear();
@@ -116,7 +107,7 @@ bool frmTabGtrCop::validateOrigin()
     txtAplicacaoOrigem->setText(origin);
     DbError error;
     const bool found = hasRows(db(), BulkStatements::originRules(m_side, session().codigoEmp, origin), &error);
-    if (readFailed(error))
+    if (EndRunAfterError(error))
         return false;
     if (!found)
         return refuse(txtAplicacaoOrigem, QStringLiteral("Aplicação não possui rateio cadastrado. Verifique e corrija"));
@@ -134,7 +125,7 @@ bool frmTabGtrCop::validateCategory()
     const QString origin = padCode(SqlSafeText(txtAplicacaoOrigem->text()), 15);
     DbError error;
     const bool found = hasRows(db(), BulkStatements::originCategoryRules(m_side, session().codigoEmp, origin, category), &error);
-    if (readFailed(error))
+    if (EndRunAfterError(error))
         return false;
     if (!found)
         return refuse(txtCategoriaOrigem, QStringLiteral("Código de Categoria não possui rateio cadastrado para a aplicação "

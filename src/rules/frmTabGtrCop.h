@@ -30,7 +30,6 @@ private:
     bool validateOrigin();
     bool validateCategory();
     bool checkBeforeCopy();
-    bool readFailed(const DbError &error);
 
     RuleSide m_side;
     BulkRules m_bulk;

@@ -20,15 +20,7 @@ frmTabGtrExc::frmTabGtrExc(QWidget *parent)
     : Screen(QStringLiteral("frmTabGtrExc"), parent), m_expense(RuleSide::Expense), m_revenue(RuleSide::Revenue)
 {
     WaitCursor busy;
-    auto *Frame1 = named(new QGroupBox(QStringLiteral("Registros de"), this), "Frame1");
-    auto *options = new QHBoxLayout(Frame1);
-    const char *texts[2] = {"Despesa", "Receita"};
-    for (int i = 0; i < 2; ++i) {
-        optTipo[i] = new QRadioButton(QString::fromUtf8(texts[i]), Frame1);
-        optTipo[i]->setObjectName(QStringLiteral("optTipo(%1)").arg(i));
-        options->addWidget(optTipo[i]);
-    }
-    optTipo[0]->setChecked(true);
+    auto *Frame1 = sideOptions(this, QStringLiteral("Registros de"), optTipo);
     auto *lblOrigem = caption(this, QStringLiteral("Aplicação Origem"), "lblAplicaçãoOrigem");
     txtAplicacaoOrigem = codeEdit(this, "txtAplicaçãoOrigem", 15);
     lblDescAplicacaoOrigem = descriptionBox(this, "lblDescAplicaçãoOrigem");
@@ -85,15 +77,6 @@ void frmTabGtrExc::setClock(std::function<QDateTime()> clock)
     m_revenue.setClock(std::move(clock));
 }
 
-bool frmTabGtrExc::readFailed(const DbError &error)
-{
-    if (!error || error.number == ErrNoCurrentRecord)
-        return false;
-    ShowErrorBox(error);
-    EndRun();
-    return true;
-}
-
 bool frmTabGtrExc::validateOrigin()
 {
     lblDescAplicacaoOrigem->clear();
@@ -101,7 +84,7 @@ bool frmTabGtrExc::validateOrigin()
     txtAplicacaoOrigem->setText(origin);
     DbError error;
     const bool found = hasRows(db(), BulkStatements::originRules(side(), session().codigoEmp, origin), &error);
-    if (readFailed(error))
+    if (EndRunAfterError(error))
         return false;
     if (!found)
         return refuse(txtAplicacaoOrigem, QStringLiteral("Aplicação não possui rateio cadastrado. Verifique e corrija"));
@@ -118,7 +101,7 @@ bool frmTabGtrExc::validateDestination()
     const bool found = hasRows(
         db(), BulkStatements::pairRules(side(), session().codigoEmp, padCode(txtAplicacaoOrigem->text(), 15), destination),
         &error);
-    if (readFailed(error))
+    if (EndRunAfterError(error))
         return false;
     if (!found)
         return refuse(txtAplicacaoDestino,

@@ -29,7 +29,6 @@ protected:
 private:
     bool validateOrigin();
     bool validateDestination();
-    bool readFailed(const DbError &error);
 
     BulkRules m_expense;
     BulkRules m_revenue;

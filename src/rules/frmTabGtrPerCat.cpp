@@ -120,15 +120,6 @@ frmTabGtrPerCat::frmTabGtrPerCat(QWidget *parent) : Screen(QStringLiteral("frmTa
     setHelpTopic(QStringLiteral("1018"));
 }
 
-bool frmTabGtrPerCat::handleError(const DbError &error)
-{
-    if (!error || error.number == ErrNoCurrentRecord)
-        return false;
-    ShowErrorBox(error);
-    EndRun();
-    return true;
-}
-
 void frmTabGtrPerCat::setEditButtons(bool include, bool remove)
 {
     cmdIncluir->setEnabled(include);
@@ -173,7 +164,7 @@ bool frmTabGtrPerCat::validateCategory()
         return refuse(txtCategoria, QStringLiteral("Categoria inativa. Verifique e corrija."));
     DbError error;
     const bool found = m_store.exists(session().codigoEmp, txtUnidade->text(), category, &error);
-    if (handleError(error))
+    if (EndRunAfterError(error))
         return false;
     setEditButtons(!found, found);
     return true;
@@ -192,7 +183,7 @@ void frmTabGtrPerCat::incluir()
         if (error.number == ErrRecordLocked)
             Prompter::current().message(lockedRunMessage(), Prompter::Icon::Warning);
         else
-            handleError(error);
+            EndRunAfterError(error);
         txtUnidade->setFocus(Qt::OtherFocusReason);
         reloadGrid();
     }
@@ -218,7 +209,7 @@ void frmTabGtrPerCat::excluir()
     case ErrRecordLocked:
         Prompter::current().message(lockedRunMessage() + QLatin1Char('.'), Prompter::Icon::Warning);
         break;
-    default: handleError(error);
+    default: EndRunAfterError(error);
     }
     txtUnidade->setFocus(Qt::OtherFocusReason);
     reloadGrid();
@@ -235,7 +226,7 @@ void frmTabGtrPerCat::reloadGrid()
         grdconsulta->setColumnWidth(c, grdconsulta->horizontalHeader()->sectionSizeHint(c) + 8);
     DbError error;
     const QList<DisregardedCategories::Row> rows = m_store.rows(session().codigoEmp, txtUnidade->text(), &error);
-    handleError(error);
+    EndRunAfterError(error);
     if (rows.isEmpty()) {
         grdconsulta->setRowCount(1);
         for (int c = 0; c < 6; ++c)
@@ -300,7 +291,7 @@ void frmTabGtrPerCat::browse(bool next)
         WaitCursor busy;
         b = m_store.browse(session().codigoEmp, SqlSafeText(txtUnidade->text()), next);
     }
-    if (handleError(b.error))
+    if (EndRunAfterError(b.error))
         return;
     txtUnidade->setText(b.unit);
     if (b.found) {

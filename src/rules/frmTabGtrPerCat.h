@@ -44,7 +44,6 @@ private:
     bool validateCategory();
     void setEditButtons(bool include, bool remove);
     void setExitButtons(bool enabled);
-    bool handleError(const DbError &error);
 
     DisregardedCategories m_store;
     bool m_sortToggle = false;

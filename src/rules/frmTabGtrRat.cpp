@@ -245,7 +245,7 @@ bool frmTabGtrRat::validateDestination()
 bool frmTabGtrRat::lookUpRule()
 {
     const RuleStore::Found found = m_store.find(currentKey());
-    handleReadError(found.error);
+    EndRunAfterError(found.error);
     const bool load = m_loadPercent;
     m_loadPercent = true;
     if (found.exists) {
@@ -310,7 +310,7 @@ RuleKey frmTabGtrRat::currentKey() const
 RuleStore::Total frmTabGtrRat::setTotal(const QString &origin, const QString &category)
 {
     const RuleStore::Total t = m_store.total(session().codigoEmp, SqlSafeText(origin), SqlSafeText(category));
-    handleReadError(t.error);
+    EndRunAfterError(t.error);
     m_rulesExist = t.hasRules;
     return t;
 }
@@ -379,7 +379,7 @@ void frmTabGtrRat::reloadGrid()
     DbError error;
     const QList<RuleStore::GridRow> rows =
         m_store.rules(session().codigoEmp, SqlSafeText(txtAplicacao->text()), SqlSafeText(txtCategoria->text()), &error);
-    handleReadError(error);
+    EndRunAfterError(error);
     if (rows.isEmpty()) {
         grdconsulta->setRowCount(1);
         for (int c = 0; c < 7; ++c)
@@ -443,15 +443,6 @@ void frmTabGtrRat::pickFromGrid(int row)
 
 // Writes ------------------------------------------------------------------------------------
 
-bool frmTabGtrRat::handleReadError(const DbError &error)
-{
-    if (!error || error.number == ErrNoCurrentRecord)
-        return false;
-    ShowErrorBox(error);
-    EndRun();
-    return true;
-}
-
 bool frmTabGtrRat::handleWriteError(const DbError &error)
 {
     if (!error)
@@ -459,7 +450,7 @@ bool frmTabGtrRat::handleWriteError(const DbError &error)
     if (error.number == ErrRecordLocked)
         warn(kLocked);
     else
-        handleReadError(error);
+        EndRunAfterError(error);
     return true;
 }
 
@@ -563,7 +554,7 @@ void frmTabGtrRat::browse(bool next)
     WaitCursor busy;
     const RuleStore::Browsed b =
         m_store.browse(session().codigoEmp, SqlSafeText(txtAplicacao->text()), txtCategoria->text(), next);
-    if (handleReadError(b.error))
+    if (EndRunAfterError(b.error))
         return;
     txtAplicacao->setText(b.origin);
     txtCategoria->setText(b.category);

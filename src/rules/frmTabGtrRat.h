@@ -61,7 +61,6 @@ private:
     void setEditButtons(bool include, bool changeOrDelete);
     void setExitButtons(bool enabled);
     bool handleWriteError(const DbError &error);
-    bool handleReadError(const DbError &error);
 
     RuleSide m_side;
     RuleStore m_store;

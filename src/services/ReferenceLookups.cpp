@@ -359,4 +359,13 @@ Money ConvertCurrencyWith(const std::function<Money(const QString &currency, con
 
 void EndRun() { DesktopServices::current().endRunAfterError(); }
 
+bool EndRunAfterError(const DbError &error)
+{
+    if (!error || error.number == ErrNoCurrentRecord)
+        return false;
+    ShowErrorBox(error);
+    EndRun();
+    return true;
+}
+
 } // namespace gtr

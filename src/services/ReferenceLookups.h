@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbError.h"
 #include "Money.h"
 
 #include <QString>
@@ -81,5 +82,8 @@ Money GetCotacao(const QString &currency, const QString &date = QString());
 // Ends the run after an error the module cannot go on from, through the desktop services: the
 // main window closes when there is one, else the event loop is left with code 1.
 void EndRun();
+// A database error the screen cannot go on from: the error box, then EndRun. False (nothing
+// shown) when there is no error or only "no current record".
+bool EndRunAfterError(const DbError &error);
 
 } // namespace gtr
