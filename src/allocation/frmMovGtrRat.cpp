@@ -430,23 +430,8 @@ void frmMovGtrRat::f2Pressed(QWidget *field)
         handOff().lookupSql = companyLookupSql(session().matricula);
         frmGridAll::open(this);
     } else if (field == txtInicial || field == txtDataBase) {
-        openCalendar(static_cast<QLineEdit *>(field));
+        frmCalendar::PickForField(static_cast<QLineEdit *>(field));
     }
-}
-
-// F2 on a date: an empty field starts from today; a valid date opens the calendar on it.
-void frmMovGtrRat::openCalendar(QLineEdit *field)
-{
-    if (digitsOf(field).isEmpty())
-        setDigits(field, ServerNow().date().toString(QStringLiteral("ddMMyyyy")));
-    const QString digits = ExpandYear(digitsOf(field));
-    QDate date = QDate::fromString(digits, QStringLiteral("ddMMyyyy"));
-    if (date.isValid()) {
-        setDigits(field, digits);
-        if (frmCalendar::GetDate(date, QString(), field))
-            setDigits(field, date.toString(QStringLiteral("ddMMyyyy")));
-    }
-    field->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMovGtrRat::fieldLeft(QWidget *control)

@@ -58,7 +58,6 @@ private:
     void calculate();
     void runCalculation();
     void clearScreen();
-    void openCalendar(QLineEdit *field);
     void fixSubWindowFrame();
     CalculationFields fieldsOfScreen() const;
     QWidget *fieldFor(CalculationField field) const;

@@ -443,24 +443,9 @@ bool frmConEMLGer::Imprimir()
 void frmConEMLGer::f2Pressed(QWidget *field)
 {
     if (field == txtInicial || field == txtFinal)
-        openCalendar(static_cast<QLineEdit *>(field));
+        frmCalendar::PickForField(static_cast<QLineEdit *>(field));
     else if (field == grdconsulta)
         CopyGridToClipboard(grdconsulta);
-}
-
-// F2 on a date: an empty field starts from the server's today.
-void frmConEMLGer::openCalendar(QLineEdit *field)
-{
-    if (digitsOf(field).isEmpty())
-        setDigits(field, ServerNow().date().toString(QStringLiteral("ddMMyyyy")));
-    const QString digits = ExpandYear(digitsOf(field));
-    QDate date = QDate::fromString(digits, QStringLiteral("ddMMyyyy"));
-    if (date.isValid()) {
-        setDigits(field, digits);
-        if (frmCalendar::GetDate(date, QString(), field))
-            setDigits(field, date.toString(QStringLiteral("ddMMyyyy")));
-    }
-    field->setFocus(Qt::OtherFocusReason);
 }
 
 void frmConEMLGer::closeEvent(QCloseEvent *event)

@@ -42,7 +42,6 @@ private:
     bool checkField(MailConsultField field);
     void kindClicked(QCheckBox *box);
     void sortBy(int column);
-    void openCalendar(QLineEdit *field);
     void openAttachment(const QString &cell);
     MailConsultFilters filtersOfScreen() const;
     void showFilters(const MailConsultFilters &filters);

@@ -1,6 +1,7 @@
 #include "frmCalendar.h"
 
 #include "Conversions.h"
+#include "DbSession.h"
 #include "DesktopServices.h"
 #include "SessionContext.h"
 
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -81,6 +83,25 @@ QString CalendarMonthCaption(const QDate &date)
 
 // frmCalendar ---------------------------------------------------------------------------------
 
+
+void frmCalendar::PickForField(QLineEdit *field)
+{
+    const auto digitsOf = [field] { return field->text().remove(QLatin1Char('/')).trimmed(); };
+    const auto setDigits = [field, &digitsOf](const QString &digits) {
+        if (digitsOf() != digits)
+            field->setText(digits);
+    };
+    if (digitsOf().isEmpty())
+        setDigits(ServerNow().date().toString(QStringLiteral("ddMMyyyy")));
+    const QString digits = ExpandYear(digitsOf());
+    QDate date = QDate::fromString(digits, QStringLiteral("ddMMyyyy"));
+    if (date.isValid()) {
+        setDigits(digits);
+        if (GetDate(date, QString(), field))
+            setDigits(date.toString(QStringLiteral("ddMMyyyy")));
+    }
+    field->setFocus(Qt::OtherFocusReason);
+}
 
 bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field)
 {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 
 namespace gtr {
 
@@ -38,6 +39,10 @@ public:
     // returns true when the user confirmed; only then is date changed. Confirming and Esc
     // both send the field an Enter key press once the calendar has closed.
     static bool GetDate(QDate &date, const QString &title = {}, QWidget *field = nullptr);
+    // F2 on a masked date field ("##/##/####"): an empty field takes the server's today; a
+    // valid date (two-digit year expanded) is written back and the calendar opens on it, the
+    // chosen date replacing it. The focus goes back to the field.
+    static void PickForField(QLineEdit *field);
 
     // The window alone, for tests and callers that show it themselves.
     explicit frmCalendar(QWidget *field = nullptr);
