@@ -6,6 +6,7 @@
 #include "ConnectionConfig.h"
 #include "DbSession.h"
 #include "DemoData.h"
+#include "Dialect.h"
 #include "OdbcEnvironment.h"
 #include "Prompter.h"
 #include "QtTranslations.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 
 using namespace gtr::cli;
@@ -55,13 +58,24 @@ bool sameConnection(const QString &path, const QCommandLineParser &args, const g
     return true;
 }
 
-// Connection of init-db: the file's when it exists, otherwise the one given, written to it.
-bool resolveConfig(const QString &path, const QCommandLineParser &args, gtr::ConnectionConfig *config)
+// Connection of init-db: the file's when it exists, otherwise the one given. Nothing is
+// written here: a new file is written last, once everything else was done.
+bool resolveConfig(const QString &path, const QCommandLineParser &args, gtr::ConnectionConfig *config, bool *isNew)
 {
+    *isNew = false;
     if (QFileInfo::exists(path)) {
         const gtr::ConfigReadStatus status = gtr::parseConnectionConfig(path, config);
+        if (status != gtr::ConfigReadStatus::Ok && status != gtr::ConfigReadStatus::Empty) {
+            fail(gtr::configReadMessage(status, path));
+            return false;
+        }
         if (status != gtr::ConfigReadStatus::Ok || config->connectString.trimmed().isEmpty()) {
             fail(QStringLiteral("o arquivo %1 não tem uma string de conexão legível").arg(path));
+            return false;
+        }
+        const QString problem = gtr::configurationProblem(*config);
+        if (!problem.isEmpty()) {
+            fail(QStringLiteral("Arquivo inválido: %1. %2").arg(path, problem));
             return false;
         }
         return sameConnection(path, args, *config);
@@ -78,7 +92,13 @@ bool resolveConfig(const QString &path, const QCommandLineParser &args, gtr::Con
         return false;
     }
     config->decimalSeparator = QStringLiteral(".");
-    const QString error = gtr::WriteConnectionConfig(path, *config);
+    *isNew = true;
+    return true;
+}
+
+bool writeConfig(const QString &path, const gtr::ConnectionConfig &config)
+{
+    const QString error = gtr::WriteConnectionConfig(path, config);
     if (!error.isEmpty()) {
         fail(error);
         return false;
@@ -86,6 +106,49 @@ bool resolveConfig(const QString &path, const QCommandLineParser &args, gtr::Con
     say(QStringLiteral("Arquivo de configuração gravado: %1").arg(path));
     return true;
 }
+
+// A new SQLite file, the owner's alone whatever the umask (the driver would create it
+// readable by all); false when it cannot be made, e.g. in a missing folder.
+bool createDatabaseFile(const QString &file)
+{
+    QFile created(file);
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        fail(QStringLiteral("não foi possível criar o banco %1: %2").arg(absoluteFile(file), created.errorString()));
+        if (created.isOpen()) {
+            created.close();
+            QFile::remove(file);
+        }
+        return false;
+    }
+    return true;
+}
+
+// What a failed init-db takes back: the tables it created (in reverse order, for the
+// references) and the database file it created with its companions.
+struct InitUndo {
+    gtr::DbSession &db;
+    const gtr::Dialect &dialect;
+    QString createdFile;
+    bool tablesCreated = false;
+
+    void run()
+    {
+        if (tablesCreated && createdFile.isEmpty() && db.isOpen()) {
+            static const QRegularExpression table(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            QStringList statements = gtr::schemaStatements(dialect);
+            std::reverse(statements.begin(), statements.end());
+            for (const QString &statement : statements)
+                if (const QRegularExpressionMatch m = table.match(statement); m.hasMatch())
+                    db.execute(QStringLiteral("DROP TABLE ") + m.captured(1));
+        }
+        db.close();
+        if (!createdFile.isEmpty())
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(createdFile + QLatin1String(suffix));
+    }
+};
 
 int initDb(const QCommandLineParser &args)
 {
@@ -100,6 +163,14 @@ int initDb(const QCommandLineParser &args)
     }
     if (args.isSet(QStringLiteral("server-type")) && !args.isSet(QStringLiteral("connect"))) {
         fail(QStringLiteral("--server-type só se aplica com --connect (veja gtr-cli init-db --help)"));
+        return ExitUsage;
+    }
+    // The editor's refusal: a configuration naming an unknown server is never written.
+    if (args.isSet(QStringLiteral("connect")) && !gtr::Dialect::isKnownServerType(args.value(QStringLiteral("server-type")))) {
+        fail(args.isSet(QStringLiteral("server-type"))
+                 ? gtr::unknownServerTypeMessage(args.value(QStringLiteral("server-type")))
+                 : QStringLiteral("--connect precisa de --server-type TIPO, um destes: %1 (veja gtr-cli init-db --help)")
+                       .arg(gtr::Dialect::knownServerTypes().join(QStringLiteral(", "))));
         return ExitUsage;
     }
     const bool fileOnly = args.isSet(QStringLiteral("so-configuracao"));
@@ -126,10 +197,11 @@ int initDb(const QCommandLineParser &args)
         return ExitUsage;
     }
     gtr::ConnectionConfig config;
-    if (!resolveConfig(path, args, &config))
+    bool newConfig = false;
+    if (!resolveConfig(path, args, &config, &newConfig))
         return 1;
     if (fileOnly)
-        return 0;
+        return writeConfig(path, config) ? 0 : 1;
     const gtr::Dialect &dialect = gtr::Dialect::forServerType(config.serverType);
     if (gtr::schemaStatements(dialect).isEmpty()) {
         fail(QStringLiteral("servidor \"%1\" sem esquema: use SQLITE ou POSTGRESQL").arg(config.serverType));
@@ -138,14 +210,25 @@ int initDb(const QCommandLineParser &args)
     gtr::session().serverType = config.serverType;
     gtr::session().decimalSeparator = config.decimalSeparator;
     gtr::DbSession &db = gtr::db();
-    // The one command that creates a missing SQLite file.
+    // Database, tables, demo data and configuration are made all or none: each failure
+    // below takes back what this run made, so that the next try starts clean.
+    InitUndo undo{db, dialect};
+    const QString file = gtr::sqliteDatabaseFile(config.connectString);
+    if (!file.isEmpty() && !QFileInfo::exists(file)) {
+        if (!createDatabaseFile(file))
+            return 1;
+        undo.createdFile = file;
+    }
     if (gtr::DbError e = db.open(config.connectString, gtr::DbSession::MissingFile::Create)) {
         fail(QStringLiteral("não foi possível abrir o banco: ") + describe(e));
+        undo.run();
         return 1;
     }
     gtr::RecordSet probe = db.query(QStringLiteral("SELECT COUNT(*) AS N FROM Empresa"));
     if (probe.ok()) {
+        probe.close();
         fail(QStringLiteral("o banco já tem as tabelas; nada foi alterado"));
+        undo.run();
         return 1;
     }
     probe.close();
@@ -153,17 +236,24 @@ int initDb(const QCommandLineParser &args)
     timer.start();
     if (gtr::DbError e = gtr::createSchema(db, dialect)) {
         fail(QStringLiteral("criação das tabelas falhou: ") + describe(e));
+        undo.run();
         return 1;
     }
+    undo.tablesCreated = true;
     say(QStringLiteral("Tabelas criadas (%1 ms).").arg(timer.elapsed()));
     if (args.isSet(QStringLiteral("demo"))) {
         timer.restart();
         if (gtr::DbError e = gtr::generateDemoData(db, dialect, scale, [](const QString &step) { say(step); },
                                                    QDate::currentDate())) {
             fail(QStringLiteral("dados de demonstração falharam: ") + describe(e));
+            undo.run();
             return 1;
         }
         say(QStringLiteral("Dados de demonstração gravados, escala %1 (%2 ms).").arg(scale).arg(timer.elapsed()));
+    }
+    if (newConfig && !writeConfig(path, config)) {
+        undo.run();
+        return 1;
     }
     db.close();
     return 0;

@@ -58,6 +58,21 @@ const Dialect &Dialect::forServerType(const QString &serverType)
     return forKind(Kind::Unknown);
 }
 
+QStringList Dialect::knownServerTypes()
+{
+    QStringList names;
+    for (const auto &[kind, name] : kNames)
+        if (kind != Kind::Access)
+            names << QLatin1String(name);
+    return names;
+}
+
+bool Dialect::isKnownServerType(const QString &serverType)
+{
+    const Kind kind = forServerType(serverType).kind();
+    return kind != Kind::Unknown && kind != Kind::Access;
+}
+
 QString Dialect::serverNowExpression() const
 {
     switch (m_kind) {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace gtr {
 
@@ -17,6 +18,11 @@ public:
 
     static const Dialect &forServerType(const QString &serverType);
     static const Dialect &forKind(Kind kind);
+    // The names a configuration may give as its server: the suite's five, then POSTGRESQL and
+    // SQLITE. ACCESS is known to the date literals only and names no server.
+    static QStringList knownServerTypes();
+    // True when serverType (blanks around it ignored) is one of knownServerTypes().
+    static bool isKnownServerType(const QString &serverType);
 
     Kind kind() const { return m_kind; }
     QString name() const { return m_name; }

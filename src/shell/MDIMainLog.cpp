@@ -2,6 +2,7 @@
 
 #include "AccessRegistration.h"
 #include "ConnectionConfig.h"
+#include "Conversions.h"
 #include "DbSession.h"
 #include "DesktopServices.h"
 #include "ProgramFolder.h"
@@ -207,6 +208,12 @@ void MDIMainLog::centre()
 
 void MDIMainLog::fieldEntered(QWidget *control)
 {
+    if (control == cboEmpresa && !m_handOffCompany.isEmpty()) {
+        const int index = cboEmpresa->findText(m_handOffCompany);
+        m_handOffCompany.clear();
+        if (index >= 0)
+            cboEmpresa->setCurrentIndex(index);
+    }
     if (control == cboEmpresa)
         showCompanyName();
 }
@@ -282,6 +289,16 @@ void MDIMainLog::fileListEntered()
     if (!flConexao->isEnabled() || !isVisible())
         return;
     refreshFileList();
+    // A hand-off names its file: the connection opens without a choice.
+    if (m_hasParameterText && !m_handOffOpened && !session().configFileName.trimmed().isEmpty()) {
+        m_handOffOpened = true;
+        const QList<QListWidgetItem *> named = flConexao->findItems(session().configFileName.trimmed(), Qt::MatchFixedString);
+        if (!named.isEmpty()) {
+            flConexao->setCurrentItem(named.first());
+            OpenChosenConnection();
+            return;
+        }
+    }
     if (flConexao->count() == 0) {
         Prompter::current().message(QStringLiteral("Não existem opções de Conexão. Contacte o Suporte do Aplicativo"),
                                     Prompter::Icon::Critical);
@@ -351,6 +368,14 @@ void MDIMainLog::OpenChosenConnection()
     m_connected = true;
     if (!s.codigoEmp.isEmpty())
         cboEmpresa->setEditText(s.codigoEmp);
+    if (m_hasParameterText && !RTrim(s.matricula).isEmpty()) {
+        // The handed-over user: only the password is asked.
+        m_handOffCompany = s.codigoEmp;
+        txtNome->setText(RTrim(s.matricula));
+        txtSenha->clear();
+        txtSenha->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (txtNome->isEnabled())
         txtNome->setFocus(Qt::OtherFocusReason);
     else

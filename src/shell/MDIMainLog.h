@@ -29,7 +29,8 @@ class MDIMainLog : public Screen {
     Q_OBJECT
 public:
     // hasParameterText: the process was given a hand-off text, whose configuration file the
-    // start-up has already read.
+    // start-up has already read. An untrusted hand-off lands here: the window opens that
+    // connection at once, shows the handed-over user and company and asks for the password.
     explicit MDIMainLog(bool hasParameterText = false, QWidget *parent = nullptr);
     ~MDIMainLog() override;
 
@@ -84,6 +85,9 @@ private:
     void centre();
 
     bool m_hasParameterText;
+    // The handed-over company, chosen in the company list once it is filled.
+    QString m_handOffCompany;
+    bool m_handOffOpened = false;
     bool m_openedHere = false;
     bool m_mainWindowShown = false;
     bool m_connected = false;

@@ -5,6 +5,7 @@
 #include "ProgramFolder.h"
 #include "Prompter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -31,7 +32,7 @@ frmConfiguracao::frmConfiguracao(QWidget *parent) : Screen(QStringLiteral("frmCo
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Configurações"));
     setHelpTopic(QStringLiteral("frmConfiguracao"));
-    resize(620, 360);
+    resize(620, 390);
 
     auto *heading = new QLabel(QStringLiteral("Configuração "), this);
     heading->setObjectName(QStringLiteral("lblConfiguracao"));
@@ -66,27 +67,31 @@ frmConfiguracao::frmConfiguracao(QWidget *parent) : Screen(QStringLiteral("frmCo
         y += 30;
     }
 
+    chkChamadaSemSenha = new QCheckBox(QStringLiteral("Chamada pelo menu da suíte sem senha"), this);
+    chkChamadaSemSenha->setObjectName(QStringLiteral("chkChamadaSemSenha"));
+    chkChamadaSemSenha->setGeometry(166, y, 300, 24);
+
     auto *lblLocal = new QLabel(QStringLiteral("Localização do Arquivo de Configurações:"), this);
     lblLocal->setObjectName(QStringLiteral("lblLocal"));
-    lblLocal->setGeometry(12, 166, 320, 22);
+    lblLocal->setGeometry(12, 196, 320, 22);
     DriveLocal = new QComboBox(this);
     DriveLocal->setObjectName(QStringLiteral("DriveLocal"));
-    DriveLocal->setGeometry(12, 190, 290, 26);
+    DriveLocal->setGeometry(12, 220, 290, 26);
     for (const QFileInfo &root : QDir::drives())
         DriveLocal->addItem(QDir::toNativeSeparators(root.absoluteFilePath()));
     DirLocal = new QListWidget(this);
     DirLocal->setObjectName(QStringLiteral("DirLocal"));
-    DirLocal->setGeometry(12, 220, 290, 100);
+    DirLocal->setGeometry(12, 250, 290, 100);
     FileLocal = new QListWidget(this);
     FileLocal->setObjectName(QStringLiteral("FileLocal"));
-    FileLocal->setGeometry(316, 190, 290, 130);
+    FileLocal->setGeometry(316, 220, 290, 130);
 
     cmdAltera = new QPushButton(QStringLiteral("&Altera"), this);
     cmdAltera->setObjectName(QStringLiteral("cmdAltera"));
     cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
     cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    cmdAltera->setGeometry(416, 160, 90, 26);
-    cmdFim->setGeometry(516, 160, 90, 26);
+    cmdAltera->setGeometry(416, 190, 90, 26);
+    cmdFim->setGeometry(516, 190, 90, 26);
 
     // Enter keeps the focus in a blank required field and moves on otherwise.
     addField(txtServidor, QString::fromUtf8(specs[0].hint), labels[0], [this] { return filled(txtServidor); }, {txtConexao});
@@ -94,6 +99,8 @@ frmConfiguracao::frmConfiguracao(QWidget *parent) : Screen(QStringLiteral("frmCo
     addField(txtIndicativo, QString::fromUtf8(specs[2].hint), labels[2], [this] { return filled(txtIndicativo); },
              {txtRotEsp});
     addField(txtRotEsp, QString::fromUtf8(specs[3].hint), labels[3], {}, {cmdAltera});
+    addControl(chkChamadaSemSenha,
+               QStringLiteral("Marque para o menu da suíte abrir o módulo como o usuário indicado, sem pedir a senha."));
     addControl(DriveLocal, QStringLiteral("Selecione o volume onde se encontra o arquivo de configurações."));
     addControl(DirLocal, QStringLiteral("Selecione o caminho onde se encontra o arquivo de configurações."));
     addControl(FileLocal, QStringLiteral("Clique dua vezes para selecionar o arquivo de configurações."));
@@ -153,6 +160,13 @@ void frmConfiguracao::loadFile(const QString &fileName)
         ShowErrorBox(moduleError(kPathNotFound, QStringLiteral("Arquivo não encontrado")), kNotReady + m_path);
         return;
     }
+    // Never read, never written over: nothing of it is loaded.
+    if (status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge) {
+        Prompter::current().message(configReadMessage(status, m_path), Prompter::Icon::Critical);
+        m_path.clear();
+        cmdAltera->setEnabled(false);
+        return;
+    }
     // An empty file is told as the login tells it; its blank values may then be filled in.
     if (status == ConfigReadStatus::Empty)
         Prompter::current().message(QStringLiteral("Arquivo inválido"));
@@ -160,6 +174,7 @@ void frmConfiguracao::loadFile(const QString &fileName)
     txtConexao->setText(config.connectString);
     txtIndicativo->setText(config.decimalSeparator);
     txtRotEsp->setText(config.rotinasEspecificas);
+    chkChamadaSemSenha->setChecked(config.trustedHandOff);
     cmdAltera->setEnabled(true);
     cmdAltera->setFocus();
 }
@@ -171,12 +186,13 @@ bool frmConfiguracao::writeFile()
     config.connectString = txtConexao->text();
     config.decimalSeparator = txtIndicativo->text();
     config.rotinasEspecificas = txtRotEsp->text();
+    config.trustedHandOff = chkChamadaSemSenha->isChecked();
     QString error;
-    const int blank = ConfigurationEditor::save(m_path, config, &error);
-    if (blank >= 0) {
-        Prompter::current().message(ConfigurationEditor::blankMessage(blank));
+    const int refused = ConfigurationEditor::save(m_path, config, &error);
+    if (refused >= 0) {
+        Prompter::current().message(error);
         QLineEdit *fields[] = {txtServidor, txtConexao, txtIndicativo};
-        fields[blank]->setFocus();
+        fields[refused]->setFocus();
         return false;
     }
     if (!error.isEmpty()) {

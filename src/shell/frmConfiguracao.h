@@ -2,6 +2,7 @@
 
 #include "Screen.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,8 @@ public:
     QLineEdit *txtConexao = nullptr;
     QLineEdit *txtIndicativo = nullptr;
     QLineEdit *txtRotEsp = nullptr;
+    // The trusted hand-off of the suite's menu program (off unless the file turns it on).
+    QCheckBox *chkChamadaSemSenha = nullptr;
     QComboBox *DriveLocal = nullptr;
     QListWidget *DirLocal = nullptr;
     QListWidget *FileLocal = nullptr;

@@ -1,5 +1,7 @@
 #include "ConfigurationEditor.h"
 
+#include "Dialect.h"
+
 #include <QDir>
 
 namespace gtr::ConfigurationEditor {
@@ -64,12 +66,27 @@ ConfigReadStatus load(const QString &path, ConnectionConfig *config)
     return parseConnectionConfig(path, config);
 }
 
+int firstRefused(const ConnectionConfig &config, QString *message)
+{
+    const int blank = firstBlankRequired(config);
+    if (blank >= 0) {
+        *message = blankMessage(blank);
+        return blank;
+    }
+    // A server outside the known names would make every statement of the next run fail.
+    if (!Dialect::isKnownServerType(config.serverType)) {
+        *message = unknownServerTypeMessage(config.serverType);
+        return 0;
+    }
+    message->clear();
+    return -1;
+}
+
 int save(const QString &path, const ConnectionConfig &config, QString *error)
 {
-    error->clear();
-    const int blank = firstBlankRequired(config);
-    if (blank >= 0)
-        return blank;
+    const int refused = firstRefused(config, error);
+    if (refused >= 0)
+        return refused;
     *error = WriteConnectionConfig(path, config);
     return -1;
 }

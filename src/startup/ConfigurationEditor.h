@@ -26,8 +26,12 @@ QString blankMessage(int index);
 // holds nothing, Unreadable when it cannot be opened.
 ConfigReadStatus load(const QString &path, ConnectionConfig *config);
 
-// Validates and writes; returns the blank field's index (as above), or -1 with *error set to
-// what went wrong while writing (empty on success).
+// The index of the first value refused (a blank required one, or a server type outside
+// Dialect::knownServerTypes() at 0), -1 when all are acceptable; *message says why.
+int firstRefused(const ConnectionConfig &config, QString *message);
+
+// Validates and writes; returns the refused field's index (as above) with *error set to its
+// message, or -1 with *error set to what went wrong while writing (empty on success).
 int save(const QString &path, const ConnectionConfig &config, QString *error);
 
 } // namespace ConfigurationEditor

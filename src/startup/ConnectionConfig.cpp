@@ -1,11 +1,13 @@
 #include "ConnectionConfig.h"
 
 #include "Cp1252.h"
+#include "Dialect.h"
 #include "Prompter.h"
 #include "Scrambler.h"
 #include "SessionContext.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace gtr {
@@ -60,10 +62,19 @@ QString userFromConnectString(const QString &connectString)
 
 ConfigReadStatus parseConnectionConfig(const QString &path, ConnectionConfig *config)
 {
+    // A device or pipe named as the configuration would be read without end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return ConfigReadStatus::NotRegular;
+    if (info.exists() && info.size() > maxConfigFileSize)
+        return ConfigReadStatus::TooLarge;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ConfigReadStatus::Unreadable;
-    const QByteArray bytes = file.readAll();
+    // Bounded even when the file grew since it was looked at.
+    const QByteArray bytes = file.read(maxConfigFileSize + 1);
+    if (bytes.size() > maxConfigFileSize)
+        return ConfigReadStatus::TooLarge;
     if (bytes.isEmpty())
         return ConfigReadStatus::Empty;
     for (const QString &item : configItems(fromCp1252(bytes))) {
@@ -85,19 +96,69 @@ ConfigReadStatus parseConnectionConfig(const QString &path, ConnectionConfig *co
         } else if (key == ConfigKeys::rotinas) {
             config->rotinasEspecificas = value;
             config->hasRotinasEspecificas = true;
+        } else if (key == ConfigKeys::chamadaSemSenha) {
+            config->trustedHandOff = value.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
         }
     }
     return ConfigReadStatus::Ok;
 }
 
-ConfigReadStatus ReadConnectionConfig(const QString &path)
+QString configReadMessage(ConfigReadStatus status, const QString &path)
+{
+    switch (status) {
+    case ConfigReadStatus::Unreadable:
+        return QStringLiteral("Arquivo de configuração não encontrado ou ilegível: %1").arg(path);
+    case ConfigReadStatus::NotRegular:
+        return QStringLiteral("Arquivo inválido: %1 não é um arquivo comum.").arg(path);
+    case ConfigReadStatus::TooLarge:
+        return QStringLiteral("Arquivo inválido: %1 tem mais de %2 KiB; um arquivo de configuração tem poucas linhas.")
+            .arg(path)
+            .arg(maxConfigFileSize / 1024);
+    case ConfigReadStatus::Empty:
+    case ConfigReadStatus::Invalid:
+        return QStringLiteral("Arquivo inválido");
+    case ConfigReadStatus::Ok:
+        break;
+    }
+    return {};
+}
+
+QString unknownServerTypeMessage(const QString &serverType)
+{
+    return QStringLiteral("Servidor de Dados SQL desconhecido: \"%1\". Informe um destes: %2.")
+        .arg(serverType.trimmed(), Dialect::knownServerTypes().join(QStringLiteral(", ")));
+}
+
+QString configurationProblem(const ConnectionConfig &config)
+{
+    if (config.connectString.isEmpty() || isConfigurationOnly(config.connectString))
+        return {};
+    if (config.serverType.trimmed().isEmpty())
+        return QStringLiteral("Falta o registro \"%1\". Informe um destes: %2.")
+            .arg(ConfigKeys::servidor, Dialect::knownServerTypes().join(QStringLiteral(", ")));
+    if (!Dialect::isKnownServerType(config.serverType))
+        return unknownServerTypeMessage(config.serverType);
+    return {};
+}
+
+ConfigReadStatus ReadConnectionConfig(const QString &path, ConnectionConfig *read)
 {
     ConnectionConfig config;
-    const ConfigReadStatus status = parseConnectionConfig(path, &config);
+    ConfigReadStatus status = parseConnectionConfig(path, &config);
+    if (read)
+        *read = config;
     if (status == ConfigReadStatus::Empty)
         Prompter::current().message(QStringLiteral("Arquivo inválido"));
+    if (status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge)
+        Prompter::current().message(configReadMessage(status, path), Prompter::Icon::Critical);
     if (status != ConfigReadStatus::Ok)
         return status;
+    // Refused before any statement: an unknown dialect would send text the server cannot take.
+    const QString problem = configurationProblem(config);
+    if (!problem.isEmpty()) {
+        Prompter::current().message(QStringLiteral("Arquivo inválido\n\n%1\n%2").arg(path, problem), Prompter::Icon::Critical);
+        return ConfigReadStatus::Invalid;
+    }
     SessionContext &s = session();
     if (config.hasServerType)
         s.serverType = config.serverType;
@@ -115,12 +176,15 @@ ConfigReadStatus ReadConnectionConfig(const QString &path)
 
 QString WriteConnectionConfig(const QString &path, const ConnectionConfig &config)
 {
-    const std::pair<QString, QString> records[] = {
+    QList<std::pair<QString, QString>> records = {
         {ConfigKeys::servidor, config.serverType},
         {ConfigKeys::conexao, config.connectString},
         {ConfigKeys::separador, config.decimalSeparator},
         {ConfigKeys::rotinas, config.rotinasEspecificas},
     };
+    // Off is the record's absence: a file without it stays byte for byte the suite's.
+    if (config.trustedHandOff)
+        records.append({ConfigKeys::chamadaSemSenha, QStringLiteral("S")});
     QByteArray bytes;
     for (const auto &[key, value] : records) {
         for (QChar c : value)
@@ -140,9 +204,14 @@ QString WriteConnectionConfig(const QString &path, const ConnectionConfig &confi
             return QStringLiteral("O valor de \"%1\" contém caracteres que o arquivo não comporta.").arg(key);
         bytes += "\r\n";
     }
+    const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString());
+    // It holds the connect string: a new file is the owner's alone, whatever the umask. A
+    // file written over keeps the mode its site gave it (QSaveFile carries it over).
+    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QStringLiteral("Não foi possível proteger o arquivo %1: %2").arg(path, file.errorString());
     file.write(bytes);
     if (!file.commit())
         return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString());

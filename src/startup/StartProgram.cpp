@@ -50,6 +50,7 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
         busy = false;
     };
     SessionContext &s = session();
+    bool trusted = false;
     if (!parameterText.isEmpty()) {
         const HandOffFields f = parseHandOff(parameterText);
         s.configFileName = f.configFileName;
@@ -69,11 +70,16 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
             return 1;
         }
         const QString path = QDir(programFolder()).filePath(trimmedName);
-        const ConfigReadStatus status = trimmedName.isEmpty() ? ConfigReadStatus::Unreadable : ReadConnectionConfig(path);
+        ConnectionConfig read;
+        const ConfigReadStatus status = trimmedName.isEmpty() ? ConfigReadStatus::Unreadable : ReadConnectionConfig(path, &read);
         if (status == ConfigReadStatus::Unreadable) {
-            ShowErrorBox(moduleError(53, QStringLiteral("Arquivo de configuração não encontrado ou ilegível: ") + path));
+            ShowErrorBox(moduleError(53, configReadMessage(status, path)));
             return 1;
         }
+        // Told by the reading; the run cannot go on without a readable configuration.
+        if (status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge)
+            return 1;
+        trusted = status == ConfigReadStatus::Ok && read.trustedHandOff;
         if (hooks.setBusy) {
             hooks.setBusy(true);
             busy = true;
@@ -81,7 +87,11 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
         QCoreApplication::processEvents();
     }
 
-    if (!s.connectString.isEmpty() && !isConfigurationOnly(s.connectString)) {
+    // Without the site's word the hand-off proves nothing: the login window, filled in with
+    // the handed-over configuration, user and company, then asks for the password and opens
+    // the database itself.
+    const bool opensHere = parameterText.isEmpty() || trusted;
+    if (opensHere && !s.connectString.isEmpty() && !isConfigurationOnly(s.connectString)) {
         if (DbError e = db().open(s.connectString)) {
             endBusy();
             ShowErrorBox(e);

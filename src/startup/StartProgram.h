@@ -31,7 +31,10 @@ struct StartHooks {
 // Exit code when the run must end before any window, or -1 when the event loop takes over.
 enum : int { ContinueRun = -1 };
 
-// Decides how the run begins: hand-off to the main window, or splash and login window.
+// Decides how the run begins: a hand-off goes to the main window without a password only
+// when its configuration file turns the trusted hand-off on; otherwise, and without a
+// hand-off, the splash and the login window (which, after a hand-off, finds the configuration,
+// user and company in the session context).
 int StartProgram(const QString &parameterText, const StartHooks &hooks);
 
 } // namespace gtr

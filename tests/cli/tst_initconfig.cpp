@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace gtr;
 
 // init-db --so-configuracao: how a site gets a configuration file (or the configuration-only
@@ -14,6 +16,8 @@ using namespace gtr;
 class TestInitConfig : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The usual umask, under which files would be readable by every local user.
+    void initTestCase() { ::umask(022); }
     void writesOnlyTheFile_data();
     void writesOnlyTheFile();
     void refusals_data();
@@ -64,6 +68,10 @@ void TestInitConfig::writesOnlyTheFile()
     QCOMPARE(read.connectString.trimmed(), connectString);
     QCOMPARE(read.decimalSeparator.trimmed(), QStringLiteral("."));
     QCOMPARE(isConfigurationOnly(read.connectString), connectString == QLatin1String("KORA"));
+    // It holds the connect string: the owner's alone, though the umask would let all read it.
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 void TestInitConfig::refusals_data()
@@ -73,6 +81,14 @@ void TestInitConfig::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("existing file kept") << QStringList{"--connect", "KORA", "--server-type", "POSTGRESQL"} << true << "já existe";
     QTest::newRow("nothing to write") << QStringList{} << false << "precisa de --connect";
+    QTest::newRow("unknown server type")
+        << QStringList{"--connect", "DSN=x;", "--server-type", "XYZ'; --"} << false
+        << "Servidor de Dados SQL desconhecido: \"XYZ'; --\". Informe um destes: SQLSERVER, SYBASESRV, SYBASEANY, ORACLE, "
+           "SQLBASE, POSTGRESQL, SQLITE.";
+    QTest::newRow("server type in lower case") << QStringList{"--connect", "DSN=x;", "--server-type", "postgresql"} << false
+                                               << "Informe um destes: SQLSERVER";
+    QTest::newRow("connect string without server type") << QStringList{"--connect", "DSN=x;"} << false
+                                                        << "--connect precisa de --server-type TIPO, um destes: SQLSERVER";
     QTest::newRow("no demo data without a database")
         << QStringList{"--connect", "KORA", "--server-type", "POSTGRESQL", "--demo"} << false << "tire --demo";
 }

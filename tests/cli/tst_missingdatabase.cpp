@@ -39,6 +39,8 @@ void TestMissingDatabase::init()
     c.serverType = QStringLiteral("SQLITE");
     c.connectString = QStringLiteral("DRIVER=SQLite3;Database=%1;FKSupport=1;").arg(m_file);
     c.decimalSeparator = QStringLiteral(".");
+    // The hand-off opens the database itself only where the site trusts it.
+    c.trustedHandOff = true;
     QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("FALTA.INI")), c), QString());
 }
 

@@ -11,11 +11,14 @@
 #include "TestMain.h"
 #include "frmConfiguracao.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -67,6 +70,12 @@ private Q_SLOTS:
     void blankFieldsAreRefused_data();
     void blankFieldsAreRefused();
     void failedWriteKeepsTheOldFile();
+    void unknownServerTypeIsRefused_data();
+    void unknownServerTypeIsRefused();
+    void trustedHandOffIsShownAndWritten();
+    void rewriteKeepsTheFileMode();
+    void unusableFilesAreNotLoaded_data();
+    void unusableFilesAreNotLoaded();
     void unreadableFolderKeepsTheLists();
     void enterRules();
     void emptyFileCanBeFilledIn();
@@ -193,7 +202,7 @@ void TestConfigurationEditor::blankFieldsAreRefused()
 
     // The specific routines may stay blank.
     (*m_recorder)->entries.clear();
-    edit->setText(QStringLiteral("X"));
+    edit->setText(field == QLatin1String("txtServidor") ? QStringLiteral("ORACLE") : QStringLiteral("X"));
     window().txtRotEsp->clear();
     QVERIFY(window().writeFile());
     QVERIFY((*m_recorder)->entries.isEmpty());
@@ -211,6 +220,90 @@ void TestConfigurationEditor::failedWriteKeepsTheOldFile()
     QVERIFY(window().cmdAltera->isEnabled());
     // Only the configuration files are in the folder: no temporary file left behind.
     QCOMPARE(QDir(m_home->path()).entryList(QDir::Files).size(), 3);
+}
+
+void TestConfigurationEditor::unknownServerTypeIsRefused_data()
+{
+    QTest::addColumn<QString>("serverType");
+    QTest::newRow("hostile text") << "XYZ'; --";
+    QTest::newRow("lower case") << "sqlite";
+    QTest::newRow("date literals only") << "ACCESS";
+}
+
+void TestConfigurationEditor::unknownServerTypeIsRefused()
+{
+    QFETCH(QString, serverType);
+    emit window().FileLocal->itemActivated(window().FileLocal->item(0));
+    window().txtServidor->setText(serverType);
+    QTest::mouseClick(window().cmdAltera, Qt::LeftButton);
+    QCOMPARE((*m_recorder)->texts(),
+             QStringList{QStringLiteral("Servidor de Dados SQL desconhecido: \"%1\". Informe um destes: SQLSERVER, SYBASESRV, "
+                                        "SYBASEANY, ORACLE, SQLBASE, POSTGRESQL, SQLITE.")
+                             .arg(serverType)});
+    QCOMPARE(QApplication::focusWidget(), window().txtServidor);
+    QCOMPARE(readAll(m_file), m_original);
+    QVERIFY(window().cmdAltera->isEnabled());
+}
+
+// The site's switch of the trusted hand-off: shown, written as a fifth record only when on.
+void TestConfigurationEditor::trustedHandOffIsShownAndWritten()
+{
+    window().loadFile(QStringLiteral("BASE.INI"));
+    QVERIFY(!window().chkChamadaSemSenha->isChecked());
+    window().chkChamadaSemSenha->setChecked(true);
+    QVERIFY(window().writeFile());
+    QCOMPARE(readAll(m_file), m_original + record(ConfigKeys::chamadaSemSenha, QStringLiteral("S")));
+    ConnectionConfig read;
+    QCOMPARE(parseConnectionConfig(m_file, &read), ConfigReadStatus::Ok);
+    QVERIFY(read.trustedHandOff);
+
+    window().chkChamadaSemSenha->setChecked(false);
+    window().loadFile(QStringLiteral("BASE.INI"));
+    QVERIFY(window().chkChamadaSemSenha->isChecked());
+    window().chkChamadaSemSenha->setChecked(false);
+    QVERIFY(window().writeFile());
+    QCOMPARE(readAll(m_file), m_original);
+    QCOMPARE(cutTexts(&window()), QStringList());
+    QVERIFY((*m_recorder)->entries.isEmpty());
+}
+
+void TestConfigurationEditor::rewriteKeepsTheFileMode()
+{
+    const QByteArray file = QFile::encodeName(m_file);
+    QCOMPARE(::chmod(file.constData(), 0640), 0);
+    window().loadFile(QStringLiteral("BASE.INI"));
+    window().txtRotEsp->setText(QStringLiteral("R9"));
+    QVERIFY(window().writeFile());
+    struct stat st {};
+    QCOMPARE(::stat(file.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+}
+
+void TestConfigurationEditor::unusableFilesAreNotLoaded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("link to an endless device") << "device" << "não é um arquivo comum";
+    QTest::newRow("too large") << "large" << "tem mais de 256 KiB";
+}
+
+void TestConfigurationEditor::unusableFilesAreNotLoaded()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString path = m_home->filePath(QStringLiteral("RUIM.INI"));
+    if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QVERIFY(writeBytes(path, QByteArray(300 * 1024, 'x')));
+    window().loadFile(QStringLiteral("BASE.INI"));
+    window().loadFile(QStringLiteral("RUIM.INI"));
+    QCOMPARE((*m_recorder)->entries.size(), 1);
+    const QString said = (*m_recorder)->entries.first().text;
+    QVERIFY2(said.contains(path) && said.contains(message), qPrintable(said));
+    // Nothing to write over it with.
+    QVERIFY(!window().cmdAltera->isEnabled());
+    QVERIFY(window().loadedPath().isEmpty());
 }
 
 void TestConfigurationEditor::unreadableFolderKeepsTheLists()

@@ -1,11 +1,14 @@
 #include "ConnectionConfig.h"
 #include "Cp1252.h"
+#include "Dialect.h"
 #include "Prompter.h"
 #include "Scrambler.h"
 #include "SessionContext.h"
 #include "TestMain.h"
 
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace gtr;
 
@@ -37,6 +40,13 @@ private Q_SLOTS:
     void unknownKeysAndLaterRecords();
     void configurationOnlyFileKeepsNoUser();
     void writerRefusesWhatCannotBeReadBack();
+    void serverTypeIsChecked_data();
+    void serverTypeIsChecked();
+    void onlySmallRegularFilesAreRead_data();
+    void onlySmallRegularFilesAreRead();
+    void trustedHandOffRecord_data();
+    void trustedHandOffRecord();
+    void newFilesArePrivateRewrittenKeepTheirMode();
 };
 
 void TestConnectionConfig::items_data()
@@ -194,6 +204,157 @@ void TestConnectionConfig::writerRefusesWhatCannotBeReadBack()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("antigo"));
+}
+
+void TestConnectionConfig::serverTypeIsChecked_data()
+{
+    QTest::addColumn<QString>("serverType"); // "-": no record
+    QTest::addColumn<QString>("connect");
+    QTest::addColumn<bool>("accepted");
+    const QString sqlite = QStringLiteral("DRIVER=SQLite3;Database=/tmp/x.db;");
+    for (const QString &known : Dialect::knownServerTypes())
+        QTest::newRow(qPrintable(known)) << known << sqlite << true;
+    QTest::newRow("padded with blanks") << "POSTGRESQL  " << sqlite << true;
+    QTest::newRow("no server record") << "-" << sqlite << false;
+    QTest::newRow("blank server") << "   " << sqlite << false;
+    QTest::newRow("hostile text") << "XYZ'; --" << sqlite << false;
+    QTest::newRow("lower case") << "sqlite" << sqlite << false;
+    QTest::newRow("date literals only") << "ACCESS" << sqlite << false;
+    // Nothing is opened with these: the server does not matter.
+    QTest::newRow("configuration-only file") << "-" << "KORA" << true;
+    QTest::newRow("no connect string") << "XYZ" << "-" << true;
+}
+
+// A server type outside the known names never reaches the session: the statements of its
+// dialect would fail on any server.
+void TestConnectionConfig::serverTypeIsChecked()
+{
+    QFETCH(QString, serverType);
+    QFETCH(QString, connect);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("S.INI"));
+    QString text;
+    if (serverType != QLatin1String("-"))
+        text += QStringLiteral("Servidor de Dados SQL=") + scrambled(serverType) + QStringLiteral("\r\n");
+    if (connect != QLatin1String("-"))
+        text += QStringLiteral("String de Conexão=") + scrambled(connect) + QStringLiteral("\r\n");
+    writeBytes(path, toCp1252(text + QStringLiteral("Separador Decimal=") + scrambled(QStringLiteral(".")) + QStringLiteral("\r\n")));
+    ScopedRecordingPrompter recorder;
+    QCOMPARE(ReadConnectionConfig(path), accepted ? ConfigReadStatus::Ok : ConfigReadStatus::Invalid);
+    if (accepted) {
+        QVERIFY(recorder->entries.isEmpty());
+        return;
+    }
+    QCOMPARE(recorder->entries.size(), 1);
+    const QString said = recorder->entries.first().text;
+    QVERIFY2(said.startsWith(QStringLiteral("Arquivo inválido")) && said.contains(path), qPrintable(said));
+    QVERIFY2(said.contains(Dialect::knownServerTypes().join(QStringLiteral(", "))), qPrintable(said));
+    QVERIFY(session().connectString.isEmpty());
+    QVERIFY(session().serverType.isEmpty());
+}
+
+void TestConnectionConfig::onlySmallRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("endless device") << "/dev/zero" << int(ConfigReadStatus::NotRegular) << "não é um arquivo comum";
+    QTest::newRow("link to a device") << "link" << int(ConfigReadStatus::NotRegular) << "não é um arquivo comum";
+    QTest::newRow("folder") << "folder" << int(ConfigReadStatus::NotRegular) << "não é um arquivo comum";
+    QTest::newRow("one byte over the limit") << "over" << int(ConfigReadStatus::TooLarge) << "tem mais de 256 KiB";
+    QTest::newRow("at the limit") << "limit" << int(ConfigReadStatus::Ok) << "";
+}
+
+void TestConnectionConfig::onlySmallRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("G.INI"));
+    if (kind.startsWith(QLatin1Char('/'))) {
+        path = kind;
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("G.INI")));
+    } else {
+        const QByteArray record = toCp1252(QStringLiteral("Separador Decimal=") + scrambled(QStringLiteral("|")) + QStringLiteral("\r\n"));
+        QByteArray bytes = record + QByteArray(maxConfigFileSize - record.size(), ' ');
+        if (kind == QLatin1String("over"))
+            bytes += ' ';
+        writeBytes(path, bytes);
+    }
+    ScopedRecordingPrompter recorder;
+    QCOMPARE(int(ReadConnectionConfig(path)), status);
+    if (message.isEmpty()) {
+        QVERIFY(recorder->entries.isEmpty());
+        QCOMPARE(session().decimalSeparator, QStringLiteral("|"));
+        return;
+    }
+    QCOMPARE(recorder->entries.size(), 1);
+    const QString said = recorder->entries.first().text;
+    QVERIFY2(said.contains(path) && said.contains(message), qPrintable(said));
+    QVERIFY(session().decimalSeparator != QLatin1String("|"));
+}
+
+void TestConnectionConfig::trustedHandOffRecord_data()
+{
+    QTest::addColumn<QByteArray>("extra"); // appended by hand; empty: written by the writer
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("off: the suite's four records") << QByteArray() << false << false;
+    QTest::newRow("on: a fifth record") << QByteArray() << true << true;
+    QTest::newRow("N by hand") << toCp1252(QStringLiteral("Chamada sem Senha=") + scrambled(QStringLiteral("N")) + QStringLiteral("\r\n"))
+                               << false << false;
+    QTest::newRow("s by hand") << toCp1252(QStringLiteral("Chamada sem Senha=") + scrambled(QStringLiteral("s")) + QStringLiteral("\r\n"))
+                               << false << true;
+}
+
+void TestConnectionConfig::trustedHandOffRecord()
+{
+    QFETCH(QByteArray, extra);
+    QFETCH(bool, written);
+    QFETCH(bool, trusted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("T.INI"));
+    ConnectionConfig in{QStringLiteral("SQLITE"), QStringLiteral("DSN=x;"), QStringLiteral("."), QString()};
+    in.trustedHandOff = written;
+    QCOMPARE(WriteConnectionConfig(path, in), QString());
+    QByteArray bytes;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Append));
+        f.write(extra);
+        f.seek(0);
+        bytes = f.readAll();
+    }
+    QCOMPARE(bytes.count("\r\n"), written || !extra.isEmpty() ? 5 : 4);
+    QCOMPARE(bytes.contains(toCp1252(ConfigKeys::chamadaSemSenha)), written || !extra.isEmpty());
+    ConnectionConfig out;
+    QCOMPARE(ReadConnectionConfig(path, &out), ConfigReadStatus::Ok);
+    QCOMPARE(out.trustedHandOff, trusted);
+    QCOMPARE(out.connectString, in.connectString);
+}
+
+// The file holds the connect string: private whatever the umask; a site's own mode stays.
+void TestConnectionConfig::newFilesArePrivateRewrittenKeepTheirMode()
+{
+    const mode_t previous = ::umask(022);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P.INI"));
+    ConnectionConfig in{QStringLiteral("SQLITE"), QStringLiteral("DSN=x;PWD=segredo;"), QStringLiteral("."), QString()};
+    QCOMPARE(WriteConnectionConfig(path, in), QString());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    in.rotinasEspecificas = QStringLiteral("R2");
+    QCOMPARE(WriteConnectionConfig(path, in), QString());
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    ::umask(previous);
 }
 
 GTR_TEST_MAIN(TestConnectionConfig)

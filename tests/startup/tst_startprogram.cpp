@@ -51,10 +51,15 @@ private Q_SLOTS:
     void handOffOpensAndRegistersVersion_data() { addBackendRows(); }
     void handOffOpensAndRegistersVersion();
     void sessionLoadFailureEnds();
+    void untrustedHandOffOpensNothing_data() { addBackendRows(); }
+    void untrustedHandOffOpensNothing();
+    void unusableFilesAreRefused_data();
+    void unusableFilesAreRefused();
 
 private:
     QTemporaryDir *m_home = nullptr;
-    void writeConfig(const QString &name, const QString &connect, const QString &serverType = QStringLiteral("SQLITE"));
+    void writeConfig(const QString &name, const QString &connect, const QString &serverType = QStringLiteral("SQLITE"),
+                     bool trusted = false);
 };
 
 void TestStartProgram::init()
@@ -71,10 +76,11 @@ void TestStartProgram::cleanup()
     delete m_home;
 }
 
-void TestStartProgram::writeConfig(const QString &name, const QString &connect, const QString &serverType)
+void TestStartProgram::writeConfig(const QString &name, const QString &connect, const QString &serverType, bool trusted)
 {
     ConnectionConfig c;
     c.serverType = serverType;
+    c.trustedHandOff = trusted;
     c.connectString = connect;
     c.decimalSeparator = QStringLiteral(".");
     QCOMPARE(WriteConnectionConfig(m_home->filePath(name), c), QString());
@@ -173,7 +179,7 @@ void TestStartProgram::configurationOutcomes()
 
 void TestStartProgram::unreachableDatabaseEnds()
 {
-    writeConfig(QStringLiteral("RUIM.INI"), QStringLiteral("DRIVER=Inexistente;Database=/x;"));
+    writeConfig(QStringLiteral("RUIM.INI"), QStringLiteral("DRIVER=Inexistente;Database=/x;"), QStringLiteral("SQLITE"), true);
     ScopedRecordingPrompter recorder;
     const Outcome o = run(handOffText(QStringLiteral("RUIM.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
     QCOMPARE(o.code, 1);
@@ -191,7 +197,7 @@ void TestStartProgram::handOffOpensAndRegistersVersion()
         TestDatabase tdb(backend);
         QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
         connect = tdb.connectString();
-        writeConfig(QStringLiteral("BASE.INI"), connect, tdb.serverType());
+        writeConfig(QStringLiteral("BASE.INI"), connect, tdb.serverType(), true);
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO DocNumero (CodigoEmp, Codigo, Numero) VALUES ('02', '%1', '0.1 Rev. 0')")
                              .arg(padCode(productCode(), 10))));
         tdb.session().close();
@@ -224,13 +230,85 @@ void TestStartProgram::sessionLoadFailureEnds()
 {
     TestDatabase tdb(QStringLiteral("sqlite"));
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    writeConfig(QStringLiteral("BASE.INI"), tdb.connectString());
+    writeConfig(QStringLiteral("BASE.INI"), tdb.connectString(), QStringLiteral("SQLITE"), true);
     tdb.session().close();
     ScopedRecordingPrompter recorder;
     const Outcome o = run(handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")), false);
     QCOMPARE(o.code, 1);
     QVERIFY(o.loaded && !o.mainShown);
     QVERIFY(!db().isOpen());
+}
+
+// Without the site's record the hand-off goes to the login window: no database opened, no
+// session loaded, no version registered.
+void TestStartProgram::untrustedHandOffOpensNothing()
+{
+    QFETCH(QString, backend);
+    DbSession fixture(QStringLiteral("fixture"));
+    TestDatabase tdb(backend, &fixture);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    writeConfig(QStringLiteral("BASE.INI"), tdb.connectString(), tdb.serverType());
+    ScopedRecordingPrompter recorder;
+    const Outcome o = run(handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QStringLiteral("X"), QStringLiteral("DEMO")));
+    QCOMPARE(o.code, int(ContinueRun));
+    QVERIFY(o.loginShown && !o.mainShown && !o.loaded);
+    QVERIFY(!db().isOpen());
+    QVERIFY(recorder->entries.isEmpty());
+    // What the login window fills in.
+    QCOMPARE(session().connectString, tdb.connectString());
+    QCOMPARE(session().matricula, QStringLiteral("DEMO           "));
+    QCOMPARE(session().codigoEmp, QStringLiteral("01"));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")), QStringLiteral("0"));
+}
+
+void TestStartProgram::unusableFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a device") << "device" << 1 << false << "não é um arquivo comum";
+    QTest::newRow("a folder") << "folder" << 1 << false << "não é um arquivo comum";
+    QTest::newRow("too large") << "large" << 1 << false << "tem mais de 256 KiB";
+    QTest::newRow("no server type") << "no server" << int(ContinueRun) << true << "Falta o registro \"Servidor de Dados SQL\"";
+    QTest::newRow("unknown server type") << "unknown server" << int(ContinueRun) << true
+                                         << "desconhecido: \"XYZ'; --\". Informe um destes: SQLSERVER, SYBASESRV, SYBASEANY, "
+                                            "ORACLE, SQLBASE, POSTGRESQL, SQLITE.";
+}
+
+// Files that cannot be a configuration are refused with their name, before any statement.
+void TestStartProgram::unusableFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QFETCH(bool, login);
+    QFETCH(QString, message);
+    const QString path = m_home->filePath(QStringLiteral("X.INI"));
+    if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("X.INI")));
+    } else if (kind == QLatin1String("large")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(300 * 1024, 'a'));
+    } else {
+        // Trusted, so that only the server type stands between it and the database.
+        writeConfig(QStringLiteral("X.INI"), QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(m_home->filePath(QStringLiteral("x.db"))),
+                    kind == QLatin1String("no server") ? QString() : QStringLiteral("XYZ'; --"), true);
+    }
+    ScopedRecordingPrompter recorder;
+    const Outcome o = run(handOffText(QStringLiteral("X.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
+    QCOMPARE(o.code, code);
+    QCOMPARE(o.loginShown, login);
+    QVERIFY(!o.mainShown && !o.loaded);
+    QVERIFY(!db().isOpen());
+    QVERIFY(session().connectString.isEmpty());
+    QCOMPARE(recorder->entries.size(), 1);
+    const QString said = recorder->entries.first().text;
+    QVERIFY2(said.contains(message) && said.contains(path), qPrintable(said));
+    if (login)
+        QVERIFY2(said.startsWith(QStringLiteral("Arquivo inválido")), qPrintable(said));
 }
 
 GTR_TEST_MAIN(TestStartProgram)

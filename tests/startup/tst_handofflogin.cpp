@@ -1,0 +1,169 @@
+// The hand-off of the suite's menu program: trusted only where the configuration says so;
+// otherwise the login window, filled in, asks for the password before anything is written.
+#include "ConnectionConfig.h"
+#include "DemoData.h"
+#include "DesktopServices.h"
+#include "Dialect.h"
+#include "MDIMainLog.h"
+#include "Prompter.h"
+#include "Relayout.h"
+#include "ScreenChecks.h"
+#include "SessionContext.h"
+#include "StartProgram.h"
+#include "TestDb.h"
+#include "TestMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace gtr;
+using namespace gtr::test;
+
+class TestHandOffLogin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
+    void init();
+    void cleanup();
+    void untrustedHandOffAsksForThePassword_data();
+    void untrustedHandOffAsksForThePassword();
+    void trustedHandOffOpensTheMainWindow_data() { addBackendRows(); }
+    void trustedHandOffOpensTheMainWindow();
+
+private:
+    // The demo data set on the backend, with DEMO.INI naming it; the fixture keeps a session of
+    // its own, apart from the program's, to look at what was written.
+    bool prepare(const QString &backend, bool trusted);
+    // Rows of the registration tables, read on a session of the test's own.
+    int registrationRows();
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<DbSession> m_fixtureSession;
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TestHandOffLogin::init()
+{
+    resetSession();
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("GTR_HOME", m_home->path().toLocal8Bit());
+}
+
+void TestHandOffLogin::cleanup()
+{
+    db().close();
+    m_db.reset();
+    m_fixtureSession.reset();
+    qunsetenv("GTR_HOME");
+    m_home.reset();
+}
+
+bool TestHandOffLogin::prepare(const QString &backend, bool trusted)
+{
+    m_fixtureSession = std::make_unique<DbSession>(QStringLiteral("fixture"));
+    m_db = std::make_unique<TestDatabase>(backend, m_fixtureSession.get());
+    if (!m_db->ok()) {
+        qWarning("%s", qPrintable(m_db->error()));
+        return false;
+    }
+    if (generateDemoData(m_db->session(), Dialect::forServerType(m_db->serverType()), 1, {}, QDate::currentDate()))
+        return false;
+    ConnectionConfig c;
+    c.serverType = m_db->serverType();
+    c.connectString = m_db->connectString();
+    c.decimalSeparator = QStringLiteral(".");
+    c.trustedHandOff = trusted;
+    return WriteConnectionConfig(m_home->filePath(QStringLiteral("DEMO.INI")), c).isEmpty()
+        // A second file: the hand-off's own must be the one chosen.
+        && WriteConnectionConfig(m_home->filePath(QStringLiteral("ANTES.INI")), c).isEmpty();
+}
+
+int TestHandOffLogin::registrationRows()
+{
+    return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")).toInt()
+        + m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")).toInt();
+}
+
+namespace {
+QString handOff(const QString &company, const QString &user)
+{
+    return QStringLiteral("DEMO.INI").leftJustified(20) + company + QStringLiteral("MENU    ") + user;
+}
+} // namespace
+
+void TestHandOffLogin::untrustedHandOffAsksForThePassword_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("company");
+    for (const QString &backend : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(backend, QStringLiteral("first company")))) << backend << "01";
+        QTest::newRow(qPrintable(backendRowName(backend, QStringLiteral("second company kept")))) << backend << "02";
+    }
+}
+
+void TestHandOffLogin::untrustedHandOffAsksForThePassword()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, company);
+    QVERIFY(prepare(backend, false));
+    const int rowsBefore = registrationRows();
+    ScopedRecordingPrompter recorder;
+    ScopedDesktopServices<> services;
+    std::unique_ptr<MDIMainLog> login;
+    bool mainShown = false;
+    StartHooks hooks;
+    hooks.loadSessionContext = [] { return true; };
+    hooks.showMainWindow = [&] { mainShown = true; };
+    hooks.showLoginWindow = [&] {
+        login = std::make_unique<MDIMainLog>(true);
+        login->show();
+        login->activateWindow();
+    };
+    QCOMPARE(StartProgram(handOff(company, QStringLiteral("DEMO")), hooks), int(ContinueRun));
+    QVERIFY(!mainShown);
+    QVERIFY(login);
+    QVERIFY(QTest::qWaitForWindowActive(login.get()));
+
+    // Configuration, user and company filled in; the password asked for, nothing written.
+    QTRY_VERIFY(login->isConnected());
+    QCOMPARE(login->flConexao->currentItem()->text(), QStringLiteral("DEMO.INI"));
+    QCOMPARE(login->txtNome->text(), QStringLiteral("DEMO"));
+    QCOMPARE(login->cboEmpresa->currentText(), company);
+    QCOMPARE(login->txtSenha->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), login->txtSenha);
+    QCOMPARE(registrationRows(), rowsBefore);
+    QCOMPARE(cutTexts(login.get()), QStringList());
+    saveScreenshot(login.get(), QStringLiteral("MDIMainLog-chamada"));
+
+    QTest::keyClicks(login->txtSenha, QStringLiteral("DEMO2026"));
+    QTest::keyClick(login->txtSenha, Qt::Key_Return);
+    QCOMPARE(login->cboEmpresa->currentText(), company);
+    QCOMPARE(registrationRows(), rowsBefore);
+    QTest::keyClick(login->cboEmpresa, Qt::Key_Return);
+    QVERIFY2(recorder->entries.isEmpty(), qPrintable(recorder->texts().join(QLatin1Char('\n'))));
+    QCOMPARE(services->count(QStringLiteral("openMainWindow")), 1);
+    QCOMPARE(session().codigoEmp, company);
+    // The version registration of a login.
+    QCOMPARE(registrationRows(), rowsBefore + 1);
+    login.reset();
+}
+
+void TestHandOffLogin::trustedHandOffOpensTheMainWindow()
+{
+    QFETCH(QString, backend);
+    QVERIFY(prepare(backend, true));
+    ScopedRecordingPrompter recorder;
+    bool mainShown = false;
+    bool loginShown = false;
+    StartHooks hooks;
+    hooks.loadSessionContext = [] { return true; };
+    hooks.showMainWindow = [&] { mainShown = true; };
+    hooks.showLoginWindow = [&] { loginShown = true; };
+    QCOMPARE(StartProgram(handOff(QStringLiteral("01"), QStringLiteral("DEMO")), hooks), int(ContinueRun));
+    QVERIFY(mainShown && !loginShown);
+    QVERIFY(db().isOpen());
+}
+
+GTR_TEST_MAIN(TestHandOffLogin)
+#include "tst_handofflogin.moc"
