@@ -166,11 +166,13 @@ int initDb(const QCommandLineParser &args)
         return ExitUsage;
     }
     // The editor's refusal: a configuration naming an unknown server is never written.
-    if (args.isSet(QStringLiteral("connect")) && !gtr::Dialect::isKnownServerType(args.value(QStringLiteral("server-type")))) {
-        fail(args.isSet(QStringLiteral("server-type"))
-                 ? gtr::unknownServerTypeMessage(args.value(QStringLiteral("server-type")))
-                 : QStringLiteral("--connect precisa de --server-type TIPO, um destes: %1 (veja gtr-cli init-db --help)")
-                       .arg(gtr::Dialect::knownServerTypes().join(QStringLiteral(", "))));
+    if (args.isSet(QStringLiteral("server-type")) && !gtr::Dialect::isKnownServerType(args.value(QStringLiteral("server-type")))) {
+        fail(gtr::unknownServerTypeMessage(args.value(QStringLiteral("server-type"))));
+        return ExitUsage;
+    }
+    if (args.isSet(QStringLiteral("connect")) && !args.isSet(QStringLiteral("server-type")) && !QFileInfo::exists(path)) {
+        fail(QStringLiteral("--connect precisa de --server-type TIPO, um destes: %1 (veja gtr-cli init-db --help)")
+                 .arg(gtr::Dialect::knownServerTypes().join(QStringLiteral(", "))));
         return ExitUsage;
     }
     const bool fileOnly = args.isSet(QStringLiteral("so-configuracao"));
