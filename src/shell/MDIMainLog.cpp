@@ -334,8 +334,12 @@ void MDIMainLog::OpenChosenConnection()
     }
     SessionContext &s = session();
     BusyPointer busy;
+    bool told = false;
     if (!m_hasParameterText) {
-        ReadConnectionConfig(programFile(name));
+        const ConfigReadStatus status = ReadConnectionConfig(programFile(name));
+        // Those were told with the file's name: once is enough.
+        told = status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge
+            || status == ConfigReadStatus::Invalid;
         s.configFileName = name;
         statusLine()->setText(QStringLiteral("Conectando ao Servidor de Banco de Dados ") + s.serverType
                               + QStringLiteral(". Aguarde..."));
@@ -345,7 +349,8 @@ void MDIMainLog::OpenChosenConnection()
     statusLine()->repaint();
     if (s.connectString.isEmpty()) {
         busy.release();
-        Prompter::current().message(QStringLiteral("Arquivo inválido"));
+        if (!told)
+            Prompter::current().message(QStringLiteral("Arquivo inválido"));
         flConexao->setFocus(Qt::OtherFocusReason);
         return;
     }

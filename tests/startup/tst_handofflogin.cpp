@@ -30,6 +30,8 @@ private Q_SLOTS:
     void untrustedHandOffAsksForThePassword();
     void trustedHandOffOpensTheMainWindow_data() { addBackendRows(); }
     void trustedHandOffOpensTheMainWindow();
+    void loginRefusesAnUnknownServerType_data();
+    void loginRefusesAnUnknownServerType();
 
 private:
     // The demo data set on the backend, with DEMO.INI naming it; the fixture keeps a session of
@@ -163,6 +165,45 @@ void TestHandOffLogin::trustedHandOffOpensTheMainWindow()
     QCOMPARE(StartProgram(handOff(QStringLiteral("01"), QStringLiteral("DEMO")), hooks), int(ContinueRun));
     QVERIFY(mainShown && !loginShown);
     QVERIFY(db().isOpen());
+}
+
+void TestHandOffLogin::loginRefusesAnUnknownServerType_data()
+{
+    QTest::addColumn<QString>("serverType");
+    QTest::newRow("hostile text") << "XYZ'; --";
+    QTest::newRow("missing") << "";
+}
+
+// A configuration written by hand: refused when chosen, before any statement reaches a server.
+void TestHandOffLogin::loginRefusesAnUnknownServerType()
+{
+    QFETCH(QString, serverType);
+    const QString database = m_home->filePath(QStringLiteral("x.db"));
+    ConnectionConfig c;
+    c.serverType = serverType;
+    c.connectString = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(database);
+    c.decimalSeparator = QStringLiteral(".");
+    QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("MAO.INI")), c), QString());
+    int statements = 0;
+    db().setStatementObserver([&statements](const QString &) { ++statements; });
+    ScopedRecordingPrompter recorder;
+    ScopedDesktopServices<> services;
+    MDIMainLog login;
+    login.show();
+    login.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    QTRY_COMPARE(recorder->entries.size(), 1);
+    QTest::qWait(50);
+    const QString said = recorder->entries.first().text;
+    QCOMPARE(recorder->entries.size(), 1);
+    QVERIFY2(said.startsWith(QStringLiteral("Arquivo inválido")) && said.contains(QStringLiteral("MAO.INI"))
+                 && said.contains(QStringLiteral("SQLSERVER, SYBASESRV, SYBASEANY, ORACLE, SQLBASE, POSTGRESQL, SQLITE")),
+             qPrintable(said));
+    QVERIFY(!login.isConnected());
+    QVERIFY(!db().isOpen());
+    QCOMPARE(statements, 0);
+    QVERIFY(!QFileInfo::exists(database));
+    db().setStatementObserver({});
 }
 
 GTR_TEST_MAIN(TestHandOffLogin)
