@@ -137,11 +137,13 @@ bool checkLogin(const QString &typedUser, const QString &typedCompany, const QSt
         for (const RecordingPrompter::Entry &e : recorder->entries)
             CliPrompter().message(e.text, e.icon, e.title);
         return true;
-    case Outcome::UnknownUser:
+    case Outcome::UnknownUser: {
         value = user;
-        if (typedUser != typedUser.toUpper())
-            value += QStringLiteral(": as matrículas são em maiúsculas, tente --usuario ") + typedUser.toUpper();
+        const QString hint = CapitalCodesHint(typedUser, QStringLiteral("--usuario "));
+        if (!hint.isEmpty())
+            value += QStringLiteral(": ") + hint;
         break;
+    }
     case Outcome::WrongPassword: value = user + QStringLiteral(": senha de GTR_SENHA ou digitada"); break;
     case Outcome::PasswordExpired: value = user + QStringLiteral(": altere a senha em \"Alterar Senha\" na janela de entrada"); break;
     case Outcome::UnknownCompany: {

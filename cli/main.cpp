@@ -271,6 +271,7 @@ int main(int argc, char **argv)
     gtr::installQtTranslations();
     gtr::configureOdbcEnvironment();
     gtr::Prompter::install(std::make_unique<CliPrompter>());
+    gtr::keepSqlLayerMessagesOffTheTerminal();
     if (app.arguments().value(1) == QLatin1String("consultar")) return runConsultCommand(app.arguments());
 
     QCommandLineParser parser;

@@ -10,6 +10,11 @@
 #include "SessionLoader.h"
 #include "SqlText.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <syslog.h>
+
 namespace gtr {
 
 namespace {
@@ -84,6 +89,51 @@ QString loginCompanySql(const QString &company, const QString &name)
         + QStringLiteral(" AND  Permissao.CodigoEmp = Empresa.Codigo ");
 }
 
+QString CapitalCodesHint(const QString &typedName, const QString &suggestionPrefix)
+{
+    const QString capitals = typedName.toUpper();
+    if (capitals == typedName)
+        return {};
+    const QString name = normalisedName(capitals);
+    RecordSet rs = db().query(loginUserSql(name));
+    if (!rs.ok() || rs.eof() || rs.text(QStringLiteral("NOME")) != name)
+        return {};
+    return QStringLiteral("as matrículas são em maiúsculas, tente ") + suggestionPrefix + capitals.trimmed();
+}
+
+void PauseWithEvents(std::chrono::milliseconds delay)
+{
+    QEventLoop loop;
+    QTimer::singleShot(delay, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+namespace {
+// Typed text goes into the log: no line breaks or other control characters of its own.
+QString loggable(const QString &text, int width)
+{
+    QString out = text.trimmed().left(width);
+    for (QChar &c : out)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QLatin1Char('?');
+    return out;
+}
+} // namespace
+
+QString refusedPasswordLogLine(const QString &name, const QString &company, const QString &station,
+                               const QString &configuration)
+{
+    return QStringLiteral("senha recusada: usuário \"%1\", empresa \"%2\", estação %3, configuração %4")
+        .arg(loggable(name, kNameWidth), loggable(company, 2),
+             station.isEmpty() ? QStringLiteral("-") : loggable(station, 45),
+             configuration.isEmpty() ? QStringLiteral("-") : loggable(configuration, 260));
+}
+
+void WriteSecurityLog(const QString &line)
+{
+    syslog(LOG_AUTHPRIV | LOG_WARNING, "%s", line.toUtf8().constData());
+}
+
 QStringList LoadCompanyList(const QString &name, DbError *error)
 {
     QStringList codes;
@@ -102,7 +152,26 @@ QStringList LoadCompanyList(const QString &name, DbError *error)
     return codes;
 }
 
-LoginValidation::LoginValidation(std::function<QDateTime()> clock) { setClock(std::move(clock)); }
+LoginValidation::LoginValidation(std::function<QDateTime()> clock)
+{
+    setClock(std::move(clock));
+    setRefusalWait({});
+    setRefusalRecord({});
+}
+
+void LoginValidation::setRefusalWait(Wait wait) { m_wait = wait ? std::move(wait) : Wait(&PauseWithEvents); }
+
+void LoginValidation::setRefusalRecord(Record record)
+{
+    m_record = record ? std::move(record) : Record(&WriteSecurityLog);
+}
+
+void LoginValidation::passwordRefused(const Result &result, const QString &typedCompany)
+{
+    m_wait(refusedPasswordDelay);
+    m_record(refusedPasswordLogLine(result.name, SqlSafeText(typedCompany), GetWorkstationIp(),
+                                    session().configFileName));
+}
 
 void LoginValidation::setClock(std::function<QDateTime()> clock)
 {
@@ -163,6 +232,7 @@ LoginValidation::Result LoginValidation::validate(const QString &typedName, cons
     const QString enciphered = padCode(CipherPassword(r.password, QStringLiteral("1")), 8).trimmed();
     if (r.password.trimmed().isEmpty() || stored != enciphered) {
         r.outcome = Outcome::WrongPassword;
+        passwordRefused(r, typedCompany);
         return failed(r, QStringLiteral("Senha inválida do usuário "));
     }
     if (PasswordExpired(renewal, m_clock().date())) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 
 namespace gtr {
@@ -28,6 +29,23 @@ bool PasswordExpired(const QString &renewal, const QDate &today);
 QString companyListSql(const QString &name);
 QString loginUserSql(const QString &name);
 QString loginCompanySql(const QString &company, const QString &name);
+
+// The hint for a typed code with small letters whose capitals name a user: "as matrículas são
+// em maiúsculas, tente " followed by `suggestionPrefix` and the code in capitals. Empty when the
+// code has no small letters or no user has the capitalised code. Codes are still compared as
+// typed; this only tells the user why a lower-case code found nothing.
+QString CapitalCodesHint(const QString &typedName, const QString &suggestionPrefix = QString());
+
+// How long a refused password holds the answer back, so that guessing costs time.
+inline constexpr std::chrono::milliseconds refusedPasswordDelay{1500};
+// Waits while the event loop keeps running (the window paints, timers fire).
+void PauseWithEvents(std::chrono::milliseconds delay);
+// The line an administrator reads for a refused password, without the password itself; the
+// user and company texts are cut and stripped of control characters.
+QString refusedPasswordLogLine(const QString &name, const QString &company, const QString &station,
+                               const QString &configuration);
+// Writes the line to the system log (authentication facility, warning level).
+void WriteSecurityLog(const QString &line);
 
 // The companies the user may act for, in code order. A list found marks the session as called
 // from the login (chamada "ChamadaModulo"). A database error is returned, not shown.
@@ -60,8 +78,17 @@ public:
     // Failures allowed before the run ends.
     static constexpr int maxAttempts = 3;
 
+    using Wait = std::function<void(std::chrono::milliseconds)>;
+    using Record = std::function<void(const QString &line)>;
+
     // today's date comes from clock(); by default the desktop services' clock (the server's).
     explicit LoginValidation(std::function<QDateTime()> clock = {});
+
+    // A refused password first waits (by default PauseWithEvents for refusedPasswordDelay),
+    // then leaves a line for the administrator (by default in the system log), and only then
+    // answers. Empty functions restore the defaults.
+    void setRefusalWait(Wait wait);
+    void setRefusalRecord(Record record);
 
     // Checks user, password, expiry and company, and on success fills the session context,
     // loads the screen parameters and registers the module version.
@@ -74,7 +101,11 @@ public:
 private:
     Result failed(Result result, const QString &message);
 
+    void passwordRefused(const Result &result, const QString &typedCompany);
+
     std::function<QDateTime()> m_clock;
+    Wait m_wait;
+    Record m_record;
     int m_failed = 0;
 };
 

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <syslog.h>
+
 namespace gtr {
 
 DbError moduleError(int number, const QString &description)
@@ -64,7 +66,8 @@ DatabaseCause databaseCause(const DbError &error)
         switch (code & 0xff) {
         case 8: return DatabaseCause::ReadOnly;              // SQLITE_READONLY
         case 13: return DatabaseCause::DiskFull;             // SQLITE_FULL
-        case 10: case 11: case 14: case 26: return DatabaseCause::ConnectionLost;   // I/O, corrupt, cannot open, not a database
+        case 10: case 14: return DatabaseCause::ConnectionLost;   // I/O error, cannot open
+        case 11: case 26: return DatabaseCause::Damaged;          // SQLITE_CORRUPT, SQLITE_NOTADB
         default: break;
         }
         if (code == 2067 || code == 1555)                    // SQLITE_CONSTRAINT_UNIQUE, _PRIMARYKEY
@@ -76,6 +79,9 @@ DatabaseCause databaseCause(const DbError &error)
     if (text.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive))
         return DatabaseCause::DiskFull;
+    if (text.contains(QLatin1String("database disk image is malformed"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("file is not a database"), Qt::CaseInsensitive))
+        return DatabaseCause::Damaged;
     if (text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("duplicate key value"), Qt::CaseInsensitive))
         return DatabaseCause::KeyConflict;
@@ -90,9 +96,40 @@ QString databaseCauseText(DatabaseCause cause)
     case DatabaseCause::ConnectionLost: return QStringLiteral("A conexão com o banco de dados foi perdida.");
     case DatabaseCause::KeyConflict:
         return QStringLiteral("Os resultados gravados mudaram durante o cálculo (chave duplicada).");
+    case DatabaseCause::Damaged:
+        return QStringLiteral("Banco de dados danificado: restaure-o de uma cópia de segurança.");
     case DatabaseCause::None: break;
     }
     return {};
+}
+
+bool isSqlLayerMessage(const QString &category, const QString &text)
+{
+    if (category.startsWith(QLatin1String("qt.sql")))
+        return true;
+    return text.startsWith(QLatin1String("QODBC")) || text.startsWith(QLatin1String("QSql"));
+}
+
+namespace {
+QtMessageHandler g_previousHandler = nullptr;
+
+void sqlLayerFilter(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg && isSqlLayerMessage(QString::fromLatin1(context.category), text)) {
+        syslog(LOG_USER | LOG_DEBUG, "%s", text.toUtf8().constData());
+        return;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+} // namespace
+
+void keepSqlLayerMessagesOffTheTerminal()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(sqlLayerFilter);
+    // Installed twice, the filter would hand every message back to itself.
+    if (previous != sqlLayerFilter)
+        g_previousHandler = previous;
 }
 
 QString errorBoxText(const DbError &error, const QString &extra, const QString &programName)

@@ -37,10 +37,18 @@ int mapDriverError(const QString &sqlState, const QString &nativeCode, const QSt
 // Why a statement was refused when the cause is the database itself and not the row: every
 // later write would be refused too (or, for a key conflict, the stored figures are in doubt),
 // so a batch operation stops instead of going on row by row.
-enum class DatabaseCause { None, ReadOnly, DiskFull, ConnectionLost, KeyConflict };
+enum class DatabaseCause { None, ReadOnly, DiskFull, ConnectionLost, KeyConflict, Damaged };
 DatabaseCause databaseCause(const DbError &error);
 // The cause in the user's words; empty for None.
 QString databaseCauseText(DatabaseCause cause);
+
+// Whether a line of Qt's message output comes from its SQL layer (the ODBC driver's own
+// diagnostics such as "QODBCDriver::disconnect: ..."), which a user of the command line can
+// neither read nor act on.
+bool isSqlLayerMessage(const QString &category, const QString &text);
+// Installs a Qt message handler that sends those lines to the system log (debug level)
+// instead of standard error; every other message goes to the handler installed before.
+void keepSqlLayerMessagesOffTheTerminal();
 
 // Builds the standard error text (lines ended by a carriage return), shows it through the
 // prompter and returns it. The program line names the screen most recently activated.

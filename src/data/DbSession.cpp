@@ -233,6 +233,25 @@ DbError DbSession::open(const QString &connectString, MissingFile missing)
         QSqlDatabase::removeDatabase(m_name);
         return e;
     }
+    // The SQLite driver opens any file; a damaged one would only fail at the first statement,
+    // somewhere in the middle of a screen. It is refused here, with the file's name.
+    DbError damaged;
+    if (!file.isEmpty()) {
+        QSqlQuery probe(database);
+        if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+            DbError e = errorFrom(probe, QStringLiteral("conexão"));
+            if (databaseCause(e) == DatabaseCause::Damaged) {
+                e.description = QStringLiteral("Banco de dados danificado: %1. Restaure-o de uma cópia de segurança. (%2)")
+                                    .arg(QFileInfo(file).absoluteFilePath(), e.description);
+                damaged = e;
+            }
+        }
+    }
+    if (damaged) {
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return damaged;
+    }
     // PostgreSQL waits for a locked row without limit; after this wait the write is refused
     // (3158, "bloqueado por outro usuário") as on the suite's other servers, instead of
     // freezing the screen. A pass that must wait longer sets its own limit.

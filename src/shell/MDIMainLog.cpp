@@ -87,6 +87,18 @@ MDIMainLog::MDIMainLog(bool hasParameterText, QWidget *parent)
     setHelpTopic(QStringLiteral("MDIMainLog"));
     currentLogin() = this;
     buildControls();
+    setRefusalPause({});
+    // The window takes no input while a refused password is held back, but keeps painting.
+    m_validation.setRefusalWait([this](std::chrono::milliseconds delay) {
+        setEnabled(false);
+        m_refusalPause(delay);
+        setEnabled(true);
+    });
+}
+
+void MDIMainLog::setRefusalPause(LoginValidation::Wait pause)
+{
+    m_refusalPause = pause ? std::move(pause) : LoginValidation::Wait(&PauseWithEvents);
 }
 
 MDIMainLog::~MDIMainLog()
@@ -421,7 +433,11 @@ bool MDIMainLog::loadCompanies()
     setWindowTitle(productName() + QLatin1Char(' ') + versionNumbers());
     cboEmpresa->clear();
     if (codes.isEmpty()) {
-        warn(QStringLiteral("Usuário não possui permissão de acesso cadastrada."));
+        QString text = QStringLiteral("Usuário não possui permissão de acesso cadastrada.");
+        const QString hint = CapitalCodesHint(txtNome->text());
+        if (!hint.isEmpty())
+            text += QLatin1Char('\n') + hint.left(1).toUpper() + hint.mid(1) + QLatin1Char('.');
+        warn(text);
         clearFields(false, true, true);
         txtNome->setFocus(Qt::OtherFocusReason);
         return false;

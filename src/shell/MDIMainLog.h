@@ -52,6 +52,11 @@ public:
     bool ValidateLogin();
 
     int failedAttempts() const { return m_validation.failedAttempts(); }
+    // The pause before a refused password is answered (by default PauseWithEvents); the window
+    // takes no input meanwhile. Tests put a recorder here.
+    void setRefusalPause(LoginValidation::Wait pause);
+    // Where a refused password is recorded (by default the system log).
+    void setRefusalRecord(LoginValidation::Record record) { m_validation.setRefusalRecord(std::move(record)); }
     bool isConnected() const { return m_connected; }
 
     QListWidget *flConexao = nullptr;
@@ -95,6 +100,7 @@ private:
     bool m_listEntryPending = false;
     bool m_unloading = false;
     LoginValidation m_validation;
+    LoginValidation::Wait m_refusalPause;
     QMenuBar *m_menuBar = nullptr;
     QLabel *lblConexao = nullptr;
     QLabel *lblNome = nullptr;

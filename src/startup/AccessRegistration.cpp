@@ -129,8 +129,15 @@ DbError RegisterConnection(const QString &address, const QDateTime &now)
         return shown(rs.error());
     const bool exists = !rs.eof();
     rs.close();
-    return shown(db().execute(exists ? connectionUpdateSql(user, productCode(), safeAddress, stamp)
-                                     : connectionInsertSql(user, productCode(), safeAddress, stamp)));
+    const QString update = connectionUpdateSql(user, productCode(), safeAddress, stamp);
+    if (exists)
+        return shown(db().execute(update));
+    DbError error = db().execute(connectionInsertSql(user, productCode(), safeAddress, stamp));
+    // Another start of the same user wrote the row between the look-up and the insert: that
+    // row is the one to replace, not a reason to end the program.
+    if (databaseCause(error) == DatabaseCause::KeyConflict)
+        error = db().execute(update);
+    return shown(error);
 }
 
 DbError DeleteConnection() { return shown(db().execute(connectionDeleteSql(sessionUser(), productCode()))); }

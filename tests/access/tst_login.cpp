@@ -23,7 +23,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <optional>
 
 using namespace gtr;
@@ -33,6 +35,7 @@ namespace {
 const QString kNoPermission = QStringLiteral("Usuário não possui permissão de acesso cadastrada.");
 const QString kExceeded = QStringLiteral("Usuário não autorizado, número de tentativas excedido.");
 const QString kChooseConnection = QStringLiteral("É necessário selecionar uma conexão.");
+const QString kWrongPassword = QStringLiteral("Senha inválida do usuário ");
 
 QString user(const char *code) { return padCode(QString::fromLatin1(code), 15); }
 
@@ -116,6 +119,8 @@ private Q_SLOTS:
     void loginCases_data();
     void loginCases();
     void companyKeysWalkTheList();
+    void refusedPasswordIsHeldBackAndRecorded();
+    void pauseKeepsEventsRunning();
     void alterarSenhaNeedsConnection();
     void passwordWindowThroughTheServices_data();
     void passwordWindowThroughTheServices();
@@ -306,8 +311,17 @@ void TestLogin::loginCases_data()
                                    << QStringList{"Código da empresa inválido, deve ser > 0 e < 100"} << false << 1 << cleared;
     QTest::newRow("unknown user") << "NINGUEM" << "DEMO2026" << "01" << day << 0 << QStringList{"Usuário não cadastrado"}
                                   << false << 1 << cleared;
-    QTest::newRow("name is not upper-cased") << "demo" << "DEMO2026" << "01" << day << 0
-                                             << QStringList{kNoPermission, "Usuário não cadastrado"} << false << 1 << cleared;
+    // The capitals of the code name a user: the refusal says that codes are in capitals.
+    QTest::newRow("name is not upper-cased")
+        << "demo" << "DEMO2026" << "01" << day << 0
+        << QStringList{kNoPermission + "\nAs matrículas são em maiúsculas, tente DEMO.", "Usuário não cadastrado"} << false << 1
+        << cleared;
+    // NINGUEM has a permission but no user row: nothing to suggest.
+    QTest::newRow("lower-case code of no user") << "ninguem" << "DEMO2026" << "01" << day << 0
+                                                << QStringList{kNoPermission, "Usuário não cadastrado"} << false << 1 << cleared;
+    QTest::newRow("mixed case") << "Demo" << "DEMO2026" << "-" << day << 0
+                                << QStringList{kNoPermission + "\nAs matrículas são em maiúsculas, tente DEMO."} << false << 0
+                                << QStringList{"Demo", "", ""};
     QTest::newRow("wrong password") << "DEMO" << "ERRADA12" << "01" << day << 0 << QStringList{"Senha inválida do usuário "}
                                     << false << 1 << cleared;
     QTest::newRow("lower-case password accepted") << "DEMO" << "demo2026" << "01" << day << 0 << QStringList{} << true << 0
@@ -352,6 +366,10 @@ void TestLogin::loginCases()
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
     MDIMainLog window;
+    QStringList pauses; // the messages already given when each pause began
+    QStringList logLines;
+    window.setRefusalPause([&](std::chrono::milliseconds) { pauses << recorder->texts().join(QLatin1Char('|')); });
+    window.setRefusalRecord([&](const QString &line) { logLines << line; });
     services().clock = QDateTime(today, QTime(9, 30));
     QVERIFY(showAndConnect(window));
     QComboBox *companyText = window.cboEmpresa;
@@ -364,6 +382,8 @@ void TestLogin::loginCases()
     }
     QCOMPARE(window.failedAttempts(), priorFailures);
     recorder->entries.clear();
+    pauses.clear();
+    logLines.clear();
 
     window.txtNome->setFocus();
     QTest::keyClicks(window.txtNome, name);
@@ -376,7 +396,10 @@ void TestLogin::loginCases()
         || recorder->texts().contains(QStringLiteral("Senha não cadastrada. Favor cadastrar a sua senha."));
     // A refused format sends nothing; otherwise the company list goes out, and the name of its
     // first company when there is one.
-    QCOMPARE(m_statements, formatRefused ? 0 : recorder->texts().contains(kNoPermission) ? 1 : 2);
+    const bool noPermission = !recorder->texts().filter(kNoPermission).isEmpty();
+    // A code with small letters is also looked up in capitals, for the hint.
+    const int companyStatements = noPermission ? (name == name.toUpper() ? 1 : 2) : 2;
+    QCOMPARE(m_statements, formatRefused ? 0 : companyStatements);
     if (company != QLatin1String("-")) {
         window.cboEmpresa->setEditText(company);
         QTest::keyClick(companyText, Qt::Key_Return);
@@ -392,6 +415,12 @@ void TestLogin::loginCases()
         }
     }
     QCOMPARE(window.failedAttempts(), failures);
+    // Each refused password waited before its answer and left a line for the administrator.
+    const int refusedPasswords = int(messages.count(kWrongPassword));
+    QCOMPARE(pauses.size(), refusedPasswords);
+    QCOMPARE(logLines.size(), refusedPasswords);
+    for (const QString &before : std::as_const(pauses))
+        QVERIFY2(!before.contains(kWrongPassword), qPrintable(before));
     QCOMPARE(mainOpened(), accepted ? 1 : 0);
     QCOMPARE(window.isVisible(), !accepted && failures < LoginValidation::maxAttempts);
     QCOMPARE(endedCodes(), failures >= LoginValidation::maxAttempts ? QList<int>{1} : QList<int>{});
@@ -455,6 +484,65 @@ void TestLogin::companyKeysWalkTheList()
                                                        .arg(GTR_VERSION_MAJOR)
                                                        .arg(GTR_VERSION_MINOR)
                                                        .arg(GTR_VERSION_REVISION));
+}
+
+// A refused password answers only after a pause in which the window takes no input, and leaves
+// a line for the administrator naming user, company and connection, never the password.
+void TestLogin::refusedPasswordIsHeldBackAndRecorded()
+{
+    writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
+    ScopedRecordingPrompter recorder;
+    MDIMainLog window;
+    struct Pause {
+        std::chrono::milliseconds delay;
+        bool windowEnabled;
+        int messagesBefore;
+    };
+    QList<Pause> pauses;
+    QStringList logLines;
+    window.setRefusalPause([&](std::chrono::milliseconds delay) {
+        pauses.append({delay, window.isEnabled(), int(recorder->entries.size())});
+    });
+    window.setRefusalRecord([&](const QString &line) { logLines << line; });
+    services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    QVERIFY(showAndConnect(window));
+    typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("SEGREDO9"));
+    window.cboEmpresa->setEditText(QStringLiteral("02"));
+    QTest::keyClick(window.cboEmpresa, Qt::Key_Return);
+
+    QCOMPARE(recorder->texts(), QStringList{kWrongPassword});
+    QCOMPARE(pauses.size(), 1);
+    QVERIFY(pauses[0].delay >= std::chrono::milliseconds(1000) && pauses[0].delay <= std::chrono::milliseconds(2000));
+    QVERIFY(!pauses[0].windowEnabled);
+    QCOMPARE(pauses[0].messagesBefore, 0);
+    QVERIFY(window.isEnabled());
+    QCOMPARE(logLines.size(), 1);
+    QVERIFY2(logLines[0].startsWith(QStringLiteral("senha recusada: usuário \"DEMO\", empresa \"02\", estação ")),
+             qPrintable(logLines[0]));
+    QVERIFY2(logLines[0].endsWith(QStringLiteral(", configuração TESTE.INI")), qPrintable(logLines[0]));
+    QVERIFY(!logLines[0].contains(QStringLiteral("SEGREDO9")));
+
+    // The right password is answered at once.
+    typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
+    QTest::keyClick(window.cboEmpresa, Qt::Key_Return);
+    QCOMPARE(mainOpened(), 1);
+    QCOMPARE(pauses.size(), 1);
+    QCOMPARE(logLines.size(), 1);
+}
+
+// The default pause lets the window paint and timers fire while it waits.
+void TestLogin::pauseKeepsEventsRunning()
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    PauseWithEvents(std::chrono::milliseconds(60));
+    QVERIFY(fired);
+    QVERIFY(clock.elapsed() >= 50);
+    // What reaches the log cannot forge a second line.
+    QCOMPARE(refusedPasswordLogLine(QStringLiteral("A\nB"), QStringLiteral("01"), QString(), QString()),
+             QStringLiteral("senha recusada: usuário \"A?B\", empresa \"01\", estação -, configuração -"));
 }
 
 void TestLogin::alterarSenhaNeedsConnection()
@@ -528,6 +616,8 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
         main->activateWindow();
     };
     MDIMainLog window;
+    window.setRefusalPause([](std::chrono::milliseconds) {});
+    window.setRefusalRecord([](const QString &) {});
     services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     auto login = [&](const QString &company, const QString &password) {

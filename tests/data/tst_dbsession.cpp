@@ -4,6 +4,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -40,6 +41,11 @@ private Q_SLOTS:
     void sqliteFileOfConnectString();
     void missingSqliteFile_data();
     void missingSqliteFile();
+    void damagedSqliteFile_data();
+    void damagedSqliteFile();
+    void sqlLayerMessages_data();
+    void sqlLayerMessages();
+    void sqlLayerMessagesStayOffTheTerminal();
     void errorBoxText_data();
     void errorBoxText();
 };
@@ -126,6 +132,12 @@ void TestDbSession::databaseCauses_data()
     QTest::newRow("SQLite read-only") << "HY000" << "8" << "attempt to write a readonly database" << int(DatabaseCause::ReadOnly);
     QTest::newRow("SQLite full") << "HY000" << "13" << "database or disk is full" << int(DatabaseCause::DiskFull);
     QTest::newRow("SQLite unique") << "HY000" << "2067" << "UNIQUE constraint failed: T.K" << int(DatabaseCause::KeyConflict);
+    // A damaged file is no lost connection: reconnecting will not help, a backup will.
+    QTest::newRow("SQLite corrupt") << "HY000" << "11" << "database disk image is malformed" << int(DatabaseCause::Damaged);
+    QTest::newRow("SQLite corrupt index") << "HY000" << "779" << "database disk image is malformed" << int(DatabaseCause::Damaged);
+    QTest::newRow("SQLite not a database") << "HY000" << "26" << "file is not a database" << int(DatabaseCause::Damaged);
+    QTest::newRow("SQLite damaged, text only") << "HY000" << "" << "file is not a database" << int(DatabaseCause::Damaged);
+    QTest::newRow("SQLite I/O error") << "HY000" << "10" << "disk I/O error" << int(DatabaseCause::ConnectionLost);
     // Refusals of a row: the run goes on after them.
     QTest::newRow("SQLite busy") << "HY000" << "5" << "database is locked" << none;
     QTest::newRow("SQLite trigger") << "HY000" << "1811" << "recusado" << none;
@@ -283,6 +295,113 @@ void TestDbSession::missingSqliteFile()
     QCOMPARE(e.description, QStringLiteral("Banco de dados não encontrado: %1. Verifique o arquivo de configuração.").arg(file));
     QVERIFY(!s.isOpen());
     QVERIFY(!QFileInfo::exists(file));
+}
+
+void TestDbSession::damagedSqliteFile_data()
+{
+    QTest::addColumn<bool>("beforeOpen");
+    QTest::addColumn<qint64>("from"); // where the garbage starts: 0 the header, 4096 the pages after it
+    QTest::newRow("not a database, before the open") << true << qint64(0);
+    QTest::newRow("not a database, while open") << false << qint64(0);
+    // The open reads only the first page: a damaged table is met by the statement reading it.
+    QTest::newRow("damaged pages, met after the open") << false << qint64(4096);
+}
+
+// Garbage in an SQLite file is a damaged database, said so in the user's words: at the open,
+// with the file's name, or at the first statement that meets it.
+void TestDbSession::damagedSqliteFile()
+{
+    QFETCH(bool, beforeOpen);
+    QFETCH(qint64, from);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dados.db"));
+    const QString connect = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(file);
+    DbSession s(QStringLiteral("damaged"));
+    QVERIFY(!s.open(connect, DbSession::MissingFile::Create));
+    QVERIFY(!s.execute(QStringLiteral("CREATE TABLE T (K INTEGER PRIMARY KEY, V VARCHAR(200))")));
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(!s.execute(QStringLiteral("INSERT INTO T (V) VALUES ('%1')").arg(QString(180, QLatin1Char('a' + i)))));
+    QVERIFY(QFileInfo(file).size() > 4096);
+    auto damage = [&] {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(from));
+        QByteArray garbage;
+        for (int i = 0; i < 8192; ++i)
+            garbage.append(char((i * 37 + 11) % 251));
+        QCOMPARE(f.write(garbage), qint64(garbage.size()));
+    };
+    const QString damagedText = QStringLiteral("Banco de dados danificado: restaure-o de uma cópia de segurança.");
+    if (beforeOpen) {
+        s.close();
+        damage();
+        const DbError e = s.open(connect);
+        QCOMPARE(int(databaseCause(e)), int(DatabaseCause::Damaged));
+        QVERIFY2(e.description.startsWith(QStringLiteral("Banco de dados danificado: %1. Restaure-o").arg(file)),
+                 qPrintable(e.description));
+        QVERIFY(!s.isOpen());
+        return;
+    }
+    if (from > 0) {
+        // Closed first: the session's page cache would otherwise still hold the good page.
+        s.close();
+        damage();
+        const DbError e = s.open(connect);
+        QVERIFY2(!e, qPrintable(e.description));
+    } else {
+        damage();
+    }
+    RecordSet rs = s.query(QStringLiteral("SELECT COUNT(*) AS N, MAX(V) AS V FROM T"));
+    QVERIFY(!rs.ok());
+    QCOMPARE(int(databaseCause(rs.error())), int(DatabaseCause::Damaged));
+    QCOMPARE(databaseCauseText(databaseCause(rs.error())), damagedText);
+    const DbError write = s.execute(QStringLiteral("INSERT INTO T (V) VALUES ('z')"));
+    QCOMPARE(int(databaseCause(write)), int(DatabaseCause::Damaged));
+}
+
+void TestDbSession::sqlLayerMessages_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("driver");
+    QTest::newRow("ODBC disconnect") << "default"
+                                     << "QODBCDriver::disconnect: Unable to disconnect datasource\t\"[unixODBC]Invalid "
+                                        "transaction state\" (25000)"
+                                     << true;
+    QTest::newRow("ODBC result") << "default" << "QODBCResult::exec: Unable to execute statement" << true;
+    QTest::newRow("SQL registry") << "default" << "QSqlDatabasePrivate::removeDatabase: connection 'gtr' is still in use"
+                                  << true;
+    QTest::newRow("SQL category") << "qt.sql.odbc" << "Unable to free statement handle" << true;
+    QTest::newRow("our own warning") << "default" << "gtr-cli: o banco não respondeu" << false;
+    QTest::newRow("a message naming the driver") << "default" << "falha no QODBC ao abrir" << false;
+    QTest::newRow("another Qt category") << "qt.core.qobject.connect" << "QObject::connect: No such signal" << false;
+}
+
+void TestDbSession::sqlLayerMessages()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, text);
+    QTEST(isSqlLayerMessage(category, text), "driver");
+}
+
+namespace {
+QStringList g_passedOn;
+void capture(QtMsgType, const QMessageLogContext &, const QString &text) { g_passedOn << text; }
+} // namespace
+
+// With the filter of the command line installed, the driver's lines go to the log and the
+// program's own messages still reach the handler before it (the terminal).
+void TestDbSession::sqlLayerMessagesStayOffTheTerminal()
+{
+    g_passedOn.clear();
+    const QtMessageHandler testHandler = qInstallMessageHandler(capture);
+    keepSqlLayerMessagesOffTheTerminal();
+    keepSqlLayerMessagesOffTheTerminal();
+    qWarning("QODBCDriver::disconnect: Unable to disconnect datasource\t\"[SQLite]incomplete transaction\" (25000)");
+    qWarning("QSqlDatabasePrivate::removeDatabase: connection 'gtr' is still in use");
+    qWarning("gtr-cli: aviso do programa");
+    qInstallMessageHandler(testHandler);
+    QCOMPARE(g_passedOn, QStringList{QStringLiteral("gtr-cli: aviso do programa")});
 }
 
 void TestDbSession::errorBoxText_data()

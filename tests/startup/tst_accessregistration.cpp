@@ -52,6 +52,8 @@ private Q_SLOTS:
     void activationsInOneMinuteUpdateOneRow();
     void unloadRemovesOnlyThisModulesRow_data() { backends(); }
     void unloadRemovesOnlyThisModulesRow();
+    void staleRowOfAKilledRunIsReplaced_data() { backends(); }
+    void staleRowOfAKilledRunIsReplaced();
     void apostropheInUserCannotEndLiteral();
     void databaseErrorIsShown();
 
@@ -140,6 +142,45 @@ void TestAccessRegistration::unloadRemovesOnlyThisModulesRow()
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].user + rows[0].module, kUser + kOtherModule);
     QCOMPARE(rows[1].user + rows[1].module, beto + kModule);
+}
+
+// A run killed with its main window open leaves its row; the next start of the same user,
+// whether the row was there at its look-up or came in just after it (another start racing
+// this one), replaces that row: one row, the new address and time, nothing shown.
+void TestAccessRegistration::staleRowOfAKilledRunIsReplaced()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    const QString staleRow = QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) "
+                                            "VALUES ('%1', '%2', '10.1.2.3       ', '2026-11-28 17:40:00')")
+                                 .arg(kUser, kModule);
+    for (const bool racing : {false, true}) {
+        QVERIFY(tdb.exec(QStringLiteral("DELETE FROM InfoConex")));
+        DbSession other(QStringLiteral("other start"));
+        if (racing) {
+            QVERIFY(!other.open(tdb.connectString()));
+            // The other start writes its row as this one is about to insert its own.
+            db().setStatementObserver([&](const QString &sql) {
+                if (sql.startsWith(QLatin1String("INSERT INTO InfoConex")) && other.isOpen()) {
+                    QVERIFY(!other.execute(staleRow));
+                    other.close();
+                }
+            });
+        } else {
+            QVERIFY(tdb.exec(staleRow));
+        }
+        ScopedRecordingPrompter recorder;
+        const DbError error = RegisterConnection(QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(8, 5)));
+        db().setStatementObserver({});
+        QVERIFY2(!error, qPrintable(error.description));
+        QCOMPARE(recorder->texts(), QStringList());
+        QVERIFY(!other.isOpen());
+        const QList<ConexRow> rows = conexRows(tdb);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].user + rows[0].module, kUser + kModule);
+        QCOMPARE(rows[0].stamp, QStringLiteral("2026-12-01 08:05:00"));
+    }
 }
 
 void TestAccessRegistration::apostropheInUserCannotEndLiteral()
