@@ -6,7 +6,7 @@
 
 namespace gtr::cli {
 
-enum Command : int { NoCommand = 0, InitDb = 1, Calcular = 2 };
+enum Command : int { NoCommand = 0, InitDb = 1, Calcular = 2, Consultar = 4 };
 
 // One option of the command line and the commands it applies to.
 struct OptionSpec {
@@ -16,8 +16,14 @@ struct OptionSpec {
     int commands;
 };
 
+// An option may appear once per meaning: --tipo of calcular and of consultar are two entries.
 const QList<OptionSpec> &optionSpecs();
+// Every option once, whatever the commands that take it.
 void addOptions(QCommandLineParser *parser);
+
+// The refusal of an option or argument the parser did not take, in the tool's wording;
+// command empty for the top level.
+QString parseErrorText(const QCommandLineParser &parser, const QString &command = QString());
 
 // The options given that do not belong to the command, as "--name".
 QStringList foreignOptions(const QCommandLineParser &parser, Command command);

@@ -8,21 +8,48 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <iconv.h>
+#include <langinfo.h>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
 
 namespace gtr::cli {
 
+QByteArray terminalBytes(const QString &text)
+{
+    static const QByteArray charset = [] {
+        const QByteArray name = nl_langinfo(CODESET);
+        return name.toUpper().replace('-', "") == "UTF8" || name == "ANSI_X3.4-1968" || name.isEmpty() ? QByteArray() : name;
+    }();
+    const QByteArray utf8 = text.toUtf8();
+    if (charset.isEmpty())
+        return utf8;
+    iconv_t converter = iconv_open((charset + "//TRANSLIT").constData(), "UTF-8");
+    if (converter == iconv_t(-1))
+        return utf8;
+    QByteArray result(utf8.size() * 4 + 16, '\0');
+    char *in = const_cast<char *>(utf8.constData());
+    size_t inLeft = size_t(utf8.size());
+    char *outPtr = result.data();
+    size_t outLeft = size_t(result.size());
+    const size_t done = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(converter);
+    if (done == size_t(-1))
+        return utf8;
+    result.truncate(int(result.size() - qsizetype(outLeft)));
+    return result;
+}
+
 void out(const QString &text)
 {
-    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+    std::fprintf(stdout, "%s\n", terminalBytes(text).constData());
     std::fflush(stdout);
 }
 
 void err(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", terminalBytes(text).constData());
     std::fflush(stderr);
 }
 

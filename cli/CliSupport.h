@@ -2,6 +2,7 @@
 
 #include "Prompter.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace gtr::cli {
@@ -14,6 +15,9 @@ enum ExitCode : int {
     ExitIncomplete = 3,  // finished, but some results were not recalculated
 };
 
+// Text in the terminal's encoding: the character set of the locale (LC_CTYPE), UTF-8 where it
+// names none beyond ASCII (C, POSIX), as a terminal today shows it.
+QByteArray terminalBytes(const QString &text);
 // A line on standard output (results) or standard error (everything else).
 void out(const QString &text);
 void err(const QString &text);

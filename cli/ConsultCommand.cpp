@@ -1,8 +1,10 @@
 #include "ConsultCommand.h"
 
+#include "CliOptions.h"
 #include "CliSupport.h"
 
 #include "ConnectionConfig.h"
+#include "Conversions.h"
 #include "DbSession.h"
 #include "FunctionAuthorization.h"
 #include "GridExport.h"
@@ -24,18 +26,80 @@ using namespace gtr::cli;
 
 namespace {
 
-int usage(const QString &text)
+QString option(const QCommandLineParser &args, const char *name) { return args.value(QString::fromLatin1(name)); }
+
+// The value of a choice option among its words, or -1.
+int choice(const QCommandLineParser &args, const char *name, const QStringList &words, int fallback)
 {
-    fail(text);
+    if (!args.isSet(QString::fromLatin1(name)))
+        return fallback;
+    return int(words.indexOf(option(args, name).trimmed().toLower()));
+}
+
+// A choice outside its words, in calcular's wording: the words, then what was given.
+int wrongChoice(const QCommandLineParser &args, const char *name, const QString &words)
+{
+    fail(QStringLiteral("--%1 deve ser %2 (--%1 %3)").arg(QLatin1String(name), words, option(args, name)));
     return ExitUsage;
 }
 
-// The value of a choice option among its words, or -1.
-int choice(const QCommandLineParser &args, const QString &name, const QStringList &words, int fallback)
+// The options a refused filter came from, with the values given.
+QString fieldValue(const QCommandLineParser &args, ConsultField field, const QString &moeda)
 {
-    if (!args.isSet(name))
-        return fallback;
-    return int(words.indexOf(args.value(name).trimmed().toLower()));
+    auto shown = [&args](const char *name, const QString &fallback) {
+        const QString value = args.isSet(QString::fromLatin1(name)) ? option(args, name) : fallback;
+        return QStringLiteral("--%1 %2").arg(QLatin1String(name), value);
+    };
+    switch (field) {
+    case ConsultField::Inicial: return shown("data-base", QString());
+    case ConsultField::Moeda: return shown("moeda", moeda);
+    case ConsultField::AplicacaoFinal:
+        return shown("aplicacao-inicial", QString()) + QStringLiteral(", ") + shown("aplicacao-final", QStringLiteral("ZZZZZZZZZZZZZZZ"));
+    case ConsultField::CategoriaFinal:
+        return shown("categoria-inicial", QString()) + QStringLiteral(", ") + shown("categoria-final", QStringLiteral("ZZ"));
+    case ConsultField::Lancamentos: return shown("lancamentos", QString());
+    case ConsultField::None: break;
+    }
+    return {};
+}
+
+// The separator must not occur inside the amounts ("1.234,56"), or the cells run together.
+QString separatorProblem(const ExportOptions &options)
+{
+    if (!options.delimited)
+        return {};
+    const QString given = QStringLiteral(" (--separador \"%1\")").arg(options.delimiter);
+    const QString blank = checkDelimiter(true, options.delimiter);
+    if (!blank.isEmpty())
+        return blank + given;
+    if (options.delimiter.size() != 1)
+        return QStringLiteral("--separador deve ser um único caractere") + given;
+    if (options.delimiter == QLatin1String(",") || options.delimiter == QLatin1String("."))
+        return QStringLiteral("--separador não pode ser vírgula nem ponto, que estão nos valores (1.234,56)") + given;
+    return {};
+}
+
+// The footer of the screen: the captions of the three pairs and "Total Geral", then their
+// values, laid out as the grid lines are.
+QStringList footerLines(const ResultGridText &grid, const ExportOptions &options)
+{
+    QString captions;
+    QString values;
+    for (int i = 0; i < grid.footerCaptions.size(); ++i) {
+        const QString caption = grid.footerCaptions.at(i).trimmed();
+        const QString value = grid.footerValues.value(i).trimmed();
+        if (options.delimited) {
+            captions += caption + options.delimiter;
+            values += value + options.delimiter;
+        } else {
+            // Right-aligned in 30, as the printed report lays the footer out.
+            captions += caption.rightJustified(30);
+            values += value.rightJustified(30);
+        }
+    }
+    if (options.removeAccents)
+        captions = RemoveAccents(captions);
+    return {captions, values};
 }
 
 } // namespace
@@ -43,123 +107,129 @@ int choice(const QCommandLineParser &args, const QString &name, const QStringLis
 int runConsultCommand(const QStringList &arguments)
 {
     QCommandLineParser args;
-    args.setApplicationDescription(QStringLiteral(
-        "gtr-cli consultar: Receitas e Despesas Mensais por Aplicação (tela 10.3.1) sem janela.\n"
-        "Escreve a grade (títulos, uma linha por aplicação e a linha \"Total Geral\") na saída padrão;\n"
-        "mensagens na saída de erros. Termina com 1 quando os filtros são recusados, 2 em erro de uso."));
-    args.addHelpOption();
+    const QCommandLineOption help = args.addHelpOption();
     args.addPositionalArgument(QStringLiteral("consultar"), QStringLiteral("o comando"));
-    const QList<QCommandLineOption> options = {
-        {QStringLiteral("config"), QStringLiteral("Arquivo de configuração de conexão (.INI)."), QStringLiteral("arquivo")},
-        {QStringLiteral("usuario"), QStringLiteral("Matrícula do usuário da suíte."), QStringLiteral("matricula")},
-        {QStringLiteral("empresa"), QStringLiteral("Empresa em que o usuário atua."), QStringLiteral("codigo")},
-        {QStringLiteral("data-base"), QStringLiteral("Data base DD/MM/AAAA: o seu mês até ela e os cinco anteriores."), QStringLiteral("data")},
-        {QStringLiteral("moeda"), QStringLiteral("Moeda da consulta (padrão: a moeda padrão da empresa)."), QStringLiteral("codigo")},
-        {QStringLiteral("aplicacao-inicial"), QStringLiteral("Primeira aplicação da faixa (padrão: a primeira)."), QStringLiteral("codigo")},
-        {QStringLiteral("aplicacao-final"), QStringLiteral("Última aplicação da faixa (padrão: ZZZZZZZZZZZZZZZ)."), QStringLiteral("codigo")},
-        {QStringLiteral("categoria-inicial"), QStringLiteral("Primeira categoria da faixa (padrão: a primeira)."), QStringLiteral("codigo")},
-        {QStringLiteral("categoria-final"), QStringLiteral("Última categoria da faixa (padrão: ZZ)."), QStringLiteral("codigo")},
-        {QStringLiteral("tipo"), QStringLiteral("despesa (padrão), receita, saldo ou detalhado."), QStringLiteral("tipo")},
-        {QStringLiteral("lancamentos"), QStringLiteral("todos (padrão), sem-bancos ou so-bancos."), QStringLiteral("quais")},
-        {QStringLiteral("valor"), QStringLiteral("liquido (padrão) ou bruto."), QStringLiteral("valor")},
-        {QStringLiteral("milhares"), QStringLiteral("Valores expressos em milhares.")},
-        {QStringLiteral("grupo"), QStringLiteral("Todas as empresas a que o usuário tem permissão (padrão: só a empresa).")},
-        {QStringLiteral("formato"), QStringLiteral("delimitado (padrão) ou fixo."), QStringLiteral("formato")},
-        {QStringLiteral("separador"), QStringLiteral("Delimitador dos campos (padrão: ;)."), QStringLiteral("caractere")},
-        {QStringLiteral("sem-acentos"), QStringLiteral("Texto sem acentos.")},
-    };
-    args.addOptions(options);
-    if (!args.parse(arguments))
-        return usage(args.errorText());
-    if (args.isSet(QStringLiteral("help"))) {
-        std::fprintf(stdout, "%s", args.helpText().toLocal8Bit().constData());
-        return 0;
+    addOptions(&args);
+    if (!args.parse(arguments)) {
+        fail(parseErrorText(args, QStringLiteral("consultar")));
+        return ExitUsage;
+    }
+    if (args.isSet(help)) {
+        std::fputs(terminalBytes(commandHelp(Consultar)).constData(), stdout);
+        return ExitDone;
+    }
+    const QStringList positional = args.positionalArguments();
+    if (positional.size() > 1) {
+        fail(QStringLiteral("argumento a mais: %1 (veja gtr-cli consultar --help)").arg(positional.mid(1).join(QLatin1Char(' '))));
+        return ExitUsage;
+    }
+    const QStringList foreign = foreignOptions(args, Consultar);
+    if (!foreign.isEmpty()) {
+        fail(QStringLiteral("%1 não se aplica a consultar (veja gtr-cli consultar --help)").arg(foreign.join(QStringLiteral(", "))));
+        return ExitUsage;
     }
     for (const char *required : {"config", "usuario", "empresa", "data-base"})
-        if (args.value(QString::fromLatin1(required)).trimmed().isEmpty())
-            return usage(QStringLiteral("consultar precisa de --%1 (veja consultar --help)").arg(QLatin1String(required)));
+        if (option(args, required).trimmed().isEmpty()) {
+            fail(QStringLiteral("consultar precisa de --%1 (veja gtr-cli consultar --help)").arg(QLatin1String(required)));
+            return ExitUsage;
+        }
 
     ConsultFilters f;
-    const int tipo = choice(args, QStringLiteral("tipo"), {"despesa", "receita", "saldo", "detalhado"}, 0);
-    const int lancamentos = choice(args, QStringLiteral("lancamentos"), {"todos", "sem-bancos", "so-bancos"}, 0);
-    const int valor = choice(args, QStringLiteral("valor"), {"liquido", "bruto"}, 0);
-    const int formato = choice(args, QStringLiteral("formato"), {"delimitado", "fixo"}, 0);
+    const int tipo = choice(args, "tipo", {"despesa", "receita", "saldo", "detalhado"}, 0);
+    const int lancamentos = choice(args, "lancamentos", {"todos", "sem-bancos", "so-bancos"}, 0);
+    const int valor = choice(args, "valor", {"liquido", "bruto"}, 0);
+    const int formato = choice(args, "formato", {"delimitado", "fixo"}, 0);
     if (tipo < 0)
-        return usage(QStringLiteral("--tipo deve ser despesa, receita, saldo ou detalhado"));
+        return wrongChoice(args, "tipo", QStringLiteral("despesa, receita, saldo ou detalhado"));
     if (lancamentos < 0)
-        return usage(QStringLiteral("--lancamentos deve ser todos, sem-bancos ou so-bancos"));
+        return wrongChoice(args, "lancamentos", QStringLiteral("todos, sem-bancos ou so-bancos"));
     if (valor < 0)
-        return usage(QStringLiteral("--valor deve ser liquido ou bruto"));
+        return wrongChoice(args, "valor", QStringLiteral("liquido ou bruto"));
     if (formato < 0)
-        return usage(QStringLiteral("--formato deve ser delimitado ou fixo"));
+        return wrongChoice(args, "formato", QStringLiteral("delimitado ou fixo"));
     f.tipo = ResultKind(tipo);
     f.lancamentos = EntrySelection(lancamentos);
     f.bruto = valor == 1;
     f.milhares = args.isSet(QStringLiteral("milhares"));
     f.grupo = args.isSet(QStringLiteral("grupo"));
-    f.inicial = args.value(QStringLiteral("data-base"));
+    f.inicial = option(args, "data-base");
     if (args.isSet(QStringLiteral("aplicacao-inicial")))
-        f.aplicacaoInicial = args.value(QStringLiteral("aplicacao-inicial"));
+        f.aplicacaoInicial = option(args, "aplicacao-inicial");
     if (args.isSet(QStringLiteral("aplicacao-final")))
-        f.aplicacaoFinal = args.value(QStringLiteral("aplicacao-final"));
+        f.aplicacaoFinal = option(args, "aplicacao-final");
     if (args.isSet(QStringLiteral("categoria-inicial")))
-        f.categoriaInicial = args.value(QStringLiteral("categoria-inicial"));
+        f.categoriaInicial = option(args, "categoria-inicial");
     if (args.isSet(QStringLiteral("categoria-final")))
-        f.categoriaFinal = args.value(QStringLiteral("categoria-final"));
+        f.categoriaFinal = option(args, "categoria-final");
 
     ExportOptions exportOptions;
     exportOptions.delimited = formato == 0;
-    exportOptions.delimiter = args.isSet(QStringLiteral("separador")) ? args.value(QStringLiteral("separador")) : QStringLiteral(";");
+    exportOptions.delimiter = args.isSet(QStringLiteral("separador")) ? option(args, "separador") : QStringLiteral(";");
     exportOptions.removeAccents = args.isSet(QStringLiteral("sem-acentos"));
     exportOptions.source = f.tipo == ResultKind::Detalhado ? ExportSource::MonthlyResultsDetailed : ExportSource::MonthlyResults;
-    const QString delimiterProblem = checkDelimiter(exportOptions.delimited, exportOptions.delimiter);
-    if (!delimiterProblem.isEmpty())
-        return usage(delimiterProblem);
-    if (exportOptions.delimited && exportOptions.delimiter.size() != 1)
-        return usage(QStringLiteral("--separador deve ser um único caractere"));
+    if (args.isSet(QStringLiteral("separador")) && !exportOptions.delimited) {
+        fail(QStringLiteral("--separador não se aplica com --formato fixo (veja gtr-cli consultar --help)"));
+        return ExitUsage;
+    }
+    const QString delimiterProblem = separatorProblem(exportOptions);
+    if (!delimiterProblem.isEmpty()) {
+        fail(delimiterProblem);
+        return ExitUsage;
+    }
 
-    const QString path = configPath(args.value(QStringLiteral("config")));
+    const QString path = configPath(option(args, "config"));
     if (path.isEmpty()) {
-        err(QStringLiteral("gtr-cli: arquivo de configuração não encontrado: ") + args.value(QStringLiteral("config")));
-        return 1;
+        fail(QStringLiteral("arquivo de configuração não encontrado (--config %1)").arg(option(args, "config")));
+        return ExitFailed;
     }
     resetSession();
     if (ReadConnectionConfig(path) != ConfigReadStatus::Ok || isConfigurationOnly(session().connectString)) {
-        err(QStringLiteral("gtr-cli: o arquivo %1 não tem uma conexão utilizável").arg(path));
-        return 1;
+        fail(QStringLiteral("o arquivo %1 não tem uma conexão utilizável").arg(path));
+        return ExitFailed;
     }
+    session().configFileName = QFileInfo(path).fileName();
     DbSession &database = db();
     if (DbError e = database.open(session().connectString)) {
         ShowErrorBox(e);
-        return 1;
+        return ExitFailed;
     }
     // The same login checks as calcular: a consult shows figures only to whom may see them.
-    const QString typedUser = args.value(QStringLiteral("usuario"));
+    const QString typedUser = option(args, "usuario");
     QString password;
     if (!readPassword(typedUser, &password)) {
         refuse(QStringLiteral("Senha não informada"), QStringLiteral("--usuario %1: defina GTR_SENHA ou rode num terminal").arg(typedUser));
-        return 1;
+        database.close();
+        return ExitFailed;
     }
-    if (!checkLogin(typedUser, args.value(QStringLiteral("empresa")), password))
-        return 1;
+    if (!checkLogin(typedUser, option(args, "empresa"), password)) {
+        database.close();
+        return ExitFailed;
+    }
     handOff().activeFormName = QStringLiteral("frmConGtrAno");
     handOff().activeFormCaption = QStringLiteral("10.3.1- Receitas e Despesas por Aplicação");
     bool allowed = false;
-    if (FunctionAllowed(QStringLiteral("F31"), &allowed).isError())
-        return 1;
-    if (!allowed) {
-        err(QStringLiteral("Função não autorizada para o usuário: ") + handOff().activeFormCaption);
-        return 1;
+    if (FunctionAllowed(QStringLiteral("F31"), &allowed).isError()) {
+        database.close();
+        return ExitFailed;
     }
-    f.moeda = args.isSet(QStringLiteral("moeda")) ? args.value(QStringLiteral("moeda")) : session().moedaPadrao;
+    if (!allowed) {
+        refuse(QStringLiteral("Função não autorizada para o usuário: ") + handOff().activeFormCaption,
+               QStringLiteral("--usuario %1, --empresa %2").arg(typedUser, option(args, "empresa")));
+        database.close();
+        return ExitFailed;
+    }
+    f.moeda = args.isSet(QStringLiteral("moeda")) ? option(args, "moeda") : session().moedaPadrao;
 
     const ConsultCheck check = validateConsultFilters(f, MoedaExists);
     if (!check.ok) {
-        Prompter::current().message(check.message, Prompter::Icon::Warning);
-        return 1;
+        refuse(check.message, fieldValue(args, check.focus, f.moeda));
+        database.close();
+        return ExitFailed;
     }
+    // Views an earlier version left behind go before this run makes its own.
+    sweepLeftoverResultViews(database, session().serverType);
     MonthlyResult result;
-    int status = 0;
+    int status = ExitDone;
     {
         ResultView view(database);
         const ResultView::Outcome outcome = runMonthlyConsult(view, consultContext(check), result, quotationCachingConverter());
@@ -168,10 +238,10 @@ int runConsultCommand(const QStringList &arguments)
                 Prompter::current().message(lockedRowMessage(), Prompter::Icon::Warning);
             else
                 ShowErrorBox(outcome.error, outcome.boxText);
-            status = 1;
+            status = ExitFailed;
         }
     }
-    if (status == 0) {
+    if (status == ExitDone) {
         const ResultGridText grid = buildResultGrid(result, check.filters, check.baseDate);
         QList<QVector<ExportCell>> rows = grid.main;
         if (!grid.noData && grid.totals.size() > grid.headingRows) {
@@ -180,10 +250,13 @@ int runConsultCommand(const QStringList &arguments)
             totals[0] = {QStringLiteral("Total Geral"), AlignLeftCentre};
             rows << totals;
         }
-        const QStringList lines = exportLines(exportGridOf(rows, grid.shownColumns, grid.columnCount()), exportOptions);
-        const QByteArray bytes = exportBytes(lines);
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
+        QStringList lines = exportLines(exportGridOf(rows, grid.shownColumns, grid.columnCount()), exportOptions);
+        // The screen shows its footer also over "Sem movimento" (zeros).
+        lines << QString() << footerLines(grid, exportOptions);
+        // Text for the terminal (or a pipe): its encoding and line ends, unlike the file
+        // "Gera Arq." writes for the suite.
+        for (const QString &line : std::as_const(lines))
+            out(line);
     }
     database.close();
     return status;

@@ -277,28 +277,17 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(gtr::productName() + QStringLiteral(" — comandos sem janela.\n\n"
                                                                          "Comandos:\n"
-                                                                         "  init-db   cria as tabelas (e, com --demo, os dados de demonstração; com --so-configuracao,\n"
-                                                                         "            só o arquivo de configuração)\n"
-                                                                         "  calcular  calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2:\n"
-                                                                         "            --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
-                                                                         "            [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C]\n"
-                                                                         "            [--empresa-final C] [--sem-titulos] [--sem-bancos] [--contas LISTA] [--manter-impostos];\n"
-                                                                         "            senha em GTR_SENHA ou pedida no terminal; ocorrências na saída padrão,\n"
-                                                                         "            progresso, avisos e recusas na saída de erros\n"
-                                                                         "  consultar receitas e despesas mensais por aplicação como a tela 10.3.1, na saída padrão\n"
-                                                                         "            (veja gtr-cli consultar --help)"));
+                                                                         "  init-db    cria as tabelas (com --demo, também os dados de demonstração; com\n"
+                                                                         "             --so-configuracao, só o arquivo de configuração)\n"
+                                                                         "  calcular   calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2\n"
+                                                                         "  consultar  receitas e despesas mensais por aplicação como a tela 10.3.1, na saída padrão"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular"));
+    parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular | consultar"));
     addOptions(&parser);
     // Parsed here rather than by process(): a wrong command line must end with the usage code.
     if (!parser.parse(QCoreApplication::arguments())) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty())
-            fail(QStringLiteral("opção desconhecida: %1%2 (veja gtr-cli --help)")
-                     .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), unknown.first()));
-        else
-            fail(parser.errorText() + QStringLiteral(" (veja gtr-cli --help)"));
+        fail(parseErrorText(parser));
         return ExitUsage;
     }
 

@@ -258,6 +258,24 @@ QString Dialect::viewQualifier(const QString &dbUser) const
     }
 }
 
+QString Dialect::createViewStart() const
+{
+    return temporaryViews() ? QStringLiteral(" CREATE TEMPORARY VIEW ") : QStringLiteral(" CREATE VIEW ");
+}
+
+QString Dialect::listViewsSql(const QString &prefix) const
+{
+    // The prefix is the program's own constant, never typed input.
+    switch (m_kind) {
+    case Kind::Sqlite:
+        return QStringLiteral("SELECT name AS NAME FROM sqlite_master WHERE type = 'view' AND UPPER(name) LIKE '%1%'").arg(prefix.toUpper());
+    case Kind::PostgreSql:
+        return QStringLiteral("SELECT viewname AS NAME FROM pg_views WHERE schemaname = current_schema() AND UPPER(viewname) LIKE '%1%'")
+            .arg(prefix.toUpper());
+    default: return {};
+    }
+}
+
 QString Dialect::unionArm(const QString &parenthesisedSelect) const
 {
     if (m_kind == Kind::Sqlite)

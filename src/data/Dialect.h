@@ -43,6 +43,16 @@ public:
     QString viewQualifier(const QString &dbUser) const;
     // False where the server has no grants (SQLite).
     bool grantsObjects() const { return m_kind != Kind::Sqlite; }
+    // True where a view can be made temporary, private to the connection and dropped by the
+    // server when the connection ends, however it ends (POSTGRESQL, SQLITE). The suite's
+    // dialects keep their ordinary views.
+    bool temporaryViews() const { return m_kind == Kind::PostgreSql || m_kind == Kind::Sqlite; }
+    // The start of a view statement: " CREATE VIEW ", or " CREATE TEMPORARY VIEW " where
+    // temporaryViews().
+    QString createViewStart() const;
+    // Lists the module's ordinary views whose name starts with prefix, one per row in the
+    // column NAME; empty where the dialect has no catalogue query here.
+    QString listViewsSql(const QString &prefix) const;
     // A parenthesised select as one arm of a UNION: SQLite takes no parentheses around an arm,
     // so there it becomes a select from the parenthesised one (same rows).
     QString unionArm(const QString &parenthesisedSelect) const;

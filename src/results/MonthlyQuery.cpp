@@ -8,6 +8,7 @@
 #include "SqlText.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QHash>
 #include <QMap>
 #include <atomic>
@@ -247,6 +248,10 @@ ConsultCheck checkConsultDate(const QString &text)
     const QDate date = dateOfDigits(digits);
     if (!date.isValid())
         return refused(QStringLiteral("Data inválida, formato incorreto"), ConsultField::Inicial, {});
+    // The six months before a date of the first centuries reach years the servers' date
+    // literals cannot write (year zero and before): refused here instead of by the server.
+    if (date.year() < kFirstConsultYear)
+        return refused(firstConsultYearMessage(), ConsultField::Inicial, {});
     check.baseDate = date;
     check.filters.inicial = digits;
     return check;
@@ -327,7 +332,7 @@ QString resultViewSql(const ResultStatementContext &c)
     const ResultKind t = c.filters.tipo;
     const bool expense = t != ResultKind::Receita;
     const bool revenue = t != ResultKind::Despesa;
-    QString sql = QStringLiteral(" CREATE VIEW ") + c.viewName + QStringLiteral(" AS ");
+    QString sql = Dialect::forServerType(c.serverType).createViewStart() + c.viewName + QStringLiteral(" AS ");
     if (expense)
         sql += side(true, c);
     if (revenue) {
@@ -340,7 +345,9 @@ QString resultViewSql(const ResultStatementContext &c)
 
 QString resultViewGrantSql(const ResultStatementContext &c)
 {
-    if (!Dialect::forServerType(c.serverType).grantsObjects() || c.dbUser.trimmed().isEmpty())
+    // A temporary view is private to its connection: there is no one to grant it to.
+    const Dialect &dialect = Dialect::forServerType(c.serverType);
+    if (!dialect.grantsObjects() || dialect.temporaryViews() || c.dbUser.trimmed().isEmpty())
         return {};
     return QStringLiteral(" GRANT ALL ON ") + c.viewName + QStringLiteral(" TO ") + c.dbUser;
 }
@@ -468,6 +475,38 @@ MonthlyResult computeMonthlyResult(const QList<QStringList> &summaryRows, const 
     }
     result.producedData = !detailed;
     return result;
+}
+
+int sweepLeftoverResultViews(DbSession &session, const QString &serverType)
+{
+    const Dialect &dialect = Dialect::forServerType(serverType);
+    const QString list = dialect.listViewsSql(QStringLiteral("VEGTR"));
+    if (!dialect.temporaryViews() || list.isEmpty())
+        return 0;
+    QStringList names;
+    {
+        RecordSet rs = session.query(list);
+        if (!rs.ok())
+            return 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString name = rs.text(QStringLiteral("NAME")).trimmed();
+            // Only the names this module gives its views, nothing a site may have named alike.
+            if (isResultViewName(name))
+                names << name;
+        }
+        rs.close();
+    }
+    int dropped = 0;
+    for (const QString &name : std::as_const(names))
+        if (!session.execute(QStringLiteral("DROP VIEW ") + name).isError())
+            ++dropped;
+    return dropped;
+}
+
+bool isResultViewName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^VEGTR[0-9A-Z]{6}$"), QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
 }
 
 ResultView::ResultView(DbSession &session) : m_session(session) {}

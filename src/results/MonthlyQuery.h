@@ -44,6 +44,9 @@ struct ConsultCheck {
     QDate baseDate;
 };
 
+// The earliest year of a base date, and the refusal of an earlier one.
+constexpr int kFirstConsultYear = 1900;
+inline QString firstConsultYearMessage() { return QStringLiteral("Data inválida, o ano deve ser de 1900 a 9999"); }
 // The base date field's own check (Enter in txtInicial); value is "DDMMYYYY" on success.
 ConsultCheck checkConsultDate(const QString &text);
 // ValidateConsultFilters without the view: the checks in their order, values in, message out.
@@ -65,6 +68,15 @@ QString monthHeading(const QStringList &ends, const QDate &base, int k);
 // "VEGTR" and six characters that no earlier name of this process repeats and that another
 // process is unlikely to draw (its sequence starts at a random point).
 QString newResultViewName();
+
+// True for a name of the form newResultViewName() gives, and the suite's "VEGTR" + HHMMSS.
+bool isResultViewName(const QString &name);
+// The views of POSTGRESQL and SQLITE are temporary and die with their connection; ordinary
+// VEGTR views found there were left by earlier versions, which made them permanent, by a run
+// that was killed or lost its server. Neither server records when a view was made or who uses
+// it, and no live session of this version owns one, so they are dropped. Best-effort: a view
+// that cannot be dropped now is tried again at the next start. Returns how many went.
+int sweepLeftoverResultViews(DbSession &session, const QString &serverType);
 
 // Everything a statement needs besides the filters.
 struct ResultStatementContext {

@@ -98,6 +98,9 @@ frmConGtrAno::frmConGtrAno(QWidget *parent) : Screen(QStringLiteral("frmConGtrAn
     setResultButtons(false);
     grdconsulta->setEnabled(false);
     grdConsultaT->setEnabled(false);
+    // Views an earlier version left behind go before this screen makes its own.
+    if (db().isOpen())
+        sweepLeftoverResultViews(db(), session().serverType);
 }
 
 frmConGtrAno::~frmConGtrAno() = default;
@@ -590,16 +593,11 @@ void frmConGtrAno::geraArq()
         Prompter::current().message(QStringLiteral("Dados insuficientes para gerar arquivo"));
         return;
     }
-    // The export keeps reading this screen's grid while it stays open.
+    // The export keeps reading this screen's grid while it stays open; a second click brings
+    // it forward instead of opening another.
     QPointer<frmConGtrAno> self(this);
-    auto *window = new frmTabExpGrid([self] { return self ? self->exportGrid() : ExportGrid(); },
-                                     [self] { return self ? self->exportSource() : ExportSource::Other; });
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *main = qobject_cast<mdiMain *>(this->window())) {
-        main->workArea()->addSubWindow(window)->show();
-    } else {
-        window->show();
-    }
+    frmTabExpGrid::openFor(this, [self] { return self ? self->exportGrid() : ExportGrid(); },
+                           [self] { return self ? self->exportSource() : ExportSource::Other; });
 }
 
 MonthlyReportData frmConGtrAno::reportData() const

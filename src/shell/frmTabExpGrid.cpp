@@ -12,7 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace gtr {
@@ -99,6 +102,99 @@ frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
         }
     }
     cmdIncluir->setEnabled(false);
+}
+
+namespace {
+
+// The export windows open now, so a consult finds the one it already has.
+QList<QPointer<frmTabExpGrid>> &openExportWindows()
+{
+    static QList<QPointer<frmTabExpGrid>> windows;
+    windows.removeAll(QPointer<frmTabExpGrid>());
+    return windows;
+}
+
+} // namespace
+
+frmTabExpGrid *frmTabExpGrid::openFor(QWidget *caller, GridSource grid, KindSource kind)
+{
+    for (const QPointer<frmTabExpGrid> &open : openExportWindows()) {
+        if (!open || open->m_caller != caller)
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget())) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            if (sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+            sub->raise();
+        } else {
+            if (open->isMinimized())
+                open->showNormal();
+            open->raise();
+            open->activateWindow();
+        }
+        return open;
+    }
+    auto *window = new frmTabExpGrid(std::move(grid), std::move(kind));
+    window->m_caller = caller;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    openExportWindows() << window;
+    auto *callerSub = caller ? qobject_cast<QMdiSubWindow *>(caller->parentWidget()) : nullptr;
+    if (callerSub && callerSub->mdiArea())
+        callerSub->mdiArea()->addSubWindow(window)->show();
+    else
+        window->show();
+    window->placeInVisibleArea();
+    return window;
+}
+
+QRect frmTabExpGrid::placement(const QRect &area, const QSize &window, const QSize &minimum)
+{
+    QSize size = window;
+    size.setWidth(qMax(qMin(size.width(), area.width()), minimum.width()));
+    size.setHeight(qMax(qMin(size.height(), area.height()), minimum.height()));
+    const int edge = qMax(0, (area.height() - size.height()) / 6);
+    QPoint at(area.left() + edge, area.top() + edge);
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - size.width())));
+    at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - size.height())));
+    return QRect(at, size);
+}
+
+void frmTabExpGrid::placeInVisibleArea()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QWidget *frame = sub ? static_cast<QWidget *>(sub) : this;
+    const QScreen *screen = frame->screen();
+    QRect visible = screen ? screen->availableGeometry() : QRect();
+    QRect area;
+    QSize minimum;
+    if (sub && sub->mdiArea()) {
+        // The work area's coordinates; where the main window runs past the screen, only the
+        // part on the screen counts.
+        QWidget *viewport = sub->mdiArea()->viewport();
+        area = viewport->rect();
+        if (visible.isValid())
+            area &= QRect(viewport->mapFromGlobal(visible.topLeft()), visible.size());
+        if (area.isEmpty())
+            area = viewport->rect();
+        minimum = sub->minimumSizeHint();
+        const QRect g = placement(area, sub->size(), minimum);
+        sub->setGeometry(g);
+        return;
+    }
+    if (!visible.isValid())
+        return;
+    const QSize margins = frameGeometry().size() - size();
+    const QRect g = placement(visible, frameGeometry().size(), minimumSizeHint() + margins);
+    resize(g.size() - margins);
+    move(g.topLeft());
+}
+
+void frmTabExpGrid::activated(bool first)
+{
+    // The first activation rescales the window for the screen: place it again at its new size.
+    if (first)
+        placeInVisibleArea();
 }
 
 bool frmTabExpGrid::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,9 @@
 #include "GridExport.h"
 #include "Screen.h"
 
+#include <QPointer>
+#include <QRect>
+
 #include <functional>
 
 class QCheckBox;
@@ -20,6 +23,18 @@ public:
     using KindSource = std::function<ExportSource()>;
     frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent = nullptr);
 
+    // The export window of caller: a new one, or the one it already has brought forward, so a
+    // consult has one export window at a time. It opens in caller's work area when caller is a
+    // sub-window of one, else as a window of its own.
+    static frmTabExpGrid *openFor(QWidget *caller, GridSource grid, KindSource kind);
+    // The consult that opened this window, while it lasts.
+    QWidget *caller() const { return m_caller; }
+    // Where the window goes: left and top both at (area height − window height) / 6, then moved
+    // (and, when larger, shrunk) to lie inside the visible area.
+    static QRect placement(const QRect &area, const QSize &window, const QSize &minimum = QSize());
+    // The placement inside what shows of the work area (or of the screen).
+    void placeInVisibleArea();
+
     // Double-click or Enter in txtArqLog: the file dialog.
     void chooseFile();
     // "&Gera Arquivo"; false when a check refused or the file could not be written.
@@ -36,11 +51,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void activated(bool first) override;
 
 private:
     GridSource m_grid;
     KindSource m_kind;
     QString m_startFolder;
+    QPointer<QWidget> m_caller;
 };
 
 } // namespace gtr

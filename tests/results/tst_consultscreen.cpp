@@ -88,8 +88,12 @@ QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
 
 int viewCount(TestDatabase &tdb)
 {
-    return tdb.scalar(tdb.backend() == QStringLiteral("sqlite") ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")
-                                                               : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = 'public'"))
+    // The screen's views are temporary ones of its connection (the process-wide session).
+    return tdb.scalar(tdb.backend() == QStringLiteral("sqlite")
+                          ? QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'view') "
+                                           "+ (SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'view')")
+                          : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = current_schema() "
+                                           "OR schemaname = pg_my_temp_schema()::regnamespace::text"))
         .toInt();
 }
 
@@ -130,6 +134,8 @@ void TestConsultScreen::refusals_data()
     QTest::newRow("unknown currency") << "31032024" << "EUR" << "" << "ZZZZZZZZZZZZZZZ" << "Moeda não cadastrada. Verifique e corrija" << "txtMoeda";
     QTest::newRow("inverted applications") << "31032024" << "R$" << "B" << "A" << "Aplicação final deve ser maior ou igual a Aplicação inicial"
                                            << "txtAplicaçãoFinal";
+    // Six months before year one are no date any server can write: refused as a date.
+    QTest::newRow("year one") << "01010001" << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "Data inválida, o ano deve ser de 1900 a 9999" << "txtInicial";
 }
 
 void TestConsultScreen::refusals()
@@ -559,6 +565,14 @@ void TestConsultScreen::screenEqualsCommand()
             for (int c = 1; c < w.grdConsultaT->columnCount(); ++c)
                 totals << cell(w.grdConsultaT, w.grdConsultaT->rowCount() - 1, c);
             screenLines << totals.join(QLatin1Char(';')) + QLatin1Char(';');
+            // Then the footer, captions over values, as the screen shows it.
+            screenLines << QString();
+            QString captions, values;
+            for (QLabel *l : {w.lblTotal1a2, w.lblTotal3a4, w.lblTotal5a6, w.lblTotal})
+                captions += l->text().trimmed() + QLatin1Char(';');
+            for (QLineEdit *t : {w.txtTotal1a2, w.txtTotal3a4, w.txtTotal5a6, w.txtTotal})
+                values += t->text().trimmed() + QLatin1Char(';');
+            screenLines << captions << values;
         }
         QProcess cli;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -570,8 +584,8 @@ void TestConsultScreen::screenEqualsCommand()
                                                  QStringLiteral("--grupo"), QStringLiteral("--milhares")});
         QVERIFY(cli.waitForFinished(120000));
         QCOMPARE(cli.exitCode(), 0);
-        const QString out = fromCp1252(cli.readAllStandardOutput());
-        QStringList cliLines = out.split(QStringLiteral("\r\n"));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QStringList cliLines = out.split(QLatin1Char('\n'));
         QCOMPARE(cliLines.takeLast(), QString());
         QVERIFY(screenLines.size() > 5);
         QCOMPARE(cliLines, screenLines);

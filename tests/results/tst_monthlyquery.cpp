@@ -1,10 +1,13 @@
 #include "MonthlyQuery.h"
+#include "DbSession.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "ResultsFixture.h"
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+
+#include <memory>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -39,12 +42,26 @@ QStringList lines(const MonthlyResult &r)
     return out;
 }
 
-int viewCount(TestDatabase &tdb)
+// The views a connection sees as its own: the database's and its temporary ones.
+int viewCount(DbSession &session, const QString &backend)
 {
-    const QString sql = tdb.backend() == QStringLiteral("sqlite")
-        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")
-        : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = 'public'");
-    return tdb.scalar(sql).toInt();
+    const QString sql = backend == QStringLiteral("sqlite")
+        ? QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'view') "
+                         "+ (SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'view') AS N")
+        : QStringLiteral("SELECT COUNT(*) AS N FROM pg_views WHERE schemaname = current_schema() "
+                         "OR schemaname = pg_my_temp_schema()::regnamespace::text");
+    RecordSet rs = session.query(sql);
+    return rs.ok() && !rs.eof() ? rs.textAt(0).toInt() : -1;
+}
+int viewCount(TestDatabase &tdb) { return viewCount(tdb.session(), tdb.backend()); }
+
+// The database's ordinary views, which outlive every connection.
+int permanentViews(TestDatabase &tdb)
+{
+    return tdb
+        .scalar(tdb.backend() == QStringLiteral("sqlite") ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")
+                                                          : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = current_schema()"))
+        .toInt();
 }
 
 } // namespace
@@ -65,6 +82,10 @@ private slots:
     void bothViewFormsAgree();
     void refusedViewIsReported_data() { addBackendRows(); }
     void refusedViewIsReported();
+    void viewDiesWithConnection_data() { addBackendRows(); }
+    void viewDiesWithConnection();
+    void sweepDropsLeftovers_data() { addBackendRows(); }
+    void sweepDropsLeftovers();
 };
 
 void TestMonthlyQuery::figures_data()
@@ -233,7 +254,9 @@ void TestMonthlyQuery::sessionsKeepTheirViews()
     QVERIFY(runMonthlyConsult(first, consultContext(expenses), a, ConvertCurrency).ok);
     QVERIFY(runMonthlyConsult(second, consultContext(revenues), b, ConvertCurrency).ok);
     QVERIFY(first.viewName() != second.viewName());
-    QCOMPARE(viewCount(tdb), 2);
+    // Each session sees its own view, temporary on both servers.
+    QCOMPARE(viewCount(tdb) + viewCount(other, tdb.backend()), 2);
+    QCOMPARE(permanentViews(tdb), 0);
     QList<QStringList> rows;
     QVERIFY(first.readSummary(ResultKind::Despesa, rows).ok);
     QCOMPARE(computeMonthlyResult(rows, expenses.filters, expenses.baseDate, ConvertCurrency).grandTotal, a.grandTotal);
@@ -244,10 +267,11 @@ void TestMonthlyQuery::sessionsKeepTheirViews()
     const QString before = first.viewName();
     QVERIFY(runMonthlyConsult(first, consultContext(expenses), a, ConvertCurrency).ok);
     QVERIFY(first.viewName() != before);
-    QCOMPARE(viewCount(tdb), 2);
+    QCOMPARE(viewCount(tdb) + viewCount(other, tdb.backend()), 2);
     QVERIFY(first.drop().ok);
     QVERIFY(!first.exists());
-    QCOMPARE(viewCount(tdb), 1);
+    QCOMPARE(viewCount(tdb), 0);
+    QCOMPARE(viewCount(other, tdb.backend()), 1);
 }
 
 // The one-pass view of PostgreSQL and the six month selects give the same summary rows.
@@ -297,14 +321,65 @@ void TestMonthlyQuery::refusedViewIsReported()
     f.moeda = QStringLiteral("R$");
     ResultStatementContext c = consultContext(validateConsultFilters(f, MoedaExists));
     c.viewName = QStringLiteral("VEGTRTAKEN1");
-    QVERIFY(tdb.exec(QStringLiteral("CREATE VIEW VEGTRTAKEN1 AS SELECT CodigoEmp FROM Permissao")));
+    // A name this connection already uses: the server refuses the view.
+    QVERIFY(tdb.exec(QStringLiteral("CREATE TEMPORARY VIEW VEGTRTAKEN1 AS SELECT CodigoEmp FROM Permissao")));
     ResultView view(tdb.session());
     const ResultView::Outcome out = view.build(c);
     QVERIFY(!out.ok);
     QCOMPARE(out.boxText, QStringLiteral("Erro criando view temporaria"));
     QVERIFY(!view.exists());
-    // The other session's view is left alone.
+    // The view that was there is left alone.
     QCOMPARE(viewCount(tdb), 1);
+}
+
+// A run that ends without dropping its view (killed, or its server gone) leaves nothing: the
+// view is temporary and the server drops it with the connection. Chart, drill-down and report
+// read it on that same connection.
+void TestMonthlyQuery::viewDiesWithConnection()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(buildResultsFixture(tdb));
+    useSession(tdb);
+    DbSession run(QStringLiteral("run"));
+    QVERIFY(!run.open(tdb.connectString()).isError());
+    ConsultFilters f;
+    f.inicial = QStringLiteral("31/03/2024");
+    f.moeda = QStringLiteral("R$");
+    const ConsultCheck check = validateConsultFilters(f, MoedaExists);
+    QVERIFY(check.ok);
+    auto view = std::make_unique<ResultView>(run);
+    MonthlyResult r;
+    QVERIFY(runMonthlyConsult(*view, consultContext(check), r, ConvertCurrency).ok);
+    QCOMPARE(viewCount(run, tdb.backend()), 1);
+    // The connection goes first, as when the process is killed: no drop ever reaches the server.
+    run.close();
+    view.reset();
+    QTRY_COMPARE(viewCount(tdb), 0);
+    QCOMPARE(permanentViews(tdb), 0);
+}
+
+// Ordinary VEGTR views an earlier version left are swept; other views, and names of another
+// form, stay.
+void TestMonthlyQuery::sweepDropsLeftovers()
+{
+    QFETCH(QString, backend);
+    TestDatabase tdb(backend);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(buildResultsFixture(tdb));
+    useSession(tdb);
+    QVERIFY(tdb.exec({QStringLiteral("CREATE VIEW VEGTR093012 AS SELECT CodigoEmp FROM Permissao"),
+                      QStringLiteral("CREATE VIEW VEGTRK3Z9QA AS SELECT CodigoEmp FROM Permissao"),
+                      QStringLiteral("CREATE VIEW VEGTRDASUITE1 AS SELECT CodigoEmp FROM Permissao"),
+                      QStringLiteral("CREATE VIEW RESUMO AS SELECT CodigoEmp FROM Permissao")}));
+    QCOMPARE(sweepLeftoverResultViews(tdb.session(), tdb.serverType()), 2);
+    QCOMPARE(permanentViews(tdb), 2);
+    QCOMPARE(sweepLeftoverResultViews(tdb.session(), tdb.serverType()), 0);
+    // The suite's dialects keep their views as they are.
+    QCOMPARE(sweepLeftoverResultViews(tdb.session(), QStringLiteral("SQLSERVER")), 0);
+    QVERIFY(!isResultViewName(QStringLiteral("VEGTR12345")));
+    QVERIFY(isResultViewName(QStringLiteral("vegtr0a1b2c")));
 }
 
 GTR_TEST_MAIN(TestMonthlyQuery)

@@ -72,6 +72,11 @@ void TestMonthlyStatements::dateChecks_data()
     QTest::newRow("six digits") << "310324" << "" << "31032024";
     QTest::newRow("no such day") << "30/02/2024" << "Data inválida, formato incorreto" << "";
     QTest::newRow("letters") << "ab/cd/efgh" << "Data inválida, formato incorreto" << "";
+    // Six months before the first centuries fall before year one: refused here, not by the server.
+    QTest::newRow("year one") << "01/01/0001" << "Data inválida, o ano deve ser de 1900 a 9999" << "";
+    QTest::newRow("year 1899") << "31/12/1899" << "Data inválida, o ano deve ser de 1900 a 9999" << "";
+    QTest::newRow("year 1900") << "01/01/1900" << "" << "01011900";
+    QTest::newRow("year 9999") << "31/12/9999" << "" << "31129999";
 }
 
 void TestMonthlyStatements::dateChecks()
@@ -257,7 +262,7 @@ void TestMonthlyStatements::viewStatement()
 void TestMonthlyStatements::sqliteArmsHaveNoParentheses()
 {
     const QString sql = resultViewSql(context(ResultKind::Saldo, EntrySelection::Todos, false, false, QStringLiteral("SQLITE")));
-    QVERIFY(sql.startsWith(QStringLiteral(" CREATE VIEW VEGTR000001 AS  SELECT * FROM (SELECT ")));
+    QVERIFY(sql.startsWith(QStringLiteral(" CREATE TEMPORARY VIEW VEGTR000001 AS  SELECT * FROM (SELECT ")));
     QCOMPARE(sql.count(QStringLiteral(" SELECT * FROM (SELECT ")), 4);
     QVERIFY(sql.contains(QStringLiteral("> '2023-09-30 23:59:59' ")));
 }
@@ -284,11 +289,16 @@ void TestMonthlyStatements::grantAndDrop_data()
     QTest::addColumn<QString>("serverType");
     QTest::addColumn<QString>("grant");
     QTest::addColumn<QString>("drop");
-    QTest::newRow("SQLSERVER") << "SQLSERVER" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  VEGTR000001 ";
-    QTest::newRow("ORACLE") << "ORACLE" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  gtr.VEGTR000001 ";
-    QTest::newRow("SYBASESRV") << "SYBASESRV" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  gtr.VEGTR000001 ";
-    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  VEGTR000001 ";
-    QTest::newRow("SQLITE") << "SQLITE" << "" << " DROP VIEW  VEGTR000001 ";
+    QTest::addColumn<QString>("create");
+    const QString permanent = QStringLiteral(" CREATE VIEW VEGTR000001 AS ");
+    // Our two servers make the view temporary: it dies with the connection, however that ends,
+    // and being private to it, is granted to no one.
+    const QString temporary = QStringLiteral(" CREATE TEMPORARY VIEW VEGTR000001 AS ");
+    QTest::newRow("SQLSERVER") << "SQLSERVER" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  VEGTR000001 " << permanent;
+    QTest::newRow("ORACLE") << "ORACLE" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  gtr.VEGTR000001 " << permanent;
+    QTest::newRow("SYBASESRV") << "SYBASESRV" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  gtr.VEGTR000001 " << permanent;
+    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << "" << " DROP VIEW  VEGTR000001 " << temporary;
+    QTest::newRow("SQLITE") << "SQLITE" << "" << " DROP VIEW  VEGTR000001 " << temporary;
 }
 
 void TestMonthlyStatements::grantAndDrop()
@@ -299,6 +309,8 @@ void TestMonthlyStatements::grantAndDrop()
     const ResultStatementContext c = context(ResultKind::Despesa, EntrySelection::Todos, false, false, serverType);
     QCOMPARE(resultViewGrantSql(c), grant);
     QCOMPARE(resultViewDropSql(c.viewName, c.dbUser, serverType), drop);
+    QFETCH(QString, create);
+    QCOMPARE(resultViewSql(c).left(create.size()), create);
 }
 
 void TestMonthlyStatements::summaryStatement_data()
