@@ -8,9 +8,12 @@
 //
 // PostgreSQL is used when GTR_BENCH_PG (or GTR_TEST_PG) holds a connect string without
 // DATABASE=; a database is made for each size and dropped afterwards. Each calculation runs
-// in a child process of its own, so its peak memory is its own.
+// in a child process of its own, so its peak memory is its own. The three methods must leave
+// the same result rows and amounts: the run ends with 1 when they differ or a step fails, with
+// 77 when no backend asked for could run.
 
 #include "AllocationEngine.h"
+#include "BenchSupport.h"
 #include "AllocationStatements.h"
 #include "LiteralAllocation.h"
 #include "Money.h"
@@ -29,21 +32,15 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <sys/resource.h>
 
 using namespace gtr;
+using namespace gtr::bench;
 
 namespace {
 
 const QString kUser = padCode(QStringLiteral("BENCH"), 15);
 const QString kBaseDate = QStringLiteral("10072026");
-
-void say(const QString &text)
-{
-    std::printf("%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
 
 long peakKilobytes()
 {
@@ -88,15 +85,6 @@ struct Expressions {
     }
     QString text(const QString &e) const { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
 };
-
-bool run(DbSession &s, const QString &sql)
-{
-    if (DbError e = s.executeInBatch(sql)) {
-        say(QStringLiteral("falhou: ") + e.description + QStringLiteral("\n") + sql.left(400));
-        return false;
-    }
-    return true;
-}
 
 // Payables of `splits` instalment splits (two per instalment, of one category and two
 // applications, on four companies, three of them the user's), expense rules of one to four
@@ -255,12 +243,17 @@ qint64 floorMilliseconds(DbSession &s, const AllocationParameters &p)
     return timer.elapsed();
 }
 
-// Rows and total amount of both result tables, to see that the methods agree.
+// Rows and total amount of both result tables, to see that the methods agree; empty when they
+// cannot be read.
 QString checksum(DbSession &s)
 {
     QStringList parts;
     for (const char *table : {"APLICACAORATP", "BANCORATP"}) {
         RecordSet rs = s.query(QStringLiteral("SELECT COUNT(*) AS N, SUM(VALOR) AS V FROM ") + QLatin1String(table));
+        if (!rs.ok() || rs.eof()) {
+            say(QStringLiteral("falhou: ") + rs.error().description);
+            return {};
+        }
         parts << QStringLiteral("%1 linhas %2").arg(rs.text(QStringLiteral("N")), Money::fromDbText(rs.text(QStringLiteral("V"))).toString(2));
     }
     return parts.join(QStringLiteral(", "));
@@ -333,12 +326,8 @@ QString ratio(qint64 a, qint64 b) { return a > 0 && b > 0 ? QString::number(doub
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    useBuildOdbcConfig();
     configureOdbcEnvironment();
-    if (!qEnvironmentVariableIsSet("ODBCSYSINI")) {
-        const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../odbc"));
-        if (QFile::exists(QDir(folder).filePath(QStringLiteral("odbcinst.ini"))))
-            qputenv("ODBCSYSINI", QFile::encodeName(QDir(folder).absolutePath()));
-    }
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("splits"), QStringLiteral("sizes"), QStringLiteral("list"), QStringLiteral("10000,100000,1000000")});
     parser.addOption({QStringLiteral("backends"), QStringLiteral("sqlite,postgresql"), QStringLiteral("list"), QStringLiteral("sqlite,postgresql")});
@@ -354,20 +343,26 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("child")))
         return child(parser.value(QStringLiteral("child")), parser.value(QStringLiteral("connect")), parser.value(QStringLiteral("server-type")));
 
-    QString pgServer = qEnvironmentVariable("GTR_BENCH_PG");
-    if (pgServer.isEmpty())
-        pgServer = qEnvironmentVariable("GTR_TEST_PG");
+    const QString pg = pgServer();
     QTemporaryDir tempDir;
     const QString work = parser.isSet(QStringLiteral("work")) ? parser.value(QStringLiteral("work")) : tempDir.path();
     const qint64 literalUpTo = parser.value(QStringLiteral("literal-up-to")).toLongLong();
 
+    int status = 0;
+    int measured = 0;
     say(QStringLiteral("base | divisões | linhas de origem | piso ms | motor ms | literal ms | motor/piso | literal/motor | pico motor MB | resultados"));
     for (const QString &backend : parser.value(QStringLiteral("backends")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const bool sqlite = backend == QLatin1String("sqlite");
-        if (!sqlite && pgServer.isEmpty()) {
+        if (!sqlite && backend != QLatin1String("postgresql")) {
+            say(backend + QStringLiteral(": base desconhecida (sqlite ou postgresql)"));
+            status = kFailed;
+            continue;
+        }
+        if (!sqlite && pg.isEmpty()) {
             say(QStringLiteral("postgresql: sem servidor (GTR_BENCH_PG ou GTR_TEST_PG)"));
             continue;
         }
+        ++measured;
         const QString serverType = sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
         const Dialect &dialect = Dialect::forServerType(serverType);
         for (const QString &size : parser.value(QStringLiteral("splits")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -380,29 +375,35 @@ int main(int argc, char **argv)
                 connect = QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=5000;").arg(file);
             } else {
                 DbSession admin(QStringLiteral("admin"));
-                if (DbError e = admin.open(pgServer + QStringLiteral("DATABASE=postgres;"))) {
+                DbError e = admin.open(pg + QStringLiteral("DATABASE=postgres;"));
+                if (!e)
+                    e = admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase);
+                if (!e)
+                    e = admin.executeInBatch(QStringLiteral("CREATE DATABASE ") + pgDatabase);
+                if (e) {
                     say(QStringLiteral("postgresql: ") + e.description);
+                    status = kFailed;
                     break;
                 }
-                admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase);
-                admin.executeInBatch(QStringLiteral("CREATE DATABASE ") + pgDatabase);
-                connect = pgServer + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
+                connect = pg + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
             }
             QString sourceRows;
-            QString results;
+            QString floorSum;
             qint64 floor = -1;
             {
                 DbSession s(QStringLiteral("bench"));
                 if (DbError e = s.open(connect, DbSession::MissingFile::Create)) {
                     say(backend + QStringLiteral(": ") + e.description);
+                    status = kFailed;
                     continue;
                 }
                 QElapsedTimer timer;
                 timer.start();
                 if (createSchema(s, dialect) || !generate(s, dialect, splits)) {
                     say(backend + QStringLiteral(": geração dos dados falhou"));
+                    status = kFailed;
                     s.close();
-                    dropDatabase(pgServer, pgDatabase, sqlite);
+                    dropDatabase(pg, pgDatabase, sqlite);
                     continue;
                 }
                 say(QStringLiteral("  %1 %2: dados gerados em %3 ms").arg(backend).arg(splits).arg(timer.elapsed()));
@@ -412,24 +413,29 @@ int main(int argc, char **argv)
                                  .textAt(0);
                 s.close();
                 // A first run, so that every measured run replaces the same results.
-                runChild(QStringLiteral("engine"), connect, serverType);
+                if (runChild(QStringLiteral("engine"), connect, serverType).ms < 0)
+                    status = kFailed;
                 s.open(connect);
                 floor = floorMilliseconds(s, p);
-                results = QStringLiteral("piso: ") + checksum(s);
+                floorSum = checksum(s);
                 s.close();
             }
             const ChildResult engine = runChild(QStringLiteral("engine"), connect, serverType);
+            QString engineSum;
             {
                 DbSession s(QStringLiteral("bench"));
                 s.open(connect);
-                results += QStringLiteral("; motor: ") + checksum(s);
+                engineSum = checksum(s);
             }
+            QString results = QStringLiteral("piso: ") + floorSum + QStringLiteral("; motor: ") + engineSum;
             ChildResult literal;
+            QString literalSum;
             if (splits <= literalUpTo) {
                 literal = runChild(QStringLiteral("literal"), connect, serverType);
                 DbSession s(QStringLiteral("bench"));
                 s.open(connect);
-                results += QStringLiteral("; literal: ") + checksum(s);
+                literalSum = checksum(s);
+                results += QStringLiteral("; literal: ") + literalSum;
             }
             say(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10")
                     .arg(backend)
@@ -443,9 +449,16 @@ int main(int argc, char **argv)
                     .arg(QString::number(engine.peakKb / 1024.0, 'f', 1) + QStringLiteral(" (início ")
                          + QString::number(engine.startKb / 1024.0, 'f', 1) + QLatin1Char(')'))
                     .arg(results));
+            if (floor < 0 || engine.ms < 0 || (splits <= literalUpTo && literal.ms < 0) || floorSum.isEmpty()) {
+                say(QStringLiteral("%1 %2: um dos métodos falhou").arg(backend).arg(splits));
+                status = kFailed;
+            } else if (engineSum != floorSum || (splits <= literalUpTo && literalSum != engineSum)) {
+                say(QStringLiteral("%1 %2: os métodos divergem nos resultados").arg(backend).arg(splits));
+                status = kFailed;
+            }
             if (!parser.isSet(QStringLiteral("keep")))
-                dropDatabase(pgServer, pgDatabase, sqlite);
+                dropDatabase(pg, pgDatabase, sqlite);
         }
     }
-    return 0;
+    return status == 0 && measured == 0 ? kNothingRun : status;
 }

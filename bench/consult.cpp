@@ -5,8 +5,11 @@
 //   bench/consult [--rows 1000000] [--backends sqlite,postgresql] [--repeat 3] [--work DIR]
 //
 // PostgreSQL is used when GTR_BENCH_PG (or GTR_TEST_PG) holds a connect string without
-// DATABASE=; a database is made for the run and dropped afterwards.
+// DATABASE=; a database is made for the run and dropped afterwards. Both methods must give the
+// same figures per application and month: the run ends with 1 when they differ or a step
+// fails, with 77 when no backend asked for could run.
 
+#include "BenchSupport.h"
 #include "BlockReader.h"
 #include "MonthlyQuery.h"
 #include "OdbcEnvironment.h"
@@ -21,28 +24,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdio>
+#include <map>
 
 using namespace gtr;
+using namespace gtr::bench;
 
 namespace {
 
 const QString kUser = padCode(QStringLiteral("BENCH"), 15);
-
-void say(const QString &text)
-{
-    std::printf("%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
-bool run(DbSession &s, const QString &sql)
-{
-    if (DbError e = s.executeInBatch(sql)) {
-        say(QStringLiteral("falhou: ") + e.description + QStringLiteral("\n") + sql.left(400));
-        return false;
-    }
-    return true;
-}
 
 // Result rows spread over four tables, four companies (three of them the user's), 40
 // applications, two currencies and the eight months around the base date 31/03/2024; a tenth
@@ -166,34 +155,85 @@ QString bareSummarySql(const ResultStatementContext &c)
     return parts.join(QStringLiteral(" UNION ALL "));
 }
 
-qint64 timeBare(DbSession &s, const ResultStatementContext &c, int *rows)
+// Milliseconds, or -1 when the statement failed.
+qint64 timeBare(DbSession &s, const ResultStatementContext &c, QList<QStringList> *rows)
 {
     QElapsedTimer t;
     t.start();
     BlockReader reader(s);
     QStringList row;
-    *rows = 0;
+    rows->clear();
     if (!reader.open(bareSummarySql(c)).isError())
         while (reader.next(row))
-            ++*rows;
-    if (reader.error().isError())
+            *rows << row;
+    const bool failed = reader.error().isError();
+    if (failed)
         say(QStringLiteral("falhou: ") + reader.error().description);
     reader.close();
-    return t.elapsed();
+    return failed ? -1 : t.elapsed();
 }
 
-qint64 timeConsult(DbSession &s, const ResultStatementContext &c, int *rows)
+qint64 timeConsult(DbSession &s, const ResultStatementContext &c, MonthlyResult *result)
 {
     QElapsedTimer t;
     t.start();
     ResultView view(s);
-    MonthlyResult result;
-    const ResultView::Outcome out = runMonthlyConsult(view, c, result, quotationCachingConverter());
+    *result = MonthlyResult();
+    const ResultView::Outcome out = runMonthlyConsult(view, c, *result, quotationCachingConverter());
     if (!out.ok)
         say(QStringLiteral("falhou: ") + out.error.description);
     view.drop();
-    *rows = int(result.rows.size());
-    return t.elapsed();
+    return out.ok ? t.elapsed() : -1;
+}
+
+// Where the consult's figures differ from the bare summary's, merged per application into the
+// consult's currency as the consult merges its own. The cent is the unit compared: SQLite sums
+// binary floats, in a different order in each method.
+QStringList disagreements(const QList<QStringList> &bare, const MonthlyResult &consult, const ResultStatementContext &c)
+{
+    std::map<std::pair<QString, QString>, QVector<Money>> sums;   // application, currency
+    for (const QStringList &row : bare) {
+        QVector<Money> &amounts = sums[{row.value(0).trimmed(), row.value(1)}];
+        amounts.resize(7);
+        for (int a = 0; a < 7; ++a)
+            amounts[a] += Money::fromDbText(row.value(2 + a));
+    }
+    QList<QStringList> summary;
+    for (const auto &[key, amounts] : sums) {
+        QStringList row{key.first, key.second};
+        for (const Money &m : amounts)
+            row << m.toString(4);
+        summary << row;
+    }
+    const MonthlyResult expected = computeMonthlyResult(summary, c.filters, c.baseDate, quotationCachingConverter());
+    std::map<QString, QVector<Money>> want, got;
+    for (const ResultLine &line : expected.rows)
+        want[line.aplicacao.trimmed()] = line.amounts;
+    for (const ResultLine &line : consult.rows)
+        got[line.aplicacao.trimmed()] = line.amounts;
+    QStringList out;
+    if (want.empty())
+        out << QStringLiteral("nenhuma aplicação no resumo direto");
+    for (const auto &[application, amounts] : want) {
+        const auto found = got.find(application);
+        if (found == got.end()) {
+            out << application + QStringLiteral(": só no resumo direto");
+            continue;
+        }
+        for (int a = 0; a < amounts.size(); ++a) {
+            const Money other = found->second.value(a);
+            const qint64 difference = (amounts.at(a) - other).units();
+            if (difference > 100 || difference < -100)
+                out << QStringLiteral("%1, coluna %2: consulta %3, resumo direto %4")
+                           .arg(application)
+                           .arg(a + 1)
+                           .arg(other.toString(2), amounts.at(a).toString(2));
+        }
+    }
+    for (const auto &[application, amounts] : got)
+        if (!want.count(application))
+            out << application + QStringLiteral(": só na consulta");
+    return out;
 }
 
 } // namespace
@@ -201,6 +241,7 @@ qint64 timeConsult(DbSession &s, const ResultStatementContext &c, int *rows)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    useBuildOdbcConfig();
     configureOdbcEnvironment();
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -211,18 +252,23 @@ int main(int argc, char **argv)
     parser.process(app);
     const qint64 rows = parser.value(QStringLiteral("rows")).toLongLong();
     const int repeat = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
-    QString pgServer = qEnvironmentVariable("GTR_BENCH_PG");
-    if (pgServer.isEmpty())
-        pgServer = qEnvironmentVariable("GTR_TEST_PG");
+    const QString pg = pgServer();
     QTemporaryDir tmp(parser.isSet(QStringLiteral("work")) ? parser.value(QStringLiteral("work")) + QStringLiteral("/consult-XXXXXX")
                                                            : QDir::tempPath() + QStringLiteral("/consult-XXXXXX"));
     int status = 0;
+    int measured = 0;
     for (const QString &backend : parser.value(QStringLiteral("backends")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const bool sqlite = backend == QLatin1String("sqlite");
-        if (!sqlite && pgServer.isEmpty()) {
+        if (!sqlite && backend != QLatin1String("postgresql")) {
+            say(backend + QStringLiteral(": base desconhecida (sqlite ou postgresql)"));
+            status = kFailed;
+            continue;
+        }
+        if (!sqlite && pg.isEmpty()) {
             say(QStringLiteral("postgresql: sem servidor (GTR_BENCH_PG ou GTR_TEST_PG)"));
             continue;
         }
+        ++measured;
         const QString serverType = sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
         const QString pgDatabase = QStringLiteral("gtrbench_consult_%1").arg(QCoreApplication::applicationPid());
         QString connect;
@@ -230,29 +276,32 @@ int main(int argc, char **argv)
             connect = QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=5000;").arg(tmp.filePath(QStringLiteral("consult.db")));
         } else {
             DbSession admin(QStringLiteral("admin"));
-            if (DbError e = admin.open(pgServer + QStringLiteral("DATABASE=postgres;"))) {
+            DbError e = admin.open(pg + QStringLiteral("DATABASE=postgres;"));
+            if (!e)
+                e = admin.executeInBatch(QStringLiteral("CREATE DATABASE ") + pgDatabase);
+            if (e) {
                 say(QStringLiteral("postgresql: ") + e.description);
-                status = 1;
+                status = kFailed;
                 continue;
             }
-            admin.executeInBatch(QStringLiteral("CREATE DATABASE ") + pgDatabase);
-            connect = pgServer + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
+            connect = pg + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
         }
         {
             session().serverType = serverType;
             session().matricula = kUser;
             session().codigoEmp = QStringLiteral("01");
             DbSession &s = db();
-            if (DbError e = s.open(connect)) {
+            // The bench makes its own SQLite file.
+            if (DbError e = s.open(connect, DbSession::MissingFile::Create)) {
                 say(backend + QStringLiteral(": ") + e.description);
-                status = 1;
+                status = kFailed;
                 continue;
             }
             QElapsedTimer t;
             t.start();
             if (createSchema(s, Dialect::forServerType(serverType)) || !generate(s, sqlite, rows)) {
                 say(backend + QStringLiteral(": geração falhou"));
-                status = 1;
+                status = kFailed;
                 s.close();
                 continue;
             }
@@ -262,30 +311,46 @@ int main(int argc, char **argv)
             f.moeda = QStringLiteral("R$");
             f.tipo = ResultKind::Saldo;
             f.grupo = true;
+            // Amounts in full, so that both methods are compared to the cent.
+            f.milhares = false;
             const ConsultCheck check = validateConsultFilters(f, [](const QString &) { return true; });
             const ResultStatementContext context = consultContext(check);
             qint64 bare = -1, consult = -1;
-            int bareRows = 0, consultRows = 0;
-            for (int i = 0; i < repeat; ++i) {
+            QList<QStringList> bareRows;
+            MonthlyResult result;
+            bool failed = false;
+            for (int i = 0; i < repeat && !failed; ++i) {
                 const qint64 b = timeBare(s, context, &bareRows);
-                const qint64 c = timeConsult(s, context, &consultRows);
+                const qint64 c = timeConsult(s, context, &result);
+                failed = b < 0 || c < 0;
                 bare = bare < 0 ? b : std::min(bare, b);
                 consult = consult < 0 ? c : std::min(consult, c);
             }
-            say(QStringLiteral("%1: consulta mensal %2 ms (%3 aplicações); resumo direto %4 ms (%5 linhas); razão %6")
-                    .arg(backend)
-                    .arg(consult)
-                    .arg(consultRows)
-                    .arg(bare)
-                    .arg(bareRows)
-                    .arg(bare > 0 ? double(consult) / double(bare) : 0.0, 0, 'f', 2));
+            if (failed) {
+                status = kFailed;
+            } else {
+                say(QStringLiteral("%1: consulta mensal %2 ms (%3 aplicações); resumo direto %4 ms (%5 linhas); razão %6")
+                        .arg(backend)
+                        .arg(consult)
+                        .arg(result.rows.size())
+                        .arg(bare)
+                        .arg(bareRows.size())
+                        .arg(bare > 0 ? double(consult) / double(bare) : 0.0, 0, 'f', 2));
+                const QStringList differ = disagreements(bareRows, result, context);
+                if (!differ.isEmpty()) {
+                    say(QStringLiteral("%1: a consulta e o resumo direto divergem:").arg(backend));
+                    for (const QString &line : differ.mid(0, 10))
+                        say(QStringLiteral("  ") + line);
+                    status = kFailed;
+                }
+            }
             s.close();
         }
         if (!sqlite) {
             DbSession admin(QStringLiteral("admin2"));
-            if (!admin.open(pgServer + QStringLiteral("DATABASE=postgres;")))
+            if (!admin.open(pg + QStringLiteral("DATABASE=postgres;")))
                 admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
         }
     }
-    return status;
+    return status == 0 && measured == 0 ? kNothingRun : status;
 }

@@ -1,5 +1,6 @@
 // Demo data set of the "Grupo Alfa" (companies 01, 02 and 03, two units each). Today is
-// fixed at 30/11/2026; payables, receivables and bank movements cover May to October 2026.
+// fixed at 30/11/2026; payables, receivables and bank movements cover May to November 2026, so
+// a consult on today shows movement in each of its six months.
 //
 // Demo users (log in with the user code and password below):
 //
@@ -63,7 +64,7 @@ const QString kDollar = padCode(QStringLiteral("US$"), kCurrencyWidth);
 const QString kUnitMain = padCode(QStringLiteral("0001"), kUnitWidth);
 const QString kUnitBranch = padCode(QStringLiteral("0002"), kUnitWidth);
 
-QDate lastMovementDay() { return QDate(2026, 10, 31); }
+QDate lastMovementDay() { return demoToday(); }
 QDate firstMovementDay() { return QDate(2026, 5, 1); }
 
 using Random = SeededRandom;
@@ -1026,6 +1027,11 @@ private:
         std::optional<QDate> changed;
         if (m_random.percent(20))
             changed = day.addDays(1);
+        // Nothing is cleared or changed after today.
+        if (cleared && *cleared > lastMovementDay())
+            cleared.reset();
+        if (changed && *changed > lastMovementDay())
+            changed.reset();
         const int hour = m_random.between(8, 17);
         const int minute = m_random.between(0, 59);
         const int second = m_random.between(0, 59);

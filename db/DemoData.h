@@ -17,7 +17,7 @@ DbError generateDemoData(DbSession &session, const Dialect &dialect, int scale =
                          const std::function<void(const QString &)> &progress = {},
                          const QDate &passwordRenewal = QDate());
 
-// The fixed "today" of the data set: movements cover the six months before its month.
+// The fixed "today" of the data set: movements cover its month, up to it, and the six before.
 QDate demoToday();
 
 } // namespace gtr

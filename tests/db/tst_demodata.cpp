@@ -261,16 +261,19 @@ void TestDemoData::disregardedCategories()
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoUnidade <> '0001    '")) > 0);
 }
 
+// The consult on today shows today's month and the five before it: each holds payments,
+// receipts and bank movements of every company.
 void TestDemoData::sixMonthsOfMovements()
 {
     QFETCH(QString, backend);
     LOADED(backend);
     const Dialect &dialect = Dialect::forServerType(tdb.serverType());
-    for (int month = 5; month <= 10; ++month) {
-        const QDate first(2026, month, 1);
-        const QDate last = first.addMonths(1).addDays(-1);
+    const QDate today = demoToday();
+    for (int back = 5; back >= 0; --back) {
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(-back);
+        const QDate last = back == 0 ? today : first.addMonths(1).addDays(-1);
         for (const QString &c : {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}) {
-            const QString where = QStringLiteral(" WHERE CodigoEmp = '%1' AND ").arg(c);
+            const QString where = QStringLiteral(" WHERE CodigoEmp = '%1' AND VALOR > 0 AND ").arg(c);
             const QString what = c + first.toString(QStringLiteral(" MM/yyyy"));
             QVERIFY2(count(tdb, QStringLiteral("SELECT COUNT(*) FROM APLICACAOP") + where +
                                     window(dialect, QStringLiteral("RECEBIMENTO"), first, last)) > 0,
@@ -283,14 +286,15 @@ void TestDemoData::sixMonthsOfMovements()
                      qPrintable(what));
         }
     }
-    // Nothing settled or moved after the month before today, nor before the six months.
-    const QDate from(2026, 5, 1), to(2026, 10, 31);
+    // Nothing settled, moved, cleared or changed after today, nor before the first month.
+    const QDate from(2026, 5, 1);
     for (const auto &[table, date] :
-         {std::pair{"APLICACAOP", "RECEBIMENTO"}, std::pair{"APLICACAOR", "RECEBIMENTO"}, std::pair{"MOVIMENTOBANCO", "Data"}})
+         {std::pair{"APLICACAOP", "RECEBIMENTO"}, std::pair{"APLICACAOR", "RECEBIMENTO"}, std::pair{"MOVIMENTOBANCO", "Data"},
+          std::pair{"MOVIMENTOBANCO", "Compensacao"}, std::pair{"MOVIMENTOBANCO", "DataAlt"}})
         QCOMPARE(
             count(tdb,
                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND NOT (").arg(QLatin1String(table), QLatin1String(date)) +
-                      window(dialect, QLatin1String(date), from, to) + QLatin1Char(')')),
+                      window(dialect, QLatin1String(date), from, today) + QLatin1Char(')')),
             0);
     // A few hundred movements at scale 1.
     const int movements = count(tdb, QStringLiteral("SELECT COUNT(*) FROM PARCELAP")) +
