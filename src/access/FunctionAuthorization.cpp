@@ -14,7 +14,7 @@ QString functionGrantSql(const QString &codigoEmp, const QString &matricula, con
         + QStringLiteral(" AND Funcao = '") + padCode(code, 8) + QStringLiteral("'");
 }
 
-DbError FunctionAllowed(const QString &code, bool *allowed)
+DbError FunctionAllowed(const QString &code, bool *allowed, const QString &extraText)
 {
     *allowed = false;
     const SessionContext &s = session();
@@ -25,7 +25,7 @@ DbError FunctionAllowed(const QString &code, bool *allowed)
     // Company and user come from the command line or the user table.
     RecordSet rs = db().query(functionGrantSql(SqlSafeText(s.codigoEmp), SqlSafeText(s.matricula), code));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(rs.error());
+        ShowErrorBox(rs.error(), extraText);
         return rs.error();
     }
     *allowed = rs.ok() && !rs.eof();

@@ -143,6 +143,20 @@ Money ParseCurrency(const QString &text)
     return ParseCurrency(text, session().decimalChar());
 }
 
+QString FormatRegional(const Money &value, int decimals)
+{
+    QString plain = value.toString(decimals, QLatin1Char(','));
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    if (negative)
+        plain.remove(0, 1);
+    const qsizetype comma = plain.indexOf(QLatin1Char(','));
+    for (qsizetype i = (comma < 0 ? plain.size() : comma) - 3; i > 0; i -= 3)
+        plain.insert(i, QLatin1Char('.'));
+    if (negative)
+        plain.prepend(QLatin1Char('-'));
+    return plain;
+}
+
 QString FormatContaContabil(const QString &code, const QString &accountMask)
 {
     const QString digits = code.trimmed();

@@ -33,6 +33,10 @@ bool FolderExists(const QString &path);
 Money ParseCurrency(const QString &text, QChar decimalSeparator);
 Money ParseCurrency(const QString &text);
 
+// An amount or percentage as screens show it, in the module's regional format: "." between
+// thousands and "," before the decimals ("-1.234,50"), whatever the configured SQL separator.
+QString FormatRegional(const Money &value, int decimals = 2);
+
 // The account code laid out over the account mask ("9" takes a digit), at least 15 characters.
 QString FormatContaContabil(const QString &code, const QString &accountMask);
 QString FormatContaContabil(const QString &code);

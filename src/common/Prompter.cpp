@@ -26,9 +26,9 @@ void ConsolePrompter::message(const QString &text, Icon, const QString &)
     std::fprintf(stderr, "%s\n", flat.toLocal8Bit().constData());
 }
 
-bool ConsolePrompter::question(const QString &text, const QString &title)
+bool ConsolePrompter::question(const QString &text, const QString &title, Icon icon)
 {
-    message(text + QStringLiteral(" (Não)"), Icon::Question, title);
+    message(text + QStringLiteral(" (Não)"), icon, title);
     return false;
 }
 
@@ -67,9 +67,9 @@ void RecordingPrompter::message(const QString &text, Icon icon, const QString &t
     entries.append({text, icon, title, false});
 }
 
-bool RecordingPrompter::question(const QString &text, const QString &title)
+bool RecordingPrompter::question(const QString &text, const QString &title, Icon icon)
 {
-    entries.append({text, Icon::Question, title, true});
+    entries.append({text, icon, title, true});
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 

@@ -52,8 +52,9 @@ public:
     virtual ~Prompter() = default;
     // A message with an OK button only.
     virtual void message(const QString &text, Icon icon = Icon::None, const QString &title = {}) = 0;
-    // A Yes/No question; true means Yes.
-    virtual bool question(const QString &text, const QString &title = {}) = 0;
+    // A Yes/No question with No as the default; true means Yes. Confirmations of something that
+    // cannot be undone carry the warning icon.
+    virtual bool question(const QString &text, const QString &title = {}, Icon icon = Icon::Question) = 0;
     // File, folder and printer choices; without a window system every choice is cancelled.
     virtual FileChoice chooseOpenFile(const FileRequest &request);
     virtual FileChoice chooseSaveFile(const FileRequest &request);
@@ -71,7 +72,7 @@ public:
 class ConsolePrompter : public Prompter {
 public:
     void message(const QString &text, Icon icon, const QString &title) override;
-    bool question(const QString &text, const QString &title) override;
+    bool question(const QString &text, const QString &title, Icon icon) override;
 };
 
 // Records each text and answers questions and choices from scripts (No, or cancelled, once a
@@ -89,7 +90,7 @@ public:
     QList<PrintRequest> printRequests;
 
     void message(const QString &text, Icon icon, const QString &title) override;
-    bool question(const QString &text, const QString &title) override;
+    bool question(const QString &text, const QString &title, Icon icon) override;
     FileChoice chooseOpenFile(const FileRequest &request) override;
     FileChoice chooseSaveFile(const FileRequest &request) override;
     QString chooseFolder(const QString &caption, const QString &startFolder) override;

@@ -4,6 +4,7 @@
 #include "SqlText.h"
 
 #include <array>
+#include <string_view>
 
 namespace gtr {
 
@@ -71,6 +72,38 @@ bool Dialect::isKnownServerType(const QString &serverType)
 {
     const Kind kind = forServerType(serverType).kind();
     return kind != Kind::Unknown && kind != Kind::Access;
+}
+
+namespace {
+// The accented small letters of Portuguese text and their capitals, position by position.
+constexpr std::u16string_view kAccentedSmall = u"áàâãäéèêëíìîïóòôõöúùûüçñ";
+constexpr std::u16string_view kAccentedCapital = u"ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ";
+static_assert(kAccentedSmall.size() == kAccentedCapital.size());
+} // namespace
+
+QString Dialect::upperExpression(const QString &expression) const
+{
+    if (m_kind != Kind::Sqlite && m_kind != Kind::PostgreSql)
+        return upperFunction() + QLatin1Char('(') + expression + QLatin1Char(')');
+    QString folded = expression;
+    for (std::size_t i = 0; i < kAccentedSmall.size(); ++i)
+        folded = QStringLiteral("REPLACE(") + folded + QStringLiteral(",'") + QChar(kAccentedSmall[i]) + QStringLiteral("','")
+            + QChar(kAccentedCapital[i]) + QStringLiteral("')");
+    return QStringLiteral("UPPER(") + folded + QLatin1Char(')');
+}
+
+QString Dialect::upperText(const QString &text) const
+{
+    if (m_kind != Kind::Sqlite)
+        return text.toUpper();
+    QString folded = text;
+    for (QChar &c : folded) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+        else if (const auto at = kAccentedSmall.find(c.unicode()); at != std::u16string_view::npos)
+            c = QChar(kAccentedCapital[at]);
+    }
+    return folded;
 }
 
 QString Dialect::serverNowExpression() const

@@ -58,6 +58,13 @@ public:
     QString unionArm(const QString &parenthesisedSelect) const;
     // Name of the upper-case text function ("UCASE" on SYBASEANY, "UPPER" elsewhere).
     QString upperFunction() const { return m_kind == Kind::SybaseAny ? QStringLiteral("UCASE") : QStringLiteral("UPPER"); }
+    // A text expression upper-cased for a comparison with typed text, and the same fold done
+    // in the program on the typed text, so both sides agree on accented letters. SQLite's UPPER
+    // (and PostgreSQL's under the C locale) folds only ASCII: on our dialects the Portuguese
+    // accented small letters are replaced by their capitals before UPPER, and on SQLite the
+    // typed text is folded just as far. The suite's dialects keep their plain function.
+    QString upperExpression(const QString &expression) const;
+    QString upperText(const QString &text) const;
     // True where a backslash inside a text literal is an escape, so a path's backslashes are
     // doubled to be stored as typed.
     bool escapesBackslashes() const { return m_kind == Kind::SybaseAny; }

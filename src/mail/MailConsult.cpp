@@ -69,8 +69,6 @@ const QString kInvalidDate = QStringLiteral("Data inválida, formato incorreto")
 const QString kInvalidTime = QStringLiteral("Hora inválida. Corrija e tente novamente.");
 const QString kTimeWithoutDate = QStringLiteral("Para informar a hora deverá ser informada a data. Corrija e tente novamente.");
 
-QString pattern(const QString &typed) { return SqlSafeText(typed).toUpper(); }
-
 } // namespace
 
 MailConsultCheck checkMailConsultField(const MailConsultFilters &filters, MailConsultField field)
@@ -145,9 +143,12 @@ QString noUserAddressText() { return QStringLiteral("Não existe e-mail cadastra
 
 QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, const QString &serverType)
 {
-    const QString upper = Dialect::forServerType(serverType).upperFunction() + QLatin1Char('(');
-    const QString e = SqlQuoted(padCode(userEmail.toUpper(), MailAddressWidth));
-    const QString t = SqlQuoted(userEmail.toUpper().trimmed());
+    // Both sides of every comparison take the dialect's one fold, so accented letters meet.
+    const Dialect &dialect = Dialect::forServerType(serverType);
+    auto upper = [&dialect](const QString &column) { return dialect.upperExpression(column); };
+    auto pattern = [&dialect](const QString &typed) { return dialect.upperText(SqlSafeText(typed)); };
+    const QString e = SqlQuoted(padCode(dialect.upperText(userEmail), MailAddressWidth));
+    const QString t = SqlQuoted(dialect.upperText(userEmail).trimmed());
 
     const QString start = f.inicial.isEmpty()
         ? QString()
@@ -166,16 +167,16 @@ QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, co
     // Our own dialects keep the written values blank-padded in VARCHAR columns, where LIKE sees
     // the blanks: a pattern without a wildcard would never match. The suite's dialects keep
     // their texts.
-    const Dialect::Kind kind = Dialect::forServerType(serverType).kind();
+    const Dialect::Kind kind = dialect.kind();
     const bool padded = kind == Dialect::Kind::PostgreSql || kind == Dialect::Kind::Sqlite;
     auto matched = [padded](const QString &column) { return padded ? QStringLiteral("RTRIM(") + column + QLatin1Char(')') : column; };
     auto like = [&](const QString &column, const QString &typed) {
         if (typed.isEmpty())
             return QString();
-        return QStringLiteral(" AND  ") + upper + matched(column) + QStringLiteral(")  LIKE '") + pattern(typed) + QStringLiteral("' ");
+        return QStringLiteral(" AND  ") + upper(matched(column)) + QStringLiteral("  LIKE '") + pattern(typed) + QStringLiteral("' ");
     };
     const QString subjectAndText = like(QStringLiteral("ASSUNTO"), f.assunto) + like(QStringLiteral("MENSAGEM"), f.mensagem);
-    const QString fromUser = QStringLiteral(" WHERE  ") + upper + QStringLiteral("DE)  = '") + e + QStringLiteral("' ");
+    const QString fromUser = QStringLiteral(" WHERE  ") + upper(QStringLiteral("DE")) + QStringLiteral("  = '") + e + QStringLiteral("' ");
 
     QString sql;
     if (f.enviadas) {
@@ -196,9 +197,9 @@ QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, co
             + fromUser + QStringLiteral("  AND   DATAEFE IS NULL ") + period(QStringLiteral("DATAENVIO"));
         if (!f.para.isEmpty()) {
             const QString p = pattern(f.para);
-            sql += QStringLiteral(" AND ( ") + upper + matched(QStringLiteral("PARA")) + QStringLiteral(")     LIKE '") + p + QStringLiteral("' ")
-                + QStringLiteral("  OR   ") + upper + matched(QStringLiteral("COPIA")) + QStringLiteral(")    LIKE '") + p + QStringLiteral("' ")
-                + QStringLiteral("  OR   ") + upper + matched(QStringLiteral("COPIAESC")) + QStringLiteral(") LIKE '") + p + QStringLiteral("') ");
+            sql += QStringLiteral(" AND ( ") + upper(matched(QStringLiteral("PARA"))) + QStringLiteral("     LIKE '") + p + QStringLiteral("' ")
+                + QStringLiteral("  OR   ") + upper(matched(QStringLiteral("COPIA"))) + QStringLiteral("    LIKE '") + p + QStringLiteral("' ")
+                + QStringLiteral("  OR   ") + upper(matched(QStringLiteral("COPIAESC"))) + QStringLiteral(" LIKE '") + p + QStringLiteral("') ");
         }
         sql += subjectAndText;
     }
@@ -211,15 +212,15 @@ QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, co
             + QStringLiteral(" ANEXO1 AS ANEXO1, ") + QStringLiteral(" ANEXO2 AS ANEXO2, ") + QStringLiteral(" COPIAESC  AS chave1,")
             + QStringLiteral(" DENOME    AS chave2,") + QStringLiteral(" PARANOME  AS chave3,") + QStringLiteral(" 'EFE'     AS chave4,")
             + QStringLiteral(" DATAENVIO AS chave5 ") + QStringLiteral(" FROM GRLAEVML ");
-        sql += QStringLiteral(" WHERE (") + upper + QStringLiteral("PARA)  LIKE '") + t + QStringLiteral("%' ");
-        sql += QStringLiteral("  OR    ") + upper + QStringLiteral("PARA)  LIKE '%") + t + QStringLiteral("%' ");
-        sql += QStringLiteral("  OR    ") + upper + QStringLiteral("PARA)  LIKE '%") + t + QStringLiteral("' ");
-        sql += QStringLiteral("  OR    ") + upper + QStringLiteral("COPIA)  LIKE '") + t + QStringLiteral("%' ");
-        sql += QStringLiteral("  OR    ") + upper + QStringLiteral("COPIA) LIKE '%") + t + QStringLiteral("%' ");
-        sql += QStringLiteral("  OR    ") + upper + QStringLiteral("COPIA) LIKE '%") + t + QStringLiteral("' ");
-        sql += QStringLiteral("  OR    ") + upper + QStringLiteral("COPIAESC)  LIKE '") + t + QStringLiteral("%' ");
-        sql += QStringLiteral("  OR    ") + upper + QStringLiteral("COPIAESC) LIKE '%") + t + QStringLiteral("%' ");
-        sql += QStringLiteral("  OR    ") + upper + QStringLiteral("COPIAESC) LIKE '%") + t + QStringLiteral("') ");
+        sql += QStringLiteral(" WHERE (") + upper(QStringLiteral("PARA")) + QStringLiteral("  LIKE '") + t + QStringLiteral("%' ");
+        sql += QStringLiteral("  OR    ") + upper(QStringLiteral("PARA")) + QStringLiteral("  LIKE '%") + t + QStringLiteral("%' ");
+        sql += QStringLiteral("  OR    ") + upper(QStringLiteral("PARA")) + QStringLiteral("  LIKE '%") + t + QStringLiteral("' ");
+        sql += QStringLiteral("  OR    ") + upper(QStringLiteral("COPIA")) + QStringLiteral("  LIKE '") + t + QStringLiteral("%' ");
+        sql += QStringLiteral("  OR    ") + upper(QStringLiteral("COPIA")) + QStringLiteral(" LIKE '%") + t + QStringLiteral("%' ");
+        sql += QStringLiteral("  OR    ") + upper(QStringLiteral("COPIA")) + QStringLiteral(" LIKE '%") + t + QStringLiteral("' ");
+        sql += QStringLiteral("  OR    ") + upper(QStringLiteral("COPIAESC")) + QStringLiteral("  LIKE '") + t + QStringLiteral("%' ");
+        sql += QStringLiteral("  OR    ") + upper(QStringLiteral("COPIAESC")) + QStringLiteral(" LIKE '%") + t + QStringLiteral("%' ");
+        sql += QStringLiteral("  OR    ") + upper(QStringLiteral("COPIAESC")) + QStringLiteral(" LIKE '%") + t + QStringLiteral("') ");
         sql += QStringLiteral("  AND   DATAEFE IS NOT NULL ") + period(QStringLiteral("DATAEFE")) + like(QStringLiteral("DE"), f.de)
             + subjectAndText;
     }

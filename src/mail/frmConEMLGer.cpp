@@ -76,6 +76,7 @@ frmConEMLGer::frmConEMLGer(QWidget *parent) : Screen(QStringLiteral("frmConEMLGe
     buildControls();
     registerFields();
     setStandardCaption(QStringLiteral("Consulta e-mails Enviados/Recebidos"), CompanyName::Full);
+    setFixedFrame();
     setHelpTopic(QStringLiteral("frmConEMLGer"));
     cmdImprimir->setEnabled(false);
 }

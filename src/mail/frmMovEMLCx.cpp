@@ -39,6 +39,7 @@ frmMovEMLCx::frmMovEMLCx(frmMovEMLEn *sender, QWidget *parent) : Screen(QStringL
     buildControls();
     setWindowTitle(QStringLiteral("Catalogo de Endereços"));
     setHelpTopic(QStringLiteral("frmMovEMLCx"));
+    setFixedFrame();
     // The lists start with what the sending screen holds, so leaving changes nothing there.
     if (sender) {
         const QStringList current = sender->recipients();

@@ -41,6 +41,7 @@ frmMovEMLEn::frmMovEMLEn(QWidget *parent) : Screen(QStringLiteral("frmMovEMLEn")
     buildControls();
     registerFields();
     setStandardCaption(QStringLiteral("Envio de E-mails"), CompanyName::Full);
+    setFixedFrame();
     setHelpTopic(QStringLiteral("frmMovEMLEn"));
     setSendingButtons(false);
 }

@@ -92,6 +92,7 @@ frmConGtrAno::frmConGtrAno(QWidget *parent) : Screen(QStringLiteral("frmConGtrAn
     buildControls();
     registerFields();
     setStandardCaption(QStringLiteral("Receitas e Despesas Mensais por Aplicação"));
+    setFixedFrame();
     setHelpTopic(HelpTopicForContext(1031));
     m_moedaPadrao = session().moedaPadrao;
     txtMoeda->setText(m_moedaPadrao);
@@ -282,6 +283,16 @@ void frmConGtrAno::registerFields()
         addControl(o, QStringLiteral("Selecione a opção desejada"));
     for (QRadioButton *o : optValor)
         addControl(o, QString());
+    // Enter on an option or on "Valor expresso em milhares" acts as a click.
+    for (QRadioButton *o : optTipo)
+        clickOnEnter({o});
+    for (QRadioButton *o : optOpcaoEmp)
+        clickOnEnter({o});
+    for (QRadioButton *o : optLancamentos)
+        clickOnEnter({o});
+    for (QRadioButton *o : optValor)
+        clickOnEnter({o});
+    clickOnEnter({chkMil});
     addControl(grdconsulta, QStringLiteral("Selecione o registro para ver o grafico, valores para consultar os documentos associados e "
                                            "coluna para ordenação."));
     addControl(cmdConsultar, QStringLiteral("Inicia a consulta com os parâmetros solicitados"));

@@ -17,6 +17,7 @@
 #include <QHorizontalBarSeries>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -188,6 +189,9 @@ void frmGrafPosicao::drawChart()
     c->setTitle(m_style == Style::Initial ? QStringLiteral("(em milhares)") : QString());
     c->legend()->setVisible(true);
     c->legend()->setAlignment(Qt::AlignRight);
+    // Axis and value labels in the module's regional format ("1.200,00"), as every screen.
+    c->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    c->setLocalizeNumbers(true);
 
     const bool horizontal = m_style == Style::Barra;
     auto *months = new QBarCategoryAxis;

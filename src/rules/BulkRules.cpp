@@ -1,6 +1,7 @@
 #include "BulkRules.h"
 
 #include "Conversions.h"
+#include "PercentInput.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "SqlText.h"
@@ -232,21 +233,10 @@ bool reportBulkOutcome(const BulkOutcome &outcome)
 
 std::optional<Money> readTypedPercent(const QString &text)
 {
-    QString t = text.trimmed();
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative || t.startsWith(QLatin1Char('+')))
-        t.remove(0, 1);
-    bool digit = false;
-    for (const QChar c : t) {
-        if (c.isDigit())
-            digit = true;
-        else if (c != QLatin1Char(',') && c != QLatin1Char('.'))
-            return std::nullopt;
-    }
-    if (!digit)
+    const TypedPercent p = readPercent(text);
+    if (!p.ok())
         return std::nullopt;
-    const Money value = ParseCurrency(t).rounded(2);
-    return negative ? -value : value;
+    return p.value;
 }
 
 bool hasRows(DbSession &session, const QString &sql, DbError *error)

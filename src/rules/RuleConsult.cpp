@@ -2,6 +2,7 @@
 
 #include "BulkRules.h"
 #include "Conversions.h"
+#include "PercentInput.h"
 #include "ReferenceLookups.h"
 #include "ReportLayout.h"
 #include "RuleStatements.h"
@@ -13,13 +14,14 @@ namespace {
 
 QString fit(const QString &typed, int width) { return padCode(SqlSafeText(typed), width); }
 
-QString percentText(const QString &typed, const QString &fallback)
+QString percentText(const QString &typed, const Money &fallback)
 {
-    const std::optional<Money> value = readTypedPercent(typed);
-    if (!value)
-        return NumericOrZero(ParseCurrency(fallback));
-    // Negative values stay visible so the range check can refuse them.
-    return *value < Money() ? QStringLiteral("-") + NumericOrZero(-*value) : NumericOrZero(*value);
+    const TypedPercent p = readPercent(typed);
+    // Too many decimals stay as typed, for the range check to refuse them.
+    if (p.reading == PercentReading::TooManyDecimals)
+        return typed.trimmed();
+    // Negative values stay visible so the range check can refuse them too.
+    return percentOnScreen(p.ok() ? p.value : fallback);
 }
 
 Money percentValue(const QString &text) { return readTypedPercent(text).value_or(Money()); }
@@ -75,13 +77,15 @@ RuleConsultFilters normaliseConsultFilters(const RuleConsultFilters &typed)
     f.destinoFinal = fit(typed.destinoFinal, 15);
     f.empresaInicial = fit(typed.empresaInicial, 2);
     f.empresaFinal = fit(typed.empresaFinal, 2);
-    f.percInicial = percentText(typed.percInicial, QStringLiteral("0"));
-    f.percFinal = percentText(typed.percFinal, QStringLiteral("100"));
+    f.percInicial = percentText(typed.percInicial, Money());
+    f.percFinal = percentText(typed.percFinal, Money::fromInt(100));
     return f;
 }
 
 ConsultCheck checkInitialPercent(const RuleConsultFilters &f)
 {
+    if (readPercent(f.percInicial).reading == PercentReading::TooManyDecimals)
+        return {tooManyDecimalsText(), ConsultField::PercInicial};
     const Money v = percentValue(f.percInicial);
     if (v < Money() || v > Money::fromInt(100))
         return {QStringLiteral("Percentual da rateio invalido. Verifique e corrija"), ConsultField::PercInicial};
@@ -90,6 +94,8 @@ ConsultCheck checkInitialPercent(const RuleConsultFilters &f)
 
 ConsultCheck checkFinalPercent(const RuleConsultFilters &f)
 {
+    if (readPercent(f.percFinal).reading == PercentReading::TooManyDecimals)
+        return {tooManyDecimalsText(), ConsultField::PercFinal};
     const Money v = percentValue(f.percFinal);
     if (v < Money() || v > Money::fromInt(100))
         return {QStringLiteral("Percentual da rateio invalido. Verifique e corrija"), ConsultField::PercFinal};

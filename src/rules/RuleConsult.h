@@ -37,7 +37,8 @@ struct ConsultCheck {
     bool ok() const { return message.isEmpty(); }
 };
 
-// Codes made SQL-safe and padded or cut to their widths; percentages as "##0.00" (a text that is
+// Codes made SQL-safe and padded or cut to their widths; percentages as the screen shows them,
+// "##0,00" (a text with more than two decimals stays as typed for the checks; any other text that is
 // not a number becomes 0 for the initial and 100 for the final one).
 RuleConsultFilters normaliseConsultFilters(const RuleConsultFilters &typed);
 // The percentage checks of Enter in either field, on normalised filters.

@@ -1,6 +1,7 @@
 #include "frmTabGtrCar.h"
 
 #include "HelpService.h"
+#include "PercentInput.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "SessionContext.h"
@@ -102,12 +103,10 @@ bool frmTabGtrCar::validateApplication(QLineEdit *field, QLabel *description)
 
 bool frmTabGtrCar::validatePercent()
 {
-    const std::optional<Money> value = readTypedPercent(txtPercRateio->text());
-    if (!value)
-        return refuse(txtPercRateio, QStringLiteral("Valor do percentual inválido."));
-    if (*value <= Money() || *value > Money::fromInt(100))
-        return refuse(txtPercRateio, QStringLiteral("Percentual da rateio inválido. Verifique e corrija"));
-    txtPercRateio->setText(NumericOrZero(*value));
+    const PercentCheck check = checkRulePercent(txtPercRateio->text());
+    if (!check.ok())
+        return refuse(txtPercRateio, check.message);
+    txtPercRateio->setText(percentOnScreen(check.value));
     return true;
 }
 
@@ -123,7 +122,7 @@ bool frmTabGtrCar::carrega()
         WaitCursor busy;
         BulkRules &bulk = side() == RuleSide::Expense ? m_expense : m_revenue;
         out = bulk.load(session().codigoEmp, txtAplicacaoOrigem->text(), txtAplicacaoDestino->text(),
-                        readTypedPercent(txtPercRateio->text()).value_or(Money()), session().matricula);
+                        readPercent(txtPercRateio->text()).value, session().matricula);
     }
     reportBulkOutcome(out);
     cmdCopia->setEnabled(true);

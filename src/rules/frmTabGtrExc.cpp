@@ -116,7 +116,7 @@ bool frmTabGtrExc::exclui()
         return false;
     if (!Prompter::current().question(QStringLiteral("Todos os registros serão excluídos para os parâmetros informados.\n\r"
                                                      "Deseja prosseguir?"),
-                                      QStringLiteral("ATENÇÃO!")))
+                                      QStringLiteral("ATENÇÃO!"), Prompter::Icon::Warning))
         return false;
     cmdCopia->setEnabled(false);
     BulkOutcome out;

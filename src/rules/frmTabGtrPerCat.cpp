@@ -319,7 +319,7 @@ frmTabGtrCopT *frmTabGtrPerCat::copiar()
     if (!Prompter::current().question(QStringLiteral("A copia esta limitada a registros na Unidade padrão da Empresa atual \n\r"
                                                      "para a Unidade padrão da Empresa destino. \n\r"
                                                      "Deseja prosseguir com a copia? "),
-                                      QStringLiteral("ATENÇÃO!!!")))
+                                      QStringLiteral("ATENÇÃO!!!"), Prompter::Icon::Warning))
         return nullptr;
     WaitCursor busy;
     setEnabled(false);

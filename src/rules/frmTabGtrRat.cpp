@@ -3,6 +3,7 @@
 
 #include "Conversions.h"
 #include "GridHelpers.h"
+#include "PercentInput.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "SessionContext.h"
@@ -59,26 +60,6 @@ QString trimmedRight(QString text)
 }
 
 void warn(const QString &text) { Prompter::current().message(text, Prompter::Icon::Warning); }
-
-// A typed percentage: digits with "," or "." separators (read the regional way), rounded to
-// two decimals once, so the value checked is the value written.
-std::optional<Money> typedPercent(const QString &text)
-{
-    QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
-        t.remove(0, 1);
-    bool digit = false;
-    for (const QChar c : t) {
-        if (c.isDigit())
-            digit = true;
-        else if (c != QLatin1Char(',') && c != QLatin1Char('.'))
-            return std::nullopt;
-    }
-    if (!digit)
-        return std::nullopt;
-    Money value = ParseCurrency(t).rounded(2);
-    return text.trimmed().startsWith(QLatin1Char('-')) ? -value : value;
-}
 
 } // namespace
 
@@ -254,7 +235,7 @@ bool frmTabGtrRat::lookUpRule()
         txtCategoria->setText(found.key.category);
         txtAplicacaoDest->setText(found.key.destination);
         m_filling = false;
-        const QString text = NumericOrZero(found.percent);
+        const QString text = percentOnScreen(found.percent);
         if (load)
             txtPercRateio->setText(text);
         m_storedPercent = text;
@@ -268,13 +249,10 @@ bool frmTabGtrRat::lookUpRule()
 
 bool frmTabGtrRat::validatePercent()
 {
-    const std::optional<Money> value = typedPercent(txtPercRateio->text());
-    if (!value)
-        return refuse(txtPercRateio, QStringLiteral("Valor do percentual inválido."));
-    if (*value <= Money() || *value > kHundred)
-        return refuse(txtPercRateio, QStringLiteral("Percentual da rateio inválido. Verifique e corrija"));
-    // The value checked is the value written: rounded to two decimals once, here.
-    txtPercRateio->setText(NumericOrZero(*value));
+    const PercentCheck check = checkRulePercent(txtPercRateio->text());
+    if (!check.ok())
+        return refuse(txtPercRateio, check.message);
+    txtPercRateio->setText(percentOnScreen(check.value));
     return true;
 }
 
@@ -290,7 +268,7 @@ bool frmTabGtrRat::checkRule()
     if (!validateField(txtPercRateio, false))
         return false;
     const RuleStore::Total current = setTotal(txtAplicacao->text(), txtCategoria->text());
-    const Money typed = typedPercent(txtPercRateio->text()).value_or(Money());
+    const Money typed = readPercent(txtPercRateio->text()).value;
     if (newSetTotal(typed, ParseCurrency(m_storedPercent), current.total) > kHundred) {
         warn(QStringLiteral("Valor do percentual inválido, excedeu 100% para o rateio desta Aplicação/Categoria."));
         txtPercRateio->setFocus(Qt::OtherFocusReason);
@@ -433,7 +411,7 @@ void frmTabGtrRat::pickFromGrid(int row)
     if (!code || code->text().trimmed().isEmpty())
         return;
     txtAplicacaoDest->setText(code->text());
-    const QString percent = NumericOrZero(ParseCurrency(grdconsulta->item(row, 2)->text()));
+    const QString percent = percentOnScreen(ParseCurrency(grdconsulta->item(row, 2)->text(), QLatin1Char(',')));
     txtPercRateio->setText(percent);
     m_storedPercent = percent;
     if (validateField(txtAplicacao, false) && validateField(txtCategoria, false))
@@ -460,7 +438,7 @@ void frmTabGtrRat::includeRule()
     if (checkRule()) {
         setEditButtons(false, false);
         WaitCursor busy;
-        const Money value = typedPercent(txtPercRateio->text()).value_or(Money());
+        const Money value = readPercent(txtPercRateio->text()).value;
         if (!handleWriteError(m_store.insert(currentKey(), value, session().matricula)))
             reloadGrid();
     }
@@ -473,7 +451,7 @@ void frmTabGtrRat::changeRule()
     if (checkRule()) {
         setEditButtons(false, false);
         WaitCursor busy;
-        const Money value = typedPercent(txtPercRateio->text()).value_or(Money());
+        const Money value = readPercent(txtPercRateio->text()).value;
         if (!handleWriteError(m_store.change(currentKey(), ParseCurrency(m_storedPercent), value, session().matricula)))
             reloadGrid();
     }
@@ -560,7 +538,7 @@ void frmTabGtrRat::browse(bool next)
     txtCategoria->setText(b.category);
     if (b.found) {
         txtAplicacaoDest->setText(b.destination);
-        txtPercRateio->setText(formatLogPercent(b.percent));
+        txtPercRateio->setText(percentOnScreen(b.percent));
     }
     setEditButtons(false, false);
     txtAplicacao->setFocus(Qt::OtherFocusReason);
@@ -602,7 +580,7 @@ void frmTabGtrRat::fieldEntered(QWidget *control)
 void frmTabGtrRat::fieldLeft(QWidget *control)
 {
     if (control == txtPercRateio)
-        txtPercRateio->setText(NumericOrZero(txtPercRateio->text()));
+        txtPercRateio->setText(percentFieldText(txtPercRateio->text()));
 }
 
 } // namespace gtr

@@ -58,7 +58,8 @@ bool SetupPrinter(QPrinter &printer, const PrintChoice &choice, int required)
     const int chosen = choice.landscape ? OrientationLandscape : OrientationPortrait;
     if (chosen == required)
         return true;
-    return Prompter::current().question(orientationQuestion(chosen == OrientationPortrait), QStringLiteral("ATENÇÃO!"));
+    return Prompter::current().question(orientationQuestion(chosen == OrientationPortrait), QStringLiteral("ATENÇÃO!"),
+                                        Prompter::Icon::Warning);
 }
 
 int paintListReport(QPrinter &printer, const ListReportJob &job)

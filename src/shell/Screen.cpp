@@ -6,6 +6,7 @@
 #include "Relayout.h"
 #include "SessionContext.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
 #include <QFocusEvent>
@@ -14,6 +15,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 
 namespace gtr {
 
@@ -221,6 +223,9 @@ bool Screen::claimsKey(QWidget *receiver, const QKeyEvent *event) const
         return m_closesOnEscape;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
+        for (const QPointer<QAbstractButton> &button : m_clickOnEnter)
+            if (button && button.data() == receiver)
+                return true;
         QWidget *registered = registeredFor(receiver);
         return registered && m_controls.value(registered).isField;
     }
@@ -250,6 +255,13 @@ bool Screen::handleKey(QWidget *receiver, QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        for (const QPointer<QAbstractButton> &button : std::as_const(m_clickOnEnter)) {
+            if (button && button.data() == receiver) {
+                if (button->isEnabled())
+                    button->click();
+                return true;
+            }
+        }
         if (!registered || !m_controls.value(registered).isField)
             return false;
         validateField(registered, true);
@@ -286,6 +298,23 @@ void Screen::leaveControl(QWidget *control)
 
 bool Screen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_fixedFrame && m_subWindow && watched == m_subWindow) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            if (onFixedFrameEdge(static_cast<QMouseEvent *>(event))) {
+                if (event->type() == QEvent::MouseMove)
+                    m_subWindow->unsetCursor();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (!watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
@@ -357,10 +386,53 @@ void Screen::followSubWindow()
     m_subWindow = sub;
     if (!sub)
         return;
+    applyFixedFrame();
     connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
         if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
             activate();
     });
+}
+
+void Screen::setFixedFrame()
+{
+    m_fixedFrame = true;
+    applyFixedFrame();
+}
+
+void Screen::applyFixedFrame()
+{
+    if (!m_fixedFrame || !m_subWindow)
+        return;
+    // A title only. (The fixed-size hint would bring the window menu, and with it a close button,
+    // back: the frame's own mouse presses are refused instead, see eventFilter.)
+    const Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_subWindow->windowFlags() != flags) {
+        const bool shown = m_subWindow->isVisible();
+        m_subWindow->setWindowFlags(flags);
+        if (shown)
+            m_subWindow->show();
+    }
+    m_subWindow->setSystemMenu(nullptr);
+    m_subWindow->installEventFilter(this);
+}
+
+bool Screen::onFixedFrameEdge(const QMouseEvent *event) const
+{
+    const QPoint at = event->position().toPoint();
+    const QRect contents = m_subWindow->contentsRect();
+    if (contents.contains(at))
+        return false;
+    // The title bar inside the side borders moves the window; every other part of the frame
+    // (borders and corners) would resize it, and a double click on the title would maximise it.
+    const int border = contents.left();
+    const bool onTitle = at.y() >= border && at.y() < contents.top() && at.x() >= border && at.x() < m_subWindow->width() - border;
+    return !onTitle || event->type() == QEvent::MouseButtonDblClick;
+}
+
+void Screen::clickOnEnter(const QList<QAbstractButton *> &buttons)
+{
+    for (QAbstractButton *button : buttons)
+        m_clickOnEnter.append(button);
 }
 
 void Screen::changeEvent(QEvent *event)

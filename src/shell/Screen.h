@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
+class QMouseEvent;
 class QLabel;
 class QMdiSubWindow;
 
@@ -98,6 +100,14 @@ public:
 
     bool isLaidOut() const { return m_laidOut; }
 
+    // A child window with a fixed border and no control box: the window that holds the screen
+    // gets a title only (no window menu, no minimise, maximise or close button) and its frame
+    // cannot be dragged to another size; the screen closes through its own buttons.
+    void setFixedFrame();
+    bool hasFixedFrame() const { return m_fixedFrame; }
+    // Enter on these buttons (option buttons, check boxes) acts as a click on them.
+    void clickOnEnter(const QList<QAbstractButton *> &buttons);
+
 protected:
     // Look-ups of the field that had the focus; the keys are consumed either way.
     virtual void f2Pressed(QWidget *field) { Q_UNUSED(field); }
@@ -136,6 +146,8 @@ private:
     void moveFocusOn(QWidget *field, const Control &c);
     QWidget *nextInTabOrder(QWidget *from) const;
     void followSubWindow();
+    void applyFixedFrame();
+    bool onFixedFrameEdge(const QMouseEvent *event) const;
     void activate();
     void placeStatusLine();
 
@@ -148,6 +160,8 @@ private:
     bool m_silent = false;
     bool m_laidOut = false;
     bool m_activatedOnce = false;
+    bool m_fixedFrame = false;
+    QList<QPointer<QAbstractButton>> m_clickOnEnter;
 };
 
 } // namespace gtr

@@ -73,9 +73,9 @@ void WidgetPrompter::message(const QString &text, Icon icon, const QString &titl
     box.exec();
 }
 
-bool WidgetPrompter::question(const QString &text, const QString &title)
+bool WidgetPrompter::question(const QString &text, const QString &title, Icon icon)
 {
-    QMessageBox box(QMessageBox::Question, boxTitle(title), displayText(text), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(boxIcon(icon), boxTitle(title), displayText(text), QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

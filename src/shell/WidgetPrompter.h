@@ -9,7 +9,7 @@ namespace gtr {
 class WidgetPrompter : public Prompter {
 public:
     void message(const QString &text, Icon icon, const QString &title) override;
-    bool question(const QString &text, const QString &title) override;
+    bool question(const QString &text, const QString &title, Icon icon) override;
     FileChoice chooseOpenFile(const FileRequest &request) override;
     FileChoice chooseSaveFile(const FileRequest &request) override;
     QString chooseFolder(const QString &caption, const QString &startFolder) override;

@@ -90,6 +90,7 @@ frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
     connect(cmdFim, &QPushButton::clicked, this, &Screen::closeScreen);
 
     setStandardCaption(QStringLiteral("Gera Arquivo da Consulta"));
+    setFixedFrame();
     setHelpTopic(QStringLiteral("ExpGrid"));
     // The last export folder, when it still exists.
     const QString folder = GetUserFolder(session().matricula, exportFolderOption()).trimmed();

@@ -128,10 +128,22 @@ QStringList mdiMain::calculatorCommand()
     const QString configured = siteSetting(QStringLiteral("Programs/Calculator"), QString()).toString().trimmed();
     if (!configured.isEmpty())
         return QProcess::splitCommand(configured);
-    for (const char *program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"})
-        if (!QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
-            return {QLatin1String(program)};
-    return {QStringLiteral("gnome-calculator")};
+    for (const QString &program : knownCalculators())
+        if (!QStandardPaths::findExecutable(program).isEmpty())
+            return {program};
+    return {};
+}
+
+QStringList mdiMain::knownCalculators()
+{
+    // The desktops' own first; xcalc is the light one the set-up script installs.
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"), QStringLiteral("mate-calc"),
+            QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+}
+
+QString mdiMain::activationErrorText()
+{
+    return QStringLiteral("Parâmetros não cadastrados corretamente, verifique e corrija antes de prosseguir.");
 }
 
 QString mdiMain::loadCaption() { return productName() + QLatin1Char(' ') + versionNumbers(); }
@@ -293,8 +305,12 @@ void mdiMain::listWindows()
 void mdiMain::startCalculator()
 {
     QStringList command = calculatorCommand();
-    const QString program = command.isEmpty() ? QString() : command.takeFirst();
-    if (program.isEmpty() || !DesktopServices::current().startProgram(program, command))
+    if (command.isEmpty()) {
+        showInstallationError(knownCalculators().join(QStringLiteral(", ")));
+        return;
+    }
+    const QString program = command.takeFirst();
+    if (!DesktopServices::current().startProgram(program, command))
         showInstallationError(program);
 }
 
@@ -317,7 +333,7 @@ DbError mdiMain::applyAuthorizations()
         a->setVisible(true);
         a->setEnabled(true);
     }
-    return ApplyMenuAuthorizations(governedTree(m_entries));
+    return ApplyMenuAuthorizations(governedTree(m_entries), activationErrorText());
 }
 
 void mdiMain::activationWork()
@@ -335,10 +351,13 @@ void mdiMain::activationWork()
     setWindowTitle(activeCaption());
     {
         WaitCursor busy(Qt::BusyCursor);
-        if (applyAuthorizations()) {
-            m_activating = false;
-            endAfterError();
-            return;
+        if (!m_grantsFailed) {
+            const DbError error = applyAuthorizations();
+            if (error && error.number != ErrNoCurrentRecord) {
+                m_grantsFailed = true;
+                m_activating = false;
+                return;
+            }
         }
         m_entries.value(QStringLiteral("mnuVolta"))->setEnabled(!session().chamada.trimmed().isEmpty());
     }

@@ -48,8 +48,11 @@ public:
     // The general help page, for F1 on the window and "?" › "Ajuda".
     static inline const QString generalHelpTopic = QStringLiteral("KoraGtr");
     // The calculator's program and arguments: the site setting "Programs/Calculator", else the
-    // first desktop calculator found on the path.
+    // first of knownCalculators() found on the path; empty when there is none.
     static QStringList calculatorCommand();
+    static QStringList knownCalculators();
+    // The extra text of the error box of an error during the activation work.
+    static QString activationErrorText();
 
     // "<description> - Versão M.m Rev.r - <company>", as set on every activation.
     static QString activeCaption();
@@ -65,8 +68,13 @@ public:
 
     // Activation steps: connection registration, regional formats, caption, authorizations,
     // "&Voltar", notifications on the first activation. Runs on every activation of the window.
+    // An error of the connection registration ends the run; an error reading the grants shows
+    // activationErrorText() and ends the activation work only: the window stays open with the
+    // governed entries hidden for the rest of the run (the box closing activates the window
+    // again, so a retry would show it for ever).
     void activationWork();
-    // Hides the governed entries and shows those the user's grants allow.
+    // Hides the governed entries and shows those the user's grants allow; an error is shown
+    // with activationErrorText().
     DbError applyAuthorizations();
     // Ends the run after an error: closes the window with exit code 1.
     void endAfterError();
@@ -90,6 +98,7 @@ private:
     QList<QAction *> m_windowList;
     bool m_firstActivation = true;
     bool m_activating = false;
+    bool m_grantsFailed = false;
     bool m_closing = false;
     int m_exitCode = 0;
 };

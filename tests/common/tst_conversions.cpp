@@ -39,6 +39,8 @@ private Q_SLOTS:
     void parseCurrency_data();
     void parseCurrency();
     void parseCurrencyReadsSessionSeparator();
+    void formatRegional_data();
+    void formatRegional();
     void formatContaContabil_data();
     void formatContaContabil();
     void formatContaContabilReadsSessionMask();
@@ -280,6 +282,29 @@ void TestConversions::parseCurrencyReadsSessionSeparator()
     QCOMPARE(ParseCurrency(QStringLiteral("10.5")).units(), amount("10.5").units());
     session().decimalSeparator = QStringLiteral(",");
     QCOMPARE(ParseCurrency(QStringLiteral("10.5")).units(), amount("105").units());
+}
+
+void TestConversions::formatRegional_data()
+{
+    QTest::addColumn<qint64>("units"); // ten-thousandths
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << 2 << "0,00";
+    QTest::newRow("percentage") << qint64(250000) << 2 << "25,00";
+    QTest::newRow("hundreds") << qint64(2000000) << 2 << "200,00";
+    QTest::newRow("thousands") << qint64(12345678) << 2 << "1.234,57";
+    QTest::newRow("millions, negative") << qint64(-12345678900) << 2 << "-1.234.567,89";
+    QTest::newRow("no decimals") << qint64(10000000) << 0 << "1.000";
+}
+
+void TestConversions::formatRegional()
+{
+    QFETCH(qint64, units);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    // The configured SQL separator does not reach the screen.
+    session().decimalSeparator = QStringLiteral(".");
+    QCOMPARE(FormatRegional(Money::fromUnits(units), decimals), text);
 }
 
 void TestConversions::formatContaContabil_data()

@@ -59,6 +59,33 @@ QStringList consultFixture(const Dialect &dialect)
     return sql;
 }
 
+// The user RESTRITO and three messages it sent, with accented subjects and texts in both cases.
+QStringList accentedFixture(const Dialect &dialect)
+{
+    QStringList sql;
+    sql << QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_EMAIL) VALUES ('%1', '%2', '%3')")
+               .arg(padCode(QStringLiteral("RESTRITO"), 15), padCode(QStringLiteral("RESTRITO"), 40),
+                    padCode(QStringLiteral("restrito@grupo.example"), 50));
+    struct Sent { const char *para, *assunto, *mensagem, *dia; };
+    const Sent sent[] = {
+        {"ana@grupo.example", "Cálculo do rateio", "Ação de cobrança", "2026-11-03"},
+        {"bia@grupo.example", "REVISÃO DO CÁLCULO", "Relatório é final", "2026-11-02"},
+        {"cid@grupo.example", "Rateio sem acento", "Atenção ao índice", "2026-11-01"},
+    };
+    for (const Sent &m : sent) {
+        const QString when = dialect.sqlDateTime(
+            QDateTime::fromString(QString::fromLatin1(m.dia) + QStringLiteral(" 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        sql << QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, MENSAGEM, ANEXO1, "
+                              "ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '%2', '%3', '%4', %5, '%6', '%6', '%7', '%8', '%9', "
+                              "'%9', '%10', '%10', %5)")
+                   .arg(padCode(QStringLiteral("restrito@grupo.example"), 50), padCode(QStringLiteral("restrito"), 40),
+                        padCode(QString::fromLatin1(m.para), 250), blanks(40), when, blanks(250),
+                        padCode(QString::fromUtf8(m.assunto), 80), QString::fromUtf8(m.mensagem))
+                   .arg(blanks(150), blanks(10));
+    }
+    return sql;
+}
+
 // Each grid row as "kind|column 1|column 3|column 2".
 QStringList summary(const QList<QStringList> &rows)
 {
@@ -77,6 +104,8 @@ private slots:
     void cleanup() { m_db.reset(); }
     void consult_data();
     void consult();
+    void accentedPatterns_data();
+    void accentedPatterns();
     void keysAndBody_data() { addBackendRows(); }
     void keysAndBody();
     void userWithoutAddress_data();
@@ -157,6 +186,48 @@ void TestMailConsult::consult()
     const MailConsultResult result = runMailConsult(check.filters, QStringLiteral("DEMO"));
     QVERIFY2(!result.error, qPrintable(result.error.description));
     QCOMPARE(summary(result.rows), rows);
+}
+
+void TestMailConsult::accentedPatterns_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("assunto");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QStringList>("subjects");
+    for (const QString &b : availableBackends()) {
+        auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, name))) << b; };
+        // A small "á" typed meets the small and the capital one stored, and the other way round.
+        row("small a acute typed, both cases stored") << "%cálculo%" << "" << QStringList{"Cálculo do rateio", "REVISÃO DO CÁLCULO"};
+        row("capital A acute typed, both cases stored") << "%CÁLCULO%" << "" << QStringList{"Cálculo do rateio", "REVISÃO DO CÁLCULO"};
+        row("without accents") << "%rateio%" << "" << QStringList{"Cálculo do rateio", "Rateio sem acento"};
+        row("small a tilde typed, capital stored") << "%revisão%" << "" << QStringList{"REVISÃO DO CÁLCULO"};
+        row("capital c cedilla and a tilde typed, small stored") << "" << "%AÇÃO%" << QStringList{"Cálculo do rateio"};
+        row("small c cedilla typed") << "" << "%ção%" << QStringList{"Cálculo do rateio", "Rateio sem acento"};
+        row("capital e acute typed, small stored") << "" << "%É FINAL" << QStringList{"REVISÃO DO CÁLCULO"};
+        row("the accent counts") << "%calculo%" << "" << QStringList{};
+    }
+}
+
+// The pattern is folded as the server folds the column, on both databases.
+void TestMailConsult::accentedPatterns()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, assunto);
+    QFETCH(QString, mensagem);
+    QFETCH(QStringList, subjects);
+    QVERIFY(open(backend));
+    QVERIFY(m_db->exec(accentedFixture(currentDialect())));
+    MailConsultFilters f;
+    f.assunto = assunto;
+    f.mensagem = mensagem;
+    const MailConsultCheck check = checkMailConsult(f);
+    QVERIFY2(check.ok, qPrintable(check.message));
+    const MailConsultResult result = runMailConsult(check.filters, QStringLiteral("RESTRITO"));
+    QVERIFY2(!result.error, qPrintable(result.error.description));
+    QStringList found;
+    for (const QStringList &r : result.rows)
+        found << r.at(2);
+    QCOMPARE(found, subjects);
 }
 
 void TestMailConsult::keysAndBody()

@@ -112,6 +112,7 @@ private slots:
     void consultSorting();
     void printsToPdf();
     void closingDuringPrint();
+    void windowsWithAFixedFrame();
     void captureOnVirtualDisplay();
 
 private:
@@ -641,6 +642,35 @@ void TestMailScreens::closingDuringPrint()
     const QString text = pdfText(choice.pdfFile);
     QVERIFY(text.contains(mailReportInterruptedLine()));
     QVERIFY(!text.contains(QStringLiteral("Mensagem 1")));   // the oldest, last in the list, was not printed
+}
+
+// The mail windows are child windows with a fixed border and no control box.
+void TestMailScreens::windowsWithAFixedFrame()
+{
+    registerMailScreens();
+    ScopedRecordingPrompter prompter;
+    mdiMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *compose = qobject_cast<frmMovEMLEn *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
+    QVERIFY(compose);
+    auto *consult = qobject_cast<frmConEMLGer *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
+    QVERIFY(consult);
+    window.workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(compose->parentWidget()));
+    edit(compose, "txtPara")->setFocus();
+    QTRY_VERIFY(button(compose, "cmdPara")->isEnabled());
+    QTest::mouseClick(button(compose, "cmdPara"), Qt::LeftButton);
+    QVERIFY(compose->addressBook());
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
+        | Qt::WindowSystemMenuHint;
+    for (QWidget *screen : {static_cast<QWidget *>(compose), static_cast<QWidget *>(consult),
+                            static_cast<QWidget *>(compose->addressBook())}) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+        QVERIFY2(sub, qPrintable(screen->objectName()));
+        QCOMPARE(sub->windowFlags() & buttons, Qt::WindowFlags());
+        QVERIFY(!sub->systemMenu());
+    }
+    QCOMPARE(prompter->texts(), QStringList());
 }
 
 void TestMailScreens::captureOnVirtualDisplay()

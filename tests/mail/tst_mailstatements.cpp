@@ -3,11 +3,23 @@
 #include "SessionContext.h"
 #include "TestMain.h"
 
+#include <QRegularExpression>
+
 using namespace gtr;
 
 namespace {
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+// The statement with the accent fold of our dialects taken out ("UPPER(REPLACE(...(X,'á','Á')...))"
+// read as "UPPER(X)"), for the checks of its other pieces.
+QString withoutAccentFold(QString sql)
+{
+    static const QRegularExpression replacement(QStringLiteral(",'[^']','[^']'\\)"));
+    sql.remove(QStringLiteral("REPLACE("));
+    sql.remove(replacement);
+    return sql;
+}
 
 MailRow sampleRow()
 {
@@ -42,6 +54,8 @@ private slots:
     void appendAddress();
     void consultStatement_data();
     void consultStatement();
+    void accentFold_data();
+    void accentFold();
     void consultChecks_data();
     void consultChecks();
     void bodyStatement_data();
@@ -274,13 +288,50 @@ void TestMailStatements::consultStatement()
     f.mensagem = patterns.at(1);
     f.de = patterns.at(2);
     f.para = patterns.at(3);
-    const QString sql = mailConsultSql(f, QStringLiteral("demo@x.example") + blanks(36), serverType);
+    const QString sql = withoutAccentFold(mailConsultSql(f, QStringLiteral("demo@x.example") + blanks(36), serverType));
     for (const QString &piece : present)
         QVERIFY2(sql.contains(piece), qPrintable(QStringLiteral("missing [%1] in %2").arg(piece, sql)));
     for (const QString &piece : absent)
         QVERIFY2(!sql.contains(piece), qPrintable(QStringLiteral("unexpected [%1] in %2").arg(piece, sql)));
     QVERIFY(sql.endsWith(QStringLiteral(" ORDER BY 4 DESC ")));
     QCOMPARE(sql.count(QStringLiteral(" UNION ALL ")), enviadas ? (recebidas ? 2 : 1) : 0);
+}
+
+void TestMailStatements::accentFold_data()
+{
+    QTest::addColumn<QString>("serverType");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    // SQLite's UPPER folds ASCII only: the column's accented small letters become capitals first,
+    // and the typed text is folded exactly as far (a letter outside the list stays as typed).
+    QTest::newRow("SQLITE") << "SQLITE" << "%cálculo ação ñ ü straße%"
+                            << QStringList{"UPPER(REPLACE(REPLACE(", "RTRIM(ASSUNTO),'á','Á')", ",'ç','Ç')", ",'ñ','Ñ'))  LIKE ",
+                                           "LIKE '%CÁLCULO AÇÃO Ñ Ü STRAßE%' ", " WHERE  UPPER(REPLACE(REPLACE("}
+                            << QStringList{"UPPER(RTRIM(", "UPPER(DE)"};
+    // Full Unicode rules where the server folds by its locale; the column's fold holds under "C".
+    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << "%cálculo straße%"
+                                << QStringList{"RTRIM(ASSUNTO),'á','Á')", "LIKE '%CÁLCULO STRASSE%' "} << QStringList{"UPPER(RTRIM("};
+    // The suite's dialects keep their texts.
+    QTest::newRow("SQLSERVER") << "SQLSERVER" << "%cálculo%" << QStringList{" AND  UPPER(ASSUNTO)  LIKE '%CÁLCULO%' "}
+                               << QStringList{"REPLACE("};
+    QTest::newRow("SYBASEANY") << "SYBASEANY" << "%cálculo%" << QStringList{" AND  UCASE(ASSUNTO)  LIKE '%CÁLCULO%' "}
+                               << QStringList{"REPLACE("};
+}
+
+void TestMailStatements::accentFold()
+{
+    QFETCH(QString, serverType);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    MailConsultFilters f;
+    f.assunto = typed;
+    const QString sql = mailConsultSql(f, QStringLiteral("demo@x.example"), serverType);
+    for (const QString &piece : present)
+        QVERIFY2(sql.contains(piece), qPrintable(QStringLiteral("missing [%1] in %2").arg(piece, sql)));
+    for (const QString &piece : absent)
+        QVERIFY2(!sql.contains(piece), qPrintable(QStringLiteral("unexpected [%1] in %2").arg(piece, sql)));
 }
 
 void TestMailStatements::consultChecks_data()

@@ -19,6 +19,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHorizontalBarSeries>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -26,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -46,6 +49,22 @@ QStringList risingApplication()
         s << expenseDocumentRows("01", QStringLiteral("L%1").arg(m), "R$", "LIN", "01", QString::fromLatin1(days[m]),
                                  QString::number((m + 1) * 1000));
     return s;
+}
+
+// The numbers the chart draws as text items (axis and value labels).
+QStringList numberLabels(frmGrafPosicao *chart)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9.,]*$"));
+    QStringList labels;
+    auto *view = chart->findChild<QChartView *>();
+    for (QGraphicsItem *item : view->scene()->items()) {
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible()) {
+            const QString t = text->toPlainText().trimmed();
+            if (number.match(t).hasMatch())
+                labels << t;
+        }
+    }
+    return labels;
 }
 
 bool showActive(QWidget &w)
@@ -93,6 +112,7 @@ private slots:
     void singleInstanceAndEscape();
     void oneApplicationFromTheGrid();
     void openedInTheMainWindowAtItsSize();
+    void enterOnOptionsActsAsClick();
     void printing_data();
     void printing();
     void demoChart();
@@ -157,6 +177,13 @@ void TestChartWindow::styles()
     }
     // The chart lays itself out from the event loop.
     QCoreApplication::processEvents();
+    // Numbers in the regional form, as on every screen: "2,00", never "2.00".
+    const QStringList numbers = numberLabels(chart);
+    QVERIFY(!numbers.isEmpty());
+    static const QRegularExpression regional(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})*(,[0-9]+)?$"));
+    for (const QString &n : numbers)
+        QVERIFY2(regional.match(n).hasMatch(), qPrintable(numbers.join(QLatin1Char('|'))));
+    QVERIFY2(numbers.filter(QStringLiteral(",")).size() > 0, qPrintable(numbers.join(QLatin1Char('|'))));
     const QStringList cut = cutTexts(chart);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     QVERIFY(!saveScreenshot(chart, QStringLiteral("frmGrafPosicao-") + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
@@ -276,10 +303,47 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
         QVERIFY2(sub->width() >= wanted.width() && sub->height() >= wanted.height(),
                  qPrintable(QStringLiteral("%1x%2, wanted %3x%4").arg(sub->width()).arg(sub->height()).arg(wanted.width()).arg(wanted.height())));
         QVERIFY(sub->contentsRect().contains(chart->geometry()));
+        // The consult's own child window: a fixed border and no control box.
+        auto *consultWindow = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(consultWindow);
+        QCOMPARE(consultWindow->windowFlags()
+                     & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+                 Qt::WindowFlags());
+        QVERIFY(!consultWindow->systemMenu());
         QCOMPARE(prompter->texts(), QStringList());
     }
     mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), {});
     SetLayoutScreenSize(QSize());
+}
+
+// Enter on an option button or on "Valor expresso em milhares" acts as a click: after a consult
+// the click runs it again with the new choice.
+void TestChartWindow::enterOnOptionsActsAsClick()
+{
+    TestDatabase tdb;
+    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(tdb.exec(risingApplication()));
+    setUpFixtureSession(tdb);
+    ScopedRecordingPrompter prompter;
+    ChartedConsult consult;
+    QVERIFY(showActive(consult.screen));
+    QVERIFY(consult.run());
+    frmConGtrAno &w = consult.screen;
+    const QString inThousands = w.txtTotal->text();
+    w.chkMil->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.chkMil, Qt::Key_Return);
+    QVERIFY(!w.chkMil->isChecked());
+    const QString inUnits = w.txtTotal->text();
+    QVERIFY2(inUnits != inThousands, qPrintable(inUnits));
+    QTest::keyClick(w.chkMil, Qt::Key_Enter);
+    QVERIFY(w.chkMil->isChecked());
+    QCOMPARE(w.txtTotal->text(), inThousands);
+    // "Receita": LIN has no revenue.
+    w.optTipo[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.optTipo[1], Qt::Key_Return);
+    QVERIFY(w.optTipo[1]->isChecked());
+    QVERIFY(w.txtTotal->text() != inThousands);
+    QCOMPARE(prompter->texts(), QStringList());
 }
 
 void TestChartWindow::printing_data()

@@ -259,6 +259,8 @@ void TestBulkScreens::deleteAsksFirst()
     QCOMPARE(w.exclui(), answer);
     QCOMPARE(recorder->texts(), QStringList{"Todos os registros serão excluídos para os parâmetros informados.\n\rDeseja prosseguir?"});
     QCOMPARE(recorder->entries.first().title, QStringLiteral("ATENÇÃO!"));
+    QVERIFY(recorder->entries.first().isQuestion);
+    QCOMPARE(int(recorder->entries.first().icon), int(Prompter::Icon::Warning));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA"), left);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Operacao = '" + padCode("EXCLUSAO EM LOTE", 30) + "'"),
              answer ? QStringLiteral("2") : QStringLiteral("0"));
@@ -373,6 +375,7 @@ void TestBulkScreens::categoriesCopyOpensCopyWindow()
              QStringLiteral("A copia esta limitada a registros na Unidade padrão da Empresa atual \n\rpara a Unidade padrão da "
                             "Empresa destino. \n\rDeseja prosseguir com a copia? "));
     QCOMPARE(recorder->entries.at(1).title, QStringLiteral("ATENÇÃO!!!"));
+    QCOMPARE(int(recorder->entries.at(1).icon), int(Prompter::Icon::Warning));
     QVERIFY(!w.isEnabled());
     QCOMPARE(edit(copy, "txtCódigo")->text(), QStringLiteral("UNIDADECATEGORIA"));
     QVERIFY(!edit(copy, "txtCódigo")->isEnabled());

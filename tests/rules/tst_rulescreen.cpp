@@ -86,6 +86,8 @@ private slots:
     void hundredPercentCeiling_data();
     void hundredPercentCeiling();
     void oneCharacterCodeIsPadded();
+    void percentInRegionalForm_data();
+    void percentInRegionalForm();
     void incompleteSetWarnings();
     void deletingLastRuleLeavesBlankRow();
     void gridDoubleClickPicksRule();
@@ -211,7 +213,12 @@ void TestRuleScreen::fieldChecks_data()
     row("percent zero") << D << "txtPercRateio" << "0" << QStringList{badPercent} << "txtPercRateio" << "" << false << "100";
     row("percent above hundred") << D << "txtPercRateio" << "100,01" << QStringList{badPercent} << "txtPercRateio" << "" << false << "100";
     row("percent not a number") << D << "txtPercRateio" << "abc" << QStringList{"Valor do percentual inválido."} << "txtPercRateio" << "" << false << "100";
-    row("percent three decimals") << D << "txtPercRateio" << "33,333" << QStringList{} << "cmdIncluir" << "" << false << "100";
+    // More than two decimals are refused, never rounded away; zeros after them change nothing.
+    row("percent three decimals") << D << "txtPercRateio" << "100,001"
+                                  << QStringList{"Percentual com mais de duas casas decimais. Verifique e corrija"} << "txtPercRateio"
+                                  << "" << false << "100";
+    row("percent with zeros after two decimals") << D << "txtPercRateio" << "33,3300" << QStringList{} << "cmdIncluir" << "" << false
+                                                 << "100";
 }
 
 void TestRuleScreen::fieldChecks()
@@ -258,7 +265,7 @@ void TestRuleScreen::hundredPercentCeiling_data()
     QTest::addColumn<QString>("total");
     QTest::newRow("adding 40 reaches 100") << "A3" << "40" << "cmdIncluir" << true << "100,00";
     QTest::newRow("adding 40.01 exceeds") << "A3" << "40,01" << "cmdIncluir" << false << "60,00";
-    QTest::newRow("adding 40.004 rounds to 40") << "A3" << "40,004" << "cmdIncluir" << true << "100,00";
+    QTest::newRow("adding 40,000 is 40") << "A3" << "40,000" << "cmdIncluir" << true << "100,00";
     QTest::newRow("60 changed to 59.99") << "A2" << "59,99" << "cmdAlterar" << true << "59,99";
     QTest::newRow("60 changed to 100.00") << "A2" << "100" << "cmdAlterar" << true << "100,00";
 }
@@ -287,6 +294,43 @@ void TestRuleScreen::hundredPercentCeiling()
         QCOMPARE(focusName(w), QStringLiteral("txtPercRateio"));
     QCOMPARE(editButtons(w), passes ? QStringLiteral("000") : QStringLiteral("100"));
     QVERIFY(button(w, "cmdLimpar")->isEnabled());
+}
+
+void TestRuleScreen::percentInRegionalForm_data()
+{
+    QTest::addColumn<QString>("separator"); // the configuration's, for SQL
+    QTest::newRow("configured comma") << ",";
+    QTest::newRow("configured point") << ".";
+}
+
+// "%Rateio" shows "25,00" beside the grid's "25,00" whatever separator the configuration gives SQL.
+void TestRuleScreen::percentInRegionalForm()
+{
+    QFETCH(QString, separator);
+    session().decimalSeparator = separator;
+    QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "25")));
+    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    QVERIFY(w);
+    ScopedRecordingPrompter recorder;
+    loadSet("A1", "10");
+    typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
+    QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("25,00"));
+    QCOMPARE(grid(w)->item(0, 2)->text(), QStringLiteral("25,00"));
+    typeAndEnter(edit(w, "txtPercRateio"), "12,5");
+    QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("12,50"));
+    // Leaving the field shows the typed value the same way; three decimals stay as typed.
+    edit(w, "txtPercRateio")->setFocus(Qt::TabFocusReason);
+    edit(w, "txtPercRateio")->setText(QStringLiteral("7"));
+    edit(w, "txtAplicaçãoDest")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("7,00"));
+    edit(w, "txtPercRateio")->setFocus(Qt::TabFocusReason);
+    edit(w, "txtPercRateio")->setText(QStringLiteral("100,001"));
+    edit(w, "txtAplicaçãoDest")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("100,001"));
+    QTest::mouseClick(button(w, "cmdAlterar"), Qt::LeftButton);
+    QCOMPARE(recorder->texts(), QStringList{"Percentual com mais de duas casas decimais. Verifique e corrija"});
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(Money::fromDbText(m_db->scalar("SELECT PERCRATEIO FROM RATEIODESPESA")), Money::fromInt(25));
 }
 
 void TestRuleScreen::oneCharacterCodeIsPadded()

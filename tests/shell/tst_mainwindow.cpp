@@ -17,6 +17,7 @@
 #include "mdiMain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void f1OpensTheEntrysTopic();
     void calculator_data();
     void calculator();
+    void calculatorOnThePath_data();
+    void calculatorOnThePath();
+    void activationErrorKeepsTheWindow();
     void f1OnTheWindowOpensTheGeneralPage();
     void endRunClosesTheWindow();
     void noCutText();
@@ -353,6 +357,82 @@ void TestMainWindow::calculator()
     QCOMPARE(recorder->entries.size(), error ? 1 : 0);
     if (error)
         QVERIFY(recorder->entries.first().text.contains(QStringLiteral("  Erro na Instalação do Aplicativo ")));
+}
+
+void TestMainWindow::calculatorOnThePath_data()
+{
+    QTest::addColumn<QStringList>("installed"); // programs on the path
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<QString>("error");         // the start of the box's description; empty: none
+    QTest::newRow("xcalc, as the set-up installs") << QStringList{"xcalc"} << true << QStringList{"xcalc"} << "";
+    QTest::newRow("a desktop's own first") << QStringList{"xcalc", "galculator"} << true << QStringList{"galculator"} << "";
+    QTest::newRow("found but will not start") << QStringList{"xcalc"} << false << QStringList{"xcalc"}
+                                              << "Arquivo não encontrado: xcalc";
+    QTest::newRow("none on the path: nothing started") << QStringList{} << true << QStringList{}
+                                                       << "Arquivo não encontrado: gnome-calculator, kcalc";
+}
+
+void TestMainWindow::calculatorOnThePath()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(bool, starts);
+    QFETCH(QStringList, started);
+    QFETCH(QString, error);
+    QTemporaryDir bin;
+    for (const QString &program : installed) {
+        QFile f(bin.filePath(program));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    (*m_services)->programAnswers = {starts};
+    ScopedRecordingPrompter recorder;
+    {
+        mdiMain window;
+        window.menuEntry(QStringLiteral("mnuCalculadora"))->trigger();
+    }
+    qputenv("PATH", path);
+    QList<QStringList> calls;
+    for (const QString &program : started)
+        calls << QStringList{program};
+    QCOMPARE((*m_services)->callsOf(QStringLiteral("startProgram")), calls);
+    QCOMPARE(recorder->entries.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) {
+        const QString box = recorder->entries.first().text;
+        QVERIFY2(box.startsWith(QStringLiteral("Error #  53")) && box.contains(error)
+                     && box.contains(QStringLiteral("  Erro na Instalação do Aplicativo ")),
+                 qPrintable(box));
+    }
+}
+
+// An error reading the grants during the activation: the box carries the activation's extra
+// text, the governed entries stay hidden, and the window stays open.
+void TestMainWindow::activationErrorKeepsTheWindow()
+{
+    ScopedDesktopServices<EndRecordingServices> services;
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE AutorizaMatr")));
+    session().restrictedByFunction = true;
+    ScopedRecordingPrompter recorder;
+    mdiMain window;
+    window.show();
+    window.activationWork();
+    QCOMPARE(recorder->entries.size(), 1);
+    QVERIFY2(recorder->entries.first().text.contains(
+                 QStringLiteral("  Parâmetros não cadastrados corretamente, verifique e corrija antes de prosseguir. ")),
+             qPrintable(recorder->entries.first().text));
+    QVERIFY(window.isVisible());
+    QVERIFY(services->ended.isEmpty());
+    QVERIFY(!window.menuEntry(QStringLiteral("mnuTabGtr"))->isVisible());
+    QVERIFY(window.menuEntry(QStringLiteral("mnuEml"))->isVisible());
+    // The box closing activates the window again: no second box.
+    window.activationWork();
+    QCOMPARE(recorder->entries.size(), 1);
+    QVERIFY(!window.menuEntry(QStringLiteral("mnuTabGtr"))->isVisible());
+    window.close();
 }
 
 void TestMainWindow::f1OnTheWindowOpensTheGeneralPage()

@@ -9,6 +9,7 @@
 #include "TestMain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QTimer>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -136,6 +138,9 @@ private Q_SLOTS:
     void captionFromDatabaseClock();
     void activationPublishesScreen();
     void activationInsideMainWindowArea();
+    void fixedFrame_data();
+    void fixedFrame();
+    void enterClicksOptions();
     void buttonGroups_data();
     void buttonGroups();
     void backslashes_data();
@@ -540,6 +545,78 @@ void TestScreen::activationPublishesScreen()
     QCOMPARE(handOff().activeFormCaption, s.windowTitle());
     QCOMPARE(ActiveScreen(), &s);
     QCOMPARE(s.activations, QList<bool>{true});
+}
+
+void TestScreen::fixedFrame_data()
+{
+    QTest::addColumn<bool>("beforeAdding"); // the option set in the constructor, or once shown
+    QTest::newRow("set before the child window exists") << true;
+    QTest::newRow("set on a shown child window") << false;
+}
+
+// A fixed border and no control box: a title only, no window menu, and a frame that a drag at
+// its corner does not resize.
+void TestScreen::fixedFrame()
+{
+    QFETCH(bool, beforeAdding);
+    QMdiArea area;
+    area.resize(900, 700);
+    auto *screen = new TinyScreen;
+    auto *plain = new TinyScreen(QStringLiteral("frmOutra"));
+    if (beforeAdding)
+        screen->setFixedFrame();
+    QMdiSubWindow *sub = area.addSubWindow(screen);
+    QMdiSubWindow *plainSub = area.addSubWindow(plain);
+    QVERIFY(showActive(area));
+    sub->show();
+    plainSub->show();
+    if (!beforeAdding)
+        screen->setFixedFrame();
+    QVERIFY(sub->isVisible());
+    QVERIFY(screen->hasFixedFrame());
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
+        | Qt::WindowSystemMenuHint;
+    QCOMPARE(sub->windowFlags() & buttons, Qt::WindowFlags());
+    QVERIFY(sub->windowFlags() & Qt::WindowTitleHint);
+    QVERIFY(!sub->systemMenu());
+    QVERIFY(plainSub->systemMenu());
+    auto dragCorner = [&area](QMdiSubWindow *w) {
+        area.setActiveSubWindow(w);
+        auto send = [w](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        const QPoint corner(w->width() - 2, w->height() - 2);
+        const QPoint to = corner + QPoint(60, 40);
+        send(QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        return w->size();
+    };
+    const QSize before = sub->size();
+    QCOMPARE(dragCorner(sub), before);
+    // The same drag resizes a window without the option (so the drag itself works here).
+    const QSize plainBefore = plainSub->size();
+    QVERIFY(dragCorner(plainSub) != plainBefore);
+}
+
+void TestScreen::enterClicksOptions()
+{
+    TinyScreen screen;
+    auto *box = new QCheckBox(QStringLiteral("Valor expresso em milhares"), &screen);
+    box->setGeometry(80, 150, 220, 22);
+    screen.addControl(box, QStringLiteral("Marque para valores em milhares"));
+    screen.clickOnEnter({box});
+    int clicks = 0;
+    connect(box, &QCheckBox::clicked, this, [&clicks] { ++clicks; });
+    QVERIFY(showActive(screen));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(box->isChecked());
+    QTest::keyClick(box, Qt::Key_Enter);
+    QVERIFY(!box->isChecked());
+    QCOMPARE(clicks, 2);
 }
 
 void TestScreen::activationInsideMainWindowArea()

@@ -4,6 +4,8 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -18,7 +20,39 @@ private Q_SLOTS:
     void saveFile();
     void openFileCancelled();
     void folder();
+    void questionIcon_data();
+    void questionIcon();
 };
+
+void TestWidgetPrompter::questionIcon_data()
+{
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("question by default") << false;
+    QTest::newRow("confirmation with the warning icon") << true;
+}
+
+// The box shows the icon asked for, Yes and No with No as the default, and answers the button.
+void TestWidgetPrompter::questionIcon()
+{
+    QFETCH(bool, warning);
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    QString title;
+    bool noIsDefault = false;
+    whenModalOpen<QMessageBox>([&](QMessageBox *box) {
+        shown = box->icon();
+        title = box->windowTitle();
+        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        box->button(QMessageBox::Yes)->click();
+    });
+    WidgetPrompter widgets;
+    Prompter &prompter = widgets; // the defaults are the interface's
+    const bool yes = warning ? prompter.question(QStringLiteral("Deseja prosseguir?"), QStringLiteral("ATENÇÃO!"), Prompter::Icon::Warning)
+                             : prompter.question(QStringLiteral("Deseja prosseguir?"), QStringLiteral("ATENÇÃO!"));
+    QVERIFY(yes);
+    QCOMPARE(shown, warning ? QMessageBox::Warning : QMessageBox::Question);
+    QCOMPARE(title, QStringLiteral("ATENÇÃO!"));
+    QVERIFY(noIsDefault);
+}
 
 void TestWidgetPrompter::saveFile_data()
 {
