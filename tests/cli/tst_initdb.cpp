@@ -61,6 +61,8 @@ void TestInitDb::sqliteFailureLeavesNothing_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::newRow("database in a missing folder") << "missing folder" << 1 << "não foi possível criar o banco";
+    // Found only at the end, after the database was filled: that database goes too.
+    QTest::newRow("configuration in a missing folder") << "configuration folder" << 1 << "Não foi possível gravar o arquivo";
     QTest::newRow("a file that is no database") << "not a database" << 1 << "";
     QTest::newRow("unknown server type") << "server type" << 2 << "Servidor de Dados SQL desconhecido";
 }
@@ -71,12 +73,15 @@ void TestInitDb::sqliteFailureLeavesNothing()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QTemporaryDir home;
-    const QString ini = home.filePath(QStringLiteral("NOVO.INI"));
+    const QString ini = home.filePath(obstacle == QLatin1String("configuration folder") ? QStringLiteral("falta/NOVO.INI")
+                                                                                        : QStringLiteral("NOVO.INI"));
     QString database = home.filePath(QStringLiteral("novo.db"));
     QStringList options{QStringLiteral("--config"), ini, QStringLiteral("--demo")};
     const QByteArray notADatabase(4096, 'x');
     if (obstacle == QLatin1String("missing folder")) {
         database = home.filePath(QStringLiteral("falta/novo.db"));
+        options << QStringLiteral("--database") << database;
+    } else if (obstacle == QLatin1String("configuration folder")) {
         options << QStringLiteral("--database") << database;
     } else if (obstacle == QLatin1String("not a database")) {
         QFile f(database);
@@ -100,7 +105,7 @@ void TestInitDb::sqliteFailureLeavesNothing()
         QCOMPARE(f.readAll(), notADatabase);
         return;
     }
-    if (obstacle != QLatin1String("missing folder"))
+    if (!obstacle.endsWith(QLatin1String("folder")))
         return;
     // The cause put right, the same command works.
     QVERIFY(QDir(home.path()).mkdir(QStringLiteral("falta")));
