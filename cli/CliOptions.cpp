@@ -64,7 +64,8 @@ QString exitCodesText()
                           "  0  concluído\n"
                           "  1  recusado (dados, usuário, senha, permissão, banco) ou falhou\n"
                           "  2  uso incorreto: opção desconhecida, argumento a mais, opção que não se aplica\n"
-                          "  3  concluído, mas incompleto: um cálculo ficou sem recalcular ou linhas ficaram de fora com aviso\n");
+                          "  3  concluído, mas incompleto: um cálculo ficou sem recalcular ou linhas ficaram de fora com aviso\n"
+                          "     (calcular: também quando valores negativos da origem foram gravados como 0,00)\n");
 }
 
 QString generalHelp(const QCommandLineParser &parser)

@@ -67,6 +67,10 @@ public:
     // loads the screen parameters and registers the module version.
     Result validate(const QString &typedName, const QString &typedPassword, const QString &typedCompany);
 
+    // Off: an accepted login leaves the version registration to the caller (gtr-cli, which
+    // registers only a command that passed its own checks too).
+    void setRegistersVersion(bool on) { m_registersVersion = on; }
+
     int failedAttempts() const { return m_failed; }
     // Replaces the clock; the counter is kept.
     void setClock(std::function<QDateTime()> clock);
@@ -76,6 +80,7 @@ private:
 
     std::function<QDateTime()> m_clock;
     int m_failed = 0;
+    bool m_registersVersion = true;
 };
 
 } // namespace gtr
