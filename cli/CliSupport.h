@@ -11,7 +11,7 @@ enum ExitCode : int {
     ExitDone = 0,
     ExitFailed = 1,      // refused, or the work failed
     ExitUsage = 2,       // wrong command line
-    ExitIncomplete = 3,  // finished, but some results were not recalculated
+    ExitIncomplete = 3,  // finished, but some results were not recalculated (or negative shares were written as zero)
 };
 
 // A line on standard output (results) or standard error (everything else).
