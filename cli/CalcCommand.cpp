@@ -1,5 +1,6 @@
 #include "CalcCommand.h"
 
+#include "AccessRegistration.h"
 #include "AllocationEngine.h"
 #include "CalculationInput.h"
 #include "CliSupport.h"
@@ -252,7 +253,9 @@ int runCalcCommand(const QCommandLineParser &args)
         database.close();
         return ExitFailed;
     }
-    if (!checkLogin(typedUser, option(args, "empresa"), password)) {
+    // The module version is registered once every check below has passed: a refused
+    // command leaves no trace in DocNumero.
+    if (!checkLogin(typedUser, option(args, "empresa"), password, false)) {
         database.close();
         return ExitFailed;
     }
@@ -275,6 +278,20 @@ int runCalcCommand(const QCommandLineParser &args)
     }
     const AllocationParameters parameters = allocationParameters(side, check.fields, session().matricula, session().codigoEmp,
                                                                  session().serverType, session().decimalChar());
+    DbError rangeError;
+    const FieldCheck range = checkPermittedCompanies(database, parameters, &rangeError);
+    if (rangeError) {
+        ShowErrorBox(rangeError);
+        database.close();
+        return ExitFailed;
+    }
+    if (!range.ok) {
+        refuse(range.message, fieldValue(args, range.focus));
+        database.close();
+        return ExitFailed;
+    }
+    // A failed registration has been shown; the calculation goes on, as after a login.
+    RegisterModuleVersion(productCode());
 
     ProgressPrinter progress(side, standardErrorIsTerminal());
     int warnings = 0;
@@ -322,7 +339,15 @@ int runCalcCommand(const QCommandLineParser &args)
             parts << QStringLiteral("%1 cálculo(s) sem recalcular").arg(outcome.passesUnchanged);
         if (qMax(warnings, outcome.warnings) > 0)
             parts << QStringLiteral("%1 aviso(s)").arg(qMax(warnings, outcome.warnings));
+        if (outcome.negativesZeroed > 0)
+            parts << QStringLiteral("%1 valor(es) negativo(s) gravado(s) como 0,00").arg(outcome.negativesZeroed);
         fail(QStringLiteral("cálculo incompleto (%1): veja as ocorrências e os avisos acima").arg(parts.join(QStringLiteral(", "))));
+        return ExitIncomplete;
+    }
+    // Complete, but a reversal in the source was written as zero: a scheduled run must see it.
+    if (outcome.negativesZeroed > 0) {
+        fail(QStringLiteral("cálculo concluído com %1 valor(es) negativo(s) gravado(s) como 0,00: veja as ocorrências acima")
+                 .arg(outcome.negativesZeroed));
         return ExitIncomplete;
     }
     return ExitDone;

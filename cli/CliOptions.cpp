@@ -103,7 +103,8 @@ QString exitCodesText()
                           "  1  recusado (dados, usuário, senha, permissão, banco) ou falhou\n"
                           "  2  uso incorreto: opção desconhecida, argumento a mais, opção que não se aplica,\n"
                           "     opção obrigatória faltando ou com valor fora dos aceitos\n"
-                          "  3  concluído, mas incompleto: um cálculo ficou sem recalcular ou linhas ficaram de fora com aviso\n");
+                          "  3  concluído, mas incompleto: um cálculo ficou sem recalcular ou linhas ficaram de fora com aviso\n"
+                          "     (calcular: também quando valores negativos da origem foram gravados como 0,00)\n");
 }
 
 namespace {

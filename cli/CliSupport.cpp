@@ -142,7 +142,7 @@ void replay(const RecordingPrompter &recorder, const QString &value)
 }
 
 // The login window's checks of user, password (expiry included) and company.
-bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password)
+bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password, bool registerVersion)
 {
     const QString user = QStringLiteral("--usuario ") + typedUser;
     {
@@ -155,6 +155,7 @@ bool checkLogin(const QString &typedUser, const QString &typedCompany, const QSt
     }
     ScopedRecordingPrompter recorder;
     LoginValidation validation;
+    validation.setRegistersVersion(registerVersion);
     const LoginValidation::Result r = validation.validate(typedUser, password, typedCompany);
     using Outcome = LoginValidation::Outcome;
     QString value;

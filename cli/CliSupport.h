@@ -12,7 +12,7 @@ enum ExitCode : int {
     ExitDone = 0,
     ExitFailed = 1,      // refused, or the work failed
     ExitUsage = 2,       // wrong command line
-    ExitIncomplete = 3,  // finished, but some results were not recalculated
+    ExitIncomplete = 3,  // finished, but some results were not recalculated (or negative shares were written as zero)
 };
 
 // Text in the terminal's encoding: the character set of the locale (LC_CTYPE), UTF-8 where it
@@ -46,7 +46,8 @@ void refuse(const QString &message, const QString &value);
 // Prints what the shared code said while recorded; the first refusal line gets the value.
 void replay(const RecordingPrompter &recorder, const QString &value);
 // The login window's checks of user, password (expiry included) and company; on success the
-// session context is filled as after a login.
-bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password);
+// session context is filled as after a login. Without registerVersion the module version is
+// left for the command to register once its own checks have passed.
+bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password, bool registerVersion = true);
 
 } // namespace gtr::cli

@@ -262,7 +262,8 @@ LoginValidation::Result LoginValidation::validate(const QString &typedName, cons
         return r;
     }
     // A failed version registration has been shown; the login goes on.
-    RegisterModuleVersion(productCode());
+    if (m_registersVersion)
+        RegisterModuleVersion(productCode());
     r.outcome = Outcome::Accepted;
     return r;
 }

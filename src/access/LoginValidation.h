@@ -94,6 +94,10 @@ public:
     // loads the screen parameters and registers the module version.
     Result validate(const QString &typedName, const QString &typedPassword, const QString &typedCompany);
 
+    // Off: an accepted login leaves the version registration to the caller (gtr-cli, which
+    // registers only a command that passed its own checks too).
+    void setRegistersVersion(bool on) { m_registersVersion = on; }
+
     int failedAttempts() const { return m_failed; }
     // Replaces the clock; the counter is kept.
     void setClock(std::function<QDateTime()> clock);
@@ -107,6 +111,7 @@ private:
     Wait m_wait;
     Record m_record;
     int m_failed = 0;
+    bool m_registersVersion = true;
 };
 
 } // namespace gtr

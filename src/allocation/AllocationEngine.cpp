@@ -87,8 +87,16 @@ public:
     {
     }
 
+    // Runs before every statement (the pass bounds its lock wait there).
+    void setBeforeStatement(std::function<DbError()> hook) { m_beforeStatement = std::move(hook); }
+
     Step run(const QString &sql, DbError *error)
     {
+        if (m_beforeStatement)
+            if (DbError e = m_beforeStatement()) {
+                *error = e;
+                return Step::Fatal;
+            }
         if (DbError e = m_session.executeInBatch(m_savepoint)) {
             *error = e;
             return Step::Fatal;
@@ -165,6 +173,7 @@ private:
     DbSession &m_session;
     const AllocationCallbacks &m_callbacks;
     const std::function<DbError()> &m_interruption;
+    std::function<DbError()> m_beforeStatement;
     static inline const QString kSavepoint = QStringLiteral("GTR_RATEIO");
     QString m_savepoint, m_rollback, m_release;
     bool m_multiRow = false;
@@ -268,8 +277,9 @@ class AllocationEngine::Pass {
 public:
     Pass(AllocationEngine &engine, const AllocationParameters &p, AllocationPass which)
         : m_engine(engine), m_p(p), m_which(which), m_dialect(Dialect::forServerType(p.serverType)), m_forms(p),
-          m_writer(engine.m_session, m_dialect, engine.m_callbacks, engine.m_interruption)
+          m_writer(engine.m_session, m_dialect, engine.m_callbacks, engine.m_interruption), m_lockDeadline(engine.m_lockWaitMs)
     {
+        m_writer.setBeforeStatement([this] { return boundLockWait(); });
     }
 
     // The pass's outcome, its warnings counted.
@@ -282,12 +292,26 @@ private:
     AllocationOutcome counted(AllocationOutcome outcome) const
     {
         outcome.warnings += m_writer.warnings();
+        if (outcome.completed)
+            outcome.negativesZeroed = m_negativeCount;
         return outcome;
     }
-    // Makes lock waits give up after the engine's limit and takes the side's lock: another
-    // calculation of the side holding it past the limit stops the run. False when the pass
-    // ends there (see m_outcome).
+    // shareAmount of a share the pass writes, a negative one counted for the pass's line.
+    Money written(const QString &dbText)
+    {
+        const Money negative = negativeShare(dbText);
+        if (negative.isNegative()) {
+            ++m_negativeCount;
+            m_negativeSum += negative;
+        }
+        return shareAmount(dbText);
+    }
+    // Takes the side's lock: another calculation of the side holding it past the pass's
+    // lock wait stops the run. False when the pass ends there (see m_outcome).
     bool takeSideLock();
+    // Makes the next statement give up waiting for a lock when the pass's wait is over: the
+    // wait given bounds the pass as a whole, not each statement on its own.
+    DbError boundLockWait();
     // The next source row, its columns in the expected order.
     bool nextRow(SourceRow &row);
     // The pass with its source box unchecked: the delete alone and the line saying so.
@@ -334,6 +358,10 @@ private:
     SourceRow m_raw;
     DbError m_error;
     AllocationOutcome m_outcome;
+    qint64 m_negativeCount = 0;
+    Money m_negativeSum;
+    QDeadlineTimer m_lockDeadline;
+    int m_lockWaitSent = -1;   // the lock wait last given to the session, in ms
 };
 
 void AllocationEngine::Pass::progress(qint64 value, qint64 maximum) const
@@ -383,7 +411,17 @@ AllocationOutcome AllocationEngine::Pass::endRefused(const DbError &cause)
 AllocationOutcome AllocationEngine::Pass::deleteOnly(const QString &deleteSql, const QString &line)
 {
     AllocationOutcome out;
-    if (DbError e = m_engine.m_session.execute(deleteSql)) {
+    // In a transaction of its own, where the lock wait can be bounded as in any pass.
+    m_transaction = std::make_unique<DbTransaction>(m_engine.m_session);
+    if (DbError e = m_transaction->begin())
+        return fatal(e);
+    if (DbError e = boundLockWait())
+        return fatal(e);
+    DbError e = m_engine.m_session.executeInBatch(deleteSql);
+    if (!e)
+        e = m_transaction->commit();
+    m_transaction.reset();
+    if (e) {
         if (!isRefusal(e))
             return fatal(e);
         out = endRefused(e);
@@ -392,18 +430,37 @@ AllocationOutcome AllocationEngine::Pass::deleteOnly(const QString &deleteSql, c
     return out;
 }
 
+DbError AllocationEngine::Pass::boundLockWait()
+{
+    // A little slack spares a statement before every batch; the bound stays within it.
+    constexpr qint64 kSlackMs = 250;
+    // The SQLite driver retries a busy statement on its own, each try waiting the whole
+    // setting, until its own timeout: there each try waits a slice, and the pass retries the
+    // write lock itself until its deadline (takeSideLock).
+    constexpr qint64 kSliceMs = 100;
+    const qint64 limit = m_dialect.writeLockByWriting() ? kSliceMs : qint64(m_engine.m_lockWaitMs);
+    const int left = int(qBound(qint64(1), m_lockDeadline.remainingTime(), limit));
+    if (m_lockWaitSent >= 0 && m_lockWaitSent <= left + kSlackMs)
+        return {};
+    const QString wait = m_dialect.lockWaitSql(left);
+    if (wait.isEmpty())
+        return {};
+    if (DbError e = m_engine.m_session.executeInBatch(wait))
+        return e;
+    m_lockWaitSent = left;
+    return {};
+}
+
 bool AllocationEngine::Pass::takeSideLock()
 {
     DbSession &session = m_engine.m_session;
-    const QString wait = m_dialect.lockWaitSql(m_engine.m_lockWaitMs);
-    if (!wait.isEmpty())
-        if (DbError e = session.executeInBatch(wait)) {
-            m_outcome = fatal(e);
-            return false;
-        }
+    if (DbError e = boundLockWait()) {
+        m_outcome = fatal(e);
+        return false;
+    }
     const QString tryLock = m_dialect.tryTransactionLockSql(sideLockKey(m_p.side));
     if (!tryLock.isEmpty()) {
-        const QDeadlineTimer deadline(m_engine.m_lockWaitMs);
+        const QDeadlineTimer &deadline = m_lockDeadline;
         for (;;) {
             RecordSet rs = session.query(tryLock);
             if (!rs.ok()) {
@@ -425,9 +482,20 @@ bool AllocationEngine::Pass::takeSideLock()
     if (m_dialect.writeLockByWriting()) {
         // The one writer's lock, taken now: a second calculation waits here (up to the limit)
         // for the first to commit, then calculates over its rows.
-        if (DbError e = session.executeInBatch(sideWriteLockSql(m_p))) {
-            m_outcome = isRefusal(e) ? endRefused(e) : fatal(e);
-            return false;
+        for (;;) {
+            if (DbError e = boundLockWait()) {
+                m_outcome = fatal(e);
+                return false;
+            }
+            const DbError e = session.executeInBatch(sideWriteLockSql(m_p));
+            if (!e)
+                break;
+            if (e.number != ErrRecordLocked || !isRefusal(e) || m_lockDeadline.hasExpired()) {
+                m_outcome = isRefusal(e) ? endRefused(e) : fatal(e);
+                return false;
+            }
+            if (m_engine.m_callbacks.pumpEvents)
+                m_engine.m_callbacks.pumpEvents();
         }
     }
     return true;
@@ -455,7 +523,10 @@ bool AllocationEngine::Pass::start(const QString &sourceSql, const QString &dele
     if (!takeSideLock())
         return false;
     m_source = std::make_unique<SourceStream>(m_engine.m_session, m_dialect);
-    if (DbError e = m_source->open(sourceSql)) {
+    DbError opened = boundLockWait();
+    if (!opened)
+        opened = m_source->open(sourceSql);
+    if (DbError e = opened) {
         m_outcome = isRefusal(e) ? endRefused(e) : fatal(e);
         return false;
     }
@@ -489,10 +560,14 @@ AllocationOutcome AllocationEngine::Pass::finish()
     if (m_source->error())
         return fatal(m_source->error());
     m_source->close();
+    if (DbError e = boundLockWait())
+        return fatal(e);
     if (DbError e = m_transaction->commit())
         return fatal(e);
     m_transaction.reset();
     m_source.reset();
+    if (m_negativeCount > 0)
+        occurrence(negativeSharesText(m_p.side, m_which == AllocationPass::Bank, m_negativeCount, m_negativeSum));
     progress(0, 0);
     return {};
 }
@@ -573,14 +648,14 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
             }
         }
         if (!share) {
-            m_instalmentGroup.push_back({row, shareAmount(row.at(c.valor())), shareAmount(row.at(c.desconto())),
-                                         shareAmount(row.at(c.acrescimo())), false, false, row.at(c.recebimento()), m_source->rowId()});
+            m_instalmentGroup.push_back({row, written(row.at(c.valor())), written(row.at(c.desconto())),
+                                         written(row.at(c.acrescimo())), false, false, row.at(c.recebimento()), m_source->rowId()});
         } else if (m_p.hasInitialDate() && sortableDay(row.at(c.recebimento())) != sortableDay(share->storedRecebimento)) {
             occurrence(earlierPaymentText(m_p, row, share->storedRecebimento));
         } else {
-            share->valor += shareAmount(row.at(c.valor()));
-            share->desconto += shareAmount(row.at(c.desconto()));
-            share->acrescimo += shareAmount(row.at(c.acrescimo()));
+            share->valor += written(row.at(c.valor()));
+            share->desconto += written(row.at(c.desconto()));
+            share->acrescimo += written(row.at(c.acrescimo()));
             share->added = share->stored;
         }
         if (++done % kProgressStep == 0)
@@ -684,9 +759,9 @@ AllocationOutcome AllocationEngine::Pass::bankPass()
                 break;
             }
         if (share)
-            share->valor += shareAmount(row.at(ValorLiq));
+            share->valor += written(row.at(ValorLiq));
         else
-            m_bankGroup.push_back({row, hora, shareAmount(row.at(ValorLiq)), m_source->rowId()});
+            m_bankGroup.push_back({row, hora, written(row.at(ValorLiq)), m_source->rowId()});
         if (++done % kProgressStep == 0)
             progress(done, total);
     }
@@ -750,14 +825,24 @@ void AllocationEngine::reportUnchangedPasses()
 
 AllocationOutcome AllocationEngine::sourcePass(const AllocationParameters &parameters)
 {
-    Pass pass(*this, parameters, AllocationPass::Source);
-    return pass.instalments();
+    const AllocationOutcome outcome = Pass(*this, parameters, AllocationPass::Source).instalments();
+    restoreLockWait(parameters);
+    return outcome;
 }
 
 AllocationOutcome AllocationEngine::bankPass(const AllocationParameters &parameters)
 {
-    Pass pass(*this, parameters, AllocationPass::Bank);
-    return pass.bank();
+    const AllocationOutcome outcome = Pass(*this, parameters, AllocationPass::Bank).bank();
+    restoreLockWait(parameters);
+    return outcome;
+}
+
+void AllocationEngine::restoreLockWait(const AllocationParameters &parameters)
+{
+    // What a pass left of its wait would otherwise bound the session's next statements.
+    const Dialect &dialect = Dialect::forServerType(parameters.serverType);
+    if (dialect.lockWaitOutlivesTransaction() && m_session.isOpen())
+        m_session.execute(dialect.lockWaitSql(m_lockWaitMs));
 }
 
 AllocationOutcome AllocationEngine::runSourcePass(const AllocationParameters &parameters)
@@ -785,9 +870,11 @@ AllocationOutcome AllocationEngine::run(const AllocationParameters &parameters)
     const AllocationOutcome bank = bankPass(parameters);
     const int unchanged = outcome.passesUnchanged + bank.passesUnchanged;
     const int warnings = outcome.warnings + bank.warnings;
+    const qint64 negatives = outcome.negativesZeroed + bank.negativesZeroed;
     outcome = bank;
     outcome.passesUnchanged = unchanged;
     outcome.warnings = warnings;
+    outcome.negativesZeroed = negatives;
     reportUnchangedPasses();
     if (!outcome.completed)
         return outcome;

@@ -24,7 +24,8 @@ namespace gtr {
 // pass whose delete or source is refused keeps its results, warns, and is named in an
 // occurrence line before the closing one. The values written are those the single-row
 // statements would splice (dates as day literals, amounts through SqlNumber, each share
-// rounded to two decimals and a negative one as 0.00 before it is added); on SQLite, where the
+// rounded to two decimals and a negative one as 0.00 before it is added, a pass that did so
+// saying how many and their sum in one occurrence line); on SQLite, where the
 // source rows are parked in a temporary table, a result row whose dates are plain is copied by
 // the server from its first share, and only its row number and amounts are sent.
 //
@@ -69,8 +70,9 @@ public:
 
     // Rows per INSERT statement (at most 1000).
     void setBatchRows(int rows);
-    // How long a pass waits for a lock (another calculation of the side, a locked row or
-    // database) before it gives up; 30 seconds unless set.
+    // How long a pass waits for locks (another calculation of the side, a locked row or
+    // database) before it gives up; 30 seconds unless set. The wait bounds the pass as a
+    // whole: each statement waits at most for what is left of it.
     void setLockWait(int milliseconds);
     // Called before every batch is written; an error it returns stops the pass as a lost
     // connection would, everything of the pass rolled back. Tests force failures with it.
@@ -82,6 +84,9 @@ private:
     AllocationOutcome bankPass(const AllocationParameters &parameters);
     // The lines of the passes left unchanged, as occurrences.
     void reportUnchangedPasses();
+    // Gives the session the engine's whole lock wait again where the setting outlives the
+    // pass: what a pass left of it would bound the session's later statements.
+    void restoreLockWait(const AllocationParameters &parameters);
 
     DbSession &m_session;
     AllocationCallbacks m_callbacks;

@@ -37,6 +37,9 @@ struct AllocationOutcome {
     // Stopped before its delete: another calculation of the side held its lock past the
     // time limit. Nothing was changed; the user may simply try again.
     bool otherCalculationRunning = false;
+    // Negative shares written as 0.00, each pass that wrote any saying so in one occurrence
+    // line: a reversal in the source is not silently dropped.
+    qint64 negativesZeroed = 0;
     bool incomplete() const { return passesUnchanged > 0 || warnings > 0; }
 };
 

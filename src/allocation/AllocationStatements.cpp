@@ -562,11 +562,18 @@ QString sideWriteLockSql(const AllocationParameters &p)
     return QStringLiteral("DELETE FROM ") + instalmentResultTable(p.side) + QStringLiteral(" WHERE 1 = 0");
 }
 
-QString passUnchangedText(AllocationSide side, bool bankPass, const DbError &cause)
+namespace {
+QString sourceName(AllocationSide side, bool bankPass)
 {
-    const QString source = bankPass ? QStringLiteral("Lançamentos Bancários")
+    return bankPass ? QStringLiteral("Lançamentos Bancários")
         : side == AllocationSide::Expense ? QStringLiteral("Compromissos Pagos")
                                           : QStringLiteral("Títulos Recebidos");
+}
+} // namespace
+
+QString passUnchangedText(AllocationSide side, bool bankPass, const DbError &cause)
+{
+    const QString source = sourceName(side, bankPass);
     QString why;
     switch (cause.number) {
     case ErrRecordLocked: why = QStringLiteral("registros bloqueados por outro usuário"); break;
@@ -574,6 +581,24 @@ QString passUnchangedText(AllocationSide side, bool bankPass, const DbError &cau
     default: why = QStringLiteral("o banco de dados recusou a gravação"); break;
     }
     return source + QStringLiteral(" não recalculados: ") + why;
+}
+
+QString negativeSharesText(AllocationSide side, bool bankPass, qint64 count, const Money &sum)
+{
+    const QString what = count == 1 ? QStringLiteral("valor negativo gravado") : QStringLiteral("valores negativos gravados");
+    return sourceName(side, bankPass) + QStringLiteral(": %1 %2 como 0,00 (soma %3)").arg(count).arg(what, displayAmount(sum));
+}
+
+QString noPermittedCompanyText()
+{
+    return QStringLiteral("Usuário não possui permissão para nenhuma empresa do intervalo informado.");
+}
+
+QString permittedCompaniesSql(const AllocationParameters &p)
+{
+    return QStringLiteral("SELECT COUNT(*) AS N FROM PERMISSAO WHERE PERMISSAO.MATRICULA = '") + user(p)
+        + QStringLiteral("' AND PERMISSAO.CODIGOEMP >= '") + SqlQuoted(p.initialCompany) + QStringLiteral("' AND PERMISSAO.CODIGOEMP <= '")
+        + SqlQuoted(p.finalCompany) + QStringLiteral("'");
 }
 
 QString otherCalculationText() { return QStringLiteral("Outro cálculo de rateio está em andamento. Tente novamente em instantes."); }
@@ -674,6 +699,26 @@ Money shareAmount(const QString &dbText)
     // Anything else (a sign, an exponent) as NumericOrZero reads it: the database prints its
     // numbers with a point, whatever the configured separator.
     return Money::parse(NumericOrZero(dbText, QLatin1Char('.'))).value_or(Money{});
+}
+
+Money negativeShare(const QString &dbText)
+{
+    // Only a text with a sign can hold a negative share; the others take the quick way.
+    const QString t = dbText.trimmed();
+    if (!t.startsWith(QLatin1Char('-')))
+        return {};
+    const Money share = Money::fromDbText(t).rounded(2);
+    return share.isNegative() ? share : Money{};
+}
+
+QString displayAmount(const Money &value)
+{
+    const QString plain = value.rounded(2).toString(2, QLatin1Char(','));
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    QString whole = plain.mid(negative ? 1 : 0, plain.size() - 3 - (negative ? 1 : 0));
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char('.'));
+    return (negative ? QStringLiteral("-") : QString()) + whole + plain.right(3);
 }
 
 QString amountLiteral(const AllocationParameters &p, const Money &amount)

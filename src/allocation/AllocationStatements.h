@@ -120,6 +120,13 @@ QString passUnchangedText(AllocationSide side, bool bankPass, const DbError &cau
 QString otherCalculationText();
 // A source row meeting a stored result of another payment date while an initial date is given.
 QString earlierPaymentText(const AllocationParameters &p, const SourceRow &row, const QString &storedRecebimento);
+// A pass that wrote `count` negative amounts, adding up to `sum`, as 0.00.
+QString negativeSharesText(AllocationSide side, bool bankPass, qint64 count, const Money &sum);
+// A company range without a company the user holds a permission for.
+QString noPermittedCompanyText();
+
+// The companies of the range the user holds a permission for: one row, their number in N.
+QString permittedCompaniesSql(const AllocationParameters &p);
 
 // Value forms of the spliced source values ----------------------------------------------------
 
@@ -135,6 +142,11 @@ QString sortableDay(const QString &dbText);
 QString displayDay(const QString &dbText);
 // A share as the database computed it, rounded to two decimals; a negative share counts 0.00.
 Money shareAmount(const QString &dbText);
+// What shareAmount took as 0.00 because it was negative: the share rounded to two decimals;
+// zero for any other share.
+Money negativeShare(const QString &dbText);
+// An amount as the user reads it: Brazilian separators, two decimals ("-1.234,56").
+QString displayAmount(const Money &value);
 // The amount as the run's dialect reads it (SqlNumber with the configured separator).
 QString amountLiteral(const AllocationParameters &p, const Money &amount);
 

@@ -105,6 +105,21 @@ InputCheck validateCalculationInput(const CalculationFields &fields, const QDate
     return out;
 }
 
+FieldCheck checkPermittedCompanies(DbSession &session, const AllocationParameters &parameters, DbError *error)
+{
+    *error = {};
+    RecordSet rs = session.query(permittedCompaniesSql(parameters));
+    if (!rs.ok()) {
+        *error = rs.error();
+        FieldCheck failed;
+        failed.ok = false;
+        return failed;
+    }
+    if (rs.eof() || rs.text(QStringLiteral("N")).toLongLong() <= 0)
+        return refused(noPermittedCompanyText(), CalculationField::EmpresaInicial);
+    return {};
+}
+
 AllocationParameters allocationParameters(AllocationSide side, const CalculationFields &validated, const QString &matricula,
                                           const QString &codigoEmp, const QString &serverType, QChar decimalSeparator)
 {

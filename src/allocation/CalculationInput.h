@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AllocationStatements.h"
+#include "DbSession.h"
 
 #include <QDate>
 #include <QString>
@@ -46,6 +47,11 @@ struct InputCheck {
 
 // ValidateCalculationInput: the checks run by "&Calcular", in their order.
 InputCheck validateCalculationInput(const CalculationFields &fields, const QDate &today);
+
+// After ValidateCalculationInput: the company range must hold a company the user holds a
+// permission for, or the run would delete and read nothing and still end "finalizado".
+// A database error is returned in *error (the check is then neither ok nor refused).
+FieldCheck checkPermittedCompanies(DbSession &session, const AllocationParameters &parameters, DbError *error);
 
 // The statements' values from validated fields and the session's user and configuration.
 AllocationParameters allocationParameters(AllocationSide side, const CalculationFields &validated, const QString &matricula,

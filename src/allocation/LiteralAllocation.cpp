@@ -24,6 +24,22 @@ DbError readAll(DbSession &session, const AllocationParameters &p, const QString
         rows->append(row);
     return source.error();
 }
+
+// The negative shares a pass writes as 0.00, said in one line at its end.
+struct NegativeShares {
+    qint64 count = 0;
+    Money sum;
+    void add(const SourceRow &row, std::initializer_list<int> columns)
+    {
+        for (int column : columns) {
+            const Money negative = negativeShare(row.value(column));
+            if (negative.isNegative()) {
+                ++count;
+                sum += negative;
+            }
+        }
+    }
+};
 } // namespace
 
 LiteralAllocation::LiteralAllocation(DbSession &session, AllocationCallbacks callbacks)
@@ -80,6 +96,7 @@ AllocationOutcome LiteralAllocation::runSourcePass(const AllocationParameters &p
         return outcome;
 
     const InstalmentColumns c(p.side);
+    NegativeShares negatives;
     qint64 done = 0;
     for (const SourceRow &row : rows) {
         RecordSet stored = m_session.query(instalmentLookupSql(p, row));
@@ -90,20 +107,26 @@ AllocationOutcome LiteralAllocation::runSourcePass(const AllocationParameters &p
             DbError written;
             if (stored.eof()) {
                 stored.close();
+                negatives.add(row, {c.valor(), c.desconto(), c.acrescimo()});
                 written = m_session.execute(instalmentInsertSql(p, row));
             } else {
                 const QString recebimento = stored.text(QStringLiteral("Recebimento"));
                 stored.close();
-                if (p.hasInitialDate() && sortableDay(row.value(c.recebimento())) != sortableDay(recebimento))
+                if (p.hasInitialDate() && sortableDay(row.value(c.recebimento())) != sortableDay(recebimento)) {
                     occurrence(earlierPaymentText(p, row, recebimento));
-                else
+                } else {
+                    negatives.add(row, {c.valor(), c.desconto(), c.acrescimo()});
                     written = m_session.execute(instalmentAddSql(p, row));
+                }
             }
             if (check(written, &outcome) == Step::Fatal)
                 return outcome;
         }
         progress(AllocationPass::Source, ++done, rows.size());
     }
+    if (negatives.count > 0)
+        occurrence(negativeSharesText(p.side, false, negatives.count, negatives.sum));
+    outcome.negativesZeroed = negatives.count;
     progress(AllocationPass::Source, 0, 0);
     return outcome;
 }
@@ -126,6 +149,7 @@ AllocationOutcome LiteralAllocation::runBankPass(const AllocationParameters &p)
     if (check(m_session.execute(deleteBankResultsSql(p)), &outcome) == Step::Fatal)
         return outcome;
 
+    NegativeShares negatives;
     qint64 done = 0;
     for (const SourceRow &row : rows) {
         RecordSet stored = m_session.query(bankLookupSql(p, row));
@@ -135,12 +159,16 @@ AllocationOutcome LiteralAllocation::runBankPass(const AllocationParameters &p)
         if (looked == Step::Done) {
             const bool found = !stored.eof();
             stored.close();
+            negatives.add(row, {BankColumn::ValorLiq});
             const DbError written = m_session.execute(found ? bankAddSql(p, row) : bankInsertSql(p, row));
             if (check(written, &outcome) == Step::Fatal)
                 return outcome;
         }
         progress(AllocationPass::Bank, ++done, rows.size());
     }
+    if (negatives.count > 0)
+        occurrence(negativeSharesText(p.side, true, negatives.count, negatives.sum));
+    outcome.negativesZeroed = negatives.count;
     progress(AllocationPass::Bank, 0, 0);
     return outcome;
 }
@@ -150,7 +178,9 @@ AllocationOutcome LiteralAllocation::run(const AllocationParameters &p)
     AllocationOutcome outcome = runSourcePass(p);
     if (!outcome.completed)
         return outcome;
+    const qint64 negatives = outcome.negativesZeroed;
     outcome = runBankPass(p);
+    outcome.negativesZeroed += negatives;
     if (!outcome.completed)
         return outcome;
     occurrence(finishedText());

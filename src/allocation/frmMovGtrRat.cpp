@@ -318,6 +318,23 @@ bool frmMovGtrRat::ValidateCalculationInput()
     return true;
 }
 
+// A range without a company the user may act on is refused before anything is deleted.
+bool frmMovGtrRat::checkCompanyRange()
+{
+    const SessionContext &s = session();
+    DbError error;
+    const FieldCheck check = checkPermittedCompanies(
+        db(), allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, s.serverType, s.decimalChar()), &error);
+    if (error) {
+        ShowErrorBox(error);
+        EndRun();
+        return false;
+    }
+    if (!check.ok)
+        return refuse(fieldFor(check.focus), check.message);
+    return true;
+}
+
 void frmMovGtrRat::AddOccurrence(const QString &line)
 {
     if (lstOcorrencias->count() >= occurrenceCapacity)
@@ -345,7 +362,9 @@ void frmMovGtrRat::calculate()
         return;
     QPointer<frmMovGtrRat> self(this);
     DisableExitButtons(this, kNoBrowse);
-    const bool valid = ValidateCalculationInput();
+    const bool valid = ValidateCalculationInput() && checkCompanyRange();
+    if (!self)
+        return;
     if (valid)
         runCalculation();
     if (!self)

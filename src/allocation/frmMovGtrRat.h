@@ -55,6 +55,7 @@ private:
     bool checkInitialField();
     bool checkBaseField();
     void bankClicked();
+    bool checkCompanyRange();
     void calculate();
     void runCalculation();
     void clearScreen();

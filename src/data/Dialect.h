@@ -97,6 +97,8 @@ public:
     // Makes the session's lock waits give up after ms milliseconds within the transaction
     // (SQLite: for the connection); empty where the dialect has no such setting.
     QString lockWaitSql(int ms) const;
+    // True where that setting stays with the connection after the transaction ends.
+    bool lockWaitOutlivesTransaction() const { return m_kind == Kind::Sqlite; }
     // True where one writer at a time holds the database's write lock, taken by a
     // transaction's first write.
     bool writeLockByWriting() const { return m_kind == Kind::Sqlite; }

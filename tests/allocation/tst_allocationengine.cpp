@@ -126,6 +126,8 @@ private Q_SLOTS:
     void lostConnectionKeepsPreviousResults();
     void commaSeparatorGivesSameRows_data() { addBackendRows(); }
     void commaSeparatorGivesSameRows();
+    void negativeSharesAreReported_data() { methodRows(); }
+    void negativeSharesAreReported();
 };
 
 void TestAllocationEngine::matchesLiteralOnRandomData_data()
@@ -873,6 +875,78 @@ void TestAllocationEngine::commaSeparatorGivesSameRows()
         QCOMPARE(comma.occurrences, point.occurrences);
         QCOMPARE(snapshot(tdb.session()), expected);
     }
+}
+
+// Negative shares are still written as 0.00, but each pass that wrote any says how many and
+// their sum in one line, so a reversal in the source is seen.
+void TestAllocationEngine::negativeSharesAreReported()
+{
+    QFETCH(QString, backend);
+    QFETCH(Method, method);
+    TestDatabase tdb(backend);
+    QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
+    AllocationFixture f(tdb.session());
+    QVERIFY(f.begin());
+    f.permission(QStringLiteral("01"), kUser);
+    f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), app("ADM"), QStringLiteral("10"), app("COM"), QStringLiteral("60"));
+    f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), app("ADM"), QStringLiteral("10"), app("PROD"), QStringLiteral("40"));
+    f.payableDocument(kPayable);
+    f.payableInstalment(kPayable, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("900"));
+    const QString paid = QStringLiteral("2026-06-10 00:00:00");
+    // A reversal spread 60/40 (two negative shares), one without rule, and an ordinary split.
+    f.payableSplit(kPayable, QStringLiteral("001"), app("ADM"), QStringLiteral("10"), paid, paid, paid, QStringLiteral("-1000"),
+                   QStringLiteral("0"), QStringLiteral("0"));
+    f.payableSplit(kPayable, QStringLiteral("001"), app("LOG"), QStringLiteral("11"), paid, paid, paid, QStringLiteral("-150.25"),
+                   QStringLiteral("0"), QStringLiteral("0"));
+    f.payableSplit(kPayable, QStringLiteral("001"), app("FIN"), QStringLiteral("12"), paid, paid, paid, QStringLiteral("2050.25"),
+                   QStringLiteral("0"), QStringLiteral("0"));
+    const QString agency = padCode(QStringLiteral("1"), 6);
+    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("ATIVA"), 15), QStringLiteral("0"), QStringLiteral("0"));
+    AllocationFixture::Movement m;
+    m.company = QStringLiteral("01");
+    m.bank = QStringLiteral("001");
+    m.agency = agency;
+    m.account = padCode(QStringLiteral("ATIVA"), 15);
+    m.document = padCode(QStringLiteral("ESTORNO"), 10);
+    m.number = padCode(QStringLiteral("1"), 10);
+    m.data = paid;
+    m.hora = QStringLiteral("2026-06-10 10:00:00");
+    m.application = app("LOG");
+    m.category = QStringLiteral("11");
+    m.valor = QStringLiteral("-30");
+    m.unit = padCode(QStringLiteral("0001"), 8);
+    m.partyType = QStringLiteral(" ");
+    m.party = padCode(QString(), 14);
+    m.matrCad = kUser;
+    m.dataCad = paid;
+    m.matrAlt = padCode(QString(), 15);
+    m.matrComp = kUser;
+    f.movement(m);
+    QVERIFY(f.commit());
+
+    RunRecord record;
+    const AllocationOutcome outcome = runWith(method, tdb.session(), parameters(tdb, AllocationSide::Expense), record);
+    QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
+    QCOMPARE(record.occurrences,
+             (QStringList{QStringLiteral("Compromissos Pagos: 3 valores negativos gravados como 0,00 (soma -1.150,25)."),
+                          QStringLiteral("Lançamentos Bancários: 1 valor negativo gravado como 0,00 (soma -30,00)."),
+                          QStringLiteral("Rateio finalizado para parâmetros informados.")}));
+    QCOMPARE(outcome.negativesZeroed, 4);
+    QVERIFY(!outcome.incomplete());
+    // Written as the suite writes them: zero.
+    QCOMPARE(amountsByApplication(tdb, QStringLiteral("APLICACAORATP")),
+             (QMap<QString, QString>{{QStringLiteral("COM"), QStringLiteral("0.00/0.00/0.00")},
+                                     {QStringLiteral("FIN"), QStringLiteral("2050.25/0.00/0.00")},
+                                     {QStringLiteral("LOG"), QStringLiteral("0.00/0.00/0.00")},
+                                     {QStringLiteral("PROD"), QStringLiteral("0.00/0.00/0.00")}}));
+    QCOMPARE(Money::fromDbText(tdb.scalar(QStringLiteral("SELECT VALOR FROM BANCORATP"))).toString(2), QStringLiteral("0.00"));
+
+    // A run without negative shares says nothing of them.
+    QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAOP SET VALOR = 5")));
+    QVERIFY(tdb.exec(QStringLiteral("UPDATE MOVIMENTOBANCO SET VALOR = 5")));
+    RunRecord again;
+    QCOMPARE(runWith(method, tdb.session(), parameters(tdb, AllocationSide::Expense), again).negativesZeroed, 0);
+    QCOMPARE(again.occurrences, QStringList{QStringLiteral("Rateio finalizado para parâmetros informados.")});
 }
 
 GTR_TEST_MAIN(TestAllocationEngine)

@@ -5,6 +5,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <thread>
 
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void databaseRefusalStopsTheRun();
     void twoCalculationsOfOneSide_data() { addBackendRows(); }
     void twoCalculationsOfOneSide();
+    void lockWaitBoundsThePass_data() { addBackendRows(); }
+    void lockWaitBoundsThePass();
 };
 
 // Another connection holds a write transaction over the result rows: each pass warns as the
@@ -187,6 +190,64 @@ void TestAllocationRefusals::twoCalculationsOfOneSide()
                  QStringLiteral("Rateio finalizado para parâmetros informados."));
     }
     QCOMPARE(snapshot(session), single);
+}
+
+// The lock wait bounds a pass as a whole. Another connection holds what the payables pass
+// must write: on SQLite the database's write lock; on PostgreSQL four result rows of its own,
+// not yet committed, that the pass must insert too, each in a statement of its own. Each
+// statement waiting the whole wait on its own made the pass last four waits there.
+void TestAllocationRefusals::lockWaitBoundsThePass()
+{
+    QFETCH(QString, backend);
+    DbSession session(QStringLiteral("calculation"));
+    TestDatabase tdb(backend, &session);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QMap<QString, QStringList> before;
+    QVERIFY(calculatedFixture(tdb, 29, &before));
+    const bool sqlite = backend == QLatin1String("sqlite");
+    const int held = sqlite ? 0 : 4;
+    if (!sqlite)
+        QVERIFY(tdb.exec(QStringList{
+            QStringLiteral("CREATE TABLE GTR_TESTE_GUARDA AS SELECT * FROM APLICACAORATP WHERE CodigoEmp IN ('01', '02') ORDER BY "
+                           "CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, "
+                           "CodigoAplicacao, CodigoCategoria LIMIT 4"),
+            QStringLiteral("DELETE FROM APLICACAORATP WHERE CodigoEmp IN ('01', '02')")}));
+
+    DbSession holder(QStringLiteral("holder"));
+    QVERIFY(!holder.open(tdb.connectString()));
+    QVERIFY(!holder.beginBatch());
+    QVERIFY(!holder.executeInBatch(sqlite ? QStringLiteral("UPDATE APLICACAORATP SET VALOR = VALOR")
+                                          : QStringLiteral("INSERT INTO APLICACAORATP SELECT * FROM GTR_TESTE_GUARDA")));
+
+    constexpr int wait = 1500;
+    RunRecord record;
+    AllocationEngine engine(session, record.callbacks());
+    engine.setLockWait(wait);
+    engine.setBatchRows(1);
+    QElapsedTimer clock;
+    clock.start();
+    const AllocationOutcome outcome = engine.runSourcePass(parameters(tdb.serverType()));
+    const qint64 elapsed = clock.elapsed();
+    holder.rollbackBatch();
+
+    QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
+    // The margin covers the SQLite driver's own retries of a busy statement (its Timeout).
+    QVERIFY2(elapsed < wait + 2500, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    const QString locked = QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário");
+    if (sqlite) {
+        // Reported as before: the pass keeps its results and says so.
+        QCOMPARE(record.warnings, QStringList{locked});
+        QCOMPARE(outcome.passesUnchanged, 1);
+        QCOMPARE(record.occurrences,
+                 QStringList{QStringLiteral("Compromissos Pagos não recalculados: registros bloqueados por outro usuário.")});
+        QCOMPARE(snapshot(session), before);
+    } else {
+        // Each row held by the other connection is refused with the warning and left out.
+        QCOMPARE(record.warnings, QStringList(held, locked));
+        QCOMPARE(outcome.warnings, held);
+        QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")),
+                 QString::number(before.value(QStringLiteral("APLICACAORATP")).size() - held));
+    }
 }
 
 GTR_TEST_MAIN(TestAllocationRefusals)

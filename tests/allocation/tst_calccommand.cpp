@@ -128,6 +128,10 @@ private Q_SLOTS:
     void runListsOccurrences();
     void killedRunKeepsPreviousResults_data();
     void killedRunKeepsPreviousResults();
+    void refusedRunLeavesNoTrace_data();
+    void refusedRunLeavesNoTrace();
+    void negativeSharesEndIncomplete_data();
+    void negativeSharesEndIncomplete();
 };
 
 void TestCalcCommand::helpDocumentsTheCommand()
@@ -528,6 +532,93 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
 
     QVERIFY(!session.open(tdb.connectString()));
     QCOMPARE(snapshot(session), before);
+}
+
+void TestCalcCommand::refusedRunLeavesNoTrace_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+    const QStringList user = {QStringLiteral("--usuario"), QStringLiteral("TESTE")};
+    const QStringList base = {QStringLiteral("--data-base"), QStringLiteral("15/06/2026")};
+    for (const QString &b : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("range without a company of the user"))))
+            << b
+            << user + base
+                   + QStringList{QStringLiteral("--empresa-inicial"), QStringLiteral("02"), QStringLiteral("--empresa-final"), QStringLiteral("ZZ")}
+            << kPassword << 1
+            << "gtr-cli: Usuário não possui permissão para nenhuma empresa do intervalo informado. (--empresa-inicial 02, "
+               "--empresa-final ZZ)";
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("invalid base date"))))
+            << b << user + QStringList{QStringLiteral("--data-base"), QStringLiteral("32/01/2026")} << kPassword << 1
+            << "gtr-cli: Data Base inválida. Verifique e corrija (--data-base 32/01/2026)";
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("function not granted"))))
+            << b << QStringList{QStringLiteral("--usuario"), QStringLiteral("LIMITADO")} + base << QStringLiteral("LIMIT26") << 1
+            << "gtr-cli: Função não autorizada para o usuário: 10.2.1- Calcula Rateio de Despesas (--usuario LIMITADO, --empresa 01)";
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("done")))) << b << user + base << kPassword << 0
+                                                                             << "Rateio finalizado para parâmetros informados.";
+    }
+}
+
+// A calculation refused before it runs ends with exit 1 and its reason, and leaves nothing
+// behind: no result and no module version in DocNumero. One that runs registers the version.
+void TestCalcCommand::refusedRunLeavesNoTrace()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, password);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    DbSession session(QStringLiteral("fixture"));
+    TestDatabase tdb(backend, &session);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(smallData(tdb));
+    const QString config = writeConfig(dir, tdb);
+    QVERIFY(!config.isEmpty());
+    const CliRun run = runCli(QStringList{QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--empresa"),
+                                          QStringLiteral("01"), QStringLiteral("--sem-bancos")}
+                                  + arguments,
+                              password);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((run.out + run.err).split(QLatin1Char('\n')).contains(line), qPrintable(run.out + run.err));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")), exitCode == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")), exitCode == 0 ? QStringLiteral("2") : QStringLiteral("0"));
+}
+
+void TestCalcCommand::negativeSharesEndIncomplete_data()
+{
+    addBackendColumn();
+    for (const QString &b : availableBackends())
+        QTest::newRow(qPrintable(b)) << b;
+}
+
+// A reversal in the source is written as 0,00 as the screens write it, said in an occurrence
+// line, and the run ends with exit 3 so that a scheduled run sees it.
+void TestCalcCommand::negativeSharesEndIncomplete()
+{
+    QFETCH(QString, backend);
+    QTemporaryDir dir;
+    DbSession session(QStringLiteral("fixture"));
+    TestDatabase tdb(backend, &session);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(smallData(tdb));
+    QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAOP SET VALOR = -100.03")));
+    const QString config = writeConfig(dir, tdb);
+    const CliRun run = runCli({QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
+                               QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-base"),
+                               QStringLiteral("15/06/2026"), QStringLiteral("--sem-bancos")});
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("Compromissos Pagos: 2 valores negativos gravados como 0,00 (soma -100,03)."),
+                          QStringLiteral("Não existem registros em Lançamentos Bancários para parâmetros informados."),
+                          QStringLiteral("Rateio finalizado para parâmetros informados.")}));
+    QVERIFY2(run.err.contains(QStringLiteral("gtr-cli: cálculo concluído com 2 valor(es) negativo(s) gravado(s) como 0,00: veja as "
+                                             "ocorrências acima")),
+             qPrintable(run.err));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP WHERE Valor = 0")), QStringLiteral("2"));
 }
 
 GTR_TEST_MAIN(TestCalcCommand)

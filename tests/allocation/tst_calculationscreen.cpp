@@ -171,6 +171,9 @@ private Q_SLOTS:
     void runMatchesEngine_data();
     void runMatchesEngine();
     void databaseErrorEndsTheRun();
+    void rangeWithoutCompanyIsRefused();
+    void negativeSharesAreListed_data() { addBackendRows(); }
+    void negativeSharesAreListed();
     void openedFromTheMenu_data();
     void openedFromTheMenu();
     void cutTextCheckSeesTheOldTaxBox_data();
@@ -776,6 +779,61 @@ void TestCalculationScreen::databaseErrorEndsTheRun()
     QCOMPARE(endRuns(), 1);
     QVERIFY(!screen->isRunning());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A company range where the user may act on no company is refused like any other field,
+// instead of a run that deletes and reads nothing and says "finalizado".
+void TestCalculationScreen::rangeWithoutCompanyIsRefused()
+{
+    AllocationFixture f(db());
+    QVERIFY(f.begin());
+    f.permission(QStringLiteral("01"), kUser);
+    QVERIFY(f.commit());
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(AllocationSide::Revenue);
+    QVERIFY(screen);
+    confirmBaseDate(screen);
+    typeInto(edit(screen, "txtEmpresaInicial"), QStringLiteral("02"));
+    QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
+    QCOMPARE(recorder->texts(), QStringList{"Usuário não possui permissão para nenhuma empresa do intervalo informado."});
+    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Warning);
+    QCOMPARE(focusName(screen), QStringLiteral("txtEmpresaInicial"));
+    QCOMPARE(child<QListWidget>(screen, "lstOcorrências")->count(), 0);
+    QVERIFY(button(screen, "cmdFim")->isEnabled());
+    QCOMPARE(endRuns(), 0);
+}
+
+// The line of the negative shares written as 0,00 reaches the occurrence list.
+void TestCalculationScreen::negativeSharesAreListed()
+{
+    QFETCH(QString, backend);
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(backend);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    setUpSession();
+    AllocationFixture f(db());
+    QVERIFY(f.begin());
+    f.permission(QStringLiteral("01"), kUser);
+    const AllocationFixture::Document d{QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("F"),
+                                        padCode(QStringLiteral("X"), 14), padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "),
+                                        padCode(QStringLiteral("1"), 10)};
+    f.payableDocument(d);
+    f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("10"));
+    const QString paid = QStringLiteral("2026-11-10 00:00:00");
+    f.payableSplit(d, QStringLiteral("001"), padCode(QStringLiteral("ADM"), 15), QStringLiteral("10"), paid, paid, paid,
+                   QStringLiteral("-1234.5"), QStringLiteral("0"), QStringLiteral("0"));
+    QVERIFY(f.commit());
+    ScopedRecordingPrompter recorder;
+    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    QVERIFY(screen);
+    confirmBaseDate(screen);
+    QTest::mouseClick(box(screen, "chkBanco"), Qt::LeftButton);
+    QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
+    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(listLines(child<QListWidget>(screen, "lstOcorrências")),
+             (QStringList{"Compromissos Pagos: 1 valor negativo gravado como 0,00 (soma -1.234,50).",
+                          "Não existem registros em Lançamentos Bancários para parâmetros informados.",
+                          "Rateio finalizado para parâmetros informados."}));
 }
 
 void TestCalculationScreen::openedFromTheMenu_data()
