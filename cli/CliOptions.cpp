@@ -11,7 +11,7 @@ const QList<OptionSpec> &optionSpecs()
          InitDb | Calcular | Consultar},
         {"database", "arquivo", "Banco SQLite a criar quando o arquivo de configuração não existe.", InitDb},
         {"connect", "texto", "String de conexão ODBC quando o arquivo de configuração não existe.", InitDb},
-        {"server-type", "tipo", "Tipo do servidor com --connect (SQLITE, POSTGRESQL).", InitDb},
+        {"server-type", "tipo", "Tipo do servidor com --connect: SQLITE, POSTGRESQL ou um dos da suíte (SQLSERVER, SYBASESRV, SYBASEANY, ORACLE, SQLBASE).", InitDb},
         {"so-configuracao", nullptr,
          "Só grava o arquivo de configuração novo (com --connect ou --database), sem abrir o banco; --connect KORA dá "
          "o arquivo só de configuração que abre o editor de configuração na janela de entrada.",
