@@ -143,7 +143,7 @@ public:
 private:
     static void write(const QString &text)
     {
-        std::fputs(text.toLocal8Bit().constData(), stderr);
+        std::fputs(terminalBytes(text).constData(), stderr);
         std::fflush(stderr);
     }
 

@@ -96,7 +96,7 @@ bool readPassword(const QString &user, QString *password)
     }
     if (!isatty(STDIN_FILENO))
         return false;
-    std::fprintf(stderr, "Senha do usuário %s: ", user.trimmed().toLocal8Bit().constData());
+    std::fputs(terminalBytes(QStringLiteral("Senha do usuário %1: ").arg(user.trimmed())).constData(), stderr);
     std::fflush(stderr);
     if (tcgetattr(STDIN_FILENO, &g_saved) == 0) {
         termios quiet = g_saved;

@@ -307,7 +307,7 @@ int main(int argc, char **argv)
     const QString name = positional.value(0);
     const Command command = name == QLatin1String("init-db") ? InitDb : name == QLatin1String("calcular") ? Calcular : NoCommand;
     if (parser.isSet(help)) {
-        std::fputs((command == NoCommand ? generalHelp(parser) : commandHelp(command)).toLocal8Bit().constData(), stdout);
+        std::fputs(terminalBytes(command == NoCommand ? generalHelp(parser) : commandHelp(command)).constData(), stdout);
         return ExitDone;
     }
     if (parser.isSet(version)) {
