@@ -3,6 +3,7 @@
 #include "SessionContext.h"
 
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -12,8 +13,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -33,12 +36,14 @@ std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator)
     return (2 * numerator + denominator) / (2 * denominator);
 }
 
-enum class Kind { Plain, Combo, KeepsFont };
+enum class Kind { Plain, Combo, Indicator, KeepsFont };
 
 Kind kindOf(const QWidget *w)
 {
     if (qobject_cast<const QComboBox *>(w))
         return Kind::Combo;
+    if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w))
+        return Kind::Indicator;
     if (w->metaObject() == &QFrame::staticMetaObject) // lines and shapes
         return Kind::KeepsFont;
     if (auto *label = qobject_cast<const QLabel *>(w); label && !label->pixmap().isNull())
@@ -149,7 +154,11 @@ bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize)
         if (d.placedByLayout)
             continue;
         const QRect &g = d.geometry;
-        const int height = d.kind == Kind::Combo ? d.control->sizeHint().height() : scaled(g.height(), f.y);
+        // A combo box is as tall as its font asks; check and option boxes never shrink below
+        // their indicator, which does not scale with the type.
+        int height = d.kind == Kind::Combo ? d.control->sizeHint().height() : scaled(g.height(), f.y);
+        if (d.kind == Kind::Indicator)
+            height = std::max(height, d.control->sizeHint().height());
         d.control->setGeometry(scaled(g.x(), f.x), scaled(g.y(), f.y), scaled(g.width(), f.x), height);
     }
     return true;

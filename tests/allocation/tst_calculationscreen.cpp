@@ -176,6 +176,8 @@ private Q_SLOTS:
     void negativeSharesAreListed();
     void openedFromTheMenu_data();
     void openedFromTheMenu();
+    void keepsItsTextsOnOtherScreens_data();
+    void keepsItsTextsOnOtherScreens();
     void cutTextCheckSeesTheOldTaxBox_data();
     void cutTextCheckSeesTheOldTaxBox();
     void captureOnVirtualDisplay();
@@ -896,6 +898,43 @@ void TestCalculationScreen::openedFromTheMenu()
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
     qunsetenv("GTR_HOME");
+}
+
+// Re-laid out for screens other than the designed one, the type never outgrows the room its
+// controls get: 1366x768 is wider but shorter than the design, and cut every label.
+void TestCalculationScreen::keepsItsTextsOnOtherScreens_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QSize>("screenSize");
+    for (const char *entry : {"mnuMovGtrRatD", "mnuMovGtrRatR"})
+        for (const QSize &size : {QSize(1366, 768), QSize(1024, 768), QSize(1280, 900), QSize(1280, 1024)})
+            QTest::addRow("%s %dx%d", entry, size.width(), size.height()) << QString::fromLatin1(entry) << size;
+}
+
+void TestCalculationScreen::keepsItsTextsOnOtherScreens()
+{
+    QFETCH(QString, entry);
+    QFETCH(QSize, screenSize);
+    session().resAjustada = QStringLiteral("S");
+    SetLayoutScreenSize(screenSize);
+    registerAllocationScreens();
+    {
+        mdiMain window;
+        window.setGeometry(QRect(QPoint(0, 0), screenSize));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.menuEntry(entry)->trigger();
+        auto *screen = qobject_cast<frmMovGtrRat *>(window.openedScreen(entry));
+        QVERIFY(screen);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(screen->isVisible());
+        const QStringList cut = cutTexts(screen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+    SetLayoutScreenSize(referenceScreenSize());
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
 }
 
 // The tax box as it was first drawn (fixed rectangles sized for narrower fonts): the check names

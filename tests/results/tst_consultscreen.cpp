@@ -103,6 +103,7 @@ class TestConsultScreen : public QObject {
     Q_OBJECT
 private slots:
     void init() { resetSession(); }
+    void openedFromTheMenuKeepsItsTexts_data();
     void openedFromTheMenuKeepsItsTexts();
     void refusals_data();
     void refusals();
@@ -460,19 +461,29 @@ void TestConsultScreen::exportWindow()
 // screenshots and the PDF of the delivery.
 // Opened from the menu into a child window of the main window, on a screen larger than the
 // designed one, the screen keeps the room its texts need.
+void TestConsultScreen::openedFromTheMenuKeepsItsTexts_data()
+{
+    QTest::addColumn<QSize>("screenSize");
+    QTest::newRow("1280x900") << QSize(1280, 900);
+    // Wider but shorter than the designed screen: the type must not outgrow the room.
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
 void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
 {
+    QFETCH(QSize, screenSize);
     TestDatabase tdb;
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     session().matricula = padCode(QStringLiteral("DEMO"), 15);
     session().codigoEmp = QStringLiteral("01");
     session().resAjustada = QStringLiteral("S");
-    SetLayoutScreenSize(QSize(1280, 900));
+    SetLayoutScreenSize(screenSize);
     registerResultsScreens();
     ScopedRecordingPrompter prompter;
     {
         mdiMain window;
-        window.resize(1280, 880);
+        window.resize(screenSize - QSize(0, 20));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *w = qobject_cast<frmConGtrAno *>(window.openScreen(QStringLiteral("mnuConGtrAno")));
