@@ -3,6 +3,7 @@
 #include "AccessRegistration.h"
 #include "AllocationEngine.h"
 #include "CalculationInput.h"
+#include "CliOptions.h"
 #include "CliSupport.h"
 #include "LoginValidation.h"
 #include "Conversions.h"
@@ -26,7 +27,6 @@ using namespace gtr::cli;
 
 namespace {
 
-QString option(const QCommandLineParser &args, const char *name) { return args.value(QString::fromLatin1(name)); }
 
 
 // The calculation entry of the menu, as the main window applies function authorization:

@@ -27,6 +27,8 @@ QString parseErrorText(const QCommandLineParser &parser, const QString &command 
 
 // The options given that do not belong to the command, as "--name".
 QStringList foreignOptions(const QCommandLineParser &parser, Command command);
+// The value given to --name.
+inline QString option(const QCommandLineParser &args, const char *name) { return args.value(QString::fromLatin1(name)); }
 
 QString generalHelp(const QCommandLineParser &parser);
 QString commandHelp(Command command);

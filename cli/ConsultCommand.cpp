@@ -26,7 +26,6 @@ using namespace gtr::cli;
 
 namespace {
 
-QString option(const QCommandLineParser &args, const char *name) { return args.value(QString::fromLatin1(name)); }
 
 // The value of a choice option among its words, or -1.
 int choice(const QCommandLineParser &args, const char *name, const QStringList &words, int fallback)

@@ -293,17 +293,13 @@ private:
     {
         outcome.warnings += m_writer.warnings();
         if (outcome.completed)
-            outcome.negativesZeroed = m_negativeCount;
+            outcome.negativesZeroed = m_negatives.count;
         return outcome;
     }
     // shareAmount of a share the pass writes, a negative one counted for the pass's line.
     Money written(const QString &dbText)
     {
-        const Money negative = negativeShare(dbText);
-        if (negative.isNegative()) {
-            ++m_negativeCount;
-            m_negativeSum += negative;
-        }
+        m_negatives.add(dbText);
         return shareAmount(dbText);
     }
     // Takes the side's lock: another calculation of the side holding it past the pass's
@@ -358,8 +354,7 @@ private:
     SourceRow m_raw;
     DbError m_error;
     AllocationOutcome m_outcome;
-    qint64 m_negativeCount = 0;
-    Money m_negativeSum;
+    NegativeShareTally m_negatives;
     QDeadlineTimer m_lockDeadline;
     int m_lockWaitSent = -1;   // the lock wait last given to the session, in ms
 };
@@ -566,8 +561,8 @@ AllocationOutcome AllocationEngine::Pass::finish()
         return fatal(e);
     m_transaction.reset();
     m_source.reset();
-    if (m_negativeCount > 0)
-        occurrence(negativeSharesText(m_p.side, m_which == AllocationPass::Bank, m_negativeCount, m_negativeSum));
+    if (m_negatives.count > 0)
+        occurrence(negativeSharesText(m_p.side, m_which == AllocationPass::Bank, m_negatives.count, m_negatives.sum));
     progress(0, 0);
     return {};
 }

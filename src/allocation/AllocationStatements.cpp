@@ -1,5 +1,6 @@
 #include "AllocationStatements.h"
 
+#include "Conversions.h"
 #include "SqlText.h"
 
 #include <algorithm>
@@ -586,7 +587,7 @@ QString passUnchangedText(AllocationSide side, bool bankPass, const DbError &cau
 QString negativeSharesText(AllocationSide side, bool bankPass, qint64 count, const Money &sum)
 {
     const QString what = count == 1 ? QStringLiteral("valor negativo gravado") : QStringLiteral("valores negativos gravados");
-    return sourceName(side, bankPass) + QStringLiteral(": %1 %2 como 0,00 (soma %3)").arg(count).arg(what, displayAmount(sum));
+    return sourceName(side, bankPass) + QStringLiteral(": %1 %2 como 0,00 (soma %3)").arg(count).arg(what, FormatRegional(sum));
 }
 
 QString noPermittedCompanyText()
@@ -701,6 +702,15 @@ Money shareAmount(const QString &dbText)
     return Money::parse(NumericOrZero(dbText, QLatin1Char('.'))).value_or(Money{});
 }
 
+void NegativeShareTally::add(const QString &dbText)
+{
+    const Money negative = negativeShare(dbText);
+    if (negative.isNegative()) {
+        ++count;
+        sum += negative;
+    }
+}
+
 Money negativeShare(const QString &dbText)
 {
     // Only a text with a sign can hold a negative share; the others take the quick way.
@@ -709,16 +719,6 @@ Money negativeShare(const QString &dbText)
         return {};
     const Money share = Money::fromDbText(t).rounded(2);
     return share.isNegative() ? share : Money{};
-}
-
-QString displayAmount(const Money &value)
-{
-    const QString plain = value.rounded(2).toString(2, QLatin1Char(','));
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    QString whole = plain.mid(negative ? 1 : 0, plain.size() - 3 - (negative ? 1 : 0));
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char('.'));
-    return (negative ? QStringLiteral("-") : QString()) + whole + plain.right(3);
 }
 
 QString amountLiteral(const AllocationParameters &p, const Money &amount)

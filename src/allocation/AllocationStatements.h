@@ -122,6 +122,13 @@ QString otherCalculationText();
 QString earlierPaymentText(const AllocationParameters &p, const SourceRow &row, const QString &storedRecebimento);
 // A pass that wrote `count` negative amounts, adding up to `sum`, as 0.00.
 QString negativeSharesText(AllocationSide side, bool bankPass, qint64 count, const Money &sum);
+// The negative shares a pass writes as 0.00, counted for its one line.
+struct NegativeShareTally {
+    qint64 count = 0;
+    Money sum;
+    // Counts the share when it is negative.
+    void add(const QString &dbText);
+};
 // A company range without a company the user holds a permission for.
 QString noPermittedCompanyText();
 
@@ -145,8 +152,6 @@ Money shareAmount(const QString &dbText);
 // What shareAmount took as 0.00 because it was negative: the share rounded to two decimals;
 // zero for any other share.
 Money negativeShare(const QString &dbText);
-// An amount as the user reads it: Brazilian separators, two decimals ("-1.234,56").
-QString displayAmount(const Money &value);
 // The amount as the run's dialect reads it (SqlNumber with the configured separator).
 QString amountLiteral(const AllocationParameters &p, const Money &amount);
 

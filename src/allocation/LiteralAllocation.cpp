@@ -25,21 +25,11 @@ DbError readAll(DbSession &session, const AllocationParameters &p, const QString
     return source.error();
 }
 
-// The negative shares a pass writes as 0.00, said in one line at its end.
-struct NegativeShares {
-    qint64 count = 0;
-    Money sum;
-    void add(const SourceRow &row, std::initializer_list<int> columns)
-    {
-        for (int column : columns) {
-            const Money negative = negativeShare(row.value(column));
-            if (negative.isNegative()) {
-                ++count;
-                sum += negative;
-            }
-        }
-    }
-};
+void tally(NegativeShareTally &negatives, const SourceRow &row, std::initializer_list<int> columns)
+{
+    for (int column : columns)
+        negatives.add(row.value(column));
+}
 } // namespace
 
 LiteralAllocation::LiteralAllocation(DbSession &session, AllocationCallbacks callbacks)
@@ -96,7 +86,7 @@ AllocationOutcome LiteralAllocation::runSourcePass(const AllocationParameters &p
         return outcome;
 
     const InstalmentColumns c(p.side);
-    NegativeShares negatives;
+    NegativeShareTally negatives;
     qint64 done = 0;
     for (const SourceRow &row : rows) {
         RecordSet stored = m_session.query(instalmentLookupSql(p, row));
@@ -107,7 +97,7 @@ AllocationOutcome LiteralAllocation::runSourcePass(const AllocationParameters &p
             DbError written;
             if (stored.eof()) {
                 stored.close();
-                negatives.add(row, {c.valor(), c.desconto(), c.acrescimo()});
+                tally(negatives, row, {c.valor(), c.desconto(), c.acrescimo()});
                 written = m_session.execute(instalmentInsertSql(p, row));
             } else {
                 const QString recebimento = stored.text(QStringLiteral("Recebimento"));
@@ -115,7 +105,7 @@ AllocationOutcome LiteralAllocation::runSourcePass(const AllocationParameters &p
                 if (p.hasInitialDate() && sortableDay(row.value(c.recebimento())) != sortableDay(recebimento)) {
                     occurrence(earlierPaymentText(p, row, recebimento));
                 } else {
-                    negatives.add(row, {c.valor(), c.desconto(), c.acrescimo()});
+                    tally(negatives, row, {c.valor(), c.desconto(), c.acrescimo()});
                     written = m_session.execute(instalmentAddSql(p, row));
                 }
             }
@@ -149,7 +139,7 @@ AllocationOutcome LiteralAllocation::runBankPass(const AllocationParameters &p)
     if (check(m_session.execute(deleteBankResultsSql(p)), &outcome) == Step::Fatal)
         return outcome;
 
-    NegativeShares negatives;
+    NegativeShareTally negatives;
     qint64 done = 0;
     for (const SourceRow &row : rows) {
         RecordSet stored = m_session.query(bankLookupSql(p, row));
@@ -159,7 +149,7 @@ AllocationOutcome LiteralAllocation::runBankPass(const AllocationParameters &p)
         if (looked == Step::Done) {
             const bool found = !stored.eof();
             stored.close();
-            negatives.add(row, {BankColumn::ValorLiq});
+            tally(negatives, row, {BankColumn::ValorLiq});
             const DbError written = m_session.execute(found ? bankAddSql(p, row) : bankInsertSql(p, row));
             if (check(written, &outcome) == Step::Fatal)
                 return outcome;

@@ -3,6 +3,7 @@
 #include "BlockReader.h"
 #include "DbSession.h"
 #include "ResultGrid.h"
+#include "Conversions.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -30,14 +31,7 @@ QString dateDigits(const QString &stored)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
-QString wholeNumber(const Money &m)
-{
-    const Money r = m.rounded(0);
-    QString digits = r.toString(0).remove(QLatin1Char('-'));
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char('.'));
-    return r.isNegative() ? QLatin1Char('-') + digits : digits;
-}
+QString wholeNumber(const Money &m) { return FormatRegional(m, 0); }
 
 QString quoted(const QStringList &cells, int column) { return SqlQuoted(cells.value(column)); }
 

@@ -1,6 +1,6 @@
 #include "ResultGrid.h"
 
-#include <QLocale>
+#include "Conversions.h"
 
 namespace gtr {
 
@@ -12,18 +12,7 @@ ExportCell heading(const QString &text, int alignment) { return {text, alignment
 
 } // namespace
 
-QString formatAmount(const Money &value)
-{
-    const Money r = value.rounded(2);
-    const std::int64_t units = r.units() < 0 ? -r.units() : r.units();
-    const std::int64_t whole = units / Money::Scale;
-    const int cents = int((units % Money::Scale) / 100);
-    QString digits = QString::number(whole);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char('.'));
-    return (r.isNegative() ? QStringLiteral("-") : QString()) + digits + QLatin1Char(',')
-        + QString::number(cents).rightJustified(2, QLatin1Char('0'));
-}
+QString formatAmount(const Money &value) { return FormatRegional(value); }
 
 QString formatSortCopy(const Money &value) { return value.rounded(2).toString(2, QLatin1Char(',')); }
 

@@ -1,8 +1,8 @@
 #include "RuleStatements.h"
 
+#include "Conversions.h"
 #include "SqlText.h"
 
-#include <QLocale>
 #include <QThread>
 
 namespace gtr {
@@ -177,17 +177,7 @@ QString changeLog(const QString &company, const QString &origin, const QString &
 
 } // namespace RuleStatements
 
-QString formatLogPercent(const Money &value)
-{
-    static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    const QString plain = value.rounded(2).toString(2);
-    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    QString whole = plain.mid(negative ? 1 : 0, dot - (negative ? 1 : 0));
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, brazil.groupSeparator());
-    return (negative ? QStringLiteral("-") : QString()) + whole + brazil.decimalPoint() + plain.mid(dot + 1);
-}
+QString formatLogPercent(const Money &value) { return FormatRegional(value); }
 
 QString formatPercent(const Money &value) { return value.rounded(2).toString(2, QLatin1Char(',')); }
 
