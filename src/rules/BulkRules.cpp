@@ -1,7 +1,6 @@
 #include "BulkRules.h"
 
 #include "Conversions.h"
-#include "PercentInput.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "SqlText.h"
@@ -229,14 +228,6 @@ bool reportBulkOutcome(const BulkOutcome &outcome)
         return true;
     }
     return false;
-}
-
-std::optional<Money> readTypedPercent(const QString &text)
-{
-    const TypedPercent p = readPercent(text);
-    if (!p.ok())
-        return std::nullopt;
-    return p.value;
 }
 
 bool hasRows(DbSession &session, const QString &sql, DbError *error)

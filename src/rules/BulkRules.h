@@ -71,10 +71,6 @@ QString lockedRunMessage();
 // error box followed by the end of the run. Answers whether anything was shown.
 bool reportBulkOutcome(const BulkOutcome &outcome);
 
-// A typed percentage as readPercent() reads it; nothing when the text is not a number or has
-// more than two decimals.
-std::optional<Money> readTypedPercent(const QString &text);
-
 // Whether a probe statement returns a row; a read error other than no-current-row in error.
 bool hasRows(DbSession &session, const QString &sql, DbError *error = nullptr);
 

@@ -24,7 +24,7 @@ QString percentText(const QString &typed, const Money &fallback)
     return percentOnScreen(p.ok() ? p.value : fallback);
 }
 
-Money percentValue(const QString &text) { return readTypedPercent(text).value_or(Money()); }
+Money percentValue(const QString &text) { return readPercent(text).value; }
 
 QString select(bool expense, const RuleConsultFilters &f, const QString &matricula, const QString &serverType)
 {

@@ -223,9 +223,8 @@ bool Screen::claimsKey(QWidget *receiver, const QKeyEvent *event) const
         return m_closesOnEscape;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        for (const QPointer<QAbstractButton> &button : m_clickOnEnter)
-            if (button && button.data() == receiver)
-                return true;
+        if (buttonClickedOnEnter(receiver))
+            return true;
         QWidget *registered = registeredFor(receiver);
         return registered && m_controls.value(registered).isField;
     }
@@ -255,12 +254,10 @@ bool Screen::handleKey(QWidget *receiver, QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        for (const QPointer<QAbstractButton> &button : std::as_const(m_clickOnEnter)) {
-            if (button && button.data() == receiver) {
-                if (button->isEnabled())
-                    button->click();
-                return true;
-            }
+        if (QAbstractButton *button = buttonClickedOnEnter(receiver)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
         }
         if (!registered || !m_controls.value(registered).isField)
             return false;
@@ -427,6 +424,14 @@ bool Screen::onFixedFrameEdge(const QMouseEvent *event) const
     const int border = contents.left();
     const bool onTitle = at.y() >= border && at.y() < contents.top() && at.x() >= border && at.x() < m_subWindow->width() - border;
     return !onTitle || event->type() == QEvent::MouseButtonDblClick;
+}
+
+QAbstractButton *Screen::buttonClickedOnEnter(QWidget *receiver) const
+{
+    for (const QPointer<QAbstractButton> &button : m_clickOnEnter)
+        if (button && button.data() == receiver)
+            return button.data();
+    return nullptr;
 }
 
 void Screen::clickOnEnter(const QList<QAbstractButton *> &buttons)

@@ -148,6 +148,8 @@ private:
     void followSubWindow();
     void applyFixedFrame();
     bool onFixedFrameEdge(const QMouseEvent *event) const;
+    // The button registered with clickOnEnter that receives the key, if any.
+    QAbstractButton *buttonClickedOnEnter(QWidget *receiver) const;
     void activate();
     void placeStatusLine();
 
