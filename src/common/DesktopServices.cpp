@@ -16,7 +16,20 @@ std::unique_ptr<DesktopServices> &slot()
 }
 } // namespace
 
-DesktopServices &DesktopServices::current() { return *slot(); }
+static DesktopServices *&lentSlot()
+{
+    static DesktopServices *lent = nullptr;
+    return lent;
+}
+
+DesktopServices &DesktopServices::current() { return lentSlot() ? *lentSlot() : *slot(); }
+
+DesktopServices *DesktopServices::lend(DesktopServices *services)
+{
+    DesktopServices *previous = lentSlot();
+    lentSlot() = services;
+    return previous;
+}
 
 void DesktopServices::install(std::unique_ptr<DesktopServices> services)
 {

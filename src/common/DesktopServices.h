@@ -42,7 +42,10 @@ public:
     // window calls the login window's passwordChangeClosed() as it closes.
     virtual bool changePassword(QWidget *login, const QString &currentPassword);
 
+    // The services of the current session: the ones lent by it, or the ones installed.
     static DesktopServices &current();
+    // A session's own services answer current() until lent back (the previous ones returned).
+    static DesktopServices *lend(DesktopServices *services);
     // Takes ownership; nullptr restores the console services.
     static void install(std::unique_ptr<DesktopServices> services);
 };

@@ -12,7 +12,20 @@ std::unique_ptr<Prompter> &slot()
 }
 } // namespace
 
-Prompter &Prompter::current() { return *slot(); }
+static Prompter *&lentSlot()
+{
+    static Prompter *lent = nullptr;
+    return lent;
+}
+
+Prompter &Prompter::current() { return lentSlot() ? *lentSlot() : *slot(); }
+
+Prompter *Prompter::lend(Prompter *prompter)
+{
+    Prompter *previous = lentSlot();
+    lentSlot() = prompter;
+    return previous;
+}
 
 void Prompter::install(std::unique_ptr<Prompter> prompter)
 {

@@ -62,7 +62,10 @@ public:
     virtual QString chooseFolder(const QString &caption, const QString &startFolder);
     virtual PrintChoice choosePrinter(const PrintRequest &request);
 
+    // The prompter of the current session: the one lent by it, or the one installed.
     static Prompter &current();
+    // A session's own prompter answers current() until lent back (the previous one returned).
+    static Prompter *lend(Prompter *prompter);
     // Takes ownership; passing nullptr restores the console prompter.
     static void install(std::unique_ptr<Prompter> prompter);
 };

@@ -9,10 +9,25 @@ QString versionText()
 
 QString productName() { return QString::fromUtf8(GTR_PRODUCT_NAME); }
 
+namespace {
+SessionContext *&lentContext()
+{
+    static SessionContext *lent = nullptr;
+    return lent;
+}
+} // namespace
+
 SessionContext &session()
 {
     static SessionContext context;
-    return context;
+    return lentContext() ? *lentContext() : context;
+}
+
+SessionContext *lendSessionContext(SessionContext *context)
+{
+    SessionContext *previous = lentContext();
+    lentContext() = context;
+    return previous;
 }
 
 HandOff &handOff()

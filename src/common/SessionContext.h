@@ -49,16 +49,26 @@ struct SessionContext {
     QChar decimalChar() const { return decimalSeparator.isEmpty() ? QLatin1Char(',') : decimalSeparator.at(0); }
 };
 
-// Values a screen hands to the window it opens next.
+// The screen the user is working in: the data layer's error box names it and the about window
+// shows it.
+struct ActiveForm {
+    QString name;
+    QString caption;
+};
+
+// Values a screen hands to the window it opens next; the process default session's active form.
 struct HandOff {
     QString lookupSql;
     QString lookupCaption;
-    QString activeFormName;
-    QString activeFormCaption;
+    ActiveForm activeForm;
 };
 
+// Adapters over the current session (data/Session.h) for the suite's helper functions; code
+// that has a Session asks it instead.
 SessionContext &session();
 HandOff &handOff();
+// A session's own context answers session() until lent back (the previous one returned).
+SessionContext *lendSessionContext(SessionContext *context);
 // Back to an empty context; tests start each case from here.
 void resetSession();
 

@@ -1,6 +1,7 @@
 #include "DbError.h"
 
 #include "Prompter.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QStringList>
@@ -146,7 +147,7 @@ QString errorBoxText(const DbError &error, const QString &extra, const QString &
 
 QString ShowErrorBox(const DbError &error, const QString &extra)
 {
-    const QString text = errorBoxText(error, extra, handOff().activeFormName);
+    const QString text = errorBoxText(error, extra, Session::current().activeForm().name);
     Prompter::current().message(text, Prompter::Icon::Critical);
     return text;
 }

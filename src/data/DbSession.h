@@ -124,7 +124,8 @@ private:
 QString sqliteDatabaseFile(const QString &connectString);
 
 // The process-wide session's shortcuts.
-inline DbSession &db() { return DbSession::instance(); }
+// The current session's connection (data/Session.h), for the suite's helper functions.
+DbSession &db();
 QDateTime ServerNow();
 
 // Scope guard for a batch: rolls back unless committed.

@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "Relayout.h"
 #include "ScreenConventions.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QApplication>
@@ -74,6 +75,24 @@ void frmGridAll::open(QWidget *caller, const QStringList &headers)
     window.exec();
 }
 
+std::optional<QString> frmGridAll::choose(Session &session, QWidget *parent, const LookupRequest &request)
+{
+    frmGridAll window(session, request, parent);
+    if (window.exec() != QDialog::Accepted || window.chosenCode().isEmpty())
+        return std::nullopt;
+    return window.chosenCode();
+}
+
+frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *parent) : frmGridAll(parent)
+{
+    m_session = &session;
+    m_sql = request.sql;
+    m_target = nullptr;
+    setWindowTitle(request.caption);
+    if (!request.headers.isEmpty())
+        setHeaders(request.headers);
+}
+
 frmGridAll::frmGridAll(QWidget *caller)
     : QDialog(caller ? caller->window() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -85,6 +104,7 @@ frmGridAll::frmGridAll(QWidget *caller)
     m_target = focused ? focused : QApplication::focusWidget();
 
     setWindowTitle(handOff().lookupCaption);
+    m_sql = handOff().lookupSql;
     setFixedSize(PixelsFromTwips(7035), PixelsFromTwips(4710));
 
     m_grid = NewConsultGrid(this, 2);
@@ -159,7 +179,7 @@ void frmGridAll::loadGrid()
     m_grid->setSortingEnabled(false);
     m_grid->setRowCount(0);
 
-    RecordSet rs = db().query(handOff().lookupSql);
+    RecordSet rs = (m_session ? m_session->db() : db()).query(m_sql);
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         ShowErrorBox(rs.error());
         return;

@@ -4,11 +4,23 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
 namespace gtr {
+
+class Session;
+
+// What a look-up lists: its caption, the statement (columns Codigo and Nome, or the first two,
+// in the order to show) and, when given, the headings of the two columns.
+struct LookupRequest {
+    QString caption;
+    QString sql;
+    QStringList headers;
+};
 
 // The generic look-up: lists the codes and names returned by handOff().lookupSql under the
 // caption handOff().lookupCaption, and hands the chosen code back to the field that asked.
@@ -23,6 +35,12 @@ namespace gtr {
 class frmGridAll : public QDialog {
     Q_OBJECT
 public:
+    // Opens the look-up modally over parent and returns the chosen code, or nothing when it was
+    // closed without a choice. The caller puts the code where it belongs (Screen::acceptLookup).
+    static std::optional<QString> choose(Session &session, QWidget *parent, const LookupRequest &request);
+    // The window choose() shows, for tests that drive it shown non-modally.
+    frmGridAll(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
+
     // Opens the look-up modally over caller and returns when it closes. headers replaces the
     // grid's default column titles when given.
     static void open(QWidget *caller, const QStringList &headers = {});
@@ -59,6 +77,8 @@ private:
     bool m_loadPending = true;
     bool m_relaidOut = false;
     bool m_sortDescendingNext = false;
+    Session *m_session = nullptr;
+    QString m_sql;
 };
 
 } // namespace gtr

@@ -4,22 +4,28 @@
 #include "HelpService.h"
 #include "Prompter.h"
 #include "Relayout.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMetaProperty>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
 namespace gtr {
 
-Screen::Screen(const QString &name, QWidget *parent) : QWidget(parent)
+Screen::Screen(const QString &name, QWidget *parent) : Screen(Session::current(), name, parent) {}
+
+Screen::Screen(Session &session, const QString &name, QWidget *parent) : QWidget(parent), m_session(session)
 {
     setObjectName(name);
     m_status = new QLabel(this);
@@ -449,8 +455,7 @@ void Screen::changeEvent(QEvent *event)
 
 void Screen::activate()
 {
-    handOff().activeFormName = objectName();
-    handOff().activeFormCaption = windowTitle();
+    m_session.activeForm() = ActiveForm{objectName(), windowTitle()};
     SetActiveScreen(this);
     const bool first = !m_activatedOnce;
     m_activatedOnce = true;
@@ -474,6 +479,27 @@ void Screen::placeStatusLine()
         return;
     const int height = m_status->fontMetrics().height() + 2 * m_status->frameWidth() + 4;
     m_status->setGeometry(0, qMax(0, this->height() - height), width(), height);
+}
+
+void Screen::acceptLookup(QWidget *field, const std::optional<QString> &code)
+{
+    if (!code || !field)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+        edit->setText(*code);
+    } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
+        if (combo->isEditable())
+            combo->setEditText(*code);
+        else
+            combo->setCurrentIndex(combo->findText(*code));
+    } else {
+        const QMetaObject *meta = field->metaObject();
+        const int index = meta->indexOfProperty("text");
+        if (index >= 0 && meta->property(index).isWritable())
+            field->setProperty("text", *code);
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    validateField(field);
 }
 
 } // namespace gtr

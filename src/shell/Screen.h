@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QKeyEvent;
@@ -16,6 +17,8 @@ class QLabel;
 class QMdiSubWindow;
 
 namespace gtr {
+
+class Session;
 
 // The base of every screen of the module: a widget shown as a child window of the main window
 // that applies the common field, key and caption rules, so a screen states only its fields
@@ -58,7 +61,9 @@ public:
     // Accepts the field's value (true) or refuses it (false, normally via refuse()).
     using Validator = std::function<bool()>;
 
-    // name is the screen's Name (objectName), e.g. "frmMovGtrRatD".
+    // name is the screen's Name (objectName), e.g. "frmMovGtrRatD"; the screen works in session.
+    Screen(Session &session, const QString &name, QWidget *parent = nullptr);
+    // On the current session; for screens not yet handed theirs.
     explicit Screen(const QString &name, QWidget *parent = nullptr);
     ~Screen() override;
 
@@ -85,6 +90,10 @@ public:
     // Any other control that shows a hint while it has the focus (buttons, grids, options).
     void addControl(QWidget *control, const QString &hint, bool clearHintOnLeave = true);
     void setHint(QWidget *control, const QString &hint);
+
+    // A look-up's answer for a field: the code goes into it (text box or combo) and its
+    // validation runs as Enter does. Nothing happens without an answer.
+    void acceptLookup(QWidget *field, const std::optional<QString> &code);
 
     // Runs a field's validation as Enter does. With moveFocus false (the silent mode used when a
     // screen re-checks its fields before saving) an accepted value leaves the focus where it is.
@@ -117,6 +126,9 @@ protected:
     virtual void fieldLeft(QWidget *control) { Q_UNUSED(control); }
     // After each activation's common work; first is true once.
     virtual void activated(bool first) { Q_UNUSED(first); }
+
+    // The session the screen was handed.
+    Session &m_session;
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

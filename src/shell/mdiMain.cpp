@@ -12,6 +12,7 @@
 #include "ProgramFolder.h"
 #include "ReferenceLookups.h"
 #include "Screen.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QAction>
@@ -99,6 +100,11 @@ void mdiMain::registerScreen(const QString &menuName, ScreenFactory factory)
     screenFactories().insert(menuName, std::move(factory));
 }
 
+void mdiMain::registerScreen(const QString &menuName, ParentOnlyFactory factory)
+{
+    registerScreen(menuName, [factory = std::move(factory)](Session &, QWidget *parent) { return factory(parent); });
+}
+
 void mdiMain::registerAction(const QString &menuName, MenuAction action) { menuActions().insert(menuName, std::move(action)); }
 
 QStringList mdiMain::registeredScreens()
@@ -153,7 +159,9 @@ QString mdiMain::activeCaption()
     return productName() + QStringLiteral(" - Versão ") + versionNumbers() + QStringLiteral(" - ") + session().empresaNome;
 }
 
-mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent)
+mdiMain::mdiMain(QWidget *parent) : mdiMain(Session::current(), parent) {}
+
+mdiMain::mdiMain(Session &session, QWidget *parent) : QMainWindow(parent), m_session(session)
 {
     WaitCursor busy(Qt::BusyCursor);
     setObjectName(QStringLiteral("mdiMain"));
@@ -247,7 +255,7 @@ QWidget *mdiMain::openScreen(const QString &menuName)
         return open;
     }
     const ScreenFactory factory = screenFactories().value(menuName);
-    QWidget *screen = factory ? factory(this) : nullptr;
+    QWidget *screen = factory ? factory(m_session, this) : nullptr;
     if (!screen) {
         setMarked(entry, false);
         return nullptr;

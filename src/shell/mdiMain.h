@@ -14,16 +14,19 @@ class QMenu;
 
 namespace gtr {
 
+class Session;
+
 // The module's multiple-document main window: the menu tree, one child window per screen, the
 // activation work (connection registration, caption, function authorizations, notifications)
 // and the end of the run. Programs, help and notifications go through the desktop services.
 //
 // Screens plug into their menu entry with one line, before or after the window exists:
 //
-//   mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"),
-//                           [](QWidget *parent) -> Screen * { return new frmMovGtrRatD(parent); });
+//   mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), [](Session &session, QWidget *parent) -> QWidget * {
+//       return new ExpenseCalculationScreen(session, parent);
+//   });
 //
-// The factory gets the main window as parent and returns the screen (a Screen or any widget);
+// The factory gets the main window's session and the window as parent and returns the screen (a Screen or any widget);
 // the main window puts it into a child window of its work area, ticks the entry while it is
 // open and brings the open one forward instead of opening a second. A Screen without a help
 // topic gets the topic of its entry's help context (F1 opens "F21" in 10.2.1). Entries without
@@ -32,13 +35,19 @@ namespace gtr {
 class mdiMain : public QMainWindow {
     Q_OBJECT
 public:
-    using ScreenFactory = std::function<QWidget *(QWidget *parent)>;
+    using ScreenFactory = std::function<QWidget *(Session &session, QWidget *parent)>;
+    using ParentOnlyFactory = std::function<QWidget *(QWidget *parent)>;
     using MenuAction = std::function<void(mdiMain *window)>;
 
+    explicit mdiMain(Session &session, QWidget *parent = nullptr);
+    // On the current session.
     explicit mdiMain(QWidget *parent = nullptr);
+    Session &workSession() const { return m_session; }
     ~mdiMain() override;
 
     static void registerScreen(const QString &menuName, ScreenFactory factory);
+    // A screen that takes the current session (until every screen is handed its own).
+    static void registerScreen(const QString &menuName, ParentOnlyFactory factory);
     static void registerAction(const QString &menuName, MenuAction action);
     // The menu entries that open a screen or run an action, as registered so far.
     static QStringList registeredScreens();
@@ -85,6 +94,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Session &m_session;
     void buildMenus();
     void entryChosen(const QString &name);
     void startCalculator();

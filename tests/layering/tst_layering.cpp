@@ -35,9 +35,25 @@ int levelOf(const QString &folder)
     return kFeatures.contains(folder) ? int(kLayers.size()) : -1;
 }
 
-bool isWidgetFile(const QString &folder, const QString &fileName)
+bool isWidgetFile(const QString &folder, const QString &fileName, bool inUi = false)
 {
-    return kWidgetFolders.contains(folder) || kWidgetFile.match(fileName).hasMatch();
+    return inUi || kWidgetFolders.contains(folder) || kWidgetFile.match(fileName).hasMatch();
+}
+
+// Where a file of the tree belongs: its layer folder (the first folder under the root) and
+// whether it sits in that folder's ui/.
+struct Place {
+    QString folder;
+    bool inUi = false;
+};
+
+Place placeOf(const QString &relativePath)
+{
+    const QStringList parts = relativePath.split(QLatin1Char('/'));
+    Place p;
+    p.folder = parts.size() > 1 ? parts.first() : QString();
+    p.inUi = parts.size() > 2 && parts.at(1) == QLatin1String("ui");
+    return p;
 }
 
 QString qtModuleOf(const QString &header, const QString &qtHeaders)
@@ -51,12 +67,14 @@ QString qtModuleOf(const QString &header, const QString &qtHeaders)
 // Every include line of srcRoot that breaks a rule, as "file:line: reason".
 QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
 {
-    // Header basename -> folder; the project includes headers by basename.
-    QHash<QString, QString> owner;
+    // Header basename -> its place, for includes that name no folder; an include that names its
+    // folder ("results/MonthlyQuery.h", "results/ui/MonthlyResultsScreen.h") says where it is.
+    const QDir root(srcRoot);
+    QHash<QString, Place> owner;
     QDirIterator headers(srcRoot, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (headers.hasNext()) {
         const QFileInfo fi(headers.next());
-        owner.insert(fi.fileName(), fi.dir().dirName());
+        owner.insert(fi.fileName(), placeOf(root.relativeFilePath(fi.filePath())));
     }
     static const QRegularExpression quoted(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""));
     static const QRegularExpression angled(QStringLiteral("^\\s*#\\s*include\\s+<(Q\\w+)>"));
@@ -65,14 +83,16 @@ QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QFileInfo fi(files.next());
-        const QString folder = fi.dir().dirName();
+        const QString relative = root.relativeFilePath(fi.filePath());
+        const Place place = placeOf(relative);
+        const QString folder = place.folder;
         const int level = levelOf(folder);
-        const QString where = folder + QLatin1Char('/') + fi.fileName();
+        const QString where = relative;
         if (level < 0) {
             out << where + QStringLiteral(":0: folder without a layer");
             continue;
         }
-        const bool widgetFile = isWidgetFile(folder, fi.fileName());
+        const bool widgetFile = isWidgetFile(folder, fi.fileName(), place.inUi);
         QFile f(fi.filePath());
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
             out << where + QStringLiteral(":0: unreadable");
@@ -84,10 +104,12 @@ QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
             ++lineNo;
             const QString at = where + QLatin1Char(':') + QString::number(lineNo) + QStringLiteral(": ");
             if (const auto m = quoted.match(line); m.hasMatch()) {
-                const QString header = QFileInfo(m.captured(1)).fileName();
-                const QString target = owner.value(header);
+                const QString named = m.captured(1);
+                const QString header = QFileInfo(named).fileName();
+                const Place targetPlace = named.contains(QLatin1Char('/')) ? placeOf(named) : owner.value(header);
+                const QString target = targetPlace.folder;
                 if (target.isEmpty() || target == folder) {
-                    if (!widgetFile && target == folder && isWidgetFile(target, header))
+                    if (!widgetFile && target == folder && isWidgetFile(target, header, targetPlace.inUi))
                         out << at + QStringLiteral("logic includes the window header ") + header;
                     continue;
                 }
@@ -98,7 +120,7 @@ QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
                 else if (targetLevel == level)
                     out << at + QStringLiteral("includes ") + target + QLatin1Char('/') + header
                                + QStringLiteral(" of a sibling feature");
-                else if (!widgetFile && isWidgetFile(target, header))
+                else if (!widgetFile && isWidgetFile(target, header, targetPlace.inUi))
                     out << at + QStringLiteral("logic includes the window header ") + target + QLatin1Char('/') + header;
             } else if (const auto a = angled.match(line); a.hasMatch() && !widgetFile) {
                 const QString module = qtModuleOf(a.captured(1), qtHeaders);
@@ -153,6 +175,13 @@ void TestLayering::violationsAreFound_data()
     QTest::newRow("window may include widgets") << "services/frmReport.cpp"
                                                 << QByteArray("#include <QWidget>\n#include \"Low.h\"\n") << "";
     QTest::newRow("higher includes lower") << "shell/Screen.cpp" << QByteArray("#include \"Low.h\"\n") << "";
+    QTest::newRow("logic includes its ui") << "results/Query.cpp" << QByteArray("#include \"results/ui/Chart.h\"\n")
+                                           << "results/Query.cpp:1: logic includes the window header Chart.h";
+    QTest::newRow("ui includes its logic") << "results/ui/Chart.cpp"
+                                           << QByteArray("#include <QWidget>\n#include \"results/Query.h\"\n") << "";
+    QTest::newRow("named folder of a sibling") << "rules/ui/RuleScreen.cpp"
+                                               << QByteArray("#include \"allocation/Engine.h\"\n")
+                                               << "rules/ui/RuleScreen.cpp:1: includes allocation/Engine.h of a sibling feature";
 }
 
 void TestLayering::violationsAreFound()
@@ -165,6 +194,8 @@ void TestLayering::violationsAreFound()
     writeFile(root.filePath(QStringLiteral("shell/Screen.h")), "#pragma once\n");
     writeFile(root.filePath(QStringLiteral("allocation/Engine.h")), "#pragma once\n");
     writeFile(root.filePath(QStringLiteral("allocation/frmCalc.h")), "#pragma once\n");
+    writeFile(root.filePath(QStringLiteral("results/ui/Chart.h")), "#pragma once\n");
+    writeFile(root.filePath(QStringLiteral("results/Query.h")), "#pragma once\n");
     writeFile(root.filePath(file), text);
     const QStringList found = layeringViolations(root.path(), QLibraryInfo::path(QLibraryInfo::HeadersPath));
     QCOMPARE(found.join(QLatin1Char('\n')), expected);
