@@ -53,7 +53,7 @@ class Session;
 //   and f3Pressed() with the focused field and are consumed, Esc closes the screen when
 //   setClosesOnEscape(true) (look-up and viewer windows).
 // - Activation (as the active child of the main window, or as a window of its own): the
-//   hand-off values activeFormName and activeFormCaption are set, the screen becomes the
+//   session's active form (name and caption) is set, the screen becomes the
 //   ActiveScreen(), and it is re-laid out for the screen resolution until that is done.
 class Screen : public QWidget {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "Relayout.h"
 #include "ScreenConventions.h"
 #include "ScreenParameters.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "DbSession.h"
 #include "mdiMain.h"
@@ -63,10 +64,10 @@ frmSobre::frmSobre(QWidget *parent) : QWidget(parent)
     }
     txtDescricao = plainText(this, "txtDescrição");
     txtDescricao->setGeometry(16, 94, 448, 22);
-    txtDescricao->setText(handOff().activeFormCaption);
+    txtDescricao->setText(Session::current().activeForm().caption);
     txtPrograma = plainText(this, "txtPrograma");
     txtPrograma->setGeometry(16, 118, 448, 22);
-    txtPrograma->setText(handOff().activeFormName);
+    txtPrograma->setText(Session::current().activeForm().name);
     for (QLineEdit *text : {txtDescricao, txtPrograma}) {
         QPalette p = text->palette();
         p.setColor(QPalette::Base, background.color(QPalette::Window));

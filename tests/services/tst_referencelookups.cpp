@@ -2,6 +2,7 @@
 #include "DesktopServices.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -402,7 +403,7 @@ void TestReferenceLookups::databaseErrorGivesAbsentValue()
     QVERIFY(fillReferences(tdb));
     QVERIFY(tdb.exec(QStringLiteral("DROP TABLE ") + table));
     session().moedaPadrao = QStringLiteral("R$   ");
-    handOff().activeFormName = QStringLiteral("frmTabGtrRatD");
+    Session::current().activeForm().name = QStringLiteral("frmTabGtrRatD");
     ScopedRecordingPrompter recorder;
 
     QCOMPARE(callLookup(operation, args), expected);

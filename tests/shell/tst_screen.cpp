@@ -4,6 +4,7 @@
 #include "Relayout.h"
 #include "Screen.h"
 #include "ScreenConventions.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -541,8 +542,8 @@ void TestScreen::activationPublishesScreen()
     TinyScreen s(QStringLiteral("frmMovGtrRatD"));
     s.setWindowTitle(QStringLiteral("Calculo de Rateio de Despesas - ANA (ALFA) - 05/03/2024 09:07:02"));
     QVERIFY(showActive(s));
-    QCOMPARE(handOff().activeFormName, QStringLiteral("frmMovGtrRatD"));
-    QCOMPARE(handOff().activeFormCaption, s.windowTitle());
+    QCOMPARE(Session::current().activeForm().name, QStringLiteral("frmMovGtrRatD"));
+    QCOMPARE(Session::current().activeForm().caption, s.windowTitle());
     QCOMPARE(ActiveScreen(), &s);
     QCOMPARE(s.activations, QList<bool>{true});
 }
@@ -634,14 +635,14 @@ void TestScreen::activationInsideMainWindowArea()
     subSecond->show();
 
     area.setActiveSubWindow(subFirst);
-    QCOMPARE(handOff().activeFormName, QStringLiteral("frmTabGtrRatD"));
-    QCOMPARE(handOff().activeFormCaption, QStringLiteral("Primeira"));
+    QCOMPARE(Session::current().activeForm().name, QStringLiteral("frmTabGtrRatD"));
+    QCOMPARE(Session::current().activeForm().caption, QStringLiteral("Primeira"));
     QCOMPARE(ActiveScreen(), first);
     area.setActiveSubWindow(subSecond);
-    QCOMPARE(handOff().activeFormName, QStringLiteral("frmConGtrAno"));
+    QCOMPARE(Session::current().activeForm().name, QStringLiteral("frmConGtrAno"));
     QCOMPARE(ActiveScreen(), second);
     area.setActiveSubWindow(subFirst);
-    QCOMPARE(handOff().activeFormName, QStringLiteral("frmTabGtrRatD"));
+    QCOMPARE(Session::current().activeForm().name, QStringLiteral("frmTabGtrRatD"));
     QCOMPARE(first->activations.first(), true);
     QVERIFY(first->activations.size() >= 2);
     QCOMPARE(first->activations.last(), false);
