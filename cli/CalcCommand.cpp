@@ -1,5 +1,6 @@
 #include "CalcCommand.h"
 
+#include "Session.h"
 #include "AccessRegistration.h"
 #include "AllocationEngine.h"
 #include "CalculationInput.h"
@@ -260,11 +261,11 @@ int runCalcCommand(const QCommandLineParser &args)
         return ExitFailed;
     }
     const bool expense = side == AllocationSide::Expense;
-    handOff().activeFormName = expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR");
-    handOff().activeFormCaption = expense ? QStringLiteral("10.2.1- Calcula Rateio de Despesas")
+    Session::current().activeForm().name = expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR");
+    Session::current().activeForm().caption = expense ? QStringLiteral("10.2.1- Calcula Rateio de Despesas")
                                           : QStringLiteral("10.2.2- Calcula Rateio de Receitas");
     if (!functionGranted(expense ? QStringLiteral("F21") : QStringLiteral("F22"))) {
-        refuse(QStringLiteral("Função não autorizada para o usuário: ") + handOff().activeFormCaption,
+        refuse(QStringLiteral("Função não autorizada para o usuário: ") + Session::current().activeForm().caption,
                QStringLiteral("--usuario %1, --empresa %2").arg(typedUser, option(args, "empresa")));
         database.close();
         return ExitFailed;

@@ -1,5 +1,6 @@
 #include "ConsultCommand.h"
 
+#include "Session.h"
 #include "CliOptions.h"
 #include "CliSupport.h"
 
@@ -204,15 +205,15 @@ int runConsultCommand(const QStringList &arguments)
         database.close();
         return ExitFailed;
     }
-    handOff().activeFormName = QStringLiteral("frmConGtrAno");
-    handOff().activeFormCaption = QStringLiteral("10.3.1- Receitas e Despesas por Aplicação");
+    Session::current().activeForm().name = QStringLiteral("frmConGtrAno");
+    Session::current().activeForm().caption = QStringLiteral("10.3.1- Receitas e Despesas por Aplicação");
     bool allowed = false;
     if (FunctionAllowed(QStringLiteral("F31"), &allowed).isError()) {
         database.close();
         return ExitFailed;
     }
     if (!allowed) {
-        refuse(QStringLiteral("Função não autorizada para o usuário: ") + handOff().activeFormCaption,
+        refuse(QStringLiteral("Função não autorizada para o usuário: ") + Session::current().activeForm().caption,
                QStringLiteral("--usuario %1, --empresa %2").arg(typedUser, option(args, "empresa")));
         database.close();
         return ExitFailed;

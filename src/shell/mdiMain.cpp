@@ -161,7 +161,7 @@ QString mdiMain::activeCaption()
 
 mdiMain::mdiMain(QWidget *parent) : mdiMain(Session::current(), parent) {}
 
-mdiMain::mdiMain(Session &session, QWidget *parent) : QMainWindow(parent), m_session(session)
+mdiMain::mdiMain(Session &workSession, QWidget *parent) : QMainWindow(parent), m_session(workSession)
 {
     WaitCursor busy(Qt::BusyCursor);
     setObjectName(QStringLiteral("mdiMain"));

@@ -701,7 +701,7 @@ void TestLogin::screensCloseBeforeTheDatabase()
     QCOMPARE(openAtClose, QList<bool>{true});
     QVERIFY(!db().isOpen());
     main.reset();
-    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"), mdiMain::ScreenFactory());
     QCOMPARE(recorder->texts(), QStringList());
 }
 

@@ -1,3 +1,4 @@
+#include "Session.h"
 #include "AllocationEngine.h"
 #include "AllocationFixture.h"
 #include "AllocationScreens.h"
@@ -771,7 +772,7 @@ void TestCalculationScreen::databaseErrorEndsTheRun()
     QVERIFY(screen);
     confirmBaseDate(screen);
     QVERIFY(button(screen, "cmdCalcular")->isEnabled());
-    handOff().activeFormName = screen->objectName();
+    Session::current().activeForm().name = screen->objectName();
     db().close();
     QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
     QCOMPARE(recorder->entries.size(), 1);
@@ -895,8 +896,8 @@ void TestCalculationScreen::openedFromTheMenu()
         QTRY_VERIFY(!window.openedScreen(entry));
         QVERIFY(!window.menuEntry(entry)->isChecked());
     }
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), mdiMain::ScreenFactory());
     qunsetenv("GTR_HOME");
 }
 
@@ -933,8 +934,8 @@ void TestCalculationScreen::keepsItsTextsOnOtherScreens()
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
     SetLayoutScreenSize(referenceScreenSize());
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), mdiMain::ScreenFactory());
 }
 
 // The tax box as it was first drawn (fixed rectangles sized for narrower fonts): the check names
@@ -1020,8 +1021,8 @@ void TestCalculationScreen::captureOnVirtualDisplay()
         QVERIFY(QFileInfo(picture).size() > 0);
         QCOMPARE(recorder->texts(), QStringList());
     }
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), mdiMain::ScreenFactory());
 }
 
 GTR_TEST_MAIN(TestCalculationScreen)

@@ -1,3 +1,4 @@
+#include "Session.h"
 #include "DbSession.h"
 #include "Prompter.h"
 #include "SessionContext.h"
@@ -422,7 +423,7 @@ void TestDbSession::errorBoxText()
     e.number = ErrServerFailed;
     e.description = QStringLiteral("falhou");
     e.source = QStringLiteral("ODBC SQLSTATE 42601");
-    handOff().activeFormName = QStringLiteral("frmMovGtrRatD");
+    Session::current().activeForm().name = QStringLiteral("frmMovGtrRatD");
     ScopedRecordingPrompter recorder;
     QCOMPARE(ShowErrorBox(e, extra), expected);
     QCOMPARE(recorder->texts(), QStringList{expected});

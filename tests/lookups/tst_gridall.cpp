@@ -1,3 +1,4 @@
+#include "Session.h"
 #include "DbSession.h"
 #include "Prompter.h"
 #include "SessionContext.h"
@@ -351,7 +352,7 @@ void TestGridAll::databaseErrorShowsErrorBox()
     TestDatabase tdb(QStringLiteral("sqlite"));
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     handOff().lookupSql = QStringLiteral("SELECT Codigo, Nome FROM TabelaInexistente");
-    handOff().activeFormName = QStringLiteral("frmTabGtrCat");
+    Session::current().activeForm().name = QStringLiteral("frmTabGtrCat");
     ScopedRecordingPrompter recorder;
     CallingScreen caller;
 

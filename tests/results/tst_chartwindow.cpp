@@ -312,7 +312,7 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
         QVERIFY(!consultWindow->systemMenu());
         QCOMPARE(prompter->texts(), QStringList());
     }
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), mdiMain::ScreenFactory());
     SetLayoutScreenSize(QSize());
 }
 

@@ -498,7 +498,7 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
         QVERIFY2(sub->contentsRect().contains(w->geometry()),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(w->width()).arg(w->height()).arg(sub->width()).arg(sub->height())));
     }
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), mdiMain::ScreenFactory());
     SetLayoutScreenSize(QSize());
 }
 

@@ -135,7 +135,7 @@ void TestExportWindow::opensInViewOncePerConsult()
         QTRY_COMPARE(exportWindows(main).size(), 1);
         QCOMPARE(prompter->texts(), QStringList());
     }
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), mdiMain::ScreenFactory());
 }
 
 GTR_TEST_MAIN(TestExportWindow)

@@ -1,4 +1,5 @@
 // The about window and the load of the function catalogue, on SQLite and PostgreSQL.
+#include "Session.h"
 #include "DbSession.h"
 #include "SqlText.h"
 #include "Prompter.h"
@@ -151,8 +152,8 @@ void TestAbout::windowShowsProductAndActiveScreen()
 {
     QFETCH(QString, caption);
     QFETCH(QString, name);
-    handOff().activeFormCaption = caption;
-    handOff().activeFormName = name;
+    Session::current().activeForm().caption = caption;
+    Session::current().activeForm().name = name;
     handOff().lookupCaption = QStringLiteral("Selecione uma Aplicação");
     auto *about = new frmSobre;
     about->setAttribute(Qt::WA_DeleteOnClose);

@@ -305,8 +305,8 @@ void TestMainWindow::oneInstancePerScreen()
     QVERIFY(!exc->isChecked());
     QVERIFY(!window.openedScreen(QStringLiteral("mnuTabGtrExc")));
     QVERIFY(recorder->entries.isEmpty());
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), {});
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), mdiMain::ScreenFactory());
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), mdiMain::ScreenFactory());
 }
 
 void TestMainWindow::f1OpensTheEntrysTopic()
@@ -324,7 +324,7 @@ void TestMainWindow::f1OpensTheEntrysTopic()
     // "Ajuda" asks for the general topic.
     window.menuEntry(QStringLiteral("mnuAjudaAjuda"))->trigger();
     QCOMPARE((*m_services)->callsOf(QStringLiteral("showHelp")), (QList<QStringList>{{"F21"}, {"KoraGtr"}}));
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
 }
 
 void TestMainWindow::calculator_data()
@@ -477,7 +477,7 @@ void TestMainWindow::noCutText()
     QVERIFY(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
     QCOMPARE(cutTexts(&window), QStringList());
     QVERIFY(!saveScreenshot(&window, QStringLiteral("main-window")).isEmpty());
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
 }
 
 void TestMainWindow::desktopSetUp()

@@ -187,8 +187,8 @@ void TestScreenParameters::cascadeChoiceReachesTheNextScreen()
     auto *sub = qobject_cast<QMdiSubWindow *>(next->parentWidget());
     QCOMPARE(sub->pos() == QPoint(0, 0), !cascade);
     QVERIFY(recorder->entries.isEmpty());
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), {});
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), {});
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), mdiMain::ScreenFactory());
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), mdiMain::ScreenFactory());
 }
 
 GTR_TEST_MAIN(TestScreenParameters)
