@@ -58,7 +58,7 @@ AllocationParameters parameters(const QString &serverType)
     p.user = kUser;
     p.sessionCompany = QStringLiteral("01");
     p.baseDate = kBaseDate;
-    p.serverType = serverType;
+    p.dialect = &Dialect::forServerType(serverType);
     return p;
 }
 
@@ -91,9 +91,9 @@ struct Expressions {
 // lines (some adding up to 70 %, many sending both splits of an instalment to one
 // destination), disregarded categories, the cases the calculation leaves out, and a fifth
 // as many bank movements, some entered twice.
-bool generate(DbSession &s, const Dialect &dialect, qint64 splits)
+bool generate(DbSession &s, bool sqlite, qint64 splits)
 {
-    const Expressions x{dialect.kind() == Dialect::Kind::Sqlite};
+    const Expressions x{sqlite};
     if (s.beginBatch())
         return false;
     bool ok = run(s, QStringLiteral("CREATE TABLE GTR_BENCH_N (i INTEGER PRIMARY KEY)"));
@@ -399,7 +399,7 @@ int main(int argc, char **argv)
                 }
                 QElapsedTimer timer;
                 timer.start();
-                if (createSchema(s, dialect) || !generate(s, dialect, splits)) {
+                if (createSchema(s, dialect) || !generate(s, sqlite, splits)) {
                     say(backend + QStringLiteral(": geração dos dados falhou"));
                     status = kFailed;
                     s.close();

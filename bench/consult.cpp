@@ -123,13 +123,13 @@ QString bareSummarySql(const ResultStatementContext &c)
         for (int k = 1; k <= 6; ++k) {
             const MonthWindow w = monthWindow(ends, c.baseDate, k);
             s += QStringLiteral(", SUM(CASE WHEN %1 <= %2 AND %1 > %3 THEN %4 ELSE 0 END)%5")
-                     .arg(column, SqlDateTime(w.upper, c.serverType), SqlDateTime(w.lower, c.serverType), amount, sign);
+                     .arg(column, SqlDateTime(w.upper, *c.dialect), SqlDateTime(w.lower, *c.dialect), amount, sign);
         }
         return s + QStringLiteral(", SUM(%1)%2").arg(amount, sign);
     };
     const MonthWindow all{monthWindow(ends, c.baseDate, 1).lower, monthWindow(ends, c.baseDate, 6).upper};
     auto window = [&](const QString &column) {
-        return QStringLiteral(" AND %1 > %2 AND %1 <= %3").arg(column, SqlDateTime(all.lower, c.serverType), SqlDateTime(all.upper, c.serverType));
+        return QStringLiteral(" AND %1 > %2 AND %1 <= %3").arg(column, SqlDateTime(all.lower, *c.dialect), SqlDateTime(all.upper, *c.dialect));
     };
     const QString perm = QStringLiteral(" AND PERMISSAO.MATRICULA = '") + c.matricula + QStringLiteral("'");
     QStringList parts;

@@ -278,7 +278,7 @@ int runCalcCommand(const QCommandLineParser &args)
         return ExitFailed;
     }
     const AllocationParameters parameters = allocationParameters(side, check.fields, session().matricula, session().codigoEmp,
-                                                                 session().serverType, session().decimalChar());
+                                                                 currentDialect(), session().decimalChar());
     DbError rangeError;
     const FieldCheck range = checkPermittedCompanies(database, parameters, &rangeError);
     if (rangeError) {

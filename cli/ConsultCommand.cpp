@@ -227,7 +227,7 @@ int runConsultCommand(const QStringList &arguments)
         return ExitFailed;
     }
     // Views an earlier version left behind go before this run makes its own.
-    sweepLeftoverResultViews(database, session().serverType);
+    sweepLeftoverResultViews(database, currentDialect());
     MonthlyResult result;
     int status = ExitDone;
     {

@@ -11,7 +11,7 @@ QStringList schemaStatements(const Dialect &dialect)
 {
     initSchemaResources();
     // One text serves both servers this module creates databases on.
-    if (dialect.kind() != Dialect::Kind::Sqlite && dialect.kind() != Dialect::Kind::PostgreSql)
+    if (!dialect.hasSchema())
         return {};
     QFile file(QStringLiteral(":/db/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))

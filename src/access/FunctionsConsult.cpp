@@ -57,14 +57,13 @@ QString matchingHeadings(const Query &q, bool restricted)
             + QStringLiteral(" OR (EXISTS (SELECT '1' FROM ") + a + QStringLiteral(" AUTORIZAMATR1, ") + m + QStringLiteral(" KORAMENUSEL1 ")
             + QStringLiteral(" WHERE AUTORIZAMATR1.CodigoEmp = ") + a + QStringLiteral(".CodigoEmp ")
             + QStringLiteral("  AND  AUTORIZAMATR1.Matricula = ") + a + QStringLiteral(".Matricula ")
-            + parentTest(QStringLiteral("  AND ((RTRIM("), a, q.serverType)
+            + parentTest(QStringLiteral("  AND ((RTRIM("), a, *q.dialect)
             + QStringLiteral("  AND  AUTORIZAMATR1.Funcao    = KORAMENUSEL1.Funcao ");
     } else {
-        const QString opening = q.serverType == QLatin1String("SQLSERVER") ? QStringLiteral(" WHERE ((RTRIM(")
-                                                                           : QStringLiteral(" WHERE((RTRIM(");
+        const QString opening = q.dialect->blankAfterWhere() ? QStringLiteral(" WHERE ((RTRIM(") : QStringLiteral(" WHERE((RTRIM(");
         sql += QStringLiteral(" FROM ") + m + QLatin1Char(' ') + QStringLiteral(" WHERE ((") + m + QStringLiteral(".Descricao LIKE '")
             + like + QStringLiteral("') ") + QStringLiteral(" OR (EXISTS (SELECT '1' FROM ") + m + QStringLiteral(" KORAMENUSEL1 ")
-            + parentTest(opening, m, q.serverType);
+            + parentTest(opening, m, *q.dialect);
     }
     return sql + QStringLiteral("  AND  KORAMENUSEL1.Descricao LIKE '") + like + QStringLiteral("' ")
         + QStringLiteral("  AND  KORAMENUSEL1.Descricao NOT LIKE '%&%'))) ")
@@ -95,7 +94,7 @@ Query sessionQuery(const QString &search, bool todos)
     q.catalogueTable = line.catalogueTable;
     q.codigoEmp = s.codigoEmp;
     q.matricula = s.matricula;
-    q.serverType = s.serverType;
+    q.dialect = &currentDialect();
     q.search = search;
     q.todos = todos;
     return q;
@@ -147,21 +146,12 @@ QString lookupSql(const QString &catalogueTable)
     return QStringLiteral("SELECT DISTINCT Descricao AS CODIGO, Modulo AS NOME FROM ") + catalogueTable + QStringLiteral(" ORDER BY 1 ");
 }
 
-QString parentTest(const QString &opening, const QString &table, const QString &serverType)
+QString parentTest(const QString &opening, const QString &table, const Dialect &dialect)
 {
-    auto parent = [&serverType](int cut) {
-        const QString n = QString::number(cut);
-        if (serverType == QLatin1String("SQLSERVER"))
-            return QStringLiteral(".Funcao) = SUBSTRING(KORAMENUSEL1.Funcao, 1, LEN(RTRIM(KORAMENUSEL1.Funcao)) - ") + n;
-        // PostgreSQL refuses a negative length (a one-character code such as "0"), which would
-        // fail the whole consult; the others give an empty text for it.
-        if (serverType == QLatin1String("POSTGRESQL"))
-            return QStringLiteral(".Funcao) = SUBSTR(KORAMENUSEL1.Funcao, 1, GREATEST(LENGTH(TRIM(KORAMENUSEL1.Funcao)) - ") + n
-                + QStringLiteral(", 0)");
-        return QStringLiteral(".Funcao) = SUBSTR(KORAMENUSEL1.Funcao, 1, LENGTH(TRIM(KORAMENUSEL1.Funcao)) - ") + n;
-    };
-    return opening + table + parent(1) + QStringLiteral(")) ") + QStringLiteral("  OR   (RTRIM(") + table + parent(2)
-        + QStringLiteral("))) ");
+    const QString function = QStringLiteral("KORAMENUSEL1.Funcao");
+    return opening + table + QStringLiteral(".Funcao) = ") + dialect.trimmedCodePrefix(function, 1) + QStringLiteral(") ")
+        + QStringLiteral("  OR   (RTRIM(") + table + QStringLiteral(".Funcao) = ") + dialect.trimmedCodePrefix(function, 2)
+        + QStringLiteral(")) ");
 }
 
 Row rowFrom(const QString &funcao, const QString &descricao, const QString &modulo, const QString &nome)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "Dialect.h"
 #include "ScreenParameters.h" // CatalogueEntry
 
 #include <QDateTime>
@@ -33,7 +34,7 @@ struct Query {
     QString catalogueTable;      // M
     QString codigoEmp;
     QString matricula;
-    QString serverType;
+    const Dialect *dialect = &Dialect::forServerType({});
     QString search;              // the typed text, made safe here
     bool todos = true;           // "Mostar os menus independente da pesquisa"
 };
@@ -52,7 +53,7 @@ QString listSql(const Query &q, bool restricted);
 QString lookupSql(const QString &catalogueTable);
 // The heading's test that a function sits under it (its code without the last one or two
 // characters), opened by opening, for the table alias X.
-QString parentTest(const QString &opening, const QString &table, const QString &serverType);
+QString parentTest(const QString &opening, const QString &table, const Dialect &dialect);
 
 // One listed row: the grid's four columns and whether it is a menu heading (underlined).
 struct Row {

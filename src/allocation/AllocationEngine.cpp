@@ -41,7 +41,7 @@ const QChar kSeparator(0x1F);
 class LiteralForms {
 public:
     explicit LiteralForms(const AllocationParameters &p)
-        : m_serverType(p.serverType), m_dialect(Dialect::forServerType(p.serverType)), m_separator(p.decimalSeparator)
+        : m_dialect(*p.dialect), m_separator(p.decimalSeparator)
     {
     }
 
@@ -63,10 +63,9 @@ private:
             return found.value();
         if (cache.size() > 4096)
             cache.clear();
-        return *cache.insert(dbText, withTime ? dateTimeLiteral(dbText, m_serverType) : dateLiteral(dbText, m_serverType));
+        return *cache.insert(dbText, withTime ? dateTimeLiteral(dbText, m_dialect) : dateLiteral(dbText, m_dialect));
     }
 
-    QString m_serverType;
     const Dialect &m_dialect;
     QChar m_separator;
     QHash<QString, QString> m_dates;
@@ -276,7 +275,7 @@ QString identityKey(const SourceRow &row, int columns)
 class AllocationEngine::Pass {
 public:
     Pass(AllocationEngine &engine, const AllocationParameters &p, AllocationPass which)
-        : m_engine(engine), m_p(p), m_which(which), m_dialect(Dialect::forServerType(p.serverType)), m_forms(p),
+        : m_engine(engine), m_p(p), m_which(which), m_dialect(*p.dialect), m_forms(p),
           m_writer(engine.m_session, m_dialect, engine.m_callbacks, engine.m_interruption), m_lockDeadline(engine.m_lockWaitMs)
     {
         m_writer.setBeforeStatement([this] { return boundLockWait(); });
@@ -835,7 +834,7 @@ AllocationOutcome AllocationEngine::bankPass(const AllocationParameters &paramet
 void AllocationEngine::restoreLockWait(const AllocationParameters &parameters)
 {
     // What a pass left of its wait would otherwise bound the session's next statements.
-    const Dialect &dialect = Dialect::forServerType(parameters.serverType);
+    const Dialect &dialect = *parameters.dialect;
     if (dialect.lockWaitOutlivesTransaction() && m_session.isOpen())
         m_session.execute(dialect.lockWaitSql(m_lockWaitMs));
 }

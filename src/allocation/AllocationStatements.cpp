@@ -12,15 +12,15 @@ namespace {
 bool expense(const AllocationParameters &p) { return p.side == AllocationSide::Expense; }
 
 // SQLite keeps whole amounts and rules as integers and would divide them as integers.
-bool realDivision(const AllocationParameters &p) { return Dialect::forServerType(p.serverType).needsRealDivision(); }
+bool realDivision(const AllocationParameters &p) { return p.dialect->needsRealDivision(); }
 QString hundred(const AllocationParameters &p) { return realDivision(p) ? QStringLiteral("100.0") : QStringLiteral("100"); }
 
 QString initialDateLiteral(const AllocationParameters &p)
 {
-    return SqlDateTime(p.initialDate + QStringLiteral("000000"), p.serverType);
+    return SqlDateTime(p.initialDate + QStringLiteral("000000"), *p.dialect);
 }
 
-QString baseDateLiteral(const AllocationParameters &p) { return SqlDateTime(p.baseDate + QStringLiteral("235959"), p.serverType); }
+QString baseDateLiteral(const AllocationParameters &p) { return SqlDateTime(p.baseDate + QStringLiteral("235959"), *p.dialect); }
 
 QString user(const AllocationParameters &p) { return SqlQuoted(p.user); }
 
@@ -217,8 +217,8 @@ QString bankIdentityWhere(const AllocationParameters &p, const SourceRow &row)
         + QStringLiteral(" AND  CODIGOCONTA     = '") + text(row, CodigoConta) + QStringLiteral("' ")
         + QStringLiteral(" AND  CODIGODOCUMENTO = '") + text(row, CodigoDocumento) + QStringLiteral("' ")
         + QStringLiteral(" AND  NUMERO          = '") + text(row, Numero) + QStringLiteral("' ")
-        + QStringLiteral(" AND  DATA            =  ") + dateTimeLiteral(row.value(Data), p.serverType) + QStringLiteral(" ")
-        + QStringLiteral(" AND  HORA            =  ") + dateTimeLiteral(row.value(Hora), p.serverType) + QStringLiteral(" ")
+        + QStringLiteral(" AND  DATA            =  ") + dateTimeLiteral(row.value(Data), *p.dialect) + QStringLiteral(" ")
+        + QStringLiteral(" AND  HORA            =  ") + dateTimeLiteral(row.value(Hora), *p.dialect) + QStringLiteral(" ")
         + QStringLiteral(" AND  APLICACAO       = '") + text(row, Aplicacao) + QStringLiteral("' ")
         + QStringLiteral(" AND  CATEGORIA       = '") + text(row, Categoria) + QStringLiteral("' ");
 }
@@ -273,7 +273,7 @@ QString instalmentInsertSql(const AllocationParameters &p, const SourceRow &row)
     for (int i = 0; i <= c.category(); ++i)
         sql += QStringLiteral("'") + text(row, i) + QStringLiteral("', ");
     for (int i : {c.emissao(), c.vencimento(), c.recebimento()})
-        sql += QStringLiteral(" ") + dateLiteral(row.value(i), p.serverType) + QStringLiteral(", ");
+        sql += QStringLiteral(" ") + dateLiteral(row.value(i), *p.dialect) + QStringLiteral(", ");
     return sql + QStringLiteral(" ") + amount(p, row, c.valor()) + QStringLiteral(", ") + QStringLiteral(" ")
         + amount(p, row, c.desconto()) + QStringLiteral(", ") + QStringLiteral(" ") + amount(p, row, c.acrescimo())
         + QStringLiteral(") ");
@@ -394,24 +394,24 @@ QString bankInsertSql(const AllocationParameters &p, const SourceRow &row)
     sql += QStringLiteral(" VALUES ( ");
     for (int column : {CodigoEmp, CodigoBanco, CodigoAgencia, CodigoConta, CodigoDocumento, Numero})
         sql += QStringLiteral("'") + text(row, column) + QStringLiteral("', ");
-    sql += QStringLiteral(" ") + dateTimeLiteral(row.value(Data), p.serverType) + QStringLiteral(", ");
-    sql += QStringLiteral(" ") + dateTimeLiteral(row.value(Hora), p.serverType) + QStringLiteral(", ");
+    sql += QStringLiteral(" ") + dateTimeLiteral(row.value(Data), *p.dialect) + QStringLiteral(", ");
+    sql += QStringLiteral(" ") + dateTimeLiteral(row.value(Hora), *p.dialect) + QStringLiteral(", ");
     sql += QStringLiteral("'") + text(row, Aplicacao) + QStringLiteral("', ") + QStringLiteral("'") + text(row, Categoria)
         + QStringLiteral("', ");
     sql += QStringLiteral(" ") + amount(p, row, ValorLiq) + QStringLiteral(", ");
     for (int column : {CodigoUnidade, TipoEmpresa, CodigoEmpresa, Historico})
         sql += QStringLiteral("'") + text(row, column) + QStringLiteral("', ");
     if (present(Compensacao))
-        sql += QStringLiteral(" ") + dateLiteral(row.value(Compensacao), p.serverType) + QStringLiteral(", ");
+        sql += QStringLiteral(" ") + dateLiteral(row.value(Compensacao), *p.dialect) + QStringLiteral(", ");
     for (int column : {Contabilizado, Transferencia, Adiantamento, CreditoCheque, MatrCad})
         sql += QStringLiteral("'") + text(row, column) + QStringLiteral("', ");
-    sql += QStringLiteral(" ") + dateLiteral(row.value(DataCad), p.serverType) + QStringLiteral(", ");
+    sql += QStringLiteral(" ") + dateLiteral(row.value(DataCad), *p.dialect) + QStringLiteral(", ");
     sql += QStringLiteral("'") + text(row, MatrAlt) + QStringLiteral("', ");
     if (present(DataAlt))
-        sql += QStringLiteral(" ") + dateLiteral(row.value(DataAlt), p.serverType) + QStringLiteral(", ");
+        sql += QStringLiteral(" ") + dateLiteral(row.value(DataAlt), *p.dialect) + QStringLiteral(", ");
     if (present(DataComp))
         sql += QStringLiteral("'") + text(row, MatrComp) + QStringLiteral("', ") + QStringLiteral(" ")
-            + dateLiteral(row.value(DataComp), p.serverType) + QStringLiteral(") ");
+            + dateLiteral(row.value(DataComp), *p.dialect) + QStringLiteral(") ");
     else
         sql += QStringLiteral("'") + text(row, MatrComp) + QStringLiteral("') ");
     return sql;
@@ -643,15 +643,15 @@ QString dateTimeDigits(const QString &t)
     return day + (hms.isEmpty() ? QStringLiteral("000000") : hms);
 }
 
-QString dateLiteral(const QString &dbText, const QString &serverType)
+QString dateLiteral(const QString &dbText, const Dialect &dialect)
 {
-    const QString literal = SqlDate(dateDigits(dbText), serverType);
+    const QString literal = SqlDate(dateDigits(dbText), dialect);
     return literal.isEmpty() ? QStringLiteral("NULL") : literal;
 }
 
-QString dateTimeLiteral(const QString &dbText, const QString &serverType)
+QString dateTimeLiteral(const QString &dbText, const Dialect &dialect)
 {
-    const QString literal = SqlDateTime(dateTimeDigits(dbText), serverType);
+    const QString literal = SqlDateTime(dateTimeDigits(dbText), dialect);
     return literal.isEmpty() ? QStringLiteral("NULL") : literal;
 }
 
@@ -723,7 +723,7 @@ Money negativeShare(const QString &dbText)
 
 QString amountLiteral(const AllocationParameters &p, const Money &amount)
 {
-    return SqlNumber(amount, Dialect::forServerType(p.serverType), p.decimalSeparator);
+    return SqlNumber(amount, *p.dialect, p.decimalSeparator);
 }
 
 } // namespace gtr

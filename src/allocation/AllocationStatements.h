@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "Dialect.h"
 #include "Money.h"
 
 #include <QChar>
@@ -33,7 +34,7 @@ struct AllocationParameters {
     bool bankPass = true;     // "Lançamentos Bancários"
     AccountAttributes accounts;
     bool removeTaxes = true;  // revenue only: "Retirar os impostos dos Títulos"
-    QString serverType;
+    const Dialect *dialect = &Dialect::forServerType({});
     QChar decimalSeparator = QLatin1Char('.');
 
     bool hasInitialDate() const { return !initialDate.isEmpty(); }
@@ -142,8 +143,8 @@ QString permittedCompaniesSql(const AllocationParameters &p);
 QString dateDigits(const QString &dbText);
 QString dateTimeDigits(const QString &dbText);
 // The dialect's literal of that date (day only) or date and time; NULL when there is none.
-QString dateLiteral(const QString &dbText, const QString &serverType);
-QString dateTimeLiteral(const QString &dbText, const QString &serverType);
+QString dateLiteral(const QString &dbText, const Dialect &dialect);
+QString dateTimeLiteral(const QString &dbText, const Dialect &dialect);
 // "YYYYMMDD" and "DD/MM/YYYY" of a date read from the database; empty when none.
 QString sortableDay(const QString &dbText);
 QString displayDay(const QString &dbText);

@@ -121,7 +121,7 @@ FieldCheck checkPermittedCompanies(DbSession &session, const AllocationParameter
 }
 
 AllocationParameters allocationParameters(AllocationSide side, const CalculationFields &validated, const QString &matricula,
-                                          const QString &codigoEmp, const QString &serverType, QChar decimalSeparator)
+                                          const QString &codigoEmp, const Dialect &dialect, QChar decimalSeparator)
 {
     AllocationParameters p;
     p.side = side;
@@ -135,7 +135,7 @@ AllocationParameters allocationParameters(AllocationSide side, const Calculation
     p.bankPass = validated.bankChecked;
     p.accounts = validated.accounts;
     p.removeTaxes = validated.removeTaxes;
-    p.serverType = serverType;
+    p.dialect = &dialect;
     p.decimalSeparator = decimalSeparator;
     return p;
 }

@@ -55,6 +55,6 @@ FieldCheck checkPermittedCompanies(DbSession &session, const AllocationParameter
 
 // The statements' values from validated fields and the session's user and configuration.
 AllocationParameters allocationParameters(AllocationSide side, const CalculationFields &validated, const QString &matricula,
-                                          const QString &codigoEmp, const QString &serverType, QChar decimalSeparator);
+                                          const QString &codigoEmp, const Dialect &dialect, QChar decimalSeparator);
 
 } // namespace gtr

@@ -16,7 +16,7 @@ DbError readAll(DbSession &session, const AllocationParameters &p, const QString
     DbTransaction transaction(session);
     if (DbError e = transaction.begin())
         return e;
-    SourceStream source(session, Dialect::forServerType(p.serverType));
+    SourceStream source(session, *p.dialect);
     if (DbError e = source.open(sql))
         return e;
     SourceRow row;

@@ -324,7 +324,7 @@ bool frmMovGtrRat::checkCompanyRange()
     const SessionContext &s = session();
     DbError error;
     const FieldCheck check = checkPermittedCompanies(
-        db(), allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, s.serverType, s.decimalChar()), &error);
+        db(), allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, currentDialect(), s.decimalChar()), &error);
     if (error) {
         ShowErrorBox(error);
         EndRun();
@@ -396,7 +396,7 @@ void frmMovGtrRat::runCalculation()
 
     const SessionContext &s = session();
     const AllocationParameters parameters =
-        allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, s.serverType, s.decimalChar());
+        allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, currentDialect(), s.decimalChar());
     AllocationOutcome outcome;
     {
         m_running = true;

@@ -141,10 +141,9 @@ QString userAddressSql(const QString &matricula)
 
 QString noUserAddressText() { return QStringLiteral("Não existe e-mail cadastrado para o usuário"); }
 
-QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, const QString &serverType)
+QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, const Dialect &dialect)
 {
     // Both sides of every comparison take the dialect's one fold, so accented letters meet.
-    const Dialect &dialect = Dialect::forServerType(serverType);
     auto upper = [&dialect](const QString &column) { return dialect.upperExpression(column); };
     auto pattern = [&dialect](const QString &typed) { return dialect.upperText(SqlSafeText(typed)); };
     const QString e = SqlQuoted(padCode(dialect.upperText(userEmail), MailAddressWidth));
@@ -152,10 +151,10 @@ QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, co
 
     const QString start = f.inicial.isEmpty()
         ? QString()
-        : SqlDateTime(f.inicial + (f.horaInicio.isEmpty() ? QStringLiteral("000000") : f.horaInicio + QStringLiteral("00")), serverType);
+        : SqlDateTime(f.inicial + (f.horaInicio.isEmpty() ? QStringLiteral("000000") : f.horaInicio + QStringLiteral("00")), dialect);
     const QString end = f.final.isEmpty()
         ? QString()
-        : SqlDateTime(f.final + (f.horaFinal.isEmpty() ? QStringLiteral("235959") : f.horaFinal + QStringLiteral("59")), serverType);
+        : SqlDateTime(f.final + (f.horaFinal.isEmpty() ? QStringLiteral("235959") : f.horaFinal + QStringLiteral("59")), dialect);
     auto period = [&](const QString &column) {
         QString s;
         if (!start.isEmpty())
@@ -167,8 +166,7 @@ QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, co
     // Our own dialects keep the written values blank-padded in VARCHAR columns, where LIKE sees
     // the blanks: a pattern without a wildcard would never match. The suite's dialects keep
     // their texts.
-    const Dialect::Kind kind = dialect.kind();
-    const bool padded = kind == Dialect::Kind::PostgreSql || kind == Dialect::Kind::Sqlite;
+    const bool padded = dialect.likeSeesTrailingBlanks();
     auto matched = [padded](const QString &column) { return padded ? QStringLiteral("RTRIM(") + column + QLatin1Char(')') : column; };
     auto like = [&](const QString &column, const QString &typed) {
         if (typed.isEmpty())
@@ -293,7 +291,7 @@ MailConsultResult runMailConsult(const MailConsultFilters &validated, const QStr
         result.noAddress = true;
         return result;
     }
-    result.sql = mailConsultSql(validated, email, session().serverType);
+    result.sql = mailConsultSql(validated, email, currentDialect());
     RecordSet rs = db().query(result.sql);
     if (!rs.ok()) {
         result.error = rs.error();
@@ -306,7 +304,7 @@ MailConsultResult runMailConsult(const MailConsultFilters &validated, const QStr
 
 QString messageBodyCaption() { return QStringLiteral("Consulte o corpo da mensagem"); }
 
-QString messageBodySql(const QStringList &row, const QString &serverType)
+QString messageBodySql(const QStringList &row, const Dialect &dialect)
 {
     auto key = [&row](int column) { return SqlQuoted(row.value(column)); };
     QString sql = QStringLiteral("SELECT MENSAGEM AS OBSERVACAO FROM GRLAEVML ");
@@ -319,7 +317,7 @@ QString messageBodySql(const QStringList &row, const QString &serverType)
     if (delivered == QLatin1String("00000000000000") || delivered.isEmpty())
         sql += QStringLiteral("  AND  DATAEFE IS NULL");
     else
-        sql += QStringLiteral("  AND  DATAEFE   =  ") + SqlDateTime(delivered, serverType) + QStringLiteral(" ");
+        sql += QStringLiteral("  AND  DATAEFE   =  ") + SqlDateTime(delivered, dialect) + QStringLiteral(" ");
     sql += QStringLiteral("  AND  PARA      = '") + key(16) + QStringLiteral("'");
     sql += QStringLiteral("  AND  PARANOME  = '") + key(17) + QStringLiteral("'");
     sql += QStringLiteral("  AND  COPIA     = '") + key(18) + QStringLiteral("'");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "Dialect.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,7 +40,7 @@ QString userAddressSql(const QString &matricula);
 QString noUserAddressText();
 
 // The consult statement for a validated set of filters and the user's address.
-QString mailConsultSql(const MailConsultFilters &filters, const QString &userEmail, const QString &serverType);
+QString mailConsultSql(const MailConsultFilters &filters, const QString &userEmail, const Dialect &dialect);
 
 // Columns of the consult's grid.
 inline constexpr int MailGridColumns = 23;
@@ -62,7 +63,7 @@ MailConsultResult runMailConsult(const MailConsultFilters &validated, const QStr
 
 // The body of the message of a grid row, for the text viewer.
 QString messageBodyCaption();
-QString messageBodySql(const QStringList &gridRow, const QString &serverType);
+QString messageBodySql(const QStringList &gridRow, const Dialect &dialect);
 
 // A path as the attachment cell holds it (the compose screen puts it in double quotes).
 QString attachmentCellPath(const QString &cell);

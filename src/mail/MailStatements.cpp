@@ -126,9 +126,8 @@ MailRow mailRowFor(const MailDraft &checked, const MailSender &sender, const QDa
     return row;
 }
 
-QString insertMailSql(const MailRow &row, const QString &serverType)
+QString insertMailSql(const MailRow &row, const Dialect &dialect)
 {
-    const Dialect &dialect = Dialect::forServerType(serverType);
     QString sql = QStringLiteral("INSERT INTO GRLAEVML( ") + QStringLiteral(" DE,") + QStringLiteral(" DENOME,")
         + QStringLiteral(" PARA,") + QStringLiteral(" PARANOME,") + QStringLiteral(" DATAENVIO,") + QStringLiteral(" COPIAESC,")
         + QStringLiteral(" COPIA,") + QStringLiteral(" ASSUNTO,") + QStringLiteral(" MENSAGEM,") + QStringLiteral(" ANEXO1,")
@@ -138,7 +137,7 @@ QString insertMailSql(const MailRow &row, const QString &serverType)
     sql += value(SqlQuoted(padCode(row.deNome, MailNameWidth)));
     sql += value(SqlSafeText(padCode(row.para, MailListWidth)));
     sql += value(blanks(MailNameWidth));
-    sql += QStringLiteral("  ") + SqlDateTime(row.sentAt.toString(QStringLiteral("ddMMyyyyHHmm")) + QStringLiteral("00"), serverType)
+    sql += QStringLiteral("  ") + SqlDateTime(row.sentAt.toString(QStringLiteral("ddMMyyyyHHmm")) + QStringLiteral("00"), dialect)
         + QStringLiteral(", ");
     sql += value(SqlSafeText(padCode(row.copiaEsc, MailListWidth)));
     sql += value(SqlSafeText(padCode(row.copia, MailListWidth)));
@@ -152,7 +151,7 @@ QString insertMailSql(const MailRow &row, const QString &serverType)
     return sql;
 }
 
-DbError sendMail(const MailRow &row) { return db().execute(insertMailSql(row, session().serverType)); }
+DbError sendMail(const MailRow &row) { return db().execute(insertMailSql(row, currentDialect())); }
 
 QString mailLockedText() { return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "Dialect.h"
 
 #include <QDateTime>
 #include <QList>
@@ -54,7 +55,7 @@ struct MailRow {
 };
 MailRow mailRowFor(const MailDraft &checked, const MailSender &sender, const QDateTime &serverNow);
 // The INSERT with DATAEFE NULL; the delivery side fills it.
-QString insertMailSql(const MailRow &row, const QString &serverType);
+QString insertMailSql(const MailRow &row, const Dialect &dialect);
 // Writes the row in a transaction of its own.
 DbError sendMail(const MailRow &row);
 QString mailLockedText();

@@ -362,7 +362,7 @@ void frmConEMLGer::openCell(int row, int column)
         return;
     }
     handOff().lookupCaption = messageBodyCaption();
-    handOff().lookupSql = messageBodySql(cells, session().serverType);
+    handOff().lookupSql = messageBodySql(cells, currentDialect());
     frmConsTextoVarEm::open(this);
 }
 

@@ -157,8 +157,8 @@ QString drillDownSql(const ResultStatementContext &c, int column, const QString 
     const QStringList ends = monthEnds(c.baseDate);
     const MonthWindow w = monthWindow(ends, c.baseDate, cell.month == 0 ? 1 : cell.month);
     Bounds b;
-    b.lower = SqlDateTime(w.lower, c.serverType);
-    b.upper = SqlDateTime(cell.month == 0 ? monthWindow(ends, c.baseDate, 6).upper : w.upper, c.serverType);
+    b.lower = SqlDateTime(w.lower, *c.dialect);
+    b.upper = SqlDateTime(cell.month == 0 ? monthWindow(ends, c.baseDate, 6).upper : w.upper, *c.dialect);
     QString sql;
     if (cell.expenseSide)
         sql += sideSelects(true, cell.negateExpenses, c, b, aplicacao);

@@ -161,15 +161,15 @@ QString sourceBlock(const Source &s, const ResultStatementContext &c)
     const QString column = windowColumn(s);
     const QStringList ends = monthEnds(c.baseDate);
     QString sql;
-    if (compactResultView(c.serverType) && !c.monthSelectsOnly) {
+    if (c.dialect->sumsMonthsInOnePass() && !c.monthSelectsOnly) {
         // One pass over the source, each month summed by its window: the same sums per
         // application and currency as the six month selects.
         sql += first;
         QStringList items;
         for (int k = 1; k <= 6; ++k) {
             const MonthWindow w = monthWindow(ends, c.baseDate, k);
-            const QString inMonth = QStringLiteral("SUM(CASE WHEN ") + column + QStringLiteral(" > ") + SqlDateTime(w.lower, c.serverType)
-                + QStringLiteral(" AND ") + column + QStringLiteral(" <= ") + SqlDateTime(w.upper, c.serverType) + QStringLiteral(" THEN ")
+            const QString inMonth = QStringLiteral("SUM(CASE WHEN ") + column + QStringLiteral(" > ") + SqlDateTime(w.lower, *c.dialect)
+                + QStringLiteral(" AND ") + column + QStringLiteral(" <= ") + SqlDateTime(w.upper, *c.dialect) + QStringLiteral(" THEN ")
                 + amount + QStringLiteral(" ELSE 0 END)") + (s.expense ? QStringLiteral(" * ") + sign : QString());
             const QString n = QString::number(k);
             items << (s.expense ? QStringLiteral("0") : inMonth) + QStringLiteral(" AS VALOR") + n + QLatin1Char('R');
@@ -179,9 +179,9 @@ QString sourceBlock(const Source &s, const ResultStatementContext &c)
         items << (s.expense ? QStringLiteral("0") : total) + QStringLiteral(" AS TOTALR");
         items << (s.expense ? total : QStringLiteral("0")) + QStringLiteral(" AS TOTALD");
         sql += QStringLiteral(" ") + items.join(QStringLiteral(", ")) + QStringLiteral(" ") + from;
-        sql += QStringLiteral("AND ") + column + QStringLiteral(" > ") + SqlDateTime(monthWindow(ends, c.baseDate, 1).lower, c.serverType)
+        sql += QStringLiteral("AND ") + column + QStringLiteral(" > ") + SqlDateTime(monthWindow(ends, c.baseDate, 1).lower, *c.dialect)
             + QStringLiteral(" ");
-        sql += QStringLiteral("AND ") + column + QStringLiteral(" <= ") + SqlDateTime(monthWindow(ends, c.baseDate, 6).upper, c.serverType)
+        sql += QStringLiteral("AND ") + column + QStringLiteral(" <= ") + SqlDateTime(monthWindow(ends, c.baseDate, 6).upper, *c.dialect)
             + QStringLiteral(" ");
         sql += last;
         return sql;
@@ -191,11 +191,11 @@ QString sourceBlock(const Source &s, const ResultStatementContext &c)
         sql += k == 1 ? first : between;
         sql += valueColumns(s, amount, sign, k);
         sql += from;
-        sql += QStringLiteral("AND ") + column + QStringLiteral(" > ") + SqlDateTime(w.lower, c.serverType) + QStringLiteral(" ");
-        sql += QStringLiteral("AND ") + column + QStringLiteral(" <= ") + SqlDateTime(w.upper, c.serverType) + QStringLiteral(" ");
+        sql += QStringLiteral("AND ") + column + QStringLiteral(" > ") + SqlDateTime(w.lower, *c.dialect) + QStringLiteral(" ");
+        sql += QStringLiteral("AND ") + column + QStringLiteral(" <= ") + SqlDateTime(w.upper, *c.dialect) + QStringLiteral(" ");
     }
     sql += last;
-    return Dialect::forServerType(c.serverType).unionArm(sql);
+    return c.dialect->unionArm(sql);
 }
 
 QString side(bool expense, const ResultStatementContext &c)
@@ -228,11 +228,6 @@ QString base36(std::int64_t v, int width)
 QString yyyymmdd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 } // namespace
-
-bool compactResultView(const QString &serverType)
-{
-    return Dialect::forServerType(serverType).kind() == Dialect::Kind::PostgreSql;
-}
 
 ConsultCheck checkConsultDate(const QString &text)
 {
@@ -332,7 +327,7 @@ QString resultViewSql(const ResultStatementContext &c)
     const ResultKind t = c.filters.tipo;
     const bool expense = t != ResultKind::Receita;
     const bool revenue = t != ResultKind::Despesa;
-    QString sql = Dialect::forServerType(c.serverType).createViewStart() + c.viewName + QStringLiteral(" AS ");
+    QString sql = c.dialect->createViewStart() + c.viewName + QStringLiteral(" AS ");
     if (expense)
         sql += side(true, c);
     if (revenue) {
@@ -346,15 +341,15 @@ QString resultViewSql(const ResultStatementContext &c)
 QString resultViewGrantSql(const ResultStatementContext &c)
 {
     // A temporary view is private to its connection: there is no one to grant it to.
-    const Dialect &dialect = Dialect::forServerType(c.serverType);
+    const Dialect &dialect = *c.dialect;
     if (!dialect.grantsObjects() || dialect.temporaryViews() || c.dbUser.trimmed().isEmpty())
         return {};
     return QStringLiteral(" GRANT ALL ON ") + c.viewName + QStringLiteral(" TO ") + c.dbUser;
 }
 
-QString resultViewDropSql(const QString &viewName, const QString &dbUser, const QString &serverType)
+QString resultViewDropSql(const QString &viewName, const QString &dbUser, const Dialect &dialect)
 {
-    return QStringLiteral(" DROP VIEW  ") + Dialect::forServerType(serverType).viewQualifier(dbUser) + viewName + QStringLiteral(" ");
+    return QStringLiteral(" DROP VIEW  ") + dialect.viewQualifier(dbUser) + viewName + QStringLiteral(" ");
 }
 
 QString monthlySummarySql(ResultKind kind, const QString &v)
@@ -477,9 +472,8 @@ MonthlyResult computeMonthlyResult(const QList<QStringList> &summaryRows, const 
     return result;
 }
 
-int sweepLeftoverResultViews(DbSession &session, const QString &serverType)
+int sweepLeftoverResultViews(DbSession &session, const Dialect &dialect)
 {
-    const Dialect &dialect = Dialect::forServerType(serverType);
     const QString list = dialect.listViewsSql(QStringLiteral("VEGTR"));
     if (!dialect.temporaryViews() || list.isEmpty())
         return 0;
@@ -514,7 +508,7 @@ ResultView::ResultView(DbSession &session) : m_session(session) {}
 ResultView::~ResultView()
 {
     if (m_exists)
-        m_session.execute(resultViewDropSql(m_context.viewName, m_context.dbUser, m_context.serverType));
+        m_session.execute(resultViewDropSql(m_context.viewName, m_context.dbUser, *m_context.dialect));
 }
 
 ResultView::Outcome ResultView::build(ResultStatementContext context)
@@ -565,7 +559,7 @@ ResultView::Outcome ResultView::drop()
     Outcome out;
     if (!m_exists)
         return out;
-    const DbError e = m_session.execute(resultViewDropSql(m_context.viewName, m_context.dbUser, m_context.serverType));
+    const DbError e = m_session.execute(resultViewDropSql(m_context.viewName, m_context.dbUser, *m_context.dialect));
     if (e.number == ErrRecordLocked) {
         out.ok = false;
         out.locked = true;
@@ -588,7 +582,7 @@ ResultView::Outcome ResultView::readSummary(ResultKind kind, QList<QStringList> 
     BlockReader reader(m_session);
     // With the one-pass view the totals come from the application rows (exact numeric sums)
     // rather than from a second pass over the view.
-    const bool clientTotals = compactResultView(m_context.serverType) && !m_context.monthSelectsOnly;
+    const bool clientTotals = m_context.dialect->sumsMonthsInOnePass() && !m_context.monthSelectsOnly;
     QString sql = monthlySummarySql(kind, m_context.viewName);
     if (clientTotals)
         sql = sql.left(sql.indexOf(QStringLiteral(" UNION ALL SELECT '"))) + QStringLiteral("ORDER BY 1, 2 ");
@@ -648,7 +642,7 @@ ResultStatementContext consultContext(const ConsultCheck &validated)
     c.baseDate = validated.baseDate;
     c.matricula = session().matricula;
     c.codigoEmp = session().codigoEmp;
-    c.serverType = session().serverType;
+    c.dialect = &currentDialect();
     c.dbUser = session().dbUser;
     return c;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "Dialect.h"
 #include "Money.h"
 
 #include <QDate>
@@ -76,7 +77,7 @@ bool isResultViewName(const QString &name);
 // that was killed or lost its server. Neither server records when a view was made or who uses
 // it, and no live session of this version owns one, so they are dropped. Best-effort: a view
 // that cannot be dropped now is tried again at the next start. Returns how many went.
-int sweepLeftoverResultViews(DbSession &session, const QString &serverType);
+int sweepLeftoverResultViews(DbSession &session, const Dialect &dialect);
 
 // Everything a statement needs besides the filters.
 struct ResultStatementContext {
@@ -84,7 +85,7 @@ struct ResultStatementContext {
     QDate baseDate;
     QString matricula;
     QString codigoEmp;
-    QString serverType;
+    const Dialect *dialect = &Dialect::forServerType({});
     QString dbUser;
     QString viewName;
     // The six month selects per source on every dialect (comparisons of the two forms).
@@ -92,13 +93,9 @@ struct ResultStatementContext {
 };
 
 QString resultViewSql(const ResultStatementContext &c);
-// On PostgreSQL the view sums each source in one pass with a CASE per month instead of six
-// month selects: the same summary rows, while the six selects per source cost dozens of times
-// the bare summary there (bench/consult).
-bool compactResultView(const QString &serverType);
 // Empty where the dialect grants nothing (SQLite) or no user is configured.
 QString resultViewGrantSql(const ResultStatementContext &c);
-QString resultViewDropSql(const QString &viewName, const QString &dbUser, const QString &serverType);
+QString resultViewDropSql(const QString &viewName, const QString &dbUser, const Dialect &dialect);
 QString monthlySummarySql(ResultKind kind, const QString &viewName);
 
 // One application (or the totals) after the currencies were merged: 7 amounts (six months and

@@ -101,7 +101,7 @@ frmConGtrAno::frmConGtrAno(QWidget *parent) : Screen(QStringLiteral("frmConGtrAn
     grdConsultaT->setEnabled(false);
     // Views an earlier version left behind go before this screen makes its own.
     if (db().isOpen())
-        sweepLeftoverResultViews(db(), session().serverType);
+        sweepLeftoverResultViews(db(), currentDialect());
 }
 
 frmConGtrAno::~frmConGtrAno() = default;

@@ -15,14 +15,14 @@ QString apl(const QString &c) { return q(c, 15); }
 QString cat(const QString &c) { return q(c, 2); }
 QString table(RuleSide side) { return ruleSideInfo(side).table; }
 
-QString stampLiteral(const QDateTime &stamp, const QString &serverType)
+QString stampLiteral(const QDateTime &stamp, const Dialect &dialect)
 {
-    return Dialect::forServerType(serverType).sqlDateTime(stamp);
+    return dialect.sqlDateTime(stamp);
 }
 
 // The log rows of a bulk operation, selected from the rule table by where.
 QString logSelect(RuleSide side, const QDateTime &stamp, const QString &sequence, const QString &operation,
-                  const QString &matricula, const QString &serverType, const QString &where)
+                  const QString &matricula, const Dialect &dialect, const QString &where)
 {
     const QString blanks(30, QLatin1Char(' '));
     return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
@@ -31,7 +31,7 @@ QString logSelect(RuleSide side, const QDateTime &stamp, const QString &sequence
         + QStringLiteral(" Original,") + QStringLiteral(" Novo,") + QStringLiteral(" CodigoMatricula)")
         + QStringLiteral(" SELECT CODIGOEMP, ") + QStringLiteral("        APLICACAOORI, ")
         + QStringLiteral("        CATEGORIAORI, ") + QStringLiteral("        APLICACAODEST, ") + QStringLiteral("'")
-        + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + stampLiteral(stamp, serverType)
+        + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + stampLiteral(stamp, dialect)
         + QStringLiteral(", ") + QStringLiteral("'") + sequence + QStringLiteral("', ") + QStringLiteral("'")
         + padCode(operation, 30) + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ")
         + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula)
@@ -79,9 +79,9 @@ QString copyTargets(RuleSide side, const QString &company, const QString &origin
 }
 
 QString copyRemovalLog(RuleSide side, const QString &company, const QString &target, const QString &category,
-                       const QDateTime &stamp, const QString &matricula, const QString &serverType)
+                       const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
-    return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO POR COPIA"), matricula, serverType,
+    return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO POR COPIA"), matricula, dialect,
                      QStringLiteral("WHERE CODIGOEMP     = '") + emp(company) + QStringLiteral("' ")
                          + QStringLiteral(" AND  APLICACAOORI  = '") + apl(target) + QStringLiteral("' ")
                          + QStringLiteral(" AND  CATEGORIAORI  = '") + cat(category) + QStringLiteral("' "));
@@ -95,14 +95,14 @@ QString copyDelete(RuleSide side, const QString &company, const QString &target,
 }
 
 QString copyInsert(RuleSide side, const QString &company, const QString &origin, const QString &target,
-                   const QString &category, const QDateTime &stamp, const QString &matricula, const QString &serverType)
+                   const QString &category, const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
     return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
         + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
         + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ")
         + QStringLiteral("SELECT CODIGOEMP,") + QStringLiteral(" '") + apl(target) + QStringLiteral("',")
         + QStringLiteral("       CATEGORIAORI,") + QStringLiteral("       APLICACAODEST,") + QStringLiteral("       PERCRATEIO,")
-        + QStringLiteral("  ") + stampLiteral(stamp, serverType) + QStringLiteral(", ") + QStringLiteral(" '")
+        + QStringLiteral("  ") + stampLiteral(stamp, dialect) + QStringLiteral(", ") + QStringLiteral(" '")
         + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ")
         + QStringLiteral("WHERE CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAOORI = '") + apl(origin) + QStringLiteral("' ")
@@ -110,9 +110,9 @@ QString copyInsert(RuleSide side, const QString &company, const QString &origin,
 }
 
 QString copyInsertionLog(RuleSide side, const QString &company, const QString &target, const QString &category,
-                         const QDateTime &stamp, const QString &matricula, const QString &serverType)
+                         const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
-    return logSelect(side, stamp, QStringLiteral("02"), QStringLiteral("INCLUSAO POR COPIA"), matricula, serverType,
+    return logSelect(side, stamp, QStringLiteral("02"), QStringLiteral("INCLUSAO POR COPIA"), matricula, dialect,
                      QStringLiteral("WHERE CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
                          + QStringLiteral(" AND  APLICACAOORI = '") + apl(target) + QStringLiteral("' ")
                          + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' "));
@@ -139,20 +139,20 @@ QString loadTotal(RuleSide side, const QString &company, const QString &origin, 
 
 QString loadInsert(RuleSide side, const QString &company, const QString &origin, const QString &category,
                    const QString &destination, const Money &percent, const QDateTime &stamp, const QString &matricula,
-                   const QString &serverType)
+                   const Dialect &dialect)
 {
     return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
         + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
         + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) VALUES ( ")
         + QStringLiteral(" '") + emp(company) + QStringLiteral("',") + QStringLiteral(" '") + apl(origin) + QStringLiteral("',")
         + QStringLiteral(" '") + cat(category) + QStringLiteral("',") + QStringLiteral(" '") + apl(destination)
-        + QStringLiteral("',") + QStringLiteral("  ") + SqlNumber(percent.rounded(2), Dialect::forServerType(serverType))
-        + QStringLiteral(",") + QStringLiteral("  ") + stampLiteral(stamp, serverType) + QStringLiteral(", ")
+        + QStringLiteral("',") + QStringLiteral("  ") + SqlNumber(percent.rounded(2), dialect)
+        + QStringLiteral(",") + QStringLiteral("  ") + stampLiteral(stamp, dialect) + QStringLiteral(", ")
         + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
 QString loadLog(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                const QString &destination, const QDateTime &stamp, const QString &matricula, const QString &serverType)
+                const QString &destination, const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
     const QString blanks(30, QLatin1Char(' '));
     return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
@@ -162,16 +162,16 @@ QString loadLog(RuleSide side, const QString &company, const QString &origin, co
         + QStringLiteral(" '") + emp(company) + QStringLiteral("',") + QStringLiteral(" '") + apl(origin) + QStringLiteral("',")
         + QStringLiteral(" '") + cat(category) + QStringLiteral("',") + QStringLiteral(" '") + apl(destination)
         + QStringLiteral("',") + QStringLiteral("'") + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ")
-        + stampLiteral(stamp, serverType) + QStringLiteral(", ") + QStringLiteral("'01', ") + QStringLiteral("'")
+        + stampLiteral(stamp, dialect) + QStringLiteral(", ") + QStringLiteral("'01', ") + QStringLiteral("'")
         + padCode(QStringLiteral("INCLUSAO POR CARGA"), 30) + QStringLiteral("', ") + QStringLiteral("'") + blanks
         + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '")
         + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
 QString deleteLog(RuleSide side, const QString &company, const QString &origin, const QString &destination,
-                  const QDateTime &stamp, const QString &matricula, const QString &serverType)
+                  const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
-    return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO EM LOTE"), matricula, serverType,
+    return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO EM LOTE"), matricula, dialect,
                      QStringLiteral("WHERE CODIGOEMP     = '") + emp(company) + QStringLiteral("' ")
                          + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
                          + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' "));
@@ -243,11 +243,11 @@ bool hasRows(DbSession &session, const QString &sql, DbError *error)
 
 BulkRules::BulkRules(RuleSide side, DbSession &session)
     : m_side(side), m_session(session),
-      m_clock([this] { return m_session.serverNow(Dialect::forServerType(serverType())); })
+      m_clock([this] { return m_session.serverNow(dialect()); })
 {
 }
 
-QString BulkRules::serverType() const { return session().serverType; }
+const Dialect &BulkRules::dialect() const { return currentDialect(); }
 
 QDateTime BulkRules::stamp() const
 {
@@ -290,13 +290,13 @@ BulkOutcome BulkRules::copySet(const QString &company, const QString &origin, co
     DbTransaction transaction(m_session);
     if ((out.error = transaction.begin()))
         return out;
-    const QString type = serverType();
+    const Dialect &d = dialect();
     for (const QString &target : targets) {
         for (const QString &sql :
-             {BulkStatements::copyRemovalLog(m_side, company, target, category, t, matricula, type),
+             {BulkStatements::copyRemovalLog(m_side, company, target, category, t, matricula, d),
               BulkStatements::copyDelete(m_side, company, target, category),
-              BulkStatements::copyInsert(m_side, company, origin, target, category, t, matricula, type),
-              BulkStatements::copyInsertionLog(m_side, company, target, category, t, matricula, type)}) {
+              BulkStatements::copyInsert(m_side, company, origin, target, category, t, matricula, d),
+              BulkStatements::copyInsertionLog(m_side, company, target, category, t, matricula, d)}) {
             if ((out.error = m_session.executeInBatch(sql)))
                 return out;
         }
@@ -325,7 +325,7 @@ BulkOutcome BulkRules::load(const QString &company, const QString &origin, const
     DbTransaction transaction(m_session);
     if ((out.error = transaction.begin()))
         return out;
-    const QString type = serverType();
+    const Dialect &d = dialect();
     for (const QString &category : categories) {
         const bool exists =
             hasRows(m_session, BulkStatements::loadExists(m_side, company, origin, category, destination), &out.error);
@@ -342,8 +342,8 @@ BulkOutcome BulkRules::load(const QString &company, const QString &origin, const
             continue;
         }
         for (const QString &sql :
-             {BulkStatements::loadInsert(m_side, company, origin, category, destination, value, t, matricula, type),
-              BulkStatements::loadLog(m_side, company, origin, category, destination, t, matricula, type)}) {
+             {BulkStatements::loadInsert(m_side, company, origin, category, destination, value, t, matricula, d),
+              BulkStatements::loadLog(m_side, company, origin, category, destination, t, matricula, d)}) {
             if ((out.error = m_session.executeInBatch(sql)))
                 return out;
         }
@@ -364,7 +364,7 @@ BulkOutcome BulkRules::deletePair(const QString &company, const QString &origin,
     if ((out.error = transaction.begin()))
         return out;
     // The log rows and the delete stand or fall together: no log of a delete that never happened.
-    for (const QString &sql : {BulkStatements::deleteLog(m_side, company, origin, destination, t, matricula, serverType()),
+    for (const QString &sql : {BulkStatements::deleteLog(m_side, company, origin, destination, t, matricula, dialect()),
                                BulkStatements::deletePair(m_side, company, origin, destination)}) {
         if ((out.error = m_session.executeInBatch(sql)))
             return out;

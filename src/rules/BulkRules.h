@@ -24,12 +24,12 @@ QString pairRules(RuleSide side, const QString &company, const QString &origin, 
 QString copyTargets(RuleSide side, const QString &company, const QString &origin, const QString &initial,
                     const QString &final_);
 QString copyRemovalLog(RuleSide side, const QString &company, const QString &target, const QString &category,
-                       const QDateTime &stamp, const QString &matricula, const QString &serverType);
+                       const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
 QString copyDelete(RuleSide side, const QString &company, const QString &target, const QString &category);
 QString copyInsert(RuleSide side, const QString &company, const QString &origin, const QString &target,
-                   const QString &category, const QDateTime &stamp, const QString &matricula, const QString &serverType);
+                   const QString &category, const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
 QString copyInsertionLog(RuleSide side, const QString &company, const QString &target, const QString &category,
-                         const QDateTime &stamp, const QString &matricula, const QString &serverType);
+                         const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
 
 QString activeCategories(RuleSide side);
 QString loadExists(RuleSide side, const QString &company, const QString &origin, const QString &category,
@@ -37,12 +37,12 @@ QString loadExists(RuleSide side, const QString &company, const QString &origin,
 QString loadTotal(RuleSide side, const QString &company, const QString &origin, const QString &category);
 QString loadInsert(RuleSide side, const QString &company, const QString &origin, const QString &category,
                    const QString &destination, const Money &percent, const QDateTime &stamp, const QString &matricula,
-                   const QString &serverType);
+                   const Dialect &dialect);
 QString loadLog(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                const QString &destination, const QDateTime &stamp, const QString &matricula, const QString &serverType);
+                const QString &destination, const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
 
 QString deleteLog(RuleSide side, const QString &company, const QString &origin, const QString &destination,
-                  const QDateTime &stamp, const QString &matricula, const QString &serverType);
+                  const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
 QString deletePair(RuleSide side, const QString &company, const QString &origin, const QString &destination);
 
 // F2 look-ups: origins with rules, their categories, and their destinations.
@@ -97,7 +97,7 @@ public:
                            const QString &matricula);
 
 private:
-    QString serverType() const;
+    const Dialect &dialect() const;
 
     RuleSide m_side;
     DbSession &m_session;

@@ -23,13 +23,13 @@ QString find(const QString &company, const QString &unitCode, const QString &cat
 }
 
 QString insert(const QString &company, const QString &unitCode, const QString &category, const QDate &serverDate,
-               const QString &matricula, const QString &serverType)
+               const QString &matricula, const Dialect &dialect)
 {
     return QStringLiteral("INSERT INTO CategoriaGTR (") + QStringLiteral("  CodigoEmp,") + QStringLiteral("  CodigoUnidade,")
         + QStringLiteral("  Categoria,") + QStringLiteral("  DataAtual,") + QStringLiteral("  MatrAtual )")
         + QStringLiteral("  VALUES ") + QStringLiteral("( '") + emp(company) + QStringLiteral("', ") + QStringLiteral("  '")
         + unit(unitCode) + QStringLiteral("', ") + QStringLiteral("  '") + cat(category) + QStringLiteral("', ")
-        + QStringLiteral("   ") + Dialect::forServerType(serverType).sqlDate(serverDate) + QStringLiteral(", ")
+        + QStringLiteral("   ") + dialect.sqlDate(serverDate) + QStringLiteral(", ")
         + QStringLiteral("  '") + SqlQuoted(matricula) + QStringLiteral("' )");
 }
 
@@ -99,11 +99,11 @@ QString targetCompanies(const QString &company, const QString &initial, const QS
 }
 
 QString copyToCompany(const QString &target, const QString &targetUnit, const QDate &serverDate, const QString &matricula,
-                      const QString &company, const QString &sourceUnit, const QString &serverType)
+                      const QString &company, const QString &sourceUnit, const Dialect &dialect)
 {
     return QStringLiteral("INSERT INTO CATEGORIAGTR ") + QStringLiteral(" SELECT '") + emp(target) + QStringLiteral("','")
         + unit(targetUnit) + QStringLiteral("',") + QStringLiteral("  CATEGORIA, ") + QStringLiteral("  ")
-        + Dialect::forServerType(serverType).sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral(" '")
+        + dialect.sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral(" '")
         + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM CATEGORIAGTR ")
         + QStringLiteral(" WHERE CodigoEmp = '") + emp(company) + QStringLiteral("' ")
         + QStringLiteral("  AND  CodigoUnidade = '") + unit(sourceUnit) + QStringLiteral("' ")
@@ -123,11 +123,11 @@ QString companyLookup(const QString &matricula)
 } // namespace CategoryStatements
 
 DisregardedCategories::DisregardedCategories(DbSession &session)
-    : m_session(session), m_clock([this] { return m_session.serverNow(Dialect::forServerType(serverType())); })
+    : m_session(session), m_clock([this] { return m_session.serverNow(dialect()); })
 {
 }
 
-QString DisregardedCategories::serverType() const { return session().serverType; }
+const Dialect &DisregardedCategories::dialect() const { return currentDialect(); }
 
 bool DisregardedCategories::exists(const QString &company, const QString &unitCode, const QString &category, DbError *error)
 {
@@ -138,7 +138,7 @@ DbError DisregardedCategories::insert(const QString &company, const QString &uni
                                       const QString &matricula)
 {
     return m_session.execute(
-        CategoryStatements::insert(company, unitCode, category, m_clock().date(), matricula, serverType()));
+        CategoryStatements::insert(company, unitCode, category, m_clock().date(), matricula, dialect()));
 }
 
 DbError DisregardedCategories::remove(const QString &company, const QString &unitCode, const QString &category)
@@ -231,7 +231,7 @@ BulkOutcome DisregardedCategories::copyToCompanies(const QString &company, const
         return out;
     for (const auto &[target, targetUnit] : copies) {
         if ((out.error = m_session.executeInBatch(
-                 CategoryStatements::copyToCompany(target, targetUnit, day, matricula, company, source, serverType()))))
+                 CategoryStatements::copyToCompany(target, targetUnit, day, matricula, company, source, dialect()))))
             return out;
         out.handled << target;
     }

@@ -16,7 +16,7 @@ constexpr int UnitWidth = 8;
 namespace CategoryStatements {
 QString find(const QString &company, const QString &unit, const QString &category);
 QString insert(const QString &company, const QString &unit, const QString &category, const QDate &serverDate,
-               const QString &matricula, const QString &serverType);
+               const QString &matricula, const Dialect &dialect);
 QString remove(const QString &company, const QString &unit, const QString &category);
 QString grid(const QString &company, const QString &unit);
 // The next (or previous) unit with rows after unit, padded to the unit's width: padded wider,
@@ -29,7 +29,7 @@ QString defaultUnit(const QString &company);
 QString permittedCompanies(const QString &company, const QString &initial, const QString &final_, const QString &matricula);
 QString targetCompanies(const QString &company, const QString &initial, const QString &final_, const QString &matricula);
 QString copyToCompany(const QString &target, const QString &targetUnit, const QDate &serverDate, const QString &matricula,
-                      const QString &company, const QString &sourceUnit, const QString &serverType);
+                      const QString &company, const QString &sourceUnit, const Dialect &dialect);
 QString companyLookup(const QString &matricula);
 } // namespace CategoryStatements
 
@@ -72,7 +72,7 @@ public:
                                 const QString &matricula);
 
 private:
-    QString serverType() const;
+    const Dialect &dialect() const;
 
     DbSession &m_session;
     std::function<QDateTime()> m_clock;

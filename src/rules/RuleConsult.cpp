@@ -26,13 +26,12 @@ QString percentText(const QString &typed, const Money &fallback)
 
 Money percentValue(const QString &text) { return readPercent(text).value; }
 
-QString select(bool expense, const RuleConsultFilters &f, const QString &matricula, const QString &serverType)
+QString select(bool expense, const RuleConsultFilters &f, const QString &matricula, const Dialect &dialect)
 {
     const QString t = expense ? QStringLiteral("RATEIODESPESA") : QStringLiteral("RATEIORECEITA");
-    const Dialect &d = Dialect::forServerType(serverType);
     // Through the SQLite driver a column takes the type of its first value: 50 before 33.33 would
     // read the fraction as 33.
-    const QString percent = d.kind() == Dialect::Kind::Sqlite
+    const QString percent = dialect.castsNumericForReading()
         ? QStringLiteral("       CAST(") + t + QStringLiteral(".PERCRATEIO AS REAL) AS PERCRATEIO, ")
         : QStringLiteral("       ") + t + QStringLiteral(".PERCRATEIO    AS PERCRATEIO, ");
     return (expense ? QStringLiteral("SELECT 'DESPESA'                   AS ORIGEM, ")
@@ -55,8 +54,8 @@ QString select(bool expense, const RuleConsultFilters &f, const QString &matricu
         + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAODEST >= '") + SqlQuoted(f.destinoInicial)
         + QStringLiteral("' ") + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAODEST <= '")
         + SqlQuoted(f.destinoFinal) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
-        + QStringLiteral(".PERCRATEIO    >=  ") + SqlNumber(percentValue(f.percInicial), d) + QStringLiteral(" ")
-        + QStringLiteral("  AND  ") + t + QStringLiteral(".PERCRATEIO    <=  ") + SqlNumber(percentValue(f.percFinal), d)
+        + QStringLiteral(".PERCRATEIO    >=  ") + SqlNumber(percentValue(f.percInicial), dialect) + QStringLiteral(" ")
+        + QStringLiteral("  AND  ") + t + QStringLiteral(".PERCRATEIO    <=  ") + SqlNumber(percentValue(f.percFinal), dialect)
         + QStringLiteral(" ") + QStringLiteral("  AND  ") + t + QStringLiteral(".CODIGOEMP      = EMPRESA.CODIGO ")
         + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAOORI   = GRLAAPLC.AAPLC_CODIGO ") + QStringLiteral("  AND  ")
         + t + QStringLiteral(".CATEGORIAORI   = CATEGORIA.CODIGO ") + QStringLiteral("  AND  ") + t
@@ -124,22 +123,22 @@ ConsultCheck checkConsult(const RuleConsultFilters &f)
     return {};
 }
 
-QString ruleConsultSql(const RuleConsultFilters &f, const QString &matricula, const QString &serverType)
+QString ruleConsultSql(const RuleConsultFilters &f, const QString &matricula, const Dialect &dialect)
 {
     QString sql;
     if (f.despesas)
-        sql += select(true, f, matricula, serverType);
+        sql += select(true, f, matricula, dialect);
     if (f.despesas && f.receitas)
         sql += QStringLiteral(" UNION ALL ");
     if (f.receitas)
-        sql += select(false, f, matricula, serverType);
+        sql += select(false, f, matricula, dialect);
     return sql + QStringLiteral(" ORDER BY 4,1,5,2 ");
 }
 
 QList<RuleConsultRow> runRuleConsult(const RuleConsultFilters &f, DbError *error, DbSession &session)
 {
     QList<RuleConsultRow> rows;
-    RecordSet rs = session.query(ruleConsultSql(f, gtr::session().matricula, gtr::session().serverType));
+    RecordSet rs = session.query(ruleConsultSql(f, gtr::session().matricula, currentDialect()));
     if (!rs.ok()) {
         if (error && rs.error().number != ErrNoCurrentRecord)
             *error = rs.error();

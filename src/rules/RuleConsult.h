@@ -49,7 +49,7 @@ ConsultCheck checkConsult(const RuleConsultFilters &f);
 
 // The expense select, the revenue select or both (UNION ALL), ordered by source application,
 // origin, category and company; only companies the user holds a permission in.
-QString ruleConsultSql(const RuleConsultFilters &normalised, const QString &matricula, const QString &serverType);
+QString ruleConsultSql(const RuleConsultFilters &normalised, const QString &matricula, const Dialect &dialect);
 
 struct RuleConsultRow {
     QString origem;

@@ -14,8 +14,6 @@ QString emp(const QString &c) { return q(c, 2); }
 QString apl(const QString &c) { return q(c, 15); }
 QString cat(const QString &c) { return q(c, 2); }
 
-const Dialect &dialectOf(const QString &serverType) { return Dialect::forServerType(serverType); }
-
 QString keyCondition(const RuleKey &key, const QString &lead, const QString &and_)
 {
     return lead + emp(key.company) + QStringLiteral("' ") + and_ + QStringLiteral("APLICACAOORI  = '") + apl(key.origin)
@@ -68,26 +66,24 @@ QString total(RuleSide side, const QString &company, const QString &origin, cons
 }
 
 QString insert(RuleSide side, const RuleKey &key, const Money &percent, const QDate &serverDate, const QString &matricula,
-               const QString &serverType)
+               const Dialect &dialect)
 {
-    const Dialect &d = dialectOf(serverType);
     return QStringLiteral("INSERT INTO ") + ruleSideInfo(side).table + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
         + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
         + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ")
         + QStringLiteral("VALUES ( ") + QStringLiteral("'") + emp(key.company) + QStringLiteral("', ") + QStringLiteral("'")
         + apl(key.origin) + QStringLiteral("', ") + QStringLiteral("'") + cat(key.category) + QStringLiteral("', ")
         + QStringLiteral("'") + apl(key.destination) + QStringLiteral("', ") + QStringLiteral(" ")
-        + SqlNumber(percent.rounded(2), d) + QStringLiteral(", ") + QStringLiteral(" ") + d.sqlDate(serverDate)
+        + SqlNumber(percent.rounded(2), dialect) + QStringLiteral(", ") + QStringLiteral(" ") + dialect.sqlDate(serverDate)
         + QStringLiteral(", ") + QStringLiteral("'") + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
 QString update(RuleSide side, const RuleKey &key, const Money &percent, const QDate &serverDate, const QString &matricula,
-               const QString &serverType)
+               const Dialect &dialect)
 {
-    const Dialect &d = dialectOf(serverType);
     return QStringLiteral("UPDATE ") + ruleSideInfo(side).table + QStringLiteral(" SET PercRateio = ")
-        + SqlNumber(percent.rounded(2), d) + QStringLiteral(", ") + QStringLiteral("                         DataAtual =  ")
-        + d.sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral("                         MatrAtual = '")
+        + SqlNumber(percent.rounded(2), dialect) + QStringLiteral(", ") + QStringLiteral("                         DataAtual =  ")
+        + dialect.sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral("                         MatrAtual = '")
         + SqlQuoted(matricula) + QStringLiteral("' ")
         + keyCondition(key, QStringLiteral("WHERE  CODIGOEMP     = '"), QStringLiteral(" AND   "));
 }
@@ -99,11 +95,11 @@ QString remove(RuleSide side, const RuleKey &key)
 }
 
 QString gridLoad(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                 const QString &serverType)
+                 const Dialect &dialect)
 {
     const QString t = ruleSideInfo(side).table;
     // SQLite hands a NUMERIC column the type of its first value: 39.99 after a whole 60 would read as 39.
-    const QString percent = dialectOf(serverType).kind() == Dialect::Kind::Sqlite
+    const QString percent = dialect.castsNumericForReading()
         ? QStringLiteral("CAST(") + t + QStringLiteral(".PERCRATEIO AS REAL)")
         : t + QStringLiteral(".PERCRATEIO   ");
     return QStringLiteral("SELECT ") + t + QStringLiteral(".APLICACAODEST as APLICACAODEST, ") + QStringLiteral("       ")
@@ -116,9 +112,9 @@ QString gridLoad(RuleSide side, const QString &company, const QString &origin, c
 }
 
 QString browse(RuleSide side, const QString &company, const QString &origin, const QString &category, bool next,
-               const QString &serverType)
+               const Dialect &dialect)
 {
-    const QString op = dialectOf(serverType).concatOperator();
+    const QString op = dialect.concatOperator();
     const QString joined = op == QLatin1String("||") ? QStringLiteral("APLICACAOORI||CATEGORIAORI")
                                                      : QStringLiteral("APLICACAOORI ") + op + QStringLiteral(" CATEGORIAORI");
     return QStringLiteral("SELECT * FROM ") + ruleSideInfo(side).table + QStringLiteral(" ")
@@ -128,19 +124,19 @@ QString browse(RuleSide side, const QString &company, const QString &origin, con
                 : QStringLiteral(" ORDER BY APLICACAOORI DESC, CATEGORIAORI DESC, APLICACAODEST "));
 }
 
-QString logExists(const RuleKey &key, const QDateTime &time, const QString &sequence, const QString &serverType)
+QString logExists(const RuleKey &key, const QDateTime &time, const QString &sequence, const Dialect &dialect)
 {
     return QStringLiteral(" SELECT * FROM LOGRATEIOGTR ") + QStringLiteral(" WHERE CODIGOEMP = '") + emp(key.company)
         + QStringLiteral("' ") + QStringLiteral("  AND  APLICACAOORI  = '") + apl(key.origin) + QStringLiteral("' ")
         + QStringLiteral("  AND  CATEGORIAORI  = '") + cat(key.category) + QStringLiteral("' ")
         + QStringLiteral("  AND  APLICACAODEST = '") + apl(key.destination) + QStringLiteral("' ")
-        + QStringLiteral("  AND  DATALOG   = ") + dialectOf(serverType).sqlDateTime(time) + QStringLiteral(" ")
+        + QStringLiteral("  AND  DATALOG   = ") + dialect.sqlDateTime(time) + QStringLiteral(" ")
         + QStringLiteral("  AND  SEQUENCIA = '") + q(sequence, 2) + QStringLiteral("' ");
 }
 
 QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, const QString &sequence,
                   const QString &operation, const QString &original, const QString &novo, const QString &matricula,
-                  const QString &serverType)
+                  const Dialect &dialect)
 {
     return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
         + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ")
@@ -149,7 +145,7 @@ QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, cons
         + QStringLiteral(" VALUES ( ") + QStringLiteral("'") + emp(key.company) + QStringLiteral("', ") + QStringLiteral("'")
         + apl(key.origin) + QStringLiteral("', ") + QStringLiteral("'") + cat(key.category) + QStringLiteral("', ")
         + QStringLiteral("'") + apl(key.destination) + QStringLiteral("', ") + QStringLiteral("'") + ruleSideInfo(side).tipo
-        + QStringLiteral("', ") + QStringLiteral(" ") + dialectOf(serverType).sqlDateTime(time) + QStringLiteral(", ")
+        + QStringLiteral("', ") + QStringLiteral(" ") + dialect.sqlDateTime(time) + QStringLiteral(", ")
         + QStringLiteral("'") + q(sequence, 2) + QStringLiteral("', ") + QStringLiteral("'") + q(operation, 30)
         + QStringLiteral("', ") + QStringLiteral("'") + q(original, 30) + QStringLiteral("', ") + QStringLiteral("'")
         + q(novo, 30) + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
@@ -184,11 +180,11 @@ QString formatPercent(const Money &value) { return value.rounded(2).toString(2, 
 // RuleStore -----------------------------------------------------------------------------------
 
 RuleStore::RuleStore(RuleSide side, DbSession &session)
-    : m_side(side), m_session(session), m_clock([this] { return m_session.serverNow(Dialect::forServerType(serverType())); })
+    : m_side(side), m_session(session), m_clock([this] { return m_session.serverNow(dialect()); })
 {
 }
 
-QString RuleStore::serverType() const { return session().serverType; }
+const Dialect &RuleStore::dialect() const { return currentDialect(); }
 
 RuleStore::Found RuleStore::find(const RuleKey &key)
 {
@@ -229,7 +225,7 @@ QDateTime RuleStore::freeLogTime(const RuleKey &key, const QString &sequence, Db
     for (;;) {
         const QDateTime now = m_clock();
         const QDateTime second(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        RecordSet rs = m_session.query(RuleStatements::logExists(key, second, sequence, serverType()));
+        RecordSet rs = m_session.query(RuleStatements::logExists(key, second, sequence, dialect()));
         if (!rs.ok()) {
             if (error && rs.error().number != ErrNoCurrentRecord)
                 *error = rs.error();
@@ -260,7 +256,7 @@ DbError RuleStore::writeWithLog(const QString &statement, const RuleKey &key, co
         return error;
     if (withLog) {
         const QString log = RuleStatements::logInsert(m_side, key, logTime, QStringLiteral("01"), operation, original, novo,
-                                                      matricula, serverType());
+                                                      matricula, dialect());
         if ((error = m_session.executeInBatch(log)))
             return error;
     }
@@ -270,7 +266,7 @@ DbError RuleStore::writeWithLog(const QString &statement, const RuleKey &key, co
 DbError RuleStore::insert(const RuleKey &key, const Money &percent, const QString &matricula)
 {
     const Money value = percent.rounded(2);
-    const QString sql = RuleStatements::insert(m_side, key, value, m_clock().date(), matricula, serverType());
+    const QString sql = RuleStatements::insert(m_side, key, value, m_clock().date(), matricula, dialect());
     return writeWithLog(sql, key, QStringLiteral("INCLUSÃO"), QString(), formatLogPercent(value), matricula, true);
 }
 
@@ -278,7 +274,7 @@ DbError RuleStore::change(const RuleKey &key, const Money &oldPercent, const Mon
 {
     const Money before = oldPercent.rounded(2);
     const Money after = newPercent.rounded(2);
-    const QString sql = RuleStatements::update(m_side, key, after, m_clock().date(), matricula, serverType());
+    const QString sql = RuleStatements::update(m_side, key, after, m_clock().date(), matricula, dialect());
     return writeWithLog(sql, key, QStringLiteral("ALTERACAO"), formatLogPercent(before), formatLogPercent(after), matricula,
                         before != after);
 }
@@ -293,7 +289,7 @@ QList<RuleStore::GridRow> RuleStore::rules(const QString &company, const QString
                                            DbError *error)
 {
     QList<GridRow> rows;
-    RecordSet rs = m_session.query(RuleStatements::gridLoad(m_side, company, origin, category, serverType()));
+    RecordSet rs = m_session.query(RuleStatements::gridLoad(m_side, company, origin, category, dialect()));
     if (!rs.ok()) {
         if (error && rs.error().number != ErrNoCurrentRecord)
             *error = rs.error();
@@ -311,7 +307,7 @@ RuleStore::Browsed RuleStore::browse(const QString &company, const QString &orig
     b.origin = padCode(origin, 15);
     b.category = padCode(category, 2);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        RecordSet rs = m_session.query(RuleStatements::browse(m_side, company, b.origin, b.category, next, serverType()));
+        RecordSet rs = m_session.query(RuleStatements::browse(m_side, company, b.origin, b.category, next, dialect()));
         if (!rs.ok()) {
             if (rs.error().number != ErrNoCurrentRecord)
                 b.error = rs.error();

@@ -44,19 +44,19 @@ namespace RuleStatements {
 QString lookup(RuleSide side, const RuleKey &key);
 QString total(RuleSide side, const QString &company, const QString &origin, const QString &category);
 QString insert(RuleSide side, const RuleKey &key, const Money &percent, const QDate &serverDate, const QString &matricula,
-               const QString &serverType);
+               const Dialect &dialect);
 QString update(RuleSide side, const RuleKey &key, const Money &percent, const QDate &serverDate, const QString &matricula,
-               const QString &serverType);
+               const Dialect &dialect);
 QString remove(RuleSide side, const RuleKey &key);
 QString gridLoad(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                 const QString &serverType);
+                 const Dialect &dialect);
 // The next (or previous) rule sets after origin + category, in key order.
 QString browse(RuleSide side, const QString &company, const QString &origin, const QString &category, bool next,
-               const QString &serverType);
-QString logExists(const RuleKey &key, const QDateTime &time, const QString &sequence, const QString &serverType);
+               const Dialect &dialect);
+QString logExists(const RuleKey &key, const QDateTime &time, const QString &sequence, const Dialect &dialect);
 QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, const QString &sequence,
                   const QString &operation, const QString &original, const QString &novo, const QString &matricula,
-                  const QString &serverType);
+                  const Dialect &dialect);
 // F3 on the origin fields: the pairs that have rules in the company.
 QString pairLookup(RuleSide side, const QString &company);
 // "&Reg. de Alteração": the log of one rule set, both sides together.
@@ -124,7 +124,7 @@ public:
 private:
     DbError writeWithLog(const QString &statement, const RuleKey &key, const QString &operation, const QString &original,
                          const QString &novo, const QString &matricula, bool withLog);
-    QString serverType() const;
+    const Dialect &dialect() const;
 
     RuleSide m_side;
     DbSession &m_session;

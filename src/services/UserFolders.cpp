@@ -37,7 +37,7 @@ QString getUserFolderSql(const QString &user, const QString &option)
 QString saveUserFolderSql(const QString &user, const QString &option, const QString &folder, bool rowExists)
 {
     QString text = folder;
-    if (Dialect::forServerType(session().serverType).kind() == Dialect::Kind::SybaseAny)
+    if (currentDialect().escapesBackslashes())
         text = DoubleBackslashes(text);
     // A chosen path may hold apostrophes: quoted, so it is stored exactly and cannot end the literal.
     text = SqlQuoted(padCode(text, 150));

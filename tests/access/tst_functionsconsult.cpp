@@ -55,7 +55,7 @@ Query query(const QString &serverType, const QString &search, bool todos)
     q.catalogueTable = QStringLiteral("KoraMenuSel");
     q.codigoEmp = QStringLiteral("01");
     q.matricula = kUser;
-    q.serverType = serverType;
+    q.dialect = &Dialect::forServerType(serverType);
     q.search = search;
     q.todos = todos;
     return q;
@@ -141,8 +141,9 @@ void TestFunctionsConsult::listStatement_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("expected");
     const QString rateio = QStringLiteral("%Rateio%");
-    for (const char *type : {"POSTGRESQL", "SQLITE", "SQLSERVER"}) {
-        const QString t = QString::fromLatin1(type);
+    for (const Dialect *dialect : Dialect::all()) {
+        const QString t = dialect->name();
+        const QByteArray type = t.toLatin1();
         const bool ss = t == QLatin1String("SQLSERVER");
         const QString restrictedPart1 = S + kRestricted + QStringLiteral("  AND  ((KoraMenuSel.Descricao LIKE '%Rateio%') ")
             + QStringLiteral(" OR (EXISTS (SELECT '1' FROM AutorizaMatr AUTORIZAMATR1, KoraMenuSel KORAMENUSEL1 ")
@@ -162,14 +163,14 @@ void TestFunctionsConsult::listStatement_data()
             + QStringLiteral("  AND  KoraMenuSel.Descricao LIKE '%&%' ");
         const QString plainPart2 = S + QStringLiteral(" FROM KoraMenuSel  WHERE KoraMenuSel.Descricao LIKE 'Rat%' ");
         const QString notHeading = QStringLiteral("  AND  KoraMenuSel.Descricao NOT LIKE '%&%' ");
-        QTest::addRow("%s restricted, ticked", type)
+        QTest::addRow("%s restricted, ticked", type.constData())
             << t << true << true << "Rateio"
             << restrictedPart1 + QStringLiteral(" UNION ALL ") + restrictedPart2 + notHeading + QStringLiteral(" ORDER BY 1,3");
-        QTest::addRow("%s restricted, unticked", type) << t << true << false << " Rateio " << restrictedPart2 + QStringLiteral(" ORDER BY 1,3");
-        QTest::addRow("%s not restricted, ticked, pattern", type)
+        QTest::addRow("%s restricted, unticked", type.constData()) << t << true << false << " Rateio " << restrictedPart2 + QStringLiteral(" ORDER BY 1,3");
+        QTest::addRow("%s not restricted, ticked, pattern", type.constData())
             << t << false << true << "Rat%"
             << plainPart1 + QStringLiteral(" UNION ALL ") + plainPart2 + notHeading + QStringLiteral(" ORDER BY 1,3");
-        QTest::addRow("%s not restricted, unticked, pattern", type) << t << false << false << "Rat%"
+        QTest::addRow("%s not restricted, unticked, pattern", type.constData()) << t << false << false << "Rat%"
                                                                     << plainPart2 + QStringLiteral(" ORDER BY 1,3");
     }
 }

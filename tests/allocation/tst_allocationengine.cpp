@@ -36,7 +36,7 @@ AllocationParameters parameters(const TestDatabase &tdb, AllocationSide side, co
     p.sessionCompany = QStringLiteral("01");
     p.initialDate = initialDate;
     p.baseDate = baseDate;
-    p.serverType = tdb.serverType();
+    p.dialect = &Dialect::forServerType(tdb.serverType());
     return p;
 }
 

@@ -27,7 +27,7 @@ AllocationParameters parameters(const QString &serverType, AllocationSide side =
     p.user = kUser;
     p.sessionCompany = QStringLiteral("01");
     p.baseDate = QStringLiteral("15062026");
-    p.serverType = serverType;
+    p.dialect = &Dialect::forServerType(serverType);
     return p;
 }
 

@@ -17,7 +17,7 @@ AllocationParameters params(const QString &serverType, AllocationSide side = All
     p.sessionCompany = QStringLiteral("01");
     p.initialDate = initial;
     p.baseDate = QStringLiteral("15062026");
-    p.serverType = serverType;
+    p.dialect = &Dialect::forServerType(serverType);
     return p;
 }
 
@@ -77,8 +77,12 @@ void TestAllocationStatements::sourceDivisionIsReal_data()
     QTest::addColumn<QString>("serverType");
     QTest::addColumn<QString>("hundred");
     QTest::addColumn<QString>("splitShare");
-    QTest::newRow("SQLITE") << QStringLiteral("SQLITE") << QStringLiteral("/ 100.0)") << QStringLiteral("(APLICACAOR.VALOR * 1.0/PARCELAR.VALOR)");
-    QTest::newRow("POSTGRESQL") << QStringLiteral("POSTGRESQL") << QStringLiteral("/ 100)") << QStringLiteral("(APLICACAOR.VALOR/PARCELAR.VALOR)");
+    for (const Dialect *dialect : Dialect::all()) {
+        if (dialect->name() == QLatin1String("SQLITE"))
+            QTest::newRow("SQLITE") << dialect->name() << QStringLiteral("/ 100.0)") << QStringLiteral("(APLICACAOR.VALOR * 1.0/PARCELAR.VALOR)");
+        else
+            QTest::newRow(qPrintable(dialect->name())) << dialect->name() << QStringLiteral("/ 100)") << QStringLiteral("(APLICACAOR.VALOR/PARCELAR.VALOR)");
+    }
 }
 
 // SQLite keeps 600.00 as the integer 600 and a 50 % rule as 50: the statements make it
@@ -191,7 +195,7 @@ void TestAllocationStatements::rowStatements()
     QVERIFY(instalmentAddSql(p, row).startsWith(
         QStringLiteral("UPDATE APLICACAORATP SET VALOR = VALOR + 600.00,             VALORDESCONTO = VALORDESCONTO + 0.00, ")));
     AllocationParameters suite = p;
-    suite.serverType = QStringLiteral("SQLSERVER");
+    suite.dialect = &Dialect::forServerType(QStringLiteral("SQLSERVER"));
     QVERIFY(instalmentAddSql(suite, row).startsWith(
         QStringLiteral("UPDATE APLICACAORATP SET VALOR = VALOR + 600,00,             VALORDESCONTO = VALORDESCONTO + 0,00, ")));
     QCOMPARE(earlierPaymentText(p, row, QStringLiteral("2026-04-10 00:00:00")),

@@ -126,7 +126,7 @@ void TestCalculationInput::validate()
     if (check.ok) {
         QCOMPARE(check.fields.inicial, QStringLiteral("01052026"));
         const AllocationParameters p = allocationParameters(AllocationSide::Revenue, check.fields, QStringLiteral("USER"),
-                                                            QStringLiteral("01"), QStringLiteral("SQLITE"), QLatin1Char('.'));
+                                                            QStringLiteral("01"), Dialect::forServerType(QStringLiteral("SQLITE")), QLatin1Char('.'));
         QCOMPARE(p.initialDate, QStringLiteral("01052026"));
         QCOMPARE(p.baseDate, QStringLiteral("15062026"));
         QCOMPARE(p.bankPass, fields.bankChecked);

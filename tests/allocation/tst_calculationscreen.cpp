@@ -119,7 +119,7 @@ AllocationParameters engineParameters(AllocationSide side, const QString &server
     p.accounts = {accounts.at(0) == QLatin1Char('1'), accounts.at(1) == QLatin1Char('1'), accounts.at(2) == QLatin1Char('1'),
                   accounts.at(3) == QLatin1Char('1')};
     p.removeTaxes = removeTaxes;
-    p.serverType = serverType;
+    p.dialect = &Dialect::forServerType(serverType);
     // The reference run always with a point: the screen's run must match it whatever separator
     // its configuration names.
     p.decimalSeparator = QLatin1Char('.');

@@ -1,5 +1,15 @@
+#include "AccessDialect.h"
 #include "Dialect.h"
+#include "OracleDialect.h"
+#include "PostgreSqlDialect.h"
+#include "SqlBaseDialect.h"
+#include "SqlServerDialect.h"
+#include "SqliteDialect.h"
+#include "SybaseAnyDialect.h"
+#include "SybaseSrvDialect.h"
 #include "TestMain.h"
+
+#include <typeinfo>
 
 using namespace gtr;
 
@@ -8,6 +18,9 @@ class TestDialect : public QObject {
 private Q_SLOTS:
     void dates_data();
     void dates();
+    void serverTypes_data();
+    void serverTypes();
+    void knownServers();
 };
 
 void TestDialect::dates_data()
@@ -53,10 +66,62 @@ void TestDialect::dates()
     QFETCH(QString, expectedDateTime);
     QFETCH(QString, today);
     QFETCH(QString, nowExpression);
-    QCOMPARE(SqlDate(date, serverType), expectedDate);
-    QCOMPARE(SqlDateTime(dateTime, serverType), expectedDateTime);
-    QCOMPARE(SqlToday(serverType), today);
+    const Dialect &dialect = Dialect::forServerType(serverType);
+    QCOMPARE(SqlDate(date, dialect), expectedDate);
+    QCOMPARE(SqlDateTime(dateTime, dialect), expectedDateTime);
+    QCOMPARE(SqlToday(dialect), today);
     QCOMPARE(Dialect::forServerType(serverType).serverNowExpression(), nowExpression);
+}
+
+// Each configuration text finds its own class; ACCESS is found for its date literals but names
+// no server; anything else finds the dialect that names none and writes no literal.
+void TestDialect::serverTypes_data()
+{
+    QTest::addColumn<QString>("serverType");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("SQLSERVER") << "SQLSERVER" << typeid(SqlServerDialect).name() << true;
+    QTest::newRow("SYBASESRV") << "SYBASESRV" << typeid(SybaseSrvDialect).name() << true;
+    QTest::newRow("SYBASEANY") << "SYBASEANY" << typeid(SybaseAnyDialect).name() << true;
+    QTest::newRow("ORACLE") << "ORACLE" << typeid(OracleDialect).name() << true;
+    QTest::newRow("SQLBASE") << "SQLBASE" << typeid(SqlBaseDialect).name() << true;
+    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << typeid(PostgreSqlDialect).name() << true;
+    QTest::newRow("SQLITE") << "SQLITE" << typeid(SqliteDialect).name() << true;
+    QTest::newRow("blanks around") << "  SQLITE " << typeid(SqliteDialect).name() << true;
+    QTest::newRow("ACCESS") << "ACCESS" << typeid(AccessDialect).name() << false;
+    QTest::newRow("unknown") << "DB2" << QString() << false;
+    QTest::newRow("small letters") << "sqlite" << QString() << false;
+    QTest::newRow("empty") << "" << QString() << false;
+}
+
+void TestDialect::serverTypes()
+{
+    QFETCH(QString, serverType);
+    QFETCH(QString, className);
+    QFETCH(bool, known);
+    const Dialect &dialect = Dialect::forServerType(serverType);
+    QCOMPARE(Dialect::isKnownServerType(serverType), known);
+    QCOMPARE(dialect.namesServer(), known);
+    if (className.isEmpty()) {
+        QVERIFY(dialect.name().isEmpty());
+        QCOMPARE(dialect.sqlDate(QDate(2024, 2, 1)), QString());
+        QCOMPARE(dialect.serverNowExpression(), QString());
+        return;
+    }
+    QCOMPARE(QString::fromLatin1(typeid(dialect).name()), className);
+    QCOMPARE(dialect.name(), serverType.trimmed());
+    // One object per server: asking again finds the same one.
+    QCOMPARE(&Dialect::forServerType(dialect.name()), &dialect);
+}
+
+void TestDialect::knownServers()
+{
+    const QStringList names = {"SQLSERVER", "SYBASESRV", "SYBASEANY", "ORACLE", "SQLBASE", "POSTGRESQL", "SQLITE"};
+    QCOMPARE(Dialect::knownServerTypes(), names);
+    QStringList listed;
+    for (const Dialect *dialect : Dialect::all())
+        listed << dialect->name();
+    QCOMPARE(listed, names);
 }
 
 GTR_TEST_MAIN(TestDialect)

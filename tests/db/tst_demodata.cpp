@@ -542,7 +542,7 @@ void TestDemoData::sameDataEveryTime()
         DbSession session(QStringLiteral("demo-run-%1").arg(run));
         TestDatabase tdb(QStringLiteral("sqlite"), &session);
         QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-        const DbError e = generateDemoData(session, Dialect::forKind(Dialect::Kind::Sqlite));
+        const DbError e = generateDemoData(session, Dialect::forServerType(QStringLiteral("SQLITE")));
         QVERIFY2(!e.isError(), qPrintable(e.description));
         QStringList rows;
         for (const QString &sql : dumps) {
@@ -568,7 +568,7 @@ void TestDemoData::scaleMultipliesMovements()
     TestDatabase scaled(QStringLiteral("sqlite"), &session);
     QVERIFY2(scaled.ok(), qPrintable(scaled.error()));
     int progressCalls = 0;
-    const DbError e = generateDemoData(session, Dialect::forKind(Dialect::Kind::Sqlite), 3, [&](const QString &) { ++progressCalls; });
+    const DbError e = generateDemoData(session, Dialect::forServerType(QStringLiteral("SQLITE")), 3, [&](const QString &) { ++progressCalls; });
     QVERIFY2(!e.isError(), qPrintable(e.description));
     QVERIFY(progressCalls > 0);
     for (const char *table : {"DOCUMENTOP", "DOCUMENTOR", "MOVIMENTOBANCO"}) {

@@ -78,7 +78,7 @@ SchemaDef parse(const QStringList &statements)
     return schema;
 }
 
-SchemaDef sqliteSchema() { return parse(schemaStatements(Dialect::forKind(Dialect::Kind::Sqlite))); }
+SchemaDef sqliteSchema() { return parse(schemaStatements(Dialect::forServerType(QStringLiteral("SQLITE")))); }
 
 } // namespace
 
@@ -109,7 +109,7 @@ private:
 void TestSchema::bothDialectsDefineTheSameTables()
 {
     const SchemaDef lite = sqliteSchema();
-    const SchemaDef pg = parse(schemaStatements(Dialect::forKind(Dialect::Kind::PostgreSql)));
+    const SchemaDef pg = parse(schemaStatements(Dialect::forServerType(QStringLiteral("POSTGRESQL"))));
     QVERIFY(!lite.tables.isEmpty());
     for (const QString &name : lite.tableOrder)
         QVERIFY2(!name.startsWith(QLatin1String("UNPARSED")), qPrintable(name));

@@ -240,7 +240,7 @@ void TestMailConsult::keysAndBody()
     QStringList bodies;
     for (const QStringList &row : result.rows) {
         QCOMPARE(row.size(), MailGridColumns);
-        RecordSet rs = db().query(messageBodySql(row, session().serverType));
+        RecordSet rs = db().query(messageBodySql(row, currentDialect()));
         QVERIFY2(rs.ok(), qPrintable(rs.error().description));
         QVERIFY(!rs.eof());
         bodies << rs.text(QStringLiteral("OBSERVACAO"));

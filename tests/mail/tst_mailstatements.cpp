@@ -3,6 +3,7 @@
 #include "SessionContext.h"
 #include "TestMain.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 using namespace gtr;
@@ -83,11 +84,22 @@ void TestMailStatements::insertStatement_data()
     QTest::addColumn<QString>("serverType");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("attachment");
-    QTest::newRow("SQLITE") << "SQLITE" << "'2026-12-13 09:41:00'" << "\"C:\\dados\\rel.txt\"";
-    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << "TIMESTAMP '2026-12-13 09:41:00'" << "\"C:\\dados\\rel.txt\"";
-    QTest::newRow("SQLSERVER") << "SQLSERVER" << "'2026/12/13 09:41:00'" << "\"C:\\dados\\rel.txt\"";
-    // The one dialect that reads a backslash as an escape gets them doubled.
-    QTest::newRow("SYBASEANY") << "SYBASEANY" << "DATETIME ('2026/12/13 09:41:00')" << "\"C:\\\\dados\\\\rel.txt\"";
+    const QHash<QString, QString> dates = {
+        {"SQLITE", "'2026-12-13 09:41:00'"},
+        {"POSTGRESQL", "TIMESTAMP '2026-12-13 09:41:00'"},
+        {"SQLSERVER", "'2026/12/13 09:41:00'"},
+        {"SYBASESRV", "'2026/12/13 09:41:00'"},
+        {"SYBASEANY", "DATETIME ('2026/12/13 09:41:00')"},
+        {"ORACLE", "TO_DATE('13122026 094100','DDMMYYYY HH24MISS')"},
+        {"SQLBASE", ""},   // the suite has no date-time literal there
+    };
+    for (const Dialect *dialect : Dialect::all()) {
+        const QString name = dialect->name();
+        QVERIFY2(dates.contains(name), qPrintable(name + QStringLiteral(" needs its row here")));
+        // The one dialect that reads a backslash as an escape gets them doubled.
+        const QString attachment = name == QLatin1String("SYBASEANY") ? "\"C:\\\\dados\\\\rel.txt\"" : "\"C:\\dados\\rel.txt\"";
+        QTest::newRow(qPrintable(name)) << name << dates.value(name) << attachment;
+    }
 }
 
 void TestMailStatements::insertStatement()
@@ -111,7 +123,7 @@ void TestMailStatements::insertStatement()
         + QStringLiteral(" '") + blanks(10) + QStringLiteral("', ")
         + QStringLiteral(" '") + blanks(10) + QStringLiteral("', ")
         + QStringLiteral(" NULL )");
-    QCOMPARE(insertMailSql(sampleRow(), serverType), expected);
+    QCOMPARE(insertMailSql(sampleRow(), Dialect::forServerType(serverType)), expected);
 }
 
 void TestMailStatements::draftChecks_data()
@@ -288,7 +300,7 @@ void TestMailStatements::consultStatement()
     f.mensagem = patterns.at(1);
     f.de = patterns.at(2);
     f.para = patterns.at(3);
-    const QString sql = withoutAccentFold(mailConsultSql(f, QStringLiteral("demo@x.example") + blanks(36), serverType));
+    const QString sql = withoutAccentFold(mailConsultSql(f, QStringLiteral("demo@x.example") + blanks(36), Dialect::forServerType(serverType)));
     for (const QString &piece : present)
         QVERIFY2(sql.contains(piece), qPrintable(QStringLiteral("missing [%1] in %2").arg(piece, sql)));
     for (const QString &piece : absent)
@@ -327,7 +339,7 @@ void TestMailStatements::accentFold()
     QFETCH(QStringList, absent);
     MailConsultFilters f;
     f.assunto = typed;
-    const QString sql = mailConsultSql(f, QStringLiteral("demo@x.example"), serverType);
+    const QString sql = mailConsultSql(f, QStringLiteral("demo@x.example"), Dialect::forServerType(serverType));
     for (const QString &piece : present)
         QVERIFY2(sql.contains(piece), qPrintable(QStringLiteral("missing [%1] in %2").arg(piece, sql)));
     for (const QString &piece : absent)
@@ -406,7 +418,7 @@ void TestMailStatements::bodyStatement()
     row[13] = QStringLiteral("Assunto");
     row[20] = QStringLiteral("\"/tmp/o'brien.txt\"");
     row[22] = delivered;
-    const QString sql = messageBodySql(row, QStringLiteral("SQLITE"));
+    const QString sql = messageBodySql(row, Dialect::forServerType(QStringLiteral("SQLITE")));
     QVERIFY(sql.startsWith(QStringLiteral("SELECT MENSAGEM AS OBSERVACAO FROM GRLAEVML  WHERE DE        = 'a@x  '")));
     QVERIFY2(sql.contains(condition), qPrintable(sql));
     // Values read back from the rows are quoted, apostrophes doubled.

@@ -521,7 +521,7 @@ void TestConsultScreen::demoDetailed()
     for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
         AllocationEngine engine(tdb.session());
         const AllocationOutcome outcome = engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp,
-                                                                          session().serverType, session().decimalChar()));
+                                                                          currentDialect(), session().decimalChar()));
         QVERIFY(outcome.completed);
     }
     frmConGtrAno w;

@@ -479,7 +479,7 @@ void TestDocumentList::openedFromACell()
     QVERIFY2(input.ok, qPrintable(input.message));
     for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
         AllocationEngine engine(tdb.session());
-        QVERIFY(engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp, session().serverType,
+        QVERIFY(engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp, currentDialect(),
                                                 session().decimalChar()))
                     .completed);
     }

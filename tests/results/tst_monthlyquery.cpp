@@ -373,11 +373,11 @@ void TestMonthlyQuery::sweepDropsLeftovers()
                       QStringLiteral("CREATE VIEW VEGTRK3Z9QA AS SELECT CodigoEmp FROM Permissao"),
                       QStringLiteral("CREATE VIEW VEGTRDASUITE1 AS SELECT CodigoEmp FROM Permissao"),
                       QStringLiteral("CREATE VIEW RESUMO AS SELECT CodigoEmp FROM Permissao")}));
-    QCOMPARE(sweepLeftoverResultViews(tdb.session(), tdb.serverType()), 2);
+    QCOMPARE(sweepLeftoverResultViews(tdb.session(), Dialect::forServerType(tdb.serverType())), 2);
     QCOMPARE(permanentViews(tdb), 2);
-    QCOMPARE(sweepLeftoverResultViews(tdb.session(), tdb.serverType()), 0);
+    QCOMPARE(sweepLeftoverResultViews(tdb.session(), Dialect::forServerType(tdb.serverType())), 0);
     // The suite's dialects keep their views as they are.
-    QCOMPARE(sweepLeftoverResultViews(tdb.session(), QStringLiteral("SQLSERVER")), 0);
+    QCOMPARE(sweepLeftoverResultViews(tdb.session(), Dialect::forServerType(QStringLiteral("SQLSERVER"))), 0);
     QVERIFY(!isResultViewName(QStringLiteral("VEGTR12345")));
     QVERIFY(isResultViewName(QStringLiteral("vegtr0a1b2c")));
 }

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "SqlText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -28,7 +29,7 @@ ResultStatementContext context(ResultKind tipo, EntrySelection l, bool bruto, bo
     c.baseDate = QDate(2024, 3, 31);
     c.matricula = padCode(QStringLiteral("TESTE"), 15);
     c.codigoEmp = QStringLiteral("01");
-    c.serverType = serverType;
+    c.dialect = &Dialect::forServerType(serverType);
     c.dbUser = QStringLiteral("gtr");
     c.viewName = QStringLiteral("VEGTR000001");
     return c;
@@ -294,11 +295,21 @@ void TestMonthlyStatements::grantAndDrop_data()
     // Our two servers make the view temporary: it dies with the connection, however that ends,
     // and being private to it, is granted to no one.
     const QString temporary = QStringLiteral(" CREATE TEMPORARY VIEW VEGTR000001 AS ");
-    QTest::newRow("SQLSERVER") << "SQLSERVER" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  VEGTR000001 " << permanent;
-    QTest::newRow("ORACLE") << "ORACLE" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  gtr.VEGTR000001 " << permanent;
-    QTest::newRow("SYBASESRV") << "SYBASESRV" << " GRANT ALL ON VEGTR000001 TO gtr" << " DROP VIEW  gtr.VEGTR000001 " << permanent;
-    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << "" << " DROP VIEW  VEGTR000001 " << temporary;
-    QTest::newRow("SQLITE") << "SQLITE" << "" << " DROP VIEW  VEGTR000001 " << temporary;
+    const QString grant = QStringLiteral(" GRANT ALL ON VEGTR000001 TO gtr");
+    const QString qualified = QStringLiteral(" DROP VIEW  gtr.VEGTR000001 ");
+    const QString plain = QStringLiteral(" DROP VIEW  VEGTR000001 ");
+    const QHash<QString, QStringList> rows = {
+        {"SQLSERVER", {grant, plain, permanent}},     {"SYBASESRV", {grant, qualified, permanent}},
+        {"SYBASEANY", {grant, qualified, permanent}}, {"ORACLE", {grant, qualified, permanent}},
+        {"SQLBASE", {grant, qualified, permanent}},   {"POSTGRESQL", {"", plain, temporary}},
+        {"SQLITE", {"", plain, temporary}},
+    };
+    for (const Dialect *dialect : Dialect::all()) {
+        const QString name = dialect->name();
+        QVERIFY2(rows.contains(name), qPrintable(name + QStringLiteral(" needs its row here")));
+        const QStringList row = rows.value(name);
+        QTest::newRow(qPrintable(name)) << name << row[0] << row[1] << row[2];
+    }
 }
 
 void TestMonthlyStatements::grantAndDrop()
@@ -308,7 +319,7 @@ void TestMonthlyStatements::grantAndDrop()
     QFETCH(QString, drop);
     const ResultStatementContext c = context(ResultKind::Despesa, EntrySelection::Todos, false, false, serverType);
     QCOMPARE(resultViewGrantSql(c), grant);
-    QCOMPARE(resultViewDropSql(c.viewName, c.dbUser, serverType), drop);
+    QCOMPARE(resultViewDropSql(c.viewName, c.dbUser, Dialect::forServerType(serverType)), drop);
     QFETCH(QString, create);
     QCOMPARE(resultViewSql(c).left(create.size()), create);
 }

@@ -167,32 +167,32 @@ void TestBulkRules::statementTexts_data()
             const QString logSelect = " SELECT CODIGOEMP,         APLICACAOORI,         CATEGORIAORI,         APLICACAODEST, '" + tipo
                 + "',  " + lit + ", ";
             QTest::newRow(qPrintable(n + "copy removal log"))
-                << BulkStatements::copyRemovalLog(side, "01", "A3", "10", kStamp, kUser, dialect)
+                << BulkStatements::copyRemovalLog(side, "01", "A3", "10", kStamp, kUser, Dialect::forServerType(dialect))
                 << logHead + logSelect + "'01', '" + p30("EXCLUSAO POR COPIA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser
                        + "'  FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a3
                        + "'  AND  CATEGORIAORI  = '10'  ORDER BY 1, 2, 3, 4 ";
             QTest::newRow(qPrintable(n + "copy insert"))
-                << BulkStatements::copyInsert(side, "01", "A1", "A3", "10", kStamp, kUser, dialect)
+                << BulkStatements::copyInsert(side, "01", "A1", "A3", "10", kStamp, kUser, Dialect::forServerType(dialect))
                 << "INSERT INTO " + t + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL ) "
                        "SELECT CODIGOEMP, '" + a3 + "',       CATEGORIAORI,       APLICACAODEST,       PERCRATEIO,  " + lit + ",  '"
                        + kUser + "'  FROM " + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a1
                        + "'  AND  CATEGORIAORI = '10'  ORDER BY 1 ";
             QTest::newRow(qPrintable(n + "copy insertion log"))
-                << BulkStatements::copyInsertionLog(side, "01", "A3", "10", kStamp, kUser, dialect)
+                << BulkStatements::copyInsertionLog(side, "01", "A3", "10", kStamp, kUser, Dialect::forServerType(dialect))
                 << logHead + logSelect + "'02', '" + p30("INCLUSAO POR COPIA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser
                        + "'  FROM " + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a3
                        + "'  AND  CATEGORIAORI = '10'  ORDER BY 1, 2, 3, 4 ";
             const QString percent = dialect == QLatin1String("SQLSERVER") ? "33,33" : "33.33";
             QTest::newRow(qPrintable(n + "load insert"))
-                << BulkStatements::loadInsert(side, "01", "A1", "10", "A2", Money::fromUnits(333333), kStamp, kUser, dialect)
+                << BulkStatements::loadInsert(side, "01", "A1", "10", "A2", Money::fromUnits(333333), kStamp, kUser, Dialect::forServerType(dialect))
                 << "INSERT INTO " + t + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL )"
                        " VALUES (  '01', '" + a1 + "', '10', '" + a2 + "',  " + percent + ",  " + lit + ",  '" + kUser + "') ";
             QTest::newRow(qPrintable(n + "load log"))
-                << BulkStatements::loadLog(side, "01", "A1", "10", "A2", kStamp, kUser, dialect)
+                << BulkStatements::loadLog(side, "01", "A1", "10", "A2", kStamp, kUser, Dialect::forServerType(dialect))
                 << logHead + " VALUES ( '01', '" + a1 + "', '10', '" + a2 + "','" + tipo + "',  " + lit + ", '01', '"
                        + p30("INCLUSAO POR CARGA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser + "') ";
             QTest::newRow(qPrintable(n + "delete log"))
-                << BulkStatements::deleteLog(side, "01", "A1", "A2", kStamp, kUser, dialect)
+                << BulkStatements::deleteLog(side, "01", "A1", "A2", kStamp, kUser, Dialect::forServerType(dialect))
                 << logHead + logSelect + "'01', '" + p30("EXCLUSAO EM LOTE") + "', '" + b30 + "', '" + b30 + "',  '" + kUser
                        + "'  FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1
                        + "'  AND  APLICACAODEST = '" + a2 + "'  ORDER BY 1, 2, 3, 4 ";
@@ -201,7 +201,7 @@ void TestBulkRules::statementTexts_data()
     const QString u1 = padCode("U1", 8);
     QTest::newRow("categories find") << CategoryStatements::find("01", "U1", "10")
         << "SELECT * FROM CategoriaGTR WHERE CodigoEmp     = '01' AND  CodigoUnidade = '" + u1 + "' AND  Categoria     = '10'";
-    QTest::newRow("categories insert SQLITE") << CategoryStatements::insert("01", "U1", "10", kStamp.date(), kUser, "SQLITE")
+    QTest::newRow("categories insert SQLITE") << CategoryStatements::insert("01", "U1", "10", kStamp.date(), kUser, Dialect::forServerType("SQLITE"))
         << "INSERT INTO CategoriaGTR (  CodigoEmp,  CodigoUnidade,  Categoria,  DataAtual,  MatrAtual )  VALUES ( '01',   '" + u1
                + "',   '10',    '2026-03-09 00:00:00',   '" + kUser + "' )";
     QTest::newRow("categories delete") << CategoryStatements::remove("01", "U1", "10")
@@ -226,7 +226,7 @@ void TestBulkRules::statementTexts_data()
            "AND  Empresa.Codigo <= '99'   AND  Permissao.CodigoEmp = Empresa.Codigo   AND  Permissao.Matricula = '" + kUser
                + "'  ORDER BY 1 ";
     QTest::newRow("copy to company POSTGRESQL")
-        << CategoryStatements::copyToCompany("02", "X1", kStamp.date(), kUser, "01", "U1", "POSTGRESQL")
+        << CategoryStatements::copyToCompany("02", "X1", kStamp.date(), kUser, "01", "U1", Dialect::forServerType("POSTGRESQL"))
         << "INSERT INTO CATEGORIAGTR  SELECT '02','" + padCode("X1", 8) + "',  CATEGORIA,   DATE '2026-03-09',  '" + kUser
                + "'  FROM CATEGORIAGTR  WHERE CodigoEmp = '01'   AND  CodigoUnidade = '" + u1
                + "'   AND NOT EXISTS (SELECT * FROM CATEGORIAGTR NOVODOC  WHERE NOVODOC.CodigoEmp     = '02'   AND  "

@@ -175,7 +175,7 @@ void TestRuleConsult::statementText()
     QCOMPARE(f.percInicial, QStringLiteral("0,00"));
     QCOMPARE(f.percFinal, QStringLiteral("100,00"));
     const QString z = QString(15, 'Z'), b = QString(15, ' '), user = padCode("DEMO", 15);
-    QCOMPARE(ruleConsultSql(f, user, "POSTGRESQL"),
+    QCOMPARE(ruleConsultSql(f, user, Dialect::forServerType("POSTGRESQL")),
              "SELECT 'DESPESA'                   AS ORIGEM,        RATEIODESPESA.CODIGOEMP     AS CODIGOEMP,        "
              "EMPRESA.NOMEABREV           AS NOMEEMP,        RATEIODESPESA.APLICACAOORI  AS APLICACAOORI,        "
              "GRLAAPLC.AAPLC_ABREVIADA    AS NOMEAPLICACAOORI,        RATEIODESPESA.CATEGORIAORI  AS CATEGORIA,        "

@@ -110,34 +110,35 @@ void TestRuleStore::statementTexts_data()
             << "DELETE FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1 + "'  AND  CATEGORIAORI  = '10' "
                    " AND  APLICACAODEST = '" + a2 + "' ";
         QTest::newRow(qPrintable(s + "insert SQLSERVER"))
-            << RuleStatements::insert(side, k, Money::fromUnits(333333), day, user, "SQLSERVER")
+            << RuleStatements::insert(side, k, Money::fromUnits(333333), day, user, Dialect::forServerType("SQLSERVER"))
             << "INSERT INTO " + t + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL ) "
                    "VALUES ( '01', '" + a1 + "', '10', '" + a2 + "',  33,33,  '2026/03/09', '" + user + "') ";
         QTest::newRow(qPrintable(s + "update POSTGRESQL"))
-            << RuleStatements::update(side, k, Money::fromUnits(305000), day, user, "POSTGRESQL")
+            << RuleStatements::update(side, k, Money::fromUnits(305000), day, user, Dialect::forServerType("POSTGRESQL"))
             << "UPDATE " + t + " SET PercRateio = 30.50,                          DataAtual =  DATE '2026-03-09', "
                    "                         MatrAtual = '" + user + "' WHERE  CODIGOEMP     = '01'  AND   APLICACAOORI  = '" + a1
                    + "'  AND   CATEGORIAORI  = '10'  AND   APLICACAODEST = '" + a2 + "' ";
         QTest::newRow(qPrintable(s + "grid POSTGRESQL"))
-            << RuleStatements::gridLoad(side, "01", "A1", "10", "POSTGRESQL")
+            << RuleStatements::gridLoad(side, "01", "A1", "10", Dialect::forServerType("POSTGRESQL"))
             << "SELECT " + t + ".APLICACAODEST as APLICACAODEST,        " + t + ".PERCRATEIO    as PercRateio,        " + t
                    + ".DATAATUAL     as DATAATUAL,        " + t + ".MATRATUAL     as MATRATUAL  FROM " + t
                    + " WHERE  CODIGOEMP    = '01'  AND   APLICACAOORI = '" + a1 + "'  AND   CATEGORIAORI = '10' ";
-        for (const char *dialect : {"SQLSERVER", "SYBASESRV", "POSTGRESQL", "SQLITE", "ORACLE"}) {
-            const bool plus = QByteArray(dialect) == "SQLSERVER" || QByteArray(dialect) == "SYBASESRV";
+        for (const Dialect *dialect : Dialect::all()) {
+            const QString name = dialect->name();
+            const bool plus = QStringList{"SQLSERVER", "SYBASESRV", "SYBASEANY"}.contains(name);
             const QString concat = plus ? QStringLiteral("APLICACAOORI + CATEGORIAORI") : QStringLiteral("APLICACAOORI||CATEGORIAORI");
-            QTest::newRow(qPrintable(s + "next " + dialect))
-                << RuleStatements::browse(side, "01", "A1", "10", true, QString::fromLatin1(dialect))
+            QTest::newRow(qPrintable(s + "next " + name))
+                << RuleStatements::browse(side, "01", "A1", "10", true, *dialect)
                 << "SELECT * FROM " + t + " WHERE CODIGOEMP = '01' AND " + concat + " > '" + a1
                        + "10'  ORDER BY APLICACAOORI, CATEGORIAORI, APLICACAODEST ";
-            QTest::newRow(qPrintable(s + "previous " + dialect))
-                << RuleStatements::browse(side, "01", "A1", "10", false, QString::fromLatin1(dialect))
+            QTest::newRow(qPrintable(s + "previous " + name))
+                << RuleStatements::browse(side, "01", "A1", "10", false, *dialect)
                 << "SELECT * FROM " + t + " WHERE CODIGOEMP = '01' AND " + concat + " < '" + a1
                        + "10'  ORDER BY APLICACAOORI DESC, CATEGORIAORI DESC, APLICACAODEST ";
         }
         QTest::newRow(qPrintable(s + "log insert SQLSERVER"))
             << RuleStatements::logInsert(side, k, QDateTime(day, QTime(14, 5, 9)), "01", QStringLiteral("ALTERACAO"), "30,00",
-                                         "30,50", user, "SQLSERVER")
+                                         "30,50", user, Dialect::forServerType("SQLSERVER"))
             << " INSERT INTO LOGRATEIOGTR ( CodigoEmp, AplicacaoOri,  CategoriaOri,  AplicacaoDest,  Tipo,  DataLog, Sequencia,"
                " Operacao, Original, Novo, CodigoMatricula) VALUES ( '01', '" + a1 + "', '10', '" + a2 + "', '" + s.left(1)
                    + "',  '2026/03/09 14:05:09', '01', '" + p30("ALTERACAO") + "', '" + p30("30,00") + "', '" + p30("30,50")
@@ -150,7 +151,7 @@ void TestRuleStore::statementTexts_data()
                    + ".CATEGORIAORI = CATEGORIA.CODIGO  ORDER BY 1, 3";
     }
     QTest::newRow("log exists SQLITE")
-        << RuleStatements::logExists(k, QDateTime(day, QTime(14, 5, 9)), "01", "SQLITE")
+        << RuleStatements::logExists(k, QDateTime(day, QTime(14, 5, 9)), "01", Dialect::forServerType("SQLITE"))
         << " SELECT * FROM LOGRATEIOGTR  WHERE CODIGOEMP = '01'   AND  APLICACAOORI  = '" + a1
                + "'   AND  CATEGORIAORI  = '10'   AND  APLICACAODEST = '" + a2
                + "'   AND  DATALOG   = '2026-03-09 14:05:09'   AND  SEQUENCIA = '01' ";

@@ -61,6 +61,8 @@ private slots:
     void unwritableFolderLeavesNoFile();
     void userFolders_data() { addBackendRows(); }
     void userFolders();
+    void userFolderStatement_data();
+    void userFolderStatement();
     void folderOfPath();
 };
 
@@ -226,6 +228,26 @@ void TestGridExport::userFolders()
     QVERIFY(SaveUserFolder(user, exportFolderOption(), QStringLiteral("/home/o'neil")));
     QCOMPARE(GetUserFolder(user, exportFolderOption()).trimmed(), QStringLiteral("/home/o'neil"));
     QCOMPARE(prompter->texts(), QStringList());
+}
+
+void TestGridExport::userFolderStatement_data()
+{
+    QTest::addColumn<QString>("serverType");
+    QTest::addColumn<QString>("stored");
+    // Only the dialect that reads a backslash in a literal as an escape gets them doubled.
+    for (const Dialect *dialect : Dialect::all())
+        QTest::newRow(qPrintable(dialect->name()))
+            << dialect->name() << (dialect->name() == QLatin1String("SYBASEANY") ? "C:\\\\dados\\\\rel" : "C:\\dados\\rel");
+}
+
+void TestGridExport::userFolderStatement()
+{
+    QFETCH(QString, serverType);
+    QFETCH(QString, stored);
+    session().serverType = serverType;
+    session().codigoEmp = QStringLiteral("01");
+    const QString update = saveUserFolderSql(QStringLiteral("U"), QStringLiteral("OPT"), QStringLiteral("C:\\dados\\rel"), true);
+    QVERIFY2(update.startsWith(QStringLiteral("UPDATE PARAMIMPINT SET LOCALANEXO = '") + stored + QLatin1Char(' ')), qPrintable(update));
 }
 
 void TestGridExport::folderOfPath()
