@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbError.h"
-#include "ScreenParameters.h" // CatalogueEntry
+#include "data/DbError.h"
+#include "access/ScreenParameters.h" // CatalogueEntry
 
 #include <QDateTime>
 #include <QList>
@@ -10,7 +10,9 @@
 
 namespace gtr {
 
+class DbSession;
 class ListReport;
+class Session;
 
 // "Consulta Funções": searches the suite's function catalogue by a piece of the description,
 // for the functions the user may reach in the session's company.
@@ -38,6 +40,8 @@ struct Query {
     bool todos = true;           // "Mostar os menus independente da pesquisa"
 };
 // From the session and this module's tables.
+Query sessionQuery(const Session &session, const QString &search, bool todos);
+// Transitional adapter over the current session, for the window until it holds one.
 Query sessionQuery(const QString &search, bool todos);
 
 // The search is a pattern when it holds "%" or "_": then it is used as typed, otherwise
@@ -75,6 +79,8 @@ struct Result {
     QList<Row> rows;        // empty with found: the single row "Sem movimento"
 };
 // Runs the three statements; a database error other than "no current record" is returned.
+DbError run(DbSession &database, const Query &q, Result *result);
+// Transitional adapter on the current session's connection.
 DbError run(const Query &q, Result *result);
 
 // Marks the rows of this product's menu.
