@@ -1,20 +1,21 @@
 #include "CalcCommand.h"
 
-#include "Session.h"
-#include "AccessRegistration.h"
-#include "AllocationEngine.h"
-#include "CalculationInput.h"
+#include "access/FunctionAuthorization.h"
+#include "access/LoginValidation.h"
+#include "access/SessionLoader.h"
+#include "allocation/AllocationEngine.h"
+#include "allocation/CalculationInput.h"
 #include "CliOptions.h"
 #include "CliSupport.h"
-#include "LoginValidation.h"
-#include "Conversions.h"
-#include "ConnectionConfig.h"
-#include "DbSession.h"
-#include "ProgramFolder.h"
-#include "Prompter.h"
-#include "SessionContext.h"
-#include "SessionLoader.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/ProgramFolder.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
+#include "startup/AccessRegistration.h"
+#include "startup/ConnectionConfig.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -32,21 +33,11 @@ namespace {
 
 // The calculation entry of the menu, as the main window applies function authorization:
 // the entry counts only under a granted "10.2- &Movimento".
-bool functionGranted(const QString &function)
+bool functionGranted(Session &session, const QString &function)
 {
-    const SessionContext &s = session();
-    if (!s.restrictedByFunction)
-        return true;
     for (const QString &code : {QStringLiteral("F2"), function}) {
-        const QString sql = QStringLiteral("SELECT Funcao FROM AutorizaMatr WHERE CodigoEmp = '") + SqlSafeText(s.codigoEmp)
-            + QStringLiteral("' ") + QStringLiteral(" AND Matricula = '") + SqlSafeText(padCode(s.matricula, 15)) + QStringLiteral("'")
-            + QStringLiteral(" AND Funcao = '") + padCode(code, 8) + QStringLiteral("'");
-        RecordSet rs = db().query(sql);
-        if (!rs.ok()) {
-            ShowErrorBox(rs.error());
-            return false;
-        }
-        if (rs.eof())
+        bool allowed = false;
+        if (FunctionAllowed(session, code, &allowed).isError() || !allowed)
             return false;
     }
     return true;
@@ -183,7 +174,7 @@ QString fieldValue(const QCommandLineParser &args, CalculationField field)
 
 } // namespace
 
-int runCalcCommand(const QCommandLineParser &args)
+int runCalcCommand(Session &session, const QCommandLineParser &args)
 {
     const QString kind = option(args, "tipo").isEmpty() ? QStringLiteral("despesas") : option(args, "tipo").toLower();
     if (kind != QLatin1String("despesas") && kind != QLatin1String("receitas")) {
@@ -236,17 +227,10 @@ int runCalcCommand(const QCommandLineParser &args)
         fail(QStringLiteral("arquivo de configuração não encontrado (--config %1)").arg(option(args, "config")));
         return ExitFailed;
     }
-    resetSession();
-    if (ReadConnectionConfig(path) != ConfigReadStatus::Ok || isConfigurationOnly(session().connectString)) {
-        fail(QStringLiteral("o arquivo %1 não tem uma conexão utilizável").arg(path));
+    if (!openConfiguredDatabase(session, path))
         return ExitFailed;
-    }
-    session().configFileName = QFileInfo(path).fileName();
-    DbSession &database = db();
-    if (DbError e = database.open(session().connectString)) {
-        ShowErrorBox(e);
-        return ExitFailed;
-    }
+    DbSession &database = session.db();
+    const SessionContext &context = session.context();
     const QString typedUser = option(args, "usuario");
     QString password;
     if (!readPassword(typedUser, &password)) {
@@ -256,33 +240,33 @@ int runCalcCommand(const QCommandLineParser &args)
     }
     // The module version is registered once every check below has passed: a refused
     // command leaves no trace in DocNumero.
-    if (!checkLogin(typedUser, option(args, "empresa"), password, false)) {
+    if (!checkLogin(session, typedUser, option(args, "empresa"), password, false)) {
         database.close();
         return ExitFailed;
     }
     const bool expense = side == AllocationSide::Expense;
-    Session::current().activeForm().name = expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR");
-    Session::current().activeForm().caption = expense ? QStringLiteral("10.2.1- Calcula Rateio de Despesas")
-                                          : QStringLiteral("10.2.2- Calcula Rateio de Receitas");
-    if (!functionGranted(expense ? QStringLiteral("F21") : QStringLiteral("F22"))) {
-        refuse(QStringLiteral("Função não autorizada para o usuário: ") + Session::current().activeForm().caption,
+    ActiveForm &form = session.activeForm();
+    form.name = expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR");
+    form.caption = expense ? QStringLiteral("10.2.1- Calcula Rateio de Despesas") : QStringLiteral("10.2.2- Calcula Rateio de Receitas");
+    if (!functionGranted(session, expense ? QStringLiteral("F21") : QStringLiteral("F22"))) {
+        refuse(QStringLiteral("Função não autorizada para o usuário: ") + form.caption,
                QStringLiteral("--usuario %1, --empresa %2").arg(typedUser, option(args, "empresa")));
         database.close();
         return ExitFailed;
     }
 
-    const InputCheck check = validateCalculationInput(fields, ServerNow().date());
+    const InputCheck check = validateCalculationInput(fields, ServerNow(session).date());
     if (!check.ok) {
         refuse(check.message, fieldValue(args, check.focus));
         database.close();
         return ExitFailed;
     }
-    const AllocationParameters parameters = allocationParameters(side, check.fields, session().matricula, session().codigoEmp,
-                                                                 currentDialect(), session().decimalChar());
+    const AllocationParameters parameters = allocationParameters(side, check.fields, context.matricula, context.codigoEmp,
+                                                                 session.dialect(), context.decimalChar());
     DbError rangeError;
     const FieldCheck range = checkPermittedCompanies(database, parameters, &rangeError);
     if (rangeError) {
-        ShowErrorBox(rangeError);
+        ShowErrorBox(session, rangeError);
         database.close();
         return ExitFailed;
     }
@@ -292,7 +276,7 @@ int runCalcCommand(const QCommandLineParser &args)
         return ExitFailed;
     }
     // A failed registration has been shown; the calculation goes on, as after a login.
-    RegisterModuleVersion(productCode());
+    RegisterModuleVersion(session, productCode());
 
     ProgressPrinter progress(side, standardErrorIsTerminal());
     int warnings = 0;
@@ -315,10 +299,10 @@ int runCalcCommand(const QCommandLineParser &args)
         if (pass == AllocationPass::Source && maximum <= 0)
             announceBank();
     };
-    callbacks.warning = [&progress, &warnings](const QString &text, const DbError &) {
+    callbacks.warning = [&progress, &warnings, &session](const QString &text, const DbError &) {
         progress.breakLine();
         ++warnings;
-        Prompter::current().message(text, Prompter::Icon::Warning);
+        session.prompter().message(text, Prompter::Icon::Warning);
     };
     if (fields.sourceChecked)
         progress.reading(AllocationPass::Source);
@@ -329,7 +313,7 @@ int runCalcCommand(const QCommandLineParser &args)
     const AllocationOutcome outcome = engine.run(parameters);
     progress.breakLine();
     if (!outcome.completed) {
-        ShowErrorBox(outcome.error);
+        ShowErrorBox(session, outcome.error);
         database.close();
         return ExitFailed;
     }

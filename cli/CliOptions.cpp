@@ -1,6 +1,6 @@
 #include "CliOptions.h"
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 namespace gtr::cli {
 

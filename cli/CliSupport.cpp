@@ -1,8 +1,12 @@
 #include "CliSupport.h"
 
-#include "LoginValidation.h"
-#include "ProgramFolder.h"
-#include "SessionLoader.h"
+#include "access/LoginValidation.h"
+#include "access/SessionLoader.h"
+#include "common/ProgramFolder.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "startup/ConnectionConfig.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -142,19 +146,23 @@ void replay(const RecordingPrompter &recorder, const QString &value)
 }
 
 // The login window's checks of user, password (expiry included) and company.
-bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password, bool registerVersion)
+bool checkLogin(Session &session, const QString &typedUser, const QString &typedCompany, const QString &password,
+                bool registerVersion)
 {
     const QString user = QStringLiteral("--usuario ") + typedUser;
+    // The checks speak to a recorder: their messages are replayed with the option in question.
     {
-        ScopedRecordingPrompter recorder;
-        const bool refused = CheckPasswordFormat(normalisedPassword(password));
+        RecordingPrompter recorder;
+        Session recorded(&session.db(), &session.context(), &recorder, &session.desktop());
+        const bool refused = CheckPasswordFormat(recorded, normalisedPassword(password));
         if (refused) {
-            replay(*recorder, user);
+            replay(recorder, user);
             return false;
         }
     }
-    ScopedRecordingPrompter recorder;
-    LoginValidation validation;
+    RecordingPrompter recorder;
+    Session recorded(&session.db(), &session.context(), &recorder, &session.desktop());
+    LoginValidation validation(recorded);
     validation.setRegistersVersion(registerVersion);
     const LoginValidation::Result r = validation.validate(typedUser, password, typedCompany);
     using Outcome = LoginValidation::Outcome;
@@ -162,12 +170,12 @@ bool checkLogin(const QString &typedUser, const QString &typedCompany, const QSt
     switch (r.outcome) {
     case Outcome::Accepted:
         // What an accepted login still said (a version registration that failed) is shown too.
-        for (const RecordingPrompter::Entry &e : recorder->entries)
-            CliPrompter().message(e.text, e.icon, e.title);
+        for (const RecordingPrompter::Entry &e : recorder.entries)
+            session.prompter().message(e.text, e.icon, e.title);
         return true;
     case Outcome::UnknownUser: {
         value = user;
-        const QString hint = CapitalCodesHint(typedUser, QStringLiteral("--usuario "));
+        const QString hint = CapitalCodesHint(session, typedUser, QStringLiteral("--usuario "));
         if (!hint.isEmpty())
             value += QStringLiteral(": ") + hint;
         break;
@@ -176,7 +184,7 @@ bool checkLogin(const QString &typedUser, const QString &typedCompany, const QSt
     case Outcome::PasswordExpired: value = user + QStringLiteral(": altere a senha em \"Alterar Senha\" na janela de entrada"); break;
     case Outcome::UnknownCompany: {
         DbError error;
-        const QStringList companies = LoadCompanyList(typedUser, &error);
+        const QStringList companies = LoadCompanyList(session, typedUser, &error);
         value = QStringLiteral("--empresa ") + typedCompany
             + (companies.isEmpty() ? QStringLiteral(": o usuário %1 não tem empresas").arg(typedUser)
                                    : QStringLiteral(": o usuário %1 atua em %2").arg(typedUser, companies.join(QStringLiteral(", "))));
@@ -184,8 +192,23 @@ bool checkLogin(const QString &typedUser, const QString &typedCompany, const QSt
     }
     default: value = user + QStringLiteral(", --empresa ") + typedCompany; break;
     }
-    replay(*recorder, value);
+    replay(recorder, value);
     return false;
+}
+
+bool openConfiguredDatabase(Session &session, const QString &path)
+{
+    SessionContext &context = session.context();
+    if (ReadConnectionConfig(session, path) != ConfigReadStatus::Ok || isConfigurationOnly(context.connectString)) {
+        fail(QStringLiteral("o arquivo %1 não tem uma conexão utilizável").arg(path));
+        return false;
+    }
+    context.configFileName = QFileInfo(path).fileName();
+    if (DbError e = session.db().open(context.connectString)) {
+        ShowErrorBox(session, e);
+        return false;
+    }
+    return true;
 }
 
 // A configuration file named as given, or by its name in the program's folder.

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "Prompter.h"
+#include "common/Prompter.h"
 
 #include <QByteArray>
 #include <QString>
+
+namespace gtr {
+class Session;
+}
 
 namespace gtr::cli {
 
@@ -45,9 +49,16 @@ bool readPassword(const QString &user, QString *password);
 void refuse(const QString &message, const QString &value);
 // Prints what the shared code said while recorded; the first refusal line gets the value.
 void replay(const RecordingPrompter &recorder, const QString &value);
-// The login window's checks of user, password (expiry included) and company; on success the
-// session context is filled as after a login. Without registerVersion the module version is
-// left for the command to register once its own checks have passed.
-bool checkLogin(const QString &typedUser, const QString &typedCompany, const QString &password, bool registerVersion = true);
+// The login window's checks of user, password (expiry included) and company, on the session's
+// database; on success the session's context is filled as after a login. Without
+// registerVersion the module version is left for the command to register once its own checks
+// have passed.
+bool checkLogin(Session &session, const QString &typedUser, const QString &typedCompany, const QString &password,
+                bool registerVersion = true);
+
+// Reads the configuration file into the session's context and opens its database, as the
+// login does; false (told) when the file holds no usable connection or the database does
+// not open.
+bool openConfiguredDatabase(Session &session, const QString &path);
 
 } // namespace gtr::cli

@@ -4,18 +4,19 @@
 #include "CliOptions.h"
 #include "CliSupport.h"
 
-#include "ConnectionConfig.h"
-#include "Conversions.h"
-#include "DbSession.h"
-#include "FunctionAuthorization.h"
-#include "GridExport.h"
-#include "MonthlyQuery.h"
-#include "ProgramFolder.h"
-#include "Prompter.h"
-#include "ReferenceLookups.h"
-#include "ResultGrid.h"
-#include "SessionContext.h"
-#include "SessionLoader.h"
+#include "access/FunctionAuthorization.h"
+#include "access/SessionLoader.h"
+#include "common/Conversions.h"
+#include "common/ProgramFolder.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "results/MonthlyQuery.h"
+#include "results/ResultGrid.h"
+#include "services/GridExport.h"
+#include "services/ReferenceLookups.h"
+#include "startup/ConnectionConfig.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -104,7 +105,7 @@ QStringList footerLines(const ResultGridText &grid, const ExportOptions &options
 
 } // namespace
 
-int runConsultCommand(const QStringList &arguments)
+int runConsultCommand(Session &session, const QStringList &arguments)
 {
     QCommandLineParser args;
     const QCommandLineOption help = args.addHelpOption();
@@ -182,17 +183,10 @@ int runConsultCommand(const QStringList &arguments)
         fail(QStringLiteral("arquivo de configuração não encontrado (--config %1)").arg(option(args, "config")));
         return ExitFailed;
     }
-    resetSession();
-    if (ReadConnectionConfig(path) != ConfigReadStatus::Ok || isConfigurationOnly(session().connectString)) {
-        fail(QStringLiteral("o arquivo %1 não tem uma conexão utilizável").arg(path));
+    if (!openConfiguredDatabase(session, path))
         return ExitFailed;
-    }
-    session().configFileName = QFileInfo(path).fileName();
-    DbSession &database = db();
-    if (DbError e = database.open(session().connectString)) {
-        ShowErrorBox(e);
-        return ExitFailed;
-    }
+    DbSession &database = session.db();
+    const SessionContext &context = session.context();
     // The same login checks as calcular: a consult shows figures only to whom may see them.
     const QString typedUser = option(args, "usuario");
     QString password;
@@ -201,33 +195,35 @@ int runConsultCommand(const QStringList &arguments)
         database.close();
         return ExitFailed;
     }
-    if (!checkLogin(typedUser, option(args, "empresa"), password)) {
+    if (!checkLogin(session, typedUser, option(args, "empresa"), password)) {
         database.close();
         return ExitFailed;
     }
-    Session::current().activeForm().name = QStringLiteral("frmConGtrAno");
-    Session::current().activeForm().caption = QStringLiteral("10.3.1- Receitas e Despesas por Aplicação");
+    ActiveForm &form = session.activeForm();
+    form.name = QStringLiteral("frmConGtrAno");
+    form.caption = QStringLiteral("10.3.1- Receitas e Despesas por Aplicação");
     bool allowed = false;
-    if (FunctionAllowed(QStringLiteral("F31"), &allowed).isError()) {
+    if (FunctionAllowed(session, QStringLiteral("F31"), &allowed).isError()) {
         database.close();
         return ExitFailed;
     }
     if (!allowed) {
-        refuse(QStringLiteral("Função não autorizada para o usuário: ") + Session::current().activeForm().caption,
+        refuse(QStringLiteral("Função não autorizada para o usuário: ") + form.caption,
                QStringLiteral("--usuario %1, --empresa %2").arg(typedUser, option(args, "empresa")));
         database.close();
         return ExitFailed;
     }
-    f.moeda = args.isSet(QStringLiteral("moeda")) ? option(args, "moeda") : session().moedaPadrao;
+    f.moeda = args.isSet(QStringLiteral("moeda")) ? option(args, "moeda") : context.moedaPadrao;
 
-    const ConsultCheck check = validateConsultFilters(f, MoedaExists);
+    const ConsultCheck check
+        = validateConsultFilters(f, [&session](const QString &moeda) { return MoedaExists(session, moeda); });
     if (!check.ok) {
         refuse(check.message, fieldValue(args, check.focus, f.moeda));
         database.close();
         return ExitFailed;
     }
     // Views an earlier version left behind go before this run makes its own.
-    sweepLeftoverResultViews(database, currentDialect());
+    sweepLeftoverResultViews(database, session.dialect());
     MonthlyResult result;
     int status = ExitDone;
     {
@@ -235,9 +231,9 @@ int runConsultCommand(const QStringList &arguments)
         const ResultView::Outcome outcome = runMonthlyConsult(view, consultContext(check), result, quotationCachingConverter());
         if (!outcome.ok) {
             if (outcome.locked)
-                Prompter::current().message(lockedRowMessage(), Prompter::Icon::Warning);
+                session.prompter().message(lockedRowMessage(), Prompter::Icon::Warning);
             else
-                ShowErrorBox(outcome.error, outcome.boxText);
+                ShowErrorBox(session, outcome.error, outcome.boxText);
             status = ExitFailed;
         }
     }

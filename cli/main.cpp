@@ -2,16 +2,18 @@
 #include "CalcCommand.h"
 #include "CliOptions.h"
 #include "CliSupport.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "common/QtTranslations.h"
+#include "common/SessionContext.h"
 #include "ConsultCommand.h"
-#include "ConnectionConfig.h"
-#include "DbSession.h"
+#include "data/DbSession.h"
+#include "data/Dialect.h"
+#include "data/OdbcEnvironment.h"
+#include "data/Session.h"
 #include "DemoData.h"
-#include "Dialect.h"
-#include "OdbcEnvironment.h"
-#include "Prompter.h"
-#include "QtTranslations.h"
 #include "Schema.h"
-#include "SessionContext.h"
+#include "startup/ConnectionConfig.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -150,7 +152,7 @@ struct InitUndo {
     }
 };
 
-int initDb(const QCommandLineParser &args)
+int initDb(gtr::Session &session, const QCommandLineParser &args)
 {
     const QString path = args.value(QStringLiteral("config"));
     if (path.isEmpty()) {
@@ -209,9 +211,9 @@ int initDb(const QCommandLineParser &args)
         fail(QStringLiteral("servidor \"%1\" sem esquema: use SQLITE ou POSTGRESQL").arg(config.serverType));
         return 1;
     }
-    gtr::session().serverType = config.serverType;
-    gtr::session().decimalSeparator = config.decimalSeparator;
-    gtr::DbSession &db = gtr::db();
+    session.context().serverType = config.serverType;
+    session.context().decimalSeparator = config.decimalSeparator;
+    gtr::DbSession &db = session.db();
     // Database, tables, demo data and configuration are made all or none: each failure
     // below takes back what this run made, so that the next try starts clean.
     InitUndo undo{db, dialect};
@@ -270,9 +272,20 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(gtr::versionText());
     gtr::installQtTranslations();
     gtr::configureOdbcEnvironment();
-    gtr::Prompter::install(std::make_unique<CliPrompter>());
     gtr::keepSqlLayerMessagesOffTheTerminal();
-    if (app.arguments().value(1) == QLatin1String("consultar")) return runConsultCommand(app.arguments());
+
+    // The one session of the run, handed to every command; installed as the current one for the
+    // suite's helper functions that the shared code still calls.
+    gtr::SessionContext context;
+    gtr::DbSession database(QStringLiteral("gtr-cli"));
+    CliPrompter prompter;
+    gtr::ConsoleDesktopServices desktop;
+    gtr::Session session(&database, &context, &prompter, &desktop);
+    const gtr::ScopedSession current(session);
+    gtr::setServerClock([&session] { return gtr::ServerNow(session); });
+
+    if (app.arguments().value(1) == QLatin1String("consultar"))
+        return runConsultCommand(session, app.arguments());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(gtr::productName() + QStringLiteral(
@@ -328,5 +341,5 @@ int main(int argc, char **argv)
         fail(QStringLiteral("%1 não se aplica a %2 (veja gtr-cli %2 --help)").arg(foreign.join(QStringLiteral(", ")), name));
         return ExitUsage;
     }
-    return command == InitDb ? initDb(parser) : runCalcCommand(parser);
+    return command == InitDb ? initDb(session, parser) : runCalcCommand(session, parser);
 }

@@ -1,9 +1,10 @@
-#include "FunctionAuthorization.h"
+#include "access/FunctionAuthorization.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 
@@ -14,22 +15,27 @@ QString functionGrantSql(const QString &codigoEmp, const QString &matricula, con
         + QStringLiteral(" AND Funcao = '") + padCode(code, 8) + QStringLiteral("'");
 }
 
-DbError FunctionAllowed(const QString &code, bool *allowed, const QString &extraText)
+DbError FunctionAllowed(Session &session, const QString &code, bool *allowed, const QString &extraText)
 {
     *allowed = false;
-    const SessionContext &s = session();
+    const SessionContext &s = session.context();
     if (!s.restrictedByFunction) {
         *allowed = true;
         return {};
     }
     // Company and user come from the command line or the user table.
-    RecordSet rs = db().query(functionGrantSql(SqlSafeText(s.codigoEmp), SqlSafeText(s.matricula), code));
+    RecordSet rs = session.db().query(functionGrantSql(SqlSafeText(s.codigoEmp), SqlSafeText(s.matricula), code));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(rs.error(), extraText);
+        ShowErrorBox(session, rs.error(), extraText);
         return rs.error();
     }
     *allowed = rs.ok() && !rs.eof();
     return {};
+}
+
+DbError FunctionAllowed(const QString &code, bool *allowed, const QString &extraText)
+{
+    return FunctionAllowed(Session::current(), code, allowed, extraText);
 }
 
 } // namespace gtr

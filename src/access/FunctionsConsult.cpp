@@ -1,10 +1,11 @@
-#include "FunctionsConsult.h"
+#include "access/FunctionsConsult.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "ReportLayout.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
+#include "services/ReportLayout.h"
 
 namespace gtr {
 
@@ -85,9 +86,9 @@ const ProductLine &productLine(const QString &productCode)
     return lines.first();
 }
 
-Query sessionQuery(const QString &search, bool todos)
+Query sessionQuery(const Session &session, const QString &search, bool todos)
 {
-    const SessionContext &s = session();
+    const SessionContext &s = session.context();
     const ProductLine &line = productLine(productCode());
     Query q;
     q.authorizationTable = line.authorizationTable;
@@ -99,6 +100,8 @@ Query sessionQuery(const QString &search, bool todos)
     q.todos = todos;
     return q;
 }
+
+Query sessionQuery(const QString &search, bool todos) { return sessionQuery(Session::current(), search, todos); }
 
 bool isPattern(const QString &safeText)
 {
@@ -203,17 +206,17 @@ bool keepOwnRowsOnly(QList<Row> &rows)
     return !rows.isEmpty();
 }
 
-DbError run(const Query &q, Result *result)
+DbError run(DbSession &database, const Query &q, Result *result)
 {
     *result = Result();
     auto failed = [](const RecordSet &rs) { return !rs.ok() && rs.error().number != ErrNoCurrentRecord; };
-    RecordSet rs = db().query(restrictionSql(q));
+    RecordSet rs = database.query(restrictionSql(q));
     if (failed(rs))
         return rs.error();
     result->restricted = rs.ok() && !rs.eof();
     rs.close();
 
-    rs = db().query(existenceSql(q, result->restricted));
+    rs = database.query(existenceSql(q, result->restricted));
     if (failed(rs))
         return rs.error();
     result->found = rs.ok() && !rs.eof() && !rs.isNull(rs.columnName(0));
@@ -221,7 +224,7 @@ DbError run(const Query &q, Result *result)
     if (!result->found)
         return {};
 
-    rs = db().query(listSql(q, result->restricted));
+    rs = database.query(listSql(q, result->restricted));
     if (failed(rs))
         return rs.error();
     for (; rs.ok() && !rs.eof(); rs.moveNext())
@@ -230,6 +233,8 @@ DbError run(const Query &q, Result *result)
     rs.close();
     return {};
 }
+
+DbError run(const Query &q, Result *result) { return run(Session::current().db(), q, result); }
 
 QString reportTitle(const ReportData &data)
 {

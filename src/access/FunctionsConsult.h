@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DbError.h"
-#include "Dialect.h"
-#include "ScreenParameters.h" // CatalogueEntry
+#include "data/DbError.h"
+#include "data/Dialect.h"
+#include "access/ScreenParameters.h" // CatalogueEntry
 
 #include <QDateTime>
 #include <QList>
@@ -11,7 +11,9 @@
 
 namespace gtr {
 
+class DbSession;
 class ListReport;
+class Session;
 
 // "Consulta Funções": searches the suite's function catalogue by a piece of the description,
 // for the functions the user may reach in the session's company.
@@ -39,6 +41,8 @@ struct Query {
     bool todos = true;           // "Mostar os menus independente da pesquisa"
 };
 // From the session and this module's tables.
+Query sessionQuery(const Session &session, const QString &search, bool todos);
+// Transitional adapter over the current session, for the window until it holds one.
 Query sessionQuery(const QString &search, bool todos);
 
 // The search is a pattern when it holds "%" or "_": then it is used as typed, otherwise
@@ -76,6 +80,8 @@ struct Result {
     QList<Row> rows;        // empty with found: the single row "Sem movimento"
 };
 // Runs the three statements; a database error other than "no current record" is returned.
+DbError run(DbSession &database, const Query &q, Result *result);
+// Transitional adapter on the current session's connection.
 DbError run(const Query &q, Result *result);
 
 // Marks the rows of this product's menu.

@@ -1,14 +1,15 @@
-#include "LoginValidation.h"
+#include "access/LoginValidation.h"
 
-#include "AccessRegistration.h"
-#include "Conversions.h"
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "PasswordCipher.h"
-#include "Prompter.h"
-#include "SessionContext.h"
-#include "SessionLoader.h"
-#include "SqlText.h"
+#include "access/PasswordCipher.h"
+#include "access/SessionLoader.h"
+#include "common/Conversions.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
+#include "startup/AccessRegistration.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -23,7 +24,7 @@ constexpr int kPasswordWidth = 8;
 
 const QString kAttemptsExceeded = QStringLiteral("Usuário não autorizado, número de tentativas excedido.");
 
-void warn(const QString &text) { Prompter::current().message(text, Prompter::Icon::Warning); }
+void warn(Session &session, const QString &text) { session.prompter().message(text, Prompter::Icon::Warning); }
 
 bool isCapitalOrDigit(QChar c)
 {
@@ -38,16 +39,16 @@ QString normalisedPassword(const QString &typed) { return padCode(SqlSafeText(ty
 
 QString normalisedCompany(const QString &typed) { return (QStringLiteral("00") + SqlSafeText(typed)).right(2); }
 
-bool CheckPasswordFormat(const QString &password)
+bool CheckPasswordFormat(Session &session, const QString &password)
 {
     const QString significant = RTrim(password);
     if (significant.trimmed().isEmpty()) {
-        warn(QStringLiteral("Senha não cadastrada. Favor cadastrar a sua senha."));
+        warn(session, QStringLiteral("Senha não cadastrada. Favor cadastrar a sua senha."));
         return true;
     }
     for (QChar c : significant) {
         if (!isCapitalOrDigit(c)) {
-            warn(QStringLiteral("Verifique a senha digitada."));
+            warn(session, QStringLiteral("Verifique a senha digitada."));
             return true;
         }
     }
@@ -89,13 +90,13 @@ QString loginCompanySql(const QString &company, const QString &name)
         + QStringLiteral(" AND  Permissao.CodigoEmp = Empresa.Codigo ");
 }
 
-QString CapitalCodesHint(const QString &typedName, const QString &suggestionPrefix)
+QString CapitalCodesHint(Session &session, const QString &typedName, const QString &suggestionPrefix)
 {
     const QString capitals = typedName.toUpper();
     if (capitals == typedName)
         return {};
     const QString name = normalisedName(capitals);
-    RecordSet rs = db().query(loginUserSql(name));
+    RecordSet rs = session.db().query(loginUserSql(name));
     if (!rs.ok() || rs.eof() || rs.text(QStringLiteral("NOME")) != name)
         return {};
     return QStringLiteral("as matrículas são em maiúsculas, tente ") + suggestionPrefix + capitals.trimmed();
@@ -134,10 +135,10 @@ void WriteSecurityLog(const QString &line)
     syslog(LOG_AUTHPRIV | LOG_WARNING, "%s", line.toUtf8().constData());
 }
 
-QStringList LoadCompanyList(const QString &name, DbError *error)
+QStringList LoadCompanyList(Session &session, const QString &name, DbError *error)
 {
     QStringList codes;
-    RecordSet rs = db().query(companyListSql(normalisedName(name)));
+    RecordSet rs = session.db().query(companyListSql(normalisedName(name)));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         if (error)
             *error = rs.error();
@@ -148,8 +149,27 @@ QStringList LoadCompanyList(const QString &name, DbError *error)
     rs.close();
     codes.sort();
     if (!codes.isEmpty())
-        session().chamada = QStringLiteral("ChamadaModulo");
+        session.context().chamada = QStringLiteral("ChamadaModulo");
     return codes;
+}
+
+bool CheckPasswordFormat(const QString &password) { return CheckPasswordFormat(Session::current(), password); }
+
+QString CapitalCodesHint(const QString &typedName, const QString &suggestionPrefix)
+{
+    return CapitalCodesHint(Session::current(), typedName, suggestionPrefix);
+}
+
+QStringList LoadCompanyList(const QString &name, DbError *error)
+{
+    return LoadCompanyList(Session::current(), name, error);
+}
+
+LoginValidation::LoginValidation(Session &session, std::function<QDateTime()> clock) : m_session(&session)
+{
+    setClock(std::move(clock));
+    setRefusalWait({});
+    setRefusalRecord({});
 }
 
 LoginValidation::LoginValidation(std::function<QDateTime()> clock)
@@ -158,6 +178,8 @@ LoginValidation::LoginValidation(std::function<QDateTime()> clock)
     setRefusalWait({});
     setRefusalRecord({});
 }
+
+Session &LoginValidation::session() const { return m_session ? *m_session : Session::current(); }
 
 void LoginValidation::setRefusalWait(Wait wait) { m_wait = wait ? std::move(wait) : Wait(&PauseWithEvents); }
 
@@ -170,20 +192,23 @@ void LoginValidation::passwordRefused(const Result &result, const QString &typed
 {
     m_wait(refusedPasswordDelay);
     m_record(refusedPasswordLogLine(result.name, SqlSafeText(typedCompany), GetWorkstationIp(),
-                                    session().configFileName));
+                                    session().context().configFileName));
 }
 
 void LoginValidation::setClock(std::function<QDateTime()> clock)
 {
-    m_clock = clock ? std::move(clock) : std::function<QDateTime()>([] { return DesktopServices::current().now(); });
+    // The session, not this object: a copied validation keeps a working clock.
+    m_clock = clock ? std::move(clock) : std::function<QDateTime()>([s = m_session] {
+        return (s ? *s : Session::current()).desktop().now();
+    });
 }
 
 LoginValidation::Result LoginValidation::failed(Result result, const QString &message)
 {
-    warn(message);
+    warn(session(), message);
     ++m_failed;
     if (m_failed >= maxAttempts) {
-        Prompter::current().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
+        session().prompter().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
         result.endsRun = true;
     }
     return result;
@@ -194,7 +219,7 @@ LoginValidation::Result LoginValidation::validate(const QString &typedName, cons
 {
     Result r;
     if (m_failed >= maxAttempts) {
-        Prompter::current().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
+        session().prompter().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
         r.outcome = Outcome::AttemptsExceeded;
         r.endsRun = true;
         return r;
@@ -210,14 +235,15 @@ LoginValidation::Result LoginValidation::validate(const QString &typedName, cons
     r.name = normalisedName(typedName);
     r.password = normalisedPassword(typedPassword);
 
-    auto databaseFailure = [&r](const DbError &error) {
-        ShowErrorBox(error);
+    Session &current = session();
+    auto databaseFailure = [&r, &current](const DbError &error) {
+        ShowErrorBox(current, error);
         r.outcome = Outcome::DatabaseError;
         r.endsRun = true;
         return r;
     };
 
-    RecordSet user = db().query(loginUserSql(r.name));
+    RecordSet user = current.db().query(loginUserSql(r.name));
     if (!user.ok() && user.error().number != ErrNoCurrentRecord)
         return databaseFailure(user.error());
     if (!user.ok() || user.eof() || user.text(QStringLiteral("NOME")) != r.name) {
@@ -241,7 +267,7 @@ LoginValidation::Result LoginValidation::validate(const QString &typedName, cons
     }
 
     r.company = normalisedCompany(typedCompany);
-    RecordSet company = db().query(loginCompanySql(r.company, r.name));
+    RecordSet company = current.db().query(loginCompanySql(r.company, r.name));
     if (!company.ok() && company.error().number != ErrNoCurrentRecord)
         return databaseFailure(company.error());
     if (!company.ok() || company.eof() || company.text(QStringLiteral("CODIGO")) != r.company) {
@@ -249,21 +275,21 @@ LoginValidation::Result LoginValidation::validate(const QString &typedName, cons
         return failed(r, QStringLiteral("Empresa não cadastrada"));
     }
 
-    SessionContext &s = session();
+    SessionContext &s = current.context();
     s.codigoEmp = r.company;
-    TakeCompanyRow(company);
+    TakeCompanyRow(s, company);
     s.matricula = userName;
     r.companyName = s.empresaNome;
     company.close();
 
-    if (!LoadSessionParameters()) {
+    if (!LoadSessionParameters(current)) {
         r.outcome = Outcome::DatabaseError;
         r.endsRun = true;
         return r;
     }
     // A failed version registration has been shown; the login goes on.
     if (m_registersVersion)
-        RegisterModuleVersion(productCode());
+        RegisterModuleVersion(current, productCode());
     r.outcome = Outcome::Accepted;
     return r;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbError.h"
+#include "data/DbError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,15 +11,18 @@
 
 namespace gtr {
 
+class Session;
+
 // Typed texts as the login keeps them: apostrophes blanked, padded and cut to the column width;
 // the password also upper-cased; the company left-padded with zeros to two characters.
 QString normalisedName(const QString &typed);
 QString normalisedPassword(const QString &typed);
 QString normalisedCompany(const QString &typed);
 
-// True when the password is refused, after telling the user why: blank, or holding anything
-// but capital letters and digits before its trailing blanks. Sends no statement.
-bool CheckPasswordFormat(const QString &password);
+// True when the password is refused, after telling the user why (through the session's
+// prompter): blank, or holding anything but capital letters and digits before its trailing
+// blanks. Sends no statement.
+bool CheckPasswordFormat(Session &session, const QString &password);
 
 // Whether a password renewed on `renewal` ("YYYYMMDD") has expired by `today`: it lasts three
 // calendar months, the last day included. "00000000" and texts that are no date are expired.
@@ -34,7 +37,7 @@ QString loginCompanySql(const QString &company, const QString &name);
 // em maiúsculas, tente " followed by `suggestionPrefix` and the code in capitals. Empty when the
 // code has no small letters or no user has the capitalised code. Codes are still compared as
 // typed; this only tells the user why a lower-case code found nothing.
-QString CapitalCodesHint(const QString &typedName, const QString &suggestionPrefix = QString());
+QString CapitalCodesHint(Session &session, const QString &typedName, const QString &suggestionPrefix = QString());
 
 // How long a refused password holds the answer back, so that guessing costs time.
 inline constexpr std::chrono::milliseconds refusedPasswordDelay{1500};
@@ -49,6 +52,11 @@ void WriteSecurityLog(const QString &line);
 
 // The companies the user may act for, in code order. A list found marks the session as called
 // from the login (chamada "ChamadaModulo"). A database error is returned, not shown.
+QStringList LoadCompanyList(Session &session, const QString &name, DbError *error);
+
+// Transitional adapters over the current session, for the login window until it holds one.
+bool CheckPasswordFormat(const QString &password);
+QString CapitalCodesHint(const QString &typedName, const QString &suggestionPrefix = QString());
 QStringList LoadCompanyList(const QString &name, DbError *error);
 
 // The credential check of the login window and its failed-attempt counter, which is never reset
@@ -81,7 +89,10 @@ public:
     using Wait = std::function<void(std::chrono::milliseconds)>;
     using Record = std::function<void(const QString &line)>;
 
-    // today's date comes from clock(); by default the desktop services' clock (the server's).
+    // Validates against the session's database and fills its context. today's date comes from
+    // clock(); by default the session's desktop services' clock (the server's).
+    explicit LoginValidation(Session &session, std::function<QDateTime()> clock = {});
+    // Transitional: on the current session (at each call), for the login window until it holds one.
     explicit LoginValidation(std::function<QDateTime()> clock = {});
 
     // A refused password first waits (by default PauseWithEvents for refusedPasswordDelay),
@@ -90,7 +101,7 @@ public:
     void setRefusalWait(Wait wait);
     void setRefusalRecord(Record record);
 
-    // Checks user, password, expiry and company, and on success fills the session context,
+    // Checks user, password, expiry and company, and on success fills the session's context,
     // loads the screen parameters and registers the module version.
     Result validate(const QString &typedName, const QString &typedPassword, const QString &typedCompany);
 
@@ -103,10 +114,12 @@ public:
     void setClock(std::function<QDateTime()> clock);
 
 private:
+    Session &session() const;
     Result failed(Result result, const QString &message);
 
     void passwordRefused(const Result &result, const QString &typedCompany);
 
+    Session *m_session = nullptr; // none: the current one
     std::function<QDateTime()> m_clock;
     Wait m_wait;
     Record m_record;

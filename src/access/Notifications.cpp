@@ -1,11 +1,12 @@
-#include "Notifications.h"
+#include "access/Notifications.h"
 
-#include "DbSession.h"
-#include "Prompter.h"
-#include "ReportLayout.h"
-#include "Conversions.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
+#include "services/ReportLayout.h"
 
 namespace gtr {
 
@@ -36,10 +37,10 @@ QString Notifications::boxText(const QStringList &notifications)
     return text;
 }
 
-DbError Notifications::loginBoxText(QString *text)
+DbError Notifications::loginBoxText(Session &session, QString *text)
 {
     text->clear();
-    RecordSet rs = db().query(loginSql(session().matricula));
+    RecordSet rs = session.db().query(loginSql(session.context().matricula));
     if (!rs.ok())
         return rs.error().number == ErrNoCurrentRecord ? DbError() : rs.error();
     QStringList notifications;
@@ -50,10 +51,10 @@ DbError Notifications::loginBoxText(QString *text)
     return {};
 }
 
-DbError Notifications::list(QStringList *notifications)
+DbError Notifications::list(Session &session, QStringList *notifications)
 {
     notifications->clear();
-    RecordSet rs = db().query(listSql(session().matricula));
+    RecordSet rs = session.db().query(listSql(session.context().matricula));
     if (!rs.ok())
         return rs.error().number == ErrNoCurrentRecord ? DbError() : rs.error();
     for (; !rs.eof(); rs.moveNext())
@@ -61,6 +62,8 @@ DbError Notifications::list(QStringList *notifications)
     rs.close();
     return {};
 }
+
+DbError Notifications::list(QStringList *notifications) { return list(Session::current(), notifications); }
 
 int Notifications::reportHeading(ListReport &report, const ReportData &data)
 {
@@ -87,15 +90,17 @@ void Notifications::layoutReport(ListReport &report, const ReportData &data)
     }
 }
 
-void ShowUserNotifications()
+void ShowUserNotifications(Session &session)
 {
     QString text;
-    if (const DbError error = Notifications::loginBoxText(&text)) {
-        ShowErrorBox(error, QStringLiteral("Erro na obtenção de Notificações do usuario"));
+    if (const DbError error = Notifications::loginBoxText(session, &text)) {
+        ShowErrorBox(session, error, QStringLiteral("Erro na obtenção de Notificações do usuario"));
         return;
     }
     if (!text.isEmpty())
-        Prompter::current().message(text, Prompter::Icon::Warning, QString());
+        session.prompter().message(text, Prompter::Icon::Warning, QString());
 }
+
+void ShowUserNotifications() { ShowUserNotifications(Session::current()); }
 
 } // namespace gtr

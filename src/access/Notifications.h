@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbError.h"
+#include "data/DbError.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,6 +9,7 @@
 namespace gtr {
 
 class ListReport;
+class Session;
 
 // The user's notifications, kept by the suite in NOTIFICACOES; this module only reads them.
 namespace Notifications {
@@ -27,9 +28,11 @@ QString listSql(const QString &matricula);
 QString boxText(const QStringList &notifications);
 
 // The box text for the session's user.
-DbError loginBoxText(QString *text);
+DbError loginBoxText(Session &session, QString *text);
 
 // Every notification of the session's user, right-trimmed, in server order.
+DbError list(Session &session, QStringList *notifications);
+// Transitional adapter over the current session, for the window until it holds one.
 DbError list(QStringList *notifications);
 
 // What the printed list shows: its heading's values and one line per grid row.
@@ -50,6 +53,8 @@ void layoutReport(ListReport &report, const ReportData &data);
 // On the main window's first activation after a login: all the user's notifications in one
 // warning box, or nothing when there are none. A database error is shown with its own extra
 // text and the run goes on.
+void ShowUserNotifications(Session &session);
+// The suite's helper: the adapter over the current session.
 void ShowUserNotifications();
 
 } // namespace gtr

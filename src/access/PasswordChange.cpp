@@ -1,15 +1,19 @@
-#include "PasswordChange.h"
+#include "access/PasswordChange.h"
 
-#include "DbSession.h"
-#include "LoginValidation.h"
-#include "PasswordCipher.h"
-#include "Prompter.h"
-#include "SqlText.h"
+#include "access/LoginValidation.h"
+#include "access/PasswordCipher.h"
+#include "common/Prompter.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
 namespace gtr::PasswordChange {
 
 namespace {
-void say(const QString &text, Prompter::Icon icon = Prompter::Icon::None) { Prompter::current().message(text, icon); }
+void say(Session &session, const QString &text, Prompter::Icon icon = Prompter::Icon::None)
+{
+    session.prompter().message(text, icon);
+}
 bool isAsciiCapital(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 } // namespace
@@ -27,10 +31,10 @@ QString updateSql(const QString &name, const QString &cipheredPassword, const QD
         + QStringLiteral(" WHERE AMATR_MATRICULA = '") + SqlQuoted(padCode(name, 15)) + QStringLiteral("'");
 }
 
-CurrentCheck checkCurrent(const QString &name, const QString &current, DbError *error)
+CurrentCheck checkCurrent(Session &session, const QString &name, const QString &current, DbError *error)
 {
     *error = {};
-    RecordSet rs = db().query(currentPasswordSql(name));
+    RecordSet rs = session.db().query(currentPasswordSql(name));
     if (!rs.ok()) {
         *error = rs.error();
         return CurrentCheck::DatabaseError;
@@ -41,12 +45,12 @@ CurrentCheck checkCurrent(const QString &name, const QString &current, DbError *
     return stored == padCode(current, 8) ? CurrentCheck::Accepted : CurrentCheck::Mismatch;
 }
 
-void tellCurrentRejected(CurrentCheck check)
+void tellCurrentRejected(Session &session, CurrentCheck check)
 {
     if (check == CurrentCheck::UnknownUser)
-        say(QStringLiteral("Matrícula não cadastrada, verifique e corrija."), Prompter::Icon::Warning);
+        say(session, QStringLiteral("Matrícula não cadastrada, verifique e corrija."), Prompter::Icon::Warning);
     else if (check == CurrentCheck::Mismatch)
-        say(QStringLiteral("Senha atual não confere"), Prompter::Icon::Warning);
+        say(session, QStringLiteral("Senha atual não confere"), Prompter::Icon::Warning);
 }
 
 QString alphabetMessage()
@@ -55,11 +59,11 @@ QString alphabetMessage()
         + QStringLiteral(")");
 }
 
-NewCheck checkNew(const QString &newPassword, const QString &current)
+NewCheck checkNew(Session &session, const QString &newPassword, const QString &current)
 {
     const QString password = padCode(newPassword, 8);
     if (password.trimmed().size() < 8) {
-        say(QStringLiteral("A senha deverá ser de 8 posições."));
+        say(session, QStringLiteral("A senha deverá ser de 8 posições."));
         return NewCheck::TooShort;
     }
     bool letter = false;
@@ -69,27 +73,44 @@ NewCheck checkNew(const QString &newPassword, const QString &current)
         digit = digit || isAsciiDigit(c);
     }
     if (!digit) {
-        say(QStringLiteral("A senha deverá pelo menos um caráter numérico."));
+        say(session, QStringLiteral("A senha deverá pelo menos um caráter numérico."));
         return NewCheck::NoDigit;
     }
     if (!letter) {
-        say(QStringLiteral("A senha deverá pelo menos um caráter alfabético."));
+        say(session, QStringLiteral("A senha deverá pelo menos um caráter alfabético."));
         return NewCheck::NoLetter;
     }
-    if (CheckPasswordFormat(password)) {
-        say(alphabetMessage(), Prompter::Icon::Warning);
+    if (CheckPasswordFormat(session, password)) {
+        say(session, alphabetMessage(), Prompter::Icon::Warning);
         return NewCheck::BadFormat;
     }
     if (password == padCode(current, 8)) {
-        say(QStringLiteral("A nova senha deverá ser diferente a atual, verifique e corrija"));
+        say(session, QStringLiteral("A nova senha deverá ser diferente a atual, verifique e corrija"));
         return NewCheck::SameAsCurrent;
     }
     return NewCheck::Accepted;
 }
 
+DbError write(Session &session, const QString &name, const QString &newPassword, const QDate &today)
+{
+    return session.db().execute(updateSql(name, CipherPassword(padCode(newPassword, 8), QStringLiteral("1")), today));
+}
+
+CurrentCheck checkCurrent(const QString &name, const QString &current, DbError *error)
+{
+    return checkCurrent(Session::current(), name, current, error);
+}
+
+NewCheck checkNew(const QString &newPassword, const QString &current)
+{
+    return checkNew(Session::current(), newPassword, current);
+}
+
+void tellCurrentRejected(CurrentCheck check) { tellCurrentRejected(Session::current(), check); }
+
 DbError write(const QString &name, const QString &newPassword, const QDate &today)
 {
-    return db().execute(updateSql(name, CipherPassword(padCode(newPassword, 8), QStringLiteral("1")), today));
+    return write(Session::current(), name, newPassword, today);
 }
 
 } // namespace gtr::PasswordChange

@@ -1,6 +1,6 @@
-#include "PasswordCipher.h"
+#include "access/PasswordCipher.h"
 
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 
 #include <QDebug>
 #include <QSet>

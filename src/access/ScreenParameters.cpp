@@ -1,8 +1,9 @@
-#include "ScreenParameters.h"
+#include "access/ScreenParameters.h"
 
-#include "DbSession.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 
@@ -49,26 +50,27 @@ QString ScreenParameters::updateResSql(const QString &matricula, bool adjust)
         + productKey() + QStringLiteral("' ");
 }
 
-DbError ScreenParameters::load(ScreenParameters *out)
+DbError ScreenParameters::load(Session &session, ScreenParameters *out)
 {
-    const QString user = session().matricula;
+    const QString user = session.context().matricula;
+    DbSession &database = session.db();
     {
-        RecordSet rs = db().query(selectAmbSql(user));
+        RecordSet rs = database.query(selectAmbSql(user));
         if (!rs.ok())
             return rs.error();
         if (rs.eof()) {
-            if (DbError e = db().execute(insertAmbSql(user)))
+            if (DbError e = database.execute(insertAmbSql(user)))
                 return e;
             out->ambTelas = true;
         } else {
             out->ambTelas = rs.text(QStringLiteral("AmbTelas")) == QLatin1String("S");
         }
     }
-    RecordSet rs = db().query(selectResSql(user));
+    RecordSet rs = database.query(selectResSql(user));
     if (!rs.ok())
         return rs.error();
     if (rs.eof()) {
-        if (DbError e = db().execute(insertResSql(user)))
+        if (DbError e = database.execute(insertResSql(user)))
             return e;
         out->resAjustada = true;
     } else {
@@ -77,17 +79,22 @@ DbError ScreenParameters::load(ScreenParameters *out)
     return {};
 }
 
-DbError ScreenParameters::save() const
+DbError ScreenParameters::save(Session &session) const
 {
-    const QString user = session().matricula;
-    if (DbError e = db().execute(updateAmbSql(user, ambTelas)))
+    SessionContext &context = session.context();
+    const QString user = context.matricula;
+    if (DbError e = session.db().execute(updateAmbSql(user, ambTelas)))
         return e;
-    session().ambTelas = flag(ambTelas);
-    if (DbError e = db().execute(updateResSql(user, resAjustada)))
+    context.ambTelas = flag(ambTelas);
+    if (DbError e = session.db().execute(updateResSql(user, resAjustada)))
         return e;
-    session().resAjustada = flag(resAjustada);
+    context.resAjustada = flag(resAjustada);
     return {};
 }
+
+DbError ScreenParameters::load(ScreenParameters *out) { return load(Session::current(), out); }
+
+DbError ScreenParameters::save() const { return save(Session::current()); }
 
 namespace FunctionCatalogue {
 
@@ -122,18 +129,19 @@ QString insertSql(const CatalogueEntry &entry, const QString &code)
         + QStringLiteral("',  '") + pad80(moduleTitle()) + QStringLiteral("') ");
 }
 
-DbError load(const QList<CatalogueEntry> &entries, const std::function<void()> &locked)
+DbError load(Session &session, const QList<CatalogueEntry> &entries, const std::function<void()> &locked)
 {
+    DbSession &database = session.db();
     for (const CatalogueEntry &entry : entries) {
         const QString code = functionCode(entry);
         if (code.isEmpty())
             continue;
-        RecordSet rs = db().query(selectSql(code));
+        RecordSet rs = database.query(selectSql(code));
         if (!rs.ok() && rs.error().number != ErrNoCurrentRecord)
             return rs.error();
         const bool exists = rs.ok() && !rs.eof();
         rs.close();
-        const DbError e = db().execute(exists ? updateSql(entry, code) : insertSql(entry, code));
+        const DbError e = database.execute(exists ? updateSql(entry, code) : insertSql(entry, code));
         if (e.number == ErrRecordLocked) {
             if (locked)
                 locked();
@@ -143,6 +151,11 @@ DbError load(const QList<CatalogueEntry> &entries, const std::function<void()> &
             return e;
     }
     return {};
+}
+
+DbError load(const QList<CatalogueEntry> &entries, const std::function<void()> &locked)
+{
+    return load(Session::current(), entries, locked);
 }
 
 } // namespace FunctionCatalogue

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "DbError.h"
+#include "data/DbError.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 
 namespace gtr {
+
+class Session;
 
 // The user's two screen preferences: cascading child windows (PARAMAMB, shared by every module)
 // and re-laying screens out for the resolution (PARAMAMBMR, per module).
@@ -15,9 +17,12 @@ struct ScreenParameters {
     bool resAjustada = true;
 
     // Reads both for the session's user, inserting a missing row with "S".
-    static DbError load(ScreenParameters *out);
+    static DbError load(Session &session, ScreenParameters *out);
     // Updates both rows and the session context's values. A failed first update leaves the
     // second unsent.
+    DbError save(Session &session) const;
+    // Transitional adapters over the current session, for the window until it holds one.
+    static DbError load(ScreenParameters *out);
     DbError save() const;
 
     static QString productKey();
@@ -47,6 +52,8 @@ QString moduleTitle();
 QString selectSql(const QString &code);
 QString updateSql(const CatalogueEntry &entry, const QString &code);
 QString insertSql(const CatalogueEntry &entry, const QString &code);
+DbError load(Session &session, const QList<CatalogueEntry> &entries, const std::function<void()> &locked);
+// Transitional adapter over the current session.
 DbError load(const QList<CatalogueEntry> &entries, const std::function<void()> &locked);
 } // namespace FunctionCatalogue
 

@@ -1,21 +1,22 @@
-#include "SessionLoader.h"
+#include "access/SessionLoader.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "Prompter.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
 #include <QCoreApplication>
 
 namespace gtr {
 
 namespace {
-bool failed(const RecordSet &rs)
+bool failed(Session &session, const RecordSet &rs)
 {
     if (rs.ok())
         return false;
-    ShowErrorBox(rs.error());
+    ShowErrorBox(session, rs.error());
     return true;
 }
 } // namespace
@@ -55,9 +56,8 @@ QString screenAdjustmentSql(const QString &matricula)
 // end the literal early.
 static QString quoted(const QString &value) { return SqlSafeText(value); }
 
-void TakeCompanyRow(const RecordSet &row)
+void TakeCompanyRow(SessionContext &s, const RecordSet &row)
 {
-    SessionContext &s = session();
     s.empresaNome = row.text(QStringLiteral("NOME"));
     s.empresaNomeAbrev = row.text(QStringLiteral("NOMEABREV")).trimmed();
     s.moedaPadrao = row.text(QStringLiteral("MOEDAPADRAO"));
@@ -69,29 +69,29 @@ void TakeCompanyRow(const RecordSet &row)
     s.nivel = row.text(QStringLiteral("NIVEL"));
 }
 
-bool LoadSessionParameters()
+bool LoadSessionParameters(Session &session)
 {
-    SessionContext &s = session();
-    DbSession &database = db();
+    SessionContext &s = session.context();
+    DbSession &database = session.db();
     const QString matricula = quoted(s.matricula);
 
     RecordSet rs = database.query(attachmentFolderSql());
-    if (failed(rs))
+    if (failed(session, rs))
         return false;
     s.attachmentFolder = rs.eof() ? QString() : UndoubleBackslashes(rs.text(QStringLiteral("LocalAnexo"))).trimmed();
 
     rs = database.query(functionAuthorizationSql(quoted(s.codigoEmp), matricula));
-    if (failed(rs))
+    if (failed(session, rs))
         return false;
     s.restrictedByFunction = !rs.eof();
 
     rs = database.query(windowArrangementSql(matricula));
-    if (failed(rs))
+    if (failed(session, rs))
         return false;
     s.ambTelas = rs.eof() ? QStringLiteral("S") : rs.text(QStringLiteral("AmbTelas"));
 
     rs = database.query(screenAdjustmentSql(matricula));
-    if (failed(rs))
+    if (failed(session, rs))
         return false;
     s.resAjustada = rs.eof() ? QStringLiteral("S") : rs.text(QStringLiteral("ResAjustada"));
 
@@ -99,18 +99,20 @@ bool LoadSessionParameters()
     return true;
 }
 
-SessionLoadResult LoadSessionContext()
+SessionLoadResult LoadSessionContext(Session &session)
 {
-    SessionContext &s = session();
-    RecordSet rs = db().query(companyPermissionSql(quoted(s.codigoEmp), quoted(s.matricula)));
-    if (failed(rs))
+    SessionContext &s = session.context();
+    RecordSet rs = session.db().query(companyPermissionSql(quoted(s.codigoEmp), quoted(s.matricula)));
+    if (failed(session, rs))
         return SessionLoadResult::DatabaseError;
     if (rs.eof()) {
-        Prompter::current().message(QStringLiteral("Verifique parâmetros de conexão e permissão de acesso."));
+        session.prompter().message(QStringLiteral("Verifique parâmetros de conexão e permissão de acesso."));
         return SessionLoadResult::NoPermission;
     }
-    TakeCompanyRow(rs);
-    return LoadSessionParameters() ? SessionLoadResult::Loaded : SessionLoadResult::DatabaseError;
+    TakeCompanyRow(s, rs);
+    return LoadSessionParameters(session) ? SessionLoadResult::Loaded : SessionLoadResult::DatabaseError;
 }
+
+SessionLoadResult LoadSessionContext() { return LoadSessionContext(Session::current()); }
 
 } // namespace gtr

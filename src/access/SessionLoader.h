@@ -15,18 +15,24 @@ QString screenAdjustmentSql(const QString &matricula);
 
 enum class SessionLoadResult { Loaded, NoPermission, DatabaseError };
 
-// Loads company attributes, attachment folder, authorization flag and screen parameters for
-// the matricula and codigoEmp already in the session context. Tells the user when there is
-// no permission or a database error; the caller ends the run in both cases.
-SessionLoadResult LoadSessionContext();
-
 class RecordSet;
+class Session;
+struct SessionContext;
+
+// Loads company attributes, attachment folder, authorization flag and screen parameters for
+// the matricula and codigoEmp already in the session's context. Tells the user when there is
+// no permission or a database error; the caller ends the run in both cases.
+SessionLoadResult LoadSessionContext(Session &session);
 
 // Takes the company attributes and the permission level of the company statement's row.
-void TakeCompanyRow(const RecordSet &row);
+void TakeCompanyRow(SessionContext &context, const RecordSet &row);
 
 // Steps shared with the login validation: attachment folder, authorization flag, screen
 // parameters. False after a database error (already shown).
-bool LoadSessionParameters();
+bool LoadSessionParameters(Session &session);
+
+// The suite's LoadSessionContext: the adapter over the current session, for app/ until it
+// hands its session in.
+SessionLoadResult LoadSessionContext();
 
 } // namespace gtr

@@ -1,6 +1,6 @@
-#include "Conversions.h"
+#include "common/Conversions.h"
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Money.h"
+#include "common/Money.h"
 
 #include <QChar>
 #include <QDate>
@@ -29,8 +29,10 @@ QString ExpandYear(const QString &dateText);
 // True when the path names an existing folder or file.
 bool FolderExists(const QString &path);
 
-// Reads a typed amount; unreadable text gives zero.
+// Reads a typed amount; unreadable text gives zero. Callers pass the separator of their
+// session's configuration (Session::context().decimalChar()).
 Money ParseCurrency(const QString &text, QChar decimalSeparator);
+// The suite's helper: the adapter that reads the separator of the current session.
 Money ParseCurrency(const QString &text);
 
 // An amount or percentage as screens show it, in the module's regional format: "." between
@@ -39,6 +41,7 @@ QString FormatRegional(const Money &value, int decimals = 2);
 
 // The account code laid out over the account mask ("9" takes a digit), at least 15 characters.
 QString FormatContaContabil(const QString &code, const QString &accountMask);
+// The suite's helper: the adapter that reads the current session's account mask.
 QString FormatContaContabil(const QString &code);
 
 // Heading prefix of printed reports: "GTR -10.3.1- " for "10.3.1- Receitas ...".

@@ -1,6 +1,6 @@
-#include "DesktopServices.h"
+#include "common/DesktopServices.h"
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QProcess>

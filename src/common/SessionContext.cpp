@@ -1,4 +1,4 @@
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 namespace gtr {
 

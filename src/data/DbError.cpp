@@ -1,8 +1,8 @@
-#include "DbError.h"
+#include "data/DbError.h"
 
-#include "Prompter.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/Session.h"
 
 #include <QStringList>
 
@@ -145,11 +145,14 @@ QString errorBoxText(const DbError &error, const QString &extra, const QString &
     return text;
 }
 
-QString ShowErrorBox(const DbError &error, const QString &extra)
+QString ShowErrorBox(Session &session, const DbError &error, const QString &extra)
 {
-    const QString text = errorBoxText(error, extra, Session::current().activeForm().name);
-    Prompter::current().message(text, Prompter::Icon::Critical);
+    const QString text = errorBoxText(error, extra, session.activeForm().name);
+    session.prompter().message(text, Prompter::Icon::Critical);
     return text;
 }
+
+// The adapter for the suite's callers.
+QString ShowErrorBox(const DbError &error, const QString &extra) { return ShowErrorBox(Session::current(), error, extra); }
 
 } // namespace gtr

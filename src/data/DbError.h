@@ -4,6 +4,8 @@
 
 namespace gtr {
 
+class Session;
+
 // The error numbers the screens branch on.
 enum DbErrorNumber : int {
     ErrNone = 0,
@@ -51,7 +53,9 @@ bool isSqlLayerMessage(const QString &category, const QString &text);
 void keepSqlLayerMessagesOffTheTerminal();
 
 // Builds the standard error text (lines ended by a carriage return), shows it through the
-// prompter and returns it. The program line names the screen most recently activated.
+// session's prompter and returns it. The program line names the session's active form.
+QString ShowErrorBox(Session &session, const DbError &error, const QString &extra = QString());
+// The suite's helper: the adapter over the current session (Session::current()).
 QString ShowErrorBox(const DbError &error, const QString &extra = QString());
 QString errorBoxText(const DbError &error, const QString &extra, const QString &programName);
 

@@ -1,6 +1,7 @@
-#include "DbSession.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -169,7 +170,7 @@ DbSession &DbSession::instance()
 {
     // Never destroyed: the Qt SQL registry is gone by the time static objects die.
     static DbSession *session = [] {
-        setServerClock(&ServerNow);
+        setServerClock([] { return ServerNow(); });
         return new DbSession;
     }();
     return *session;
@@ -424,7 +425,10 @@ QDateTime DbSession::serverNow(const Dialect &dialect)
                          : QDateTime::currentDateTime();
 }
 
-QDateTime ServerNow() { return db().serverNow(currentDialect()); }
+QDateTime ServerNow(Session &session) { return session.db().serverNow(session.dialect()); }
+
+// The adapter for the suite's callers.
+QDateTime ServerNow() { return ServerNow(Session::current()); }
 
 // DbTransaction -------------------------------------------------------------------------------
 

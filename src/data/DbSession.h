@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DbError.h"
-#include "Dialect.h"
-#include "Money.h"
+#include "common/Money.h"
+#include "data/DbError.h"
+#include "data/Dialect.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -123,10 +123,14 @@ private:
 // string is for another driver or names no file (":memory:").
 QString sqliteDatabaseFile(const QString &connectString);
 
-// The process-wide session's shortcuts.
-// The current session's connection (data/Session.h), for the suite's helper functions.
+class Session;
+
+// The suite's helpers, adapters over the current session (data/Session.h): its connection, and
+// its server clock. Code that holds a Session asks it instead.
 DbSession &db();
 QDateTime ServerNow();
+// The server's clock through the session's connection and dialect.
+QDateTime ServerNow(Session &session);
 
 // Scope guard for a batch: rolls back unless committed.
 class DbTransaction {

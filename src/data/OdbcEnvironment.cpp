@@ -1,4 +1,4 @@
-#include "OdbcEnvironment.h"
+#include "data/OdbcEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "Session.h"
+#include "data/Session.h"
 
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "Dialect.h"
-#include "Prompter.h"
-#include "SessionContext.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Dialect.h"
 
 #include <QList>
 
@@ -72,6 +72,7 @@ ScopedSession::~ScopedSession()
     installedSession() = m_previous;
 }
 
+// The suite's db() helper: the adapter over the current session.
 DbSession &db() { return Session::current().db(); }
 
 } // namespace gtr

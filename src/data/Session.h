@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 #include <QString>
 

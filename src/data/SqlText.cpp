@@ -1,6 +1,7 @@
-#include "SqlText.h"
+#include "data/SqlText.h"
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
+#include "data/Session.h"
 
 #include <algorithm>
 
@@ -87,10 +88,13 @@ QString NumericOrZero(const QString &text, QChar decimalSeparator)
     return NumericOrZero(*value, decimalSeparator);
 }
 
-QString NumericOrZero(const QString &text)
+QString NumericOrZero(const Session &session, const QString &text)
 {
-    return NumericOrZero(text, session().decimalChar());
+    return NumericOrZero(text, session.context().decimalChar());
 }
+
+// The adapter for the suite's callers.
+QString NumericOrZero(const QString &text) { return NumericOrZero(Session::current(), text); }
 
 QString NumericOrZero(const Money &value, QChar decimalSeparator)
 {
@@ -99,18 +103,39 @@ QString NumericOrZero(const Money &value, QChar decimalSeparator)
     return value.toString(2, outputSeparator(decimalSeparator));
 }
 
-QString NumericOrZero(const Money &value)
+QString NumericOrZero(const Session &session, const Money &value)
 {
-    return NumericOrZero(value, session().decimalChar());
+    return NumericOrZero(value, session.context().decimalChar());
 }
+
+// The adapter for the suite's callers.
+QString NumericOrZero(const Money &value) { return NumericOrZero(Session::current(), value); }
 
 QString SqlNumber(const Money &value, const Dialect &dialect, QChar configuredSeparator)
 {
     return dialect.numericLiteral(value, configuredSeparator);
 }
 
-QString SqlNumber(const Money &value, const Dialect &dialect) { return SqlNumber(value, dialect, session().decimalChar()); }
+QString SqlNumber(const Session &session, const Money &value)
+{
+    return SqlNumber(value, session.dialect(), session.context().decimalChar());
+}
 
-QString SqlNumber(const Money &value) { return SqlNumber(value, currentDialect()); }
+// Adapters over the current session.
+QString SqlNumber(const Money &value, const Dialect &dialect)
+{
+    return SqlNumber(value, dialect, Session::current().context().decimalChar());
+}
+
+QString SqlNumber(const Money &value) { return SqlNumber(Session::current(), value); }
+
+QString SqlDate(const Session &session, const QString &ddmmyyyy) { return SqlDate(ddmmyyyy, session.context().serverType); }
+
+QString SqlDateTime(const Session &session, const QString &ddmmyyyyhhmmss)
+{
+    return SqlDateTime(ddmmyyyyhhmmss, session.context().serverType);
+}
+
+QString SqlToday(const Session &session) { return SqlToday(session.context().serverType); }
 
 } // namespace gtr

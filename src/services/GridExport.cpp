@@ -1,7 +1,7 @@
-#include "GridExport.h"
+#include "services/GridExport.h"
 
-#include "Conversions.h"
-#include "Cp1252.h"
+#include "common/Conversions.h"
+#include "common/Cp1252.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

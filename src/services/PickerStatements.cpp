@@ -1,6 +1,6 @@
-#include "PickerStatements.h"
+#include "services/PickerStatements.h"
 
-#include "SqlText.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 

@@ -1,10 +1,11 @@
-#include "ReferenceLookups.h"
+#include "services/ReferenceLookups.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/DesktopServices.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -38,28 +39,29 @@ QString blanks(int count) { return QString(count, QLatin1Char(' ')); }
 
 
 // A snapshot of the statement, or nothing after a database error (shown with extra).
-std::optional<RecordSet> runLookup(const QString &sql, const QString &extra)
+std::optional<RecordSet> runLookup(Session &session, const QString &sql, const QString &extra)
 {
-    RecordSet rs = db().query(sql);
+    RecordSet rs = session.db().query(sql);
     if (rs.ok())
         return rs;
     if (rs.error().number == ErrNoCurrentRecord)
         return RecordSet();
-    ShowErrorBox(rs.error(), extra);
+    ShowErrorBox(session, rs.error(), extra);
     return std::nullopt;
 }
 
-QString textOrAbsent(const QString &sql, const QString &column, const QString &absent, const QString &extra)
+QString textOrAbsent(Session &session, const QString &sql, const QString &column, const QString &absent,
+                     const QString &extra)
 {
-    const std::optional<RecordSet> rs = runLookup(sql, extra);
+    const std::optional<RecordSet> rs = runLookup(session, sql, extra);
     if (!rs || rs->eof())
         return absent;
     return rs->text(column);
 }
 
-bool rowExists(const QString &sql, const QString &extra)
+bool rowExists(Session &session, const QString &sql, const QString &extra)
 {
-    const std::optional<RecordSet> rs = runLookup(sql, extra);
+    const std::optional<RecordSet> rs = runLookup(session, sql, extra);
     return rs && !rs->eof();
 }
 
@@ -208,96 +210,96 @@ QString cotacaoSql(const QString &currency, const QString &date)
 
 // Descriptions -------------------------------------------------------------------------------
 
-QString GetAplicacaoDesc(const QString &code, const QString &kind)
+QString GetAplicacaoDesc(Session &session, const QString &code, const QString &kind)
 {
-    return textOrAbsent(aplicacaoDescSql(code, kind), QStringLiteral("DescAplicacao"),
+    return textOrAbsent(session, aplicacaoDescSql(code, kind), QStringLiteral("DescAplicacao"),
                         blanks(kind == QLatin1String("N") ? 80 : 20),
                         QStringLiteral("Erro na obtenção da aplicação: ") + code);
 }
 
-QString GetCategoriaDesc(const QString &code)
+QString GetCategoriaDesc(Session &session, const QString &code)
 {
-    return textOrAbsent(categoriaDescSql(code), QStringLiteral("DescCategoria"), blanks(30),
+    return textOrAbsent(session, categoriaDescSql(code), QStringLiteral("DescCategoria"), blanks(30),
                         QStringLiteral("Erro na obtenção da Categoria: ") + code);
 }
 
-QString GetEmpresaDesc(const QString &code, const QString &kind)
+QString GetEmpresaDesc(Session &session, const QString &code, const QString &kind)
 {
-    return textOrAbsent(empresaDescSql(code, kind), QStringLiteral("DESCEMP"), blanks(1),
+    return textOrAbsent(session, empresaDescSql(code, kind), QStringLiteral("DESCEMP"), blanks(1),
                         QStringLiteral("Erro na obtenção da Empresa: ") + code);
 }
 
-QString GetUnidadeDesc(const QString &company, const QString &unit, const QString &kind)
+QString GetUnidadeDesc(Session &session, const QString &company, const QString &unit, const QString &kind)
 {
     const QString absent = blanks(kind == QLatin1String("A") ? 20 : 50);
     const QString description
-        = textOrAbsent(unidadeDescSql(company, unit, kind), QStringLiteral("Descricao"), absent,
+        = textOrAbsent(session, unidadeDescSql(company, unit, kind), QStringLiteral("Descricao"), absent,
                        QStringLiteral("Erro na obtenção da Empresa/Unidade: ") + company + QLatin1Char('/') + unit);
     return description.trimmed().isEmpty() ? absent : description;
 }
 
-QString GetBancoDesc(const QString &company, const QString &bank, const QString &kind)
+QString GetBancoDesc(Session &session, const QString &company, const QString &bank, const QString &kind)
 {
-    return textOrAbsent(bancoDescSql(company, bank, kind), QStringLiteral("Descricao"),
-                        kind == QLatin1String("M") ? session().moedaPadrao : blanks(30),
+    return textOrAbsent(session, bancoDescSql(company, bank, kind), QStringLiteral("Descricao"),
+                        kind == QLatin1String("M") ? session.context().moedaPadrao : blanks(30),
                         QStringLiteral("Erro na obtenção do Banco: ") + bank);
 }
 
-QString GetPlanoAtual()
+QString GetPlanoAtual(Session &session)
 {
-    const std::optional<RecordSet> rs = runLookup(planoAtualSql(session().codigoEmp),
+    const std::optional<RecordSet> rs = runLookup(session, planoAtualSql(session.context().codigoEmp),
                                                   QStringLiteral("Erro na obtenção do Plano de Contas padrão"));
     if (!rs) {
-        EndRun();
+        EndRun(session);
         return blanks(3);
     }
     return rs->eof() ? blanks(3) : rs->text(QStringLiteral("PlanoAtual"));
 }
 
-QString GetContaContabilDesc(const QString &company, const QString &plan, const QString &account)
+QString GetContaContabilDesc(Session &session, const QString &company, const QString &plan, const QString &account)
 {
-    return textOrAbsent(contaContabilDescSql(company, plan, account), QStringLiteral("Descricao"), blanks(50),
+    return textOrAbsent(session, contaContabilDescSql(company, plan, account), QStringLiteral("Descricao"), blanks(50),
                         QStringLiteral("Erro na obtenção da Empresa/Plano/Conta Contábil: ") + company
                             + QLatin1Char('/') + plan + QLatin1Char('/') + account);
 }
 
 // Existence checks and attributes --------------------------------------------------------------
 
-bool MoedaExists(const QString &currency)
+bool MoedaExistsLookup::operator()(Session &session, const QString &currency) const
 {
-    return rowExists(moedaExistsSql(currency), QStringLiteral("Erro na verificação da Moeda: ") + currency);
+    return rowExists(session, moedaExistsSql(currency), QStringLiteral("Erro na verificação da Moeda: ") + currency);
 }
 
-bool UnidadeExists(const QString &company, const QString &unit)
+bool UnidadeExists(Session &session, const QString &company, const QString &unit)
 {
-    return rowExists(unidadeExistsSql(company, unit),
+    return rowExists(session, unidadeExistsSql(company, unit),
                      QStringLiteral("Erro na verificação da Empresa/Unidade: ") + company + QLatin1Char('/') + unit);
 }
 
-bool AplicacaoExists(const QString &code, const QString &extraClause1, const QString &company,
+bool AplicacaoExists(Session &session, const QString &code, const QString &extraClause1, const QString &company,
                      const QString &extraClause2)
 {
     const QString extra = QStringLiteral("Erro na verificação da Empresa/Aplicação: ") + company + QLatin1Char('/') + code;
-    return rowExists(aplicacaoExistsSql(code, extraClause1), extra)
-        && rowExists(aplicacaoEmpresaSql(company, code, extraClause2), extra);
+    return rowExists(session, aplicacaoExistsSql(code, extraClause1), extra)
+        && rowExists(session, aplicacaoEmpresaSql(company, code, extraClause2), extra);
 }
 
-bool IsCategoriaDesconsiderada(const QString &company, const QString &unit, const QString &category)
+bool IsCategoriaDesconsiderada(Session &session, const QString &company, const QString &unit, const QString &category)
 {
-    return rowExists(categoriaDesconsideradaSql(company, unit, category),
+    return rowExists(session, categoriaDesconsideradaSql(company, unit, category),
                      QStringLiteral("Erro na verificação da Empresa/Unidade/Categoria a desconsiderar: ") + company
                          + QLatin1Char('/') + unit + QLatin1Char('/') + category);
 }
 
-QString GetAplicacaoEncerrada(const QString &code)
+QString GetAplicacaoEncerrada(Session &session, const QString &code)
 {
-    return textOrAbsent(aplicacaoEncerradaSql(code), QStringLiteral("DATA_ENCERRADA"), QStringLiteral("FALSE"),
+    return textOrAbsent(session, aplicacaoEncerradaSql(code), QStringLiteral("DATA_ENCERRADA"), QStringLiteral("FALSE"),
                         QStringLiteral("Erro na verificação do encerramento da Aplicação: ") + code);
 }
 
-QString GetCategoriaFlags(const QString &code, const QString &extraClause)
+QString GetCategoriaFlags(Session &session, const QString &code, const QString &extraClause)
 {
-    const std::optional<RecordSet> rs = runLookup(categoriaFlagsSql(code, extraClause),
+    const std::optional<RecordSet> rs = runLookup(session, categoriaFlagsSql(code, extraClause),
                                                   QStringLiteral("Erro na verificação da Categoria: ") + code);
     if (!rs || rs->eof())
         return QStringLiteral("FALSE");
@@ -309,28 +311,32 @@ QString GetCategoriaFlags(const QString &code, const QString &extraClause)
 
 // Currencies ---------------------------------------------------------------------------------
 
-Money GetCotacao(const QString &currency, const QString &date)
+Money GetCotacao(Session &session, const QString &currency, const QString &date)
 {
     const Money one = Money::fromInt(1);
     const QString extra = QStringLiteral("Erro na obtenção da cotação da moeda: ") + currency;
     const QString sql = cotacaoSql(currency, date);
     if (sql.isEmpty()) {
         // A date that is not a number never reaches the statement.
-        ShowErrorBox(moduleError(ErrTypeMismatch, QStringLiteral("Tipos incompatíveis")), extra);
+        ShowErrorBox(session, moduleError(ErrTypeMismatch, QStringLiteral("Tipos incompatíveis")), extra);
         return one;
     }
-    const std::optional<RecordSet> rs = runLookup(sql, extra);
+    const std::optional<RecordSet> rs = runLookup(session, sql, extra);
     if (!rs || rs->eof() || rs->isNull(QStringLiteral("COTACAO")))
         return one;
     return rs->money(QStringLiteral("COTACAO"));
 }
 
-Money ConvertCurrency(const QString &target, const QString &source, Money amount, const QString &date)
+Money CurrencyConversion::operator()(Session &session, const QString &target, const QString &source, Money amount,
+                                     const QString &date) const
 {
-    return ConvertCurrencyWith(GetCotacao, target, source, amount, date);
+    const auto quotation = [&session](const QString &currency, const QString &day) {
+        return GetCotacao(session, currency, day);
+    };
+    return ConvertCurrencyWith(session, quotation, target, source, amount, date);
 }
 
-Money ConvertCurrencyWith(const std::function<Money(const QString &currency, const QString &date)> &quotation,
+Money ConvertCurrencyWith(Session &session, const std::function<Money(const QString &currency, const QString &date)> &quotation,
                           const QString &target, const QString &source, Money amount, const QString &date)
 {
     if (padCode(target, 5) == padCode(source, 5))
@@ -348,7 +354,7 @@ Money ConvertCurrencyWith(const std::function<Money(const QString &currency, con
     if (2 * (r < 0 ? -r : r) >= divisor)
         q += product < 0 ? -1 : 1;
     if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min()) {
-        ShowErrorBox(moduleError(ErrOverflow, QStringLiteral("Estouro de capacidade")),
+        ShowErrorBox(session, moduleError(ErrOverflow, QStringLiteral("Estouro de capacidade")),
                      QStringLiteral("Erro na conversão de Moeda: ") + source + QStringLiteral(" para ") + target);
         return amount;
     }
@@ -357,15 +363,63 @@ Money ConvertCurrencyWith(const std::function<Money(const QString &currency, con
 
 // End of the run -----------------------------------------------------------------------------
 
-void EndRun() { DesktopServices::current().endRunAfterError(); }
+void EndRun(Session &session) { session.desktop().endRunAfterError(); }
 
-bool EndRunAfterError(const DbError &error)
+bool EndRunAfterError(Session &session, const DbError &error)
 {
     if (!error || error.number == ErrNoCurrentRecord)
         return false;
-    ShowErrorBox(error);
-    EndRun();
+    ShowErrorBox(session, error);
+    EndRun(session);
     return true;
 }
+
+// The suite's helpers: adapters over the current session (Session::current()) --------------------
+
+QString GetAplicacaoDesc(const QString &code, const QString &kind) { return GetAplicacaoDesc(Session::current(), code, kind); }
+QString GetCategoriaDesc(const QString &code) { return GetCategoriaDesc(Session::current(), code); }
+QString GetEmpresaDesc(const QString &code, const QString &kind) { return GetEmpresaDesc(Session::current(), code, kind); }
+QString GetUnidadeDesc(const QString &company, const QString &unit, const QString &kind)
+{
+    return GetUnidadeDesc(Session::current(), company, unit, kind);
+}
+QString GetBancoDesc(const QString &company, const QString &bank, const QString &kind)
+{
+    return GetBancoDesc(Session::current(), company, bank, kind);
+}
+QString GetPlanoAtual() { return GetPlanoAtual(Session::current()); }
+QString GetContaContabilDesc(const QString &company, const QString &plan, const QString &account)
+{
+    return GetContaContabilDesc(Session::current(), company, plan, account);
+}
+bool MoedaExistsLookup::operator()(const QString &currency) const { return (*this)(Session::current(), currency); }
+bool UnidadeExists(const QString &company, const QString &unit) { return UnidadeExists(Session::current(), company, unit); }
+bool AplicacaoExists(const QString &code, const QString &extraClause1, const QString &company,
+                     const QString &extraClause2)
+{
+    return AplicacaoExists(Session::current(), code, extraClause1, company, extraClause2);
+}
+bool IsCategoriaDesconsiderada(const QString &company, const QString &unit, const QString &category)
+{
+    return IsCategoriaDesconsiderada(Session::current(), company, unit, category);
+}
+QString GetAplicacaoEncerrada(const QString &code) { return GetAplicacaoEncerrada(Session::current(), code); }
+QString GetCategoriaFlags(const QString &code, const QString &extraClause)
+{
+    return GetCategoriaFlags(Session::current(), code, extraClause);
+}
+Money GetCotacao(const QString &currency, const QString &date) { return GetCotacao(Session::current(), currency, date); }
+Money CurrencyConversion::operator()(const QString &target, const QString &source, Money amount,
+                                     const QString &date) const
+{
+    return (*this)(Session::current(), target, source, amount, date);
+}
+Money ConvertCurrencyWith(const std::function<Money(const QString &currency, const QString &date)> &quotation,
+                          const QString &target, const QString &source, Money amount, const QString &date)
+{
+    return ConvertCurrencyWith(Session::current(), quotation, target, source, amount, date);
+}
+void EndRun() { EndRun(Session::current()); }
+bool EndRunAfterError(const DbError &error) { return EndRunAfterError(Session::current(), error); }
 
 } // namespace gtr

@@ -1,4 +1,4 @@
-#include "ReportLayout.h"
+#include "services/ReportLayout.h"
 
 #include <QStringList>
 

@@ -1,18 +1,19 @@
-#include "UserFolders.h"
+#include "services/UserFolders.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "ProgramFolder.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/ProgramFolder.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 
 namespace {
 
-QString conditions(const QString &user, const QString &option)
+QString conditions(const QString &codigoEmp, const QString &user, const QString &option)
 {
-    return QStringLiteral(" WHERE CodigoEmp       = '") + SqlQuoted(session().codigoEmp) + QStringLiteral("' ")
+    return QStringLiteral(" WHERE CodigoEmp       = '") + SqlQuoted(codigoEmp) + QStringLiteral("' ")
         + QStringLiteral("  AND  CodigoMatricula = '") + SqlQuoted(user) + QStringLiteral("' ")
         + QStringLiteral("  AND  OPCAO           = '") + SqlQuoted(option) + QStringLiteral("' ");
 }
@@ -29,32 +30,33 @@ QString folderPart(const QString &path)
 
 } // namespace
 
-QString getUserFolderSql(const QString &user, const QString &option)
+QString getUserFolderSql(const QString &codigoEmp, const QString &user, const QString &option)
 {
-    return QStringLiteral("SELECT LocalAnexo FROM PARAMIMPINT ") + conditions(user, option);
+    return QStringLiteral("SELECT LocalAnexo FROM PARAMIMPINT ") + conditions(codigoEmp, user, option);
 }
 
-QString saveUserFolderSql(const QString &user, const QString &option, const QString &folder, bool rowExists)
+QString saveUserFolderSql(const Dialect &dialect, const QString &codigoEmp, const QString &user, const QString &option,
+                          const QString &folder, bool rowExists)
 {
     QString text = folder;
-    if (currentDialect().escapesBackslashes())
+    if (dialect.escapesBackslashes())
         text = DoubleBackslashes(text);
     // A chosen path may hold apostrophes: quoted, so it is stored exactly and cannot end the literal.
     text = SqlQuoted(padCode(text, 150));
     if (rowExists)
-        return QStringLiteral("UPDATE PARAMIMPINT SET LOCALANEXO = '") + text + QStringLiteral("' ") + conditions(user, option);
+        return QStringLiteral("UPDATE PARAMIMPINT SET LOCALANEXO = '") + text + QStringLiteral("' ") + conditions(codigoEmp, user, option);
     return QStringLiteral("INSERT INTO PARAMIMPINT ( ") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" CodigoMatricula, ")
         + QStringLiteral(" OPCAO, ") + QStringLiteral(" LOCALANEXO") + QStringLiteral(" ) VALUES (") + QStringLiteral(" '")
-        + SqlQuoted(session().codigoEmp) + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(user) + QStringLiteral("', ")
+        + SqlQuoted(codigoEmp) + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(user) + QStringLiteral("', ")
         + QStringLiteral(" '") + SqlQuoted(option) + QStringLiteral("', ") + QStringLiteral(" '") + text + QStringLiteral("') ");
 }
 
-QString GetUserFolder(const QString &user, const QString &option)
+QString GetUserFolder(Session &session, const QString &user, const QString &option)
 {
-    RecordSet rs = db().query(getUserFolderSql(user, option));
+    RecordSet rs = session.db().query(getUserFolderSql(session.context().codigoEmp, user, option));
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)
-            ShowErrorBox(rs.error(), QStringLiteral("Erro na obtenção do Diretório padrão do usuário"));
+            ShowErrorBox(session, rs.error(), QStringLiteral("Erro na obtenção do Diretório padrão do usuário"));
         return {};
     }
     if (rs.eof())
@@ -62,21 +64,30 @@ QString GetUserFolder(const QString &user, const QString &option)
     return UndoubleBackslashes(rs.text(QStringLiteral("LocalAnexo")));
 }
 
-bool SaveUserFolder(const QString &user, const QString &option, const QString &folder)
+bool SaveUserFolder(Session &session, const QString &user, const QString &option, const QString &folder)
 {
-    RecordSet rs = db().query(QStringLiteral("SELECT * FROM PARAMIMPINT ") + conditions(user, option));
+    const QString company = session.context().codigoEmp;
+    RecordSet rs = session.db().query(QStringLiteral("SELECT * FROM PARAMIMPINT ") + conditions(company, user, option));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(rs.error());
+        ShowErrorBox(session, rs.error());
         return false;
     }
     const bool exists = rs.ok() && !rs.eof();
     rs.close();
-    const DbError e = db().execute(saveUserFolderSql(user, option, folder, exists));
+    const DbError e = session.db().execute(saveUserFolderSql(session.dialect(), company, user, option, folder, exists));
     if (!e.isError() || e.number == ErrNoCurrentRecord)
         return true;
     if (e.number != ErrServerFailed && e.number != ErrDeleteRefused && e.number != ErrRecordLocked)
-        ShowErrorBox(e);
+        ShowErrorBox(session, e);
     return false;
+}
+
+// The adapters for the suite's callers.
+QString GetUserFolder(const QString &user, const QString &option) { return GetUserFolder(Session::current(), user, option); }
+
+bool SaveUserFolder(const QString &user, const QString &option, const QString &folder)
+{
+    return SaveUserFolder(Session::current(), user, option, folder);
 }
 
 QString FolderOfPath(const QString &path)

@@ -1,10 +1,11 @@
-#include "AccessRegistration.h"
+#include "startup/AccessRegistration.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "Dialect.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Dialect.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
 #include <QNetworkInterface>
 #include <algorithm>
@@ -31,20 +32,20 @@ QString moduleVersionInsertSql(const QString &codigoEmp, const QString &code, co
         + padCode(version, 10) + QStringLiteral("') ");
 }
 
-DbError RegisterModuleVersion(const QString &code)
+DbError RegisterModuleVersion(Session &session, const QString &code)
 {
-    const QString company = SqlSafeText(session().codigoEmp);
+    const QString company = SqlSafeText(session.context().codigoEmp);
     const QString version = versionText();
-    RecordSet rs = db().query(moduleVersionSelectSql(company, code));
+    RecordSet rs = session.db().query(moduleVersionSelectSql(company, code));
     DbError error = rs.error();
     if (!error) {
         const bool exists = !rs.eof();
         rs.close();
-        error = db().execute(exists ? moduleVersionUpdateSql(company, code, version)
-                                    : moduleVersionInsertSql(company, code, version));
+        error = session.db().execute(exists ? moduleVersionUpdateSql(company, code, version)
+                                            : moduleVersionInsertSql(company, code, version));
     }
     if (error)
-        ShowErrorBox(error);
+        ShowErrorBox(session, error);
     return error;
 }
 
@@ -76,13 +77,13 @@ QString userAndModule(const QString &matricula, const QString &code)
 }
 
 // The user code comes from the command line or the user table: it must not end the literal.
-QString sessionUser() { return SqlSafeText(padCode(session().matricula, 15)); }
+QString sessionUser(const Session &session) { return SqlSafeText(padCode(session.context().matricula, 15)); }
 
-DbError shown(const DbError &error)
+DbError shown(Session &session, const DbError &error)
 {
     if (!error || error.number == ErrNoCurrentRecord)
         return {};
-    ShowErrorBox(error);
+    ShowErrorBox(session, error);
     return error;
 }
 } // namespace
@@ -116,30 +117,46 @@ QString connectionDeleteSql(const QString &matricula, const QString &code)
     return QStringLiteral("DELETE FROM InfoConex") + userAndModule(matricula, code);
 }
 
-DbError RegisterConnection(const QString &address) { return RegisterConnection(address, ServerNow()); }
+DbError RegisterConnection(Session &session, const QString &address)
+{
+    return RegisterConnection(session, address, ServerNow(session));
+}
 
-DbError RegisterConnection(const QString &address, const QDateTime &now)
+DbError RegisterConnection(Session &session, const QString &address, const QDateTime &now)
 {
     // Seconds are always written as zero: activations within one minute leave the same stamp.
-    const QString stamp = SqlDateTime(now.toString(QStringLiteral("ddMMyyyyHHmm")) + QStringLiteral("00"));
-    const QString user = sessionUser();
+    const QString stamp = SqlDateTime(session, now.toString(QStringLiteral("ddMMyyyyHHmm")) + QStringLiteral("00"));
+    const QString user = sessionUser(session);
     const QString safeAddress = SqlSafeText(address);
-    RecordSet rs = db().query(connectionSelectSql(user, productCode()));
+    DbSession &database = session.db();
+    RecordSet rs = database.query(connectionSelectSql(user, productCode()));
     if (!rs.ok())
-        return shown(rs.error());
+        return shown(session, rs.error());
     const bool exists = !rs.eof();
     rs.close();
     const QString update = connectionUpdateSql(user, productCode(), safeAddress, stamp);
     if (exists)
-        return shown(db().execute(update));
-    DbError error = db().execute(connectionInsertSql(user, productCode(), safeAddress, stamp));
+        return shown(session, database.execute(update));
+    DbError error = database.execute(connectionInsertSql(user, productCode(), safeAddress, stamp));
     // Another start of the same user wrote the row between the look-up and the insert: that
     // row is the one to replace, not a reason to end the program.
     if (databaseCause(error) == DatabaseCause::KeyConflict)
-        error = db().execute(update);
-    return shown(error);
+        error = database.execute(update);
+    return shown(session, error);
 }
 
-DbError DeleteConnection() { return shown(db().execute(connectionDeleteSql(sessionUser(), productCode()))); }
+DbError DeleteConnection(Session &session)
+{
+    return shown(session, session.db().execute(connectionDeleteSql(sessionUser(session), productCode())));
+}
+
+// Transitional adapters over the current session.
+DbError RegisterModuleVersion(const QString &code) { return RegisterModuleVersion(Session::current(), code); }
+DbError RegisterConnection(const QString &address) { return RegisterConnection(Session::current(), address); }
+DbError RegisterConnection(const QString &address, const QDateTime &now)
+{
+    return RegisterConnection(Session::current(), address, now);
+}
+DbError DeleteConnection() { return DeleteConnection(Session::current()); }
 
 } // namespace gtr

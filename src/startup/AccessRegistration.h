@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbError.h"
+#include "data/DbError.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -9,6 +9,8 @@
 
 namespace gtr {
 
+class Session;
+
 // Statements of the module version registration (one DocNumero row per company and code).
 QString moduleVersionSelectSql(const QString &codigoEmp, const QString &code);
 QString moduleVersionUpdateSql(const QString &codigoEmp, const QString &code, const QString &version);
@@ -16,7 +18,7 @@ QString moduleVersionInsertSql(const QString &codigoEmp, const QString &code, co
 
 // Records the running version for the session's company; a database error is shown and
 // start-up goes on. Returns the error, if any.
-DbError RegisterModuleVersion(const QString &code);
+DbError RegisterModuleVersion(Session &session, const QString &code);
 
 // The workstation's address as registered in InfoConex: among the IPv4 addresses, in ascending
 // order, the first that is not 127.0.0.1; empty when there is none.
@@ -33,10 +35,16 @@ QString connectionInsertSql(const QString &matricula, const QString &code, const
 QString connectionDeleteSql(const QString &matricula, const QString &code);
 
 // Records from which address the session's user works with this module, stamped with the server
-// time cut to the minute. A database error is shown; the caller then closes the main window.
+// time (or now) cut to the minute. A database error is shown; the caller then closes the main window.
+DbError RegisterConnection(Session &session, const QString &address);
+DbError RegisterConnection(Session &session, const QString &address, const QDateTime &now);
+// Removes this module's row of the session's user; errors are shown as above.
+DbError DeleteConnection(Session &session);
+
+// Transitional adapters over the current session, for the windows not yet handed a session.
+DbError RegisterModuleVersion(const QString &code);
 DbError RegisterConnection(const QString &address);
 DbError RegisterConnection(const QString &address, const QDateTime &now);
-// Removes this module's row of the session's user; errors are shown as above.
 DbError DeleteConnection();
 
 } // namespace gtr

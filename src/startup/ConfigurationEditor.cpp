@@ -1,6 +1,6 @@
-#include "ConfigurationEditor.h"
+#include "startup/ConfigurationEditor.h"
 
-#include "Dialect.h"
+#include "data/Dialect.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionConfig.h"
+#include "startup/ConnectionConfig.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,11 @@
-#include "ConnectionConfig.h"
+#include "startup/ConnectionConfig.h"
 
-#include "Cp1252.h"
-#include "Dialect.h"
-#include "Prompter.h"
-#include "Scrambler.h"
-#include "SessionContext.h"
+#include "common/Cp1252.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/Dialect.h"
+#include "data/Session.h"
+#include "startup/Scrambler.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,25 +142,26 @@ QString configurationProblem(const ConnectionConfig &config)
     return {};
 }
 
-ConfigReadStatus ReadConnectionConfig(const QString &path, ConnectionConfig *read)
+ConfigReadStatus ReadConnectionConfig(Session &session, const QString &path, ConnectionConfig *read)
 {
     ConnectionConfig config;
     ConfigReadStatus status = parseConnectionConfig(path, &config);
     if (read)
         *read = config;
+    Prompter &prompter = session.prompter();
     if (status == ConfigReadStatus::Empty)
-        Prompter::current().message(QStringLiteral("Arquivo inválido"));
+        prompter.message(QStringLiteral("Arquivo inválido"));
     if (status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge)
-        Prompter::current().message(configReadMessage(status, path), Prompter::Icon::Critical);
+        prompter.message(configReadMessage(status, path), Prompter::Icon::Critical);
     if (status != ConfigReadStatus::Ok)
         return status;
     // Refused before any statement: an unknown dialect would send text the server cannot take.
     const QString problem = configurationProblem(config);
     if (!problem.isEmpty()) {
-        Prompter::current().message(QStringLiteral("Arquivo inválido\n\n%1\n%2").arg(path, problem), Prompter::Icon::Critical);
+        prompter.message(QStringLiteral("Arquivo inválido\n\n%1\n%2").arg(path, problem), Prompter::Icon::Critical);
         return ConfigReadStatus::Invalid;
     }
-    SessionContext &s = session();
+    SessionContext &s = session.context();
     if (config.hasServerType)
         s.serverType = config.serverType;
     if (config.hasConnectString) {
@@ -172,6 +174,11 @@ ConfigReadStatus ReadConnectionConfig(const QString &path, ConnectionConfig *rea
     if (config.hasRotinasEspecificas)
         s.rotinasEspecificas = config.rotinasEspecificas;
     return status;
+}
+
+ConfigReadStatus ReadConnectionConfig(const QString &path, ConnectionConfig *read)
+{
+    return ReadConnectionConfig(Session::current(), path, read);
 }
 
 QString WriteConnectionConfig(const QString &path, const ConnectionConfig &config)

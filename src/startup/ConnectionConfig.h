@@ -5,6 +5,8 @@
 
 namespace gtr {
 
+class Session;
+
 // The values of a connection configuration file, unscrambled: the suite's four records and
 // this module's trusted hand-off switch.
 struct ConnectionConfig {
@@ -62,11 +64,13 @@ QString configurationProblem(const ConnectionConfig &config);
 // The database user of a connect string: the text after the first "UID=" up to the next ";".
 QString userFromConnectString(const QString &connectString);
 
-// Reads the file into the session context; an empty file shows "Arquivo inválido", and so
+// Reads the file into the session's context; an empty file shows "Arquivo inválido", and so
 // does a file whose server type is missing or unknown (Invalid: nothing is stored, so no
 // database is opened with it). A file that is not regular or too large is told with its name
 // and nothing is stored. An unreadable file is reported to the caller, which decides what the
 // run does. *read, when given, receives what the file holds.
+ConfigReadStatus ReadConnectionConfig(Session &session, const QString &path, ConnectionConfig *read = nullptr);
+// Transitional adapter over the current session, for the login window until it holds one.
 ConfigReadStatus ReadConnectionConfig(const QString &path, ConnectionConfig *read = nullptr);
 
 // Writes the four records in their order, each value scrambled, CRLF lines, Windows-1252,

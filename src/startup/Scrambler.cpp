@@ -1,6 +1,6 @@
-#include "Scrambler.h"
+#include "startup/Scrambler.h"
 
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 
 #include <QSet>
 #include <array>

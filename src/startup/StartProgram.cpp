@@ -1,12 +1,13 @@
-#include "StartProgram.h"
+#include "startup/StartProgram.h"
 
-#include "AccessRegistration.h"
-#include "ConnectionConfig.h"
-#include "DbSession.h"
-#include "ProgramFolder.h"
-#include "Prompter.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/ProgramFolder.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
+#include "startup/AccessRegistration.h"
+#include "startup/ConnectionConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +42,7 @@ QString parameterTextFrom(const QStringList &arguments)
     return arguments.mid(1).join(QLatin1Char(' '));
 }
 
-int StartProgram(const QString &parameterText, const StartHooks &hooks)
+int StartProgram(Session &session, const QString &parameterText, const StartHooks &hooks)
 {
     bool busy = false;
     const auto endBusy = [&] {
@@ -49,7 +50,7 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
             hooks.setBusy(false);
         busy = false;
     };
-    SessionContext &s = session();
+    SessionContext &s = session.context();
     bool trusted = false;
     if (!parameterText.isEmpty()) {
         const HandOffFields f = parseHandOff(parameterText);
@@ -66,14 +67,14 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
         // The file lies in the program's folder: a name that leads elsewhere is refused.
         if (trimmedName.contains(QLatin1Char('/')) || trimmedName.contains(QLatin1Char('\\'))
             || trimmedName == QLatin1String("..") || trimmedName == QLatin1String(".")) {
-            ShowErrorBox(moduleError(52, QStringLiteral("Nome de arquivo inválido: ") + trimmedName));
+            ShowErrorBox(session, moduleError(52, QStringLiteral("Nome de arquivo inválido: ") + trimmedName));
             return 1;
         }
         const QString path = QDir(programFolder()).filePath(trimmedName);
         ConnectionConfig read;
-        const ConfigReadStatus status = trimmedName.isEmpty() ? ConfigReadStatus::Unreadable : ReadConnectionConfig(path, &read);
+        const ConfigReadStatus status = trimmedName.isEmpty() ? ConfigReadStatus::Unreadable : ReadConnectionConfig(session, path, &read);
         if (status == ConfigReadStatus::Unreadable) {
-            ShowErrorBox(moduleError(53, configReadMessage(status, path)));
+            ShowErrorBox(session, moduleError(53, configReadMessage(status, path)));
             return 1;
         }
         // Told by the reading; the run cannot go on without a readable configuration.
@@ -92,17 +93,17 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
     // the database itself.
     const bool opensHere = parameterText.isEmpty() || trusted;
     if (opensHere && !s.connectString.isEmpty() && !isConfigurationOnly(s.connectString)) {
-        if (DbError e = db().open(s.connectString)) {
+        if (DbError e = session.db().open(s.connectString)) {
             endBusy();
-            ShowErrorBox(e);
+            ShowErrorBox(session, e);
             return 1;
         }
         if (!hooks.loadSessionContext || !hooks.loadSessionContext()) {
             endBusy();
-            db().close();
+            session.db().close();
             return 1;
         }
-        RegisterModuleVersion(productCode());
+        RegisterModuleVersion(session, productCode());
         endBusy();
         if (hooks.showMainWindow)
             hooks.showMainWindow();
@@ -113,6 +114,11 @@ int StartProgram(const QString &parameterText, const StartHooks &hooks)
     }
     QCoreApplication::processEvents();
     return ContinueRun;
+}
+
+int StartProgram(const QString &parameterText, const StartHooks &hooks)
+{
+    return StartProgram(Session::current(), parameterText, hooks);
 }
 
 } // namespace gtr

@@ -5,6 +5,8 @@
 
 namespace gtr {
 
+class Session;
+
 // The four fixed-position fields handed over by the suite's menu program.
 struct HandOffFields {
     QString configFileName; // positions 1-20, blanks kept
@@ -34,7 +36,9 @@ enum : int { ContinueRun = -1 };
 // Decides how the run begins: a hand-off goes to the main window without a password only
 // when its configuration file turns the trusted hand-off on; otherwise, and without a
 // hand-off, the splash and the login window (which, after a hand-off, finds the configuration,
-// user and company in the session context).
+// user and company in the session's context). The database opened is the session's.
+int StartProgram(Session &session, const QString &parameterText, const StartHooks &hooks);
+// Transitional adapter over the current session, for app/ until it hands its session in.
 int StartProgram(const QString &parameterText, const StartHooks &hooks);
 
 } // namespace gtr

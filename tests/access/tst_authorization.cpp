@@ -1,11 +1,12 @@
-#include "DbSession.h"
-#include "FunctionAuthorization.h"
-#include "MenuAuthorization.h"
-#include "Prompter.h"
-#include "SessionContext.h"
+#include "access/FunctionAuthorization.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "shell/mdiMain.h"
+#include "shell/MenuAuthorization.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "mdiMain.h"
+#include "TestSession.h"
 
 #include <QAction>
 
@@ -23,18 +24,22 @@ const QStringList kGoverned{"mnuTabGtr",    "mnuTabGtrRatD", "mnuTabGtrCopD", "m
 class TestAuthorization : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        resetSession();
-        session().matricula = kUser;
-        session().codigoEmp = QStringLiteral("01");
-    }
-    void cleanup() { db().setStatementObserver({}); }
     void statementText();
     void menuEntries_data();
     void menuEntries();
     void databaseErrorHidesAndIsShown();
+    void grantsOfTheHandedSession_data();
+    void grantsOfTheHandedSession();
 };
+
+namespace {
+// The case's session, for the user kUser acting for company "01".
+void actAsTheUser(TestSession &ts)
+{
+    ts.context().matricula = kUser;
+    ts.context().codigoEmp = QStringLiteral("01");
+}
+} // namespace
 
 void TestAuthorization::statementText()
 {
@@ -66,22 +71,22 @@ void TestAuthorization::menuEntries()
     QFETCH(QStringList, grants);
     QFETCH(QStringList, allowed);
     QFETCH(int, queries);
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    actAsTheUser(ts);
     for (const QString &g : grants)
-        QVERIFY(tdb.exec(QStringLiteral("INSERT INTO AutorizaMatr (CodigoEmp, Matricula, Funcao) VALUES ('%1', '%2', '%3')")
+        QVERIFY(ts.database().exec(QStringLiteral("INSERT INTO AutorizaMatr (CodigoEmp, Matricula, Funcao) VALUES ('%1', '%2', '%3')")
                              .arg(g.section(QLatin1Char(':'), 0, 0), kUser, g.section(QLatin1Char(':'), 1))));
-    session().restrictedByFunction = restricted;
+    ts.context().restrictedByFunction = restricted;
 
-    ScopedRecordingPrompter recorder;
     mdiMain window;
     // A previous activation may have left anything visible.
     for (const QString &name : kGoverned)
         window.menuEntry(name)->setVisible(!allowed.contains(name));
     int sent = 0;
-    db().setStatementObserver([&sent](const QString &) { ++sent; });
+    ts.db().setStatementObserver([&sent](const QString &) { ++sent; });
     QVERIFY(!window.applyAuthorizations());
-    db().setStatementObserver({});
+    ts.db().setStatementObserver({});
 
     QCOMPARE(sent, queries);
     for (const QString &name : kGoverned) {
@@ -92,22 +97,62 @@ void TestAuthorization::menuEntries()
     }
     for (const char *always : {"mnuEml", "mnuJan", "mnuCalculadora", "mnuAjuda", "mnuVolta", "mnuSai"})
         QVERIFY(window.menuEntry(QLatin1String(always))->isVisible());
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 void TestAuthorization::databaseErrorHidesAndIsShown()
 {
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(tdb.exec(QStringLiteral("DROP TABLE AutorizaMatr")));
-    session().restrictedByFunction = true;
-    ScopedRecordingPrompter recorder;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    actAsTheUser(ts);
+    QVERIFY(ts.database().exec(QStringLiteral("DROP TABLE AutorizaMatr")));
+    ts.context().restrictedByFunction = true;
     QAction entry(QStringLiteral("10.1- &Tabelas"));
     QVERIFY(ApplyFunctionAuthorization(QStringLiteral("F1"), &entry));
     QVERIFY(!entry.isVisible());
     QVERIFY(!entry.isEnabled());
-    QCOMPARE(recorder->entries.size(), 1);
-    QVERIFY(recorder->entries.first().text.startsWith(QStringLiteral("Error #  ")));
+    QCOMPARE(ts.prompter().entries.size(), 1);
+    QVERIFY(ts.prompter().entries.first().text.startsWith(QStringLiteral("Error #  ")));
+}
+
+void TestAuthorization::grantsOfTheHandedSession_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<bool>("allowed");
+    for (const QString &b : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("granted")))) << b << "01" << true;
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("granted for another company")))) << b << "02" << false;
+    }
+}
+
+// The grant is looked up for the user and company of the session handed in, on its database,
+// and an error goes to its prompter, whichever session is current.
+void TestAuthorization::grantsOfTheHandedSession()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, company);
+    QFETCH(bool, allowed);
+    TestSession handed(backend);
+    QVERIFY2(handed.ok(), qPrintable(handed.error()));
+    actAsTheUser(handed);
+    handed.context().codigoEmp = company;
+    handed.context().restrictedByFunction = true;
+    QVERIFY(handed.database().exec(
+        QStringLiteral("INSERT INTO AutorizaMatr (CodigoEmp, Matricula, Funcao) VALUES ('01', '%1', 'F31     ')").arg(kUser)));
+    TestSession current(QStringLiteral("sqlite"));
+    QVERIFY2(current.ok(), qPrintable(current.error()));
+    QVERIFY(current.database().exec(QStringLiteral("DROP TABLE AutorizaMatr")));
+
+    bool granted = !allowed;
+    QVERIFY(!FunctionAllowed(handed, QStringLiteral("F31"), &granted));
+    QCOMPARE(granted, allowed);
+
+    QVERIFY(handed.database().exec(QStringLiteral("DROP TABLE AutorizaMatr")));
+    QVERIFY(FunctionAllowed(handed, QStringLiteral("F31"), &granted, QStringLiteral("extra")));
+    QVERIFY(!granted);
+    QCOMPARE(handed.prompter().entries.size(), 1);
+    QVERIFY(current.prompter().entries.isEmpty());
 }
 
 GTR_TEST_MAIN(TestAuthorization)

@@ -1,11 +1,12 @@
 // The functions consult's statements, per dialect, and their rows on SQLite and PostgreSQL.
-#include "DbSession.h"
-#include "FunctionsConsult.h"
-#include "ReportLayout.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "access/FunctionsConsult.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/SqlText.h"
+#include "services/ReportLayout.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 using namespace gtr;
 using namespace gtr::test;
@@ -80,12 +81,6 @@ QString parentText(const QString &opening, const QString &x, const QString &serv
 class TestFunctionsConsult : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        resetSession();
-        session().matricula = kUser;
-        session().codigoEmp = QStringLiteral("01");
-    }
     void likeValue_data();
     void likeValue();
     void checks();
@@ -223,12 +218,13 @@ void TestFunctionsConsult::listedRows()
     QFETCH(QString, search);
     QFETCH(bool, todos);
     QFETCH(QStringList, codes);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildCatalogue(tdb));
-    session().codigoEmp = company;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(buildCatalogue(ts.database()));
+    ts.context().matricula = kUser;
+    ts.context().codigoEmp = company;
     Result result;
-    const DbError error = run(sessionQuery(search, todos), &result);
+    const DbError error = run(ts.db(), sessionQuery(ts, search, todos), &result);
     QVERIFY2(!error, qPrintable(error.description));
     QTEST(result.restricted, "restricted");
     QCOMPARE(result.found, !codes.isEmpty());

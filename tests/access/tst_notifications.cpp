@@ -1,13 +1,14 @@
 // The user's notifications: statements, the box at login and its 1,010-character cut, the
 // printed list's pages; on SQLite and PostgreSQL.
-#include "DbSession.h"
-#include "Notifications.h"
-#include "Prompter.h"
-#include "ReportLayout.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "access/Notifications.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/SqlText.h"
+#include "services/ReportLayout.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 using namespace gtr;
 using namespace gtr::test;
@@ -33,17 +34,17 @@ QStringList hundreds(int n)
         out << QStringLiteral("Aviso %1 ").arg(i, 3, 10, QLatin1Char('0')).leftJustified(100, QLatin1Char('x')) + QStringLiteral("   ");
     return out;
 }
+// The case's session, for the user kUser acting for company "01".
+void actAsTheUser(TestSession &ts)
+{
+    ts.context().matricula = kUser;
+    ts.context().codigoEmp = QStringLiteral("01");
+}
 } // namespace
 
 class TestNotifications : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        resetSession();
-        session().matricula = kUser;
-        session().codigoEmp = QStringLiteral("01");
-    }
     void statements_data();
     void statements();
     void boxText_data();
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void showAtLogin_data();
     void showAtLogin();
     void databaseErrorIsShownAndPassed();
+    void readsTheHandedSession();
     void reportPages();
 };
 
@@ -106,21 +108,23 @@ void TestNotifications::boxText()
 void TestNotifications::loginBox()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
+    actAsTheUser(ts);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QString text = QStringLiteral("old");
-    QVERIFY(!Notifications::loginBoxText(&text));
+    QVERIFY(!Notifications::loginBoxText(ts, &text));
     QCOMPARE(text, QString());
     const QStringList many = hundreds(14);
     QVERIFY(insertNotifications(tdb, kUser, many));
     QVERIFY(insertNotifications(tdb, QStringLiteral("OUTRO          "), {QStringLiteral("Não é sua")}));
-    QVERIFY(!Notifications::loginBoxText(&text));
+    QVERIFY(!Notifications::loginBoxText(ts, &text));
     QCOMPARE(text.count(kSep), 10);
     QVERIFY(text.size() > Notifications::BoxLimit);
     QVERIFY(!text.contains(QStringLiteral("Não é sua")));
     // The screen lists them all, the other user's left out.
     QStringList all;
-    QVERIFY(!Notifications::list(&all));
+    QVERIFY(!Notifications::list(ts, &all));
     QCOMPARE(all.size(), 14);
     QCOMPARE(all.first(), many.first().trimmed());
 }
@@ -137,13 +141,15 @@ void TestNotifications::showAtLogin_data()
 void TestNotifications::showAtLogin()
 {
     QFETCH(QStringList, notifications);
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
+    actAsTheUser(ts);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(insertNotifications(tdb, kUser, notifications));
-    ScopedRecordingPrompter recorder;
-    ShowUserNotifications();
-    QTEST(recorder->texts(), "messages");
-    for (const RecordingPrompter::Entry &e : std::as_const(recorder->entries)) {
+    RecordingPrompter &recorder = ts.prompter();
+    ShowUserNotifications(ts);
+    QTEST(recorder.texts(), "messages");
+    for (const RecordingPrompter::Entry &e : std::as_const(recorder.entries)) {
         QCOMPARE(e.icon, Prompter::Icon::Warning);
         QCOMPARE(e.title, QString());
         QVERIFY(!e.isQuestion);
@@ -152,14 +158,36 @@ void TestNotifications::showAtLogin()
 
 void TestNotifications::databaseErrorIsShownAndPassed()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
+    actAsTheUser(ts);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(tdb.exec(QStringLiteral("DROP TABLE NOTIFICACOES")));
-    ScopedRecordingPrompter recorder;
-    ShowUserNotifications();
-    QCOMPARE(recorder->entries.size(), 1);
-    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Critical);
-    QVERIFY(recorder->entries.first().text.contains(QStringLiteral("Erro na obtenção de Notificações do usuario")));
+    RecordingPrompter &recorder = ts.prompter();
+    ShowUserNotifications(ts);
+    QCOMPARE(recorder.entries.size(), 1);
+    QCOMPARE(recorder.entries.first().icon, Prompter::Icon::Critical);
+    QVERIFY(recorder.entries.first().text.contains(QStringLiteral("Erro na obtenção de Notificações do usuario")));
+}
+
+// The user's notifications come from the session handed in and its box goes to that
+// session's prompter, whichever session is current.
+void TestNotifications::readsTheHandedSession()
+{
+    TestSession handed;
+    QVERIFY2(handed.ok(), qPrintable(handed.error()));
+    actAsTheUser(handed);
+    QVERIFY(insertNotifications(handed.database(), kUser, {QStringLiteral("Reunião às 10h")}));
+    TestSession current;
+    QVERIFY2(current.ok(), qPrintable(current.error()));
+    actAsTheUser(current);
+    QVERIFY(insertNotifications(current.database(), kUser, {QStringLiteral("De outra sessão")}));
+    ShowUserNotifications(handed);
+    QCOMPARE(handed.prompter().texts(), QStringList{QStringLiteral("Reunião às 10h") + kSep});
+    QVERIFY(current.prompter().entries.isEmpty());
+    QStringList listed;
+    QVERIFY(!Notifications::list(handed, &listed));
+    QCOMPARE(listed, QStringList{QStringLiteral("Reunião às 10h")});
 }
 
 void TestNotifications::reportPages()

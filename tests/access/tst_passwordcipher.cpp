@@ -1,4 +1,4 @@
-#include "PasswordCipher.h"
+#include "access/PasswordCipher.h"
 #include "TestMain.h"
 
 #include <QFile>

@@ -1,8 +1,9 @@
-#include "Prompter.h"
-#include "SessionContext.h"
-#include "SessionLoader.h"
+#include "access/SessionLoader.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 using namespace gtr;
 using namespace gtr::test;
@@ -30,7 +31,6 @@ bool fillCompanies(TestDatabase &tdb)
 class TestSessionLoader : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
     void statementTexts();
     void loadsCompanyAndDefaults_data() { backendRows(); }
     void loadsCompanyAndDefaults();
@@ -39,6 +39,7 @@ private Q_SLOTS:
     void refusesCompanyWithoutPermission_data();
     void refusesCompanyWithoutPermission();
     void databaseErrorIsShown();
+    void loadsIntoTheHandedSession();
 };
 
 void TestSessionLoader::statementTexts()
@@ -60,15 +61,14 @@ void TestSessionLoader::statementTexts()
 void TestSessionLoader::loadsCompanyAndDefaults()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(fillCompanies(tdb));
-    session().matricula = kUser;
-    session().codigoEmp = QStringLiteral("01");
-    ScopedRecordingPrompter recorder;
-    QCOMPARE(LoadSessionContext(), SessionLoadResult::Loaded);
-    QVERIFY(recorder->entries.isEmpty());
-    const SessionContext &s = session();
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(fillCompanies(ts.database()));
+    ts.context().matricula = kUser;
+    ts.context().codigoEmp = QStringLiteral("01");
+    QCOMPARE(LoadSessionContext(ts), SessionLoadResult::Loaded);
+    QVERIFY(ts.prompter().entries.isEmpty());
+    const SessionContext &s = ts.context();
     QCOMPARE(s.empresaNome, QStringLiteral("Alfa Indústria Ltda"));
     QCOMPARE(s.empresaNomeAbrev, QStringLiteral("ALFA"));
     QCOMPARE(s.moedaPadrao, QStringLiteral("R$   "));
@@ -88,10 +88,10 @@ void TestSessionLoader::loadsCompanyAndDefaults()
 void TestSessionLoader::loadsStoredParameters()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(fillCompanies(tdb));
-    QVERIFY(tdb.exec({
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(fillCompanies(ts.database()));
+    QVERIFY(ts.database().exec({
         QStringLiteral("INSERT INTO PARAMIMP (LocalAnexo) VALUES ('  \\\\\\\\servidor\\\\anexos\\\\  ')"),
         QStringLiteral("INSERT INTO AutorizaMatr (CodigoEmp, Matricula, Funcao) VALUES ('01', '%1', 'F1      ')").arg(kUser),
         QStringLiteral("INSERT INTO PARAMAMB (USUARIO, AmbTelas) VALUES ('%1', 'N')").arg(kUser),
@@ -99,13 +99,13 @@ void TestSessionLoader::loadsStoredParameters()
         QStringLiteral("INSERT INTO PARAMAMBMR (USUARIO, MODULO, ResAjustada) VALUES ('%1', 'KORAFIN        ', 'X')").arg(kUser),
         QStringLiteral("INSERT INTO PARAMAMBMR (USUARIO, MODULO, ResAjustada) VALUES ('%1', 'KORAGTR        ', 'N')").arg(kUser),
     }));
-    session().matricula = kUser;
-    session().codigoEmp = QStringLiteral("01");
-    QCOMPARE(LoadSessionContext(), SessionLoadResult::Loaded);
-    QCOMPARE(session().attachmentFolder, QStringLiteral("\\\\servidor\\anexos\\"));
-    QVERIFY(session().restrictedByFunction);
-    QCOMPARE(session().ambTelas, QStringLiteral("N"));
-    QCOMPARE(session().resAjustada, QStringLiteral("N"));
+    ts.context().matricula = kUser;
+    ts.context().codigoEmp = QStringLiteral("01");
+    QCOMPARE(LoadSessionContext(ts), SessionLoadResult::Loaded);
+    QCOMPARE(ts.context().attachmentFolder, QStringLiteral("\\\\servidor\\anexos\\"));
+    QVERIFY(ts.context().restrictedByFunction);
+    QCOMPARE(ts.context().ambTelas, QStringLiteral("N"));
+    QCOMPARE(ts.context().resAjustada, QStringLiteral("N"));
 }
 
 void TestSessionLoader::refusesCompanyWithoutPermission_data()
@@ -126,29 +126,46 @@ void TestSessionLoader::refusesCompanyWithoutPermission()
     QFETCH(QString, backend);
     QFETCH(QString, company);
     QFETCH(QString, user);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(fillCompanies(tdb));
-    session().matricula = user;
-    session().codigoEmp = company;
-    ScopedRecordingPrompter recorder;
-    QCOMPARE(LoadSessionContext(), SessionLoadResult::NoPermission);
-    QCOMPARE(recorder->texts(), QStringList{QStringLiteral("Verifique parâmetros de conexão e permissão de acesso.")});
-    QVERIFY(session().empresaNome.isEmpty());
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(fillCompanies(ts.database()));
+    ts.context().matricula = user;
+    ts.context().codigoEmp = company;
+    QCOMPARE(LoadSessionContext(ts), SessionLoadResult::NoPermission);
+    QCOMPARE(ts.prompter().texts(), QStringList{QStringLiteral("Verifique parâmetros de conexão e permissão de acesso.")});
+    QVERIFY(ts.context().empresaNome.isEmpty());
 }
 
 void TestSessionLoader::databaseErrorIsShown()
 {
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(fillCompanies(tdb));
-    QVERIFY(tdb.exec(QStringLiteral("DROP TABLE PARAMAMB")));
-    session().matricula = kUser;
-    session().codigoEmp = QStringLiteral("01");
-    ScopedRecordingPrompter recorder;
-    QCOMPARE(LoadSessionContext(), SessionLoadResult::DatabaseError);
-    QCOMPARE(recorder->entries.size(), 1);
-    QVERIFY(recorder->entries.first().text.startsWith(QStringLiteral("Error #  3146\r")));
+    TestSession ts(QStringLiteral("sqlite"));
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(fillCompanies(ts.database()));
+    QVERIFY(ts.database().exec(QStringLiteral("DROP TABLE PARAMAMB")));
+    ts.context().matricula = kUser;
+    ts.context().codigoEmp = QStringLiteral("01");
+    QCOMPARE(LoadSessionContext(ts), SessionLoadResult::DatabaseError);
+    QCOMPARE(ts.prompter().entries.size(), 1);
+    QVERIFY(ts.prompter().entries.first().text.startsWith(QStringLiteral("Error #  3146\r")));
+}
+
+// The load reads and fills the session it is handed, even when another one is current.
+void TestSessionLoader::loadsIntoTheHandedSession()
+{
+    TestSession handed(QStringLiteral("sqlite"));
+    QVERIFY2(handed.ok(), qPrintable(handed.error()));
+    QVERIFY(fillCompanies(handed.database()));
+    TestSession current(QStringLiteral("sqlite"));
+    QVERIFY2(current.ok(), qPrintable(current.error()));
+    QVERIFY(&Session::current() == &current.session());
+    handed.context().matricula = kUser;
+    handed.context().codigoEmp = QStringLiteral("01");
+    current.context().matricula = kUser;
+    current.context().codigoEmp = QStringLiteral("02");
+    QCOMPARE(LoadSessionContext(handed), SessionLoadResult::Loaded);
+    QCOMPARE(handed.context().empresaNome, QStringLiteral("Alfa Indústria Ltda"));
+    QVERIFY(current.context().empresaNome.isEmpty());
+    QVERIFY(current.prompter().entries.isEmpty());
 }
 
 GTR_TEST_MAIN(TestSessionLoader)

@@ -1,8 +1,8 @@
-#include "ConnectionConfig.h"
-#include "DbSession.h"
-#include "PasswordCipher.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "access/PasswordCipher.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/SqlText.h"
+#include "startup/ConnectionConfig.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
@@ -93,7 +93,6 @@ QStringList driverLines(const QString &err)
 class TestCliLogin : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
     void refusals_data();
     void refusals();
     void damagedDatabase();

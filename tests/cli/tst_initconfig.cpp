@@ -1,4 +1,4 @@
-#include "ConnectionConfig.h"
+#include "startup/ConnectionConfig.h"
 #include "TestMain.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // init-db makes database, tables, demo data and configuration all or none, so that a failed
 // run never blocks the next; what it makes is the owner's alone, whatever the umask.
-#include "ConnectionConfig.h"
-#include "DbSession.h"
+#include "data/DbSession.h"
+#include "startup/ConnectionConfig.h"
 #include "TestDb.h"
 #include "TestMain.h"
 

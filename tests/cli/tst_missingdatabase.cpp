@@ -1,10 +1,10 @@
-#include "ConnectionConfig.h"
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "MDIMainLog.h"
-#include "Prompter.h"
-#include "SessionContext.h"
-#include "StartProgram.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "shell/MDIMainLog.h"
+#include "startup/ConnectionConfig.h"
+#include "startup/StartProgram.h"
 #include "TestMain.h"
 
 #include <QFileInfo>

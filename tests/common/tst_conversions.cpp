@@ -1,5 +1,5 @@
-#include "Conversions.h"
-#include "SessionContext.h"
+#include "common/Conversions.h"
+#include "common/SessionContext.h"
 #include "TestMain.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "QtTranslations.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "common/QtTranslations.h"
 #include "TestMain.h"
 
 #include <QLibraryInfo>

@@ -1,9 +1,9 @@
-#include "Session.h"
-#include "DbSession.h"
-#include "Prompter.h"
-#include "SessionContext.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +22,6 @@ void backendRows()
 class TestDbSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
     void readsByName_data() { backendRows(); }
     void readsByName();
     void failedStatementsMapAndRollBack_data();
@@ -225,22 +224,24 @@ void TestDbSession::batchRollsBackWhole()
 void TestDbSession::serverNow()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    ScopedRecordingPrompter recorder;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    TestDatabase &tdb = ts.database();
     // No company row: the workstation clock stands in, silently.
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
-    QDateTime now = ServerNow();
+    QDateTime now = ServerNow(ts);
     QVERIFY(now >= before && now <= QDateTime::currentDateTime().addSecs(2));
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'A')")));
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('02', 'B')")));
-    now = ServerNow();
+    now = ServerNow(ts);
     QVERIFY(now.isValid());
     QCOMPARE(now.time().msec(), 0);
     QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 5);
-    session().serverType = QStringLiteral("SQLBASE");
-    QVERIFY(qAbs(ServerNow().secsTo(QDateTime::currentDateTime())) < 2);
-    QVERIFY(recorder->entries.isEmpty());
+    // The suite's adapter asks the current session, here the same.
+    QVERIFY(qAbs(ServerNow().secsTo(now)) < 5);
+    ts.context().serverType = QStringLiteral("SQLBASE");
+    QVERIFY(qAbs(ServerNow(ts).secsTo(QDateTime::currentDateTime())) < 2);
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 void TestDbSession::closedSessionReportsError()
@@ -423,11 +424,21 @@ void TestDbSession::errorBoxText()
     e.number = ErrServerFailed;
     e.description = QStringLiteral("falhou");
     e.source = QStringLiteral("ODBC SQLSTATE 42601");
-    Session::current().activeForm().name = QStringLiteral("frmMovGtrRatD");
-    ScopedRecordingPrompter recorder;
+    // The box names the active form of the session handed in and goes to its prompter.
+    RecordingPrompter prompter;
+    Session handed(nullptr, nullptr, &prompter);
+    handed.activeForm().name = QStringLiteral("frmMovGtrRatD");
+    QCOMPARE(ShowErrorBox(handed, e, extra), expected);
+    QCOMPARE(prompter.texts(), QStringList{expected});
+    QCOMPARE(prompter.entries.first().icon, Prompter::Icon::Critical);
+    // The suite's ShowErrorBox: the same box on the current session.
+    RecordingPrompter currentPrompter;
+    Session current(nullptr, nullptr, &currentPrompter);
+    current.activeForm().name = QStringLiteral("frmMovGtrRatD");
+    const ScopedSession installed(current);
     QCOMPARE(ShowErrorBox(e, extra), expected);
-    QCOMPARE(recorder->texts(), QStringList{expected});
-    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Critical);
+    QCOMPARE(currentPrompter.texts(), QStringList{expected});
+    QCOMPARE(prompter.entries.size(), 1);
 }
 
 GTR_TEST_MAIN(TestDbSession)

@@ -1,7 +1,8 @@
-#include "SqlText.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
-#include "Conversions.h"
-#include "SessionContext.h"
+#include "common/Conversions.h"
+#include "common/SessionContext.h"
 #include "TestMain.h"
 
 using namespace gtr;
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void sqlNumber_data();
     void sqlNumber();
     void sqlNumberReadsSessionDialect();
+    void sessionFormsReadTheHandedSession();
 };
 
 void TestSqlText::sqlSafeText_data()
@@ -219,6 +221,27 @@ void TestSqlText::sqlNumber()
     QFETCH(Money, value);
     QFETCH(QString, expected);
     QCOMPARE(SqlNumber(value, Dialect::forServerType(serverType), configured), expected);
+}
+
+// The forms taking a session read its configuration, not the current session's.
+void TestSqlText::sessionFormsReadTheHandedSession()
+{
+    session().decimalSeparator = QStringLiteral(",");
+    session().serverType = QStringLiteral("SQLSERVER");
+    SessionContext context;
+    context.decimalSeparator = QStringLiteral(".");
+    context.serverType = QStringLiteral("SQLITE");
+    const Session handed(nullptr, &context);
+    QCOMPARE(NumericOrZero(handed, QStringLiteral("10,5")), QStringLiteral("10.50"));
+    QCOMPARE(NumericOrZero(handed, amount("-1")), QStringLiteral("0.00"));
+    QCOMPARE(SqlNumber(handed, amount("1234.5")), QStringLiteral("1234.50"));
+    QCOMPARE(SqlDate(handed, QStringLiteral("01022024")), SqlDate(QStringLiteral("01022024"), QStringLiteral("SQLITE")));
+    QCOMPARE(SqlDateTime(handed, QStringLiteral("01022024101500")),
+             SqlDateTime(QStringLiteral("01022024101500"), QStringLiteral("SQLITE")));
+    QCOMPARE(SqlToday(handed), SqlToday(QStringLiteral("SQLITE")));
+    QVERIFY(SqlDate(handed, QStringLiteral("01022024")) != SqlDate(QStringLiteral("01022024")));
+    // The adapters still read the current session.
+    QCOMPARE(NumericOrZero(QStringLiteral("10.5")), QStringLiteral("10,50"));
 }
 
 void TestSqlText::sqlNumberReadsSessionDialect()

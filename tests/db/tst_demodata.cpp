@@ -1,7 +1,7 @@
+#include "access/PasswordCipher.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "DemoData.h"
-#include "PasswordCipher.h"
-#include "SessionContext.h"
-#include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 

@@ -1,10 +1,11 @@
-#include "GridExport.h"
-#include "Prompter.h"
-#include "SessionContext.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
+#include "services/GridExport.h"
+#include "services/UserFolders.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "UserFolders.h"
-#include "SqlText.h"
+#include "TestSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,7 +49,6 @@ ExportGrid detailedGrid()
 class TestGridExport : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
     void delimited_data();
     void delimited();
     void fixedWidth();
@@ -214,20 +214,23 @@ void TestGridExport::unwritableFolderLeavesNoFile()
 void TestGridExport::userFolders()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    session().codigoEmp = QStringLiteral("01");
-    ScopedRecordingPrompter prompter;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    TestDatabase &tdb = ts.database();
+    ts.context().codigoEmp = QStringLiteral("01");
     const QString user = padCode(QStringLiteral("TESTE"), 15);
-    QCOMPARE(GetUserFolder(user, exportFolderOption()), QString());
-    QVERIFY(SaveUserFolder(user, exportFolderOption(), QStringLiteral("/home/o'neil/first")));
+    QCOMPARE(GetUserFolder(ts, user, exportFolderOption()), QString());
+    QVERIFY(SaveUserFolder(ts, user, exportFolderOption(), QStringLiteral("/home/o'neil/first")));
     const QString longFolder = QStringLiteral("/") + QString(200, 'x');
-    QVERIFY(SaveUserFolder(user, exportFolderOption(), longFolder));
+    QVERIFY(SaveUserFolder(ts, user, exportFolderOption(), longFolder));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMIMPINT")), QStringLiteral("1"));
-    QCOMPARE(GetUserFolder(user, exportFolderOption()), longFolder.left(150));
-    QVERIFY(SaveUserFolder(user, exportFolderOption(), QStringLiteral("/home/o'neil")));
-    QCOMPARE(GetUserFolder(user, exportFolderOption()).trimmed(), QStringLiteral("/home/o'neil"));
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(GetUserFolder(ts, user, exportFolderOption()), longFolder.left(150));
+    QVERIFY(SaveUserFolder(ts, user, exportFolderOption(), QStringLiteral("/home/o'neil")));
+    QCOMPARE(GetUserFolder(ts, user, exportFolderOption()).trimmed(), QStringLiteral("/home/o'neil"));
+    // Each company keeps its own folder: another company's session finds none.
+    ts.context().codigoEmp = QStringLiteral("02");
+    QCOMPARE(GetUserFolder(ts, user, exportFolderOption()), QString());
+    QCOMPARE(ts.prompter().texts(), QStringList());
 }
 
 void TestGridExport::userFolderStatement_data()

@@ -1,11 +1,12 @@
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "ReferenceLookups.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "services/ReferenceLookups.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -70,33 +71,33 @@ bool fillQuotations(TestDatabase &tdb)
 }
 
 // One entry point for every look-up, so one table drives them all; true/false as text.
-QString callLookup(const QString &op, const QStringList &a)
+QString callLookup(Session &session, const QString &op, const QStringList &a)
 {
     const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
     if (op == QLatin1String("GetAplicacaoDesc"))
-        return GetAplicacaoDesc(a[0], a[1]);
+        return GetAplicacaoDesc(session, a[0], a[1]);
     if (op == QLatin1String("GetCategoriaDesc"))
-        return GetCategoriaDesc(a[0]);
+        return GetCategoriaDesc(session, a[0]);
     if (op == QLatin1String("GetEmpresaDesc"))
-        return GetEmpresaDesc(a[0], a[1]);
+        return GetEmpresaDesc(session, a[0], a[1]);
     if (op == QLatin1String("GetUnidadeDesc"))
-        return GetUnidadeDesc(a[0], a[1], a[2]);
+        return GetUnidadeDesc(session, a[0], a[1], a[2]);
     if (op == QLatin1String("GetBancoDesc"))
-        return GetBancoDesc(a[0], a[1], a[2]);
+        return GetBancoDesc(session, a[0], a[1], a[2]);
     if (op == QLatin1String("GetContaContabilDesc"))
-        return GetContaContabilDesc(a[0], a[1], a[2]);
+        return GetContaContabilDesc(session, a[0], a[1], a[2]);
     if (op == QLatin1String("MoedaExists"))
-        return flag(MoedaExists(a[0]));
+        return flag(MoedaExists(session, a[0]));
     if (op == QLatin1String("UnidadeExists"))
-        return flag(UnidadeExists(a[0], a[1]));
+        return flag(UnidadeExists(session, a[0], a[1]));
     if (op == QLatin1String("AplicacaoExists"))
-        return flag(AplicacaoExists(a[0], a[1], a[2], a[3]));
+        return flag(AplicacaoExists(session, a[0], a[1], a[2], a[3]));
     if (op == QLatin1String("IsCategoriaDesconsiderada"))
-        return flag(IsCategoriaDesconsiderada(a[0], a[1], a[2]));
+        return flag(IsCategoriaDesconsiderada(session, a[0], a[1], a[2]));
     if (op == QLatin1String("GetAplicacaoEncerrada"))
-        return GetAplicacaoEncerrada(a[0]);
+        return GetAplicacaoEncerrada(session, a[0]);
     if (op == QLatin1String("GetCategoriaFlags"))
-        return GetCategoriaFlags(a[0], a.value(1));
+        return GetCategoriaFlags(session, a[0], a.value(1));
     qFatal("unknown look-up %s", qPrintable(op));
     return {};
 }
@@ -139,35 +140,41 @@ private Q_SLOTS:
     void quotationErrors_data() { backendRows(); }
     void quotationErrors();
     void conversionOverflowIsReported();
+    void handedSessionAndAdapter();
     // Leaves the thread's event loops unusable (QCoreApplication::exit): keep it last.
     void defaultEndRunLeavesEventLoop();
 
 private:
-    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
+    // The case's session on a fresh database of the backend.
+    TestSession &sessionOn(const QString &backend);
+    std::unique_ptr<TestSession> m_session;
 };
 
 // Notes what the prompter had said when the run was ended.
 struct EndWatchingServices : RecordingDesktopServices {
+    explicit EndWatchingServices(const RecordingPrompter &prompter) : prompter(prompter) {}
+    const RecordingPrompter &prompter;
     QStringList seenAtEnd;
     void endRunAfterError() override
     {
         RecordingDesktopServices::endRunAfterError();
-        if (auto *recorder = dynamic_cast<RecordingPrompter *>(&Prompter::current()))
-            seenAtEnd = recorder->texts();
+        seenAtEnd = prompter.texts();
     }
 };
 
-void TestReferenceLookups::init()
-{
-    resetSession();
-    m_services = std::make_unique<ScopedRecordingDesktopServices>();
-}
+void TestReferenceLookups::init() { m_session.reset(); }
 
 void TestReferenceLookups::cleanup()
 {
-    const int ends = (*m_services)->count(QStringLiteral("endRunAfterError"));
-    m_services.reset();
+    const int ends = m_session ? m_session->desktop().count(QStringLiteral("endRunAfterError")) : 0;
+    m_session.reset();
     QCOMPARE(ends, 0); // the run must not end here
+}
+
+TestSession &TestReferenceLookups::sessionOn(const QString &backend)
+{
+    m_session = std::make_unique<TestSession>(backend);
+    return *m_session;
 }
 
 void TestReferenceLookups::statementTexts_data()
@@ -339,15 +346,17 @@ void TestReferenceLookups::lookups()
     QFETCH(QString, operation);
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
-    TestDatabase tdb(backend);
+    TestSession &ts = sessionOn(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillReferences(tdb));
-    session().codigoEmp = QStringLiteral("01");
-    session().moedaPadrao = QStringLiteral("R$   ");
-    ScopedRecordingPrompter recorder;
+    ts.context().codigoEmp = QStringLiteral("01");
+    ts.context().moedaPadrao = QStringLiteral("R$   ");
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
 
-    QCOMPARE(callLookup(operation, args), expected);
-    QVERIFY2(recorder->entries.isEmpty(), qPrintable(describe(*recorder)));
+    QCOMPARE(callLookup(m_session->session(), operation, args), expected);
+    QVERIFY2(recorder.entries.isEmpty(), qPrintable(describe(recorder)));
 }
 
 void TestReferenceLookups::databaseErrorGivesAbsentValue_data()
@@ -398,34 +407,38 @@ void TestReferenceLookups::databaseErrorGivesAbsentValue()
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
     QFETCH(QString, extra);
-    TestDatabase tdb(backend);
+    TestSession &ts = sessionOn(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillReferences(tdb));
     QVERIFY(tdb.exec(QStringLiteral("DROP TABLE ") + table));
-    session().moedaPadrao = QStringLiteral("R$   ");
-    Session::current().activeForm().name = QStringLiteral("frmTabGtrRatD");
-    ScopedRecordingPrompter recorder;
+    ts.context().moedaPadrao = QStringLiteral("R$   ");
+    ts.session().activeForm().name = QStringLiteral("frmTabGtrRatD");
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
 
-    QCOMPARE(callLookup(operation, args), expected);
-    QVERIFY2(boxEndsWith(*recorder, extra), qPrintable(describe(*recorder)));
-    QVERIFY(recorder->entries.first().text.startsWith(QStringLiteral("Error #  3146\r")));
-    QVERIFY(recorder->entries.first().text.contains(QStringLiteral("(Programa : frmTabGtrRatD)")));
+    QCOMPARE(callLookup(m_session->session(), operation, args), expected);
+    QVERIFY2(boxEndsWith(recorder, extra), qPrintable(describe(recorder)));
+    QVERIFY(recorder.entries.first().text.startsWith(QStringLiteral("Error #  3146\r")));
+    QVERIFY(recorder.entries.first().text.contains(QStringLiteral("(Programa : frmTabGtrRatD)")));
 }
 
 void TestReferenceLookups::aplicacaoExistsSkipsSecondStatement()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession &ts = sessionOn(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillReferences(tdb));
     // Without the permission table the second statement can only fail.
     QVERIFY(tdb.exec(QStringLiteral("DROP TABLE GRLAAPDT")));
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
 
-    QVERIFY(!AplicacaoExists(QStringLiteral("APL99"), QString(), QStringLiteral("01"), QString()));
-    QVERIFY2(recorder->entries.isEmpty(), qPrintable(describe(*recorder)));
-    QVERIFY(!AplicacaoExists(QStringLiteral("APL01"), QString(), QStringLiteral("01"), QString()));
-    QCOMPARE(recorder->entries.size(), 1);
+    QVERIFY(!AplicacaoExists(ts, QStringLiteral("APL99"), QString(), QStringLiteral("01"), QString()));
+    QVERIFY2(recorder.entries.isEmpty(), qPrintable(describe(recorder)));
+    QVERIFY(!AplicacaoExists(ts, QStringLiteral("APL01"), QString(), QStringLiteral("01"), QString()));
+    QCOMPARE(recorder.entries.size(), 1);
 }
 
 void TestReferenceLookups::planoAtual_data()
@@ -449,24 +462,27 @@ void TestReferenceLookups::planoAtual()
     QFETCH(bool, dropTable);
     QFETCH(QString, expected);
     QFETCH(bool, endsRun);
-    TestDatabase tdb(backend);
+    TestSession &ts = sessionOn(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillReferences(tdb));
     if (dropTable)
         QVERIFY(tdb.exec(QStringLiteral("DROP TABLE PARAMContaBIL")));
-    session().codigoEmp = codigoEmp;
-    ScopedRecordingPrompter recorder;
+    ts.context().codigoEmp = codigoEmp;
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
     // The box is already up when the run ends.
-    ScopedDesktopServices<EndWatchingServices> services;
-    QCOMPARE(GetPlanoAtual(), expected);
-    QCOMPARE(services->count(QStringLiteral("endRunAfterError")), endsRun ? 1 : 0);
-    const QStringList seenAtEnd = services->seenAtEnd;
+    EndWatchingServices services(recorder);
+    Session watched(&ts.db(), &ts.context(), &recorder, &services);
+    QCOMPARE(GetPlanoAtual(watched), expected);
+    QCOMPARE(services.count(QStringLiteral("endRunAfterError")), endsRun ? 1 : 0);
+    const QStringList seenAtEnd = services.seenAtEnd;
     if (endsRun) {
-        QVERIFY2(boxEndsWith(*recorder, QStringLiteral("Erro na obtenção do Plano de Contas padrão")),
-                 qPrintable(describe(*recorder)));
-        QCOMPARE(seenAtEnd, recorder->texts());
+        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção do Plano de Contas padrão")),
+                 qPrintable(describe(recorder)));
+        QCOMPARE(seenAtEnd, recorder.texts());
     } else {
-        QVERIFY2(recorder->entries.isEmpty(), qPrintable(describe(*recorder)));
+        QVERIFY2(recorder.entries.isEmpty(), qPrintable(describe(recorder)));
     }
 }
 
@@ -499,14 +515,16 @@ void TestReferenceLookups::cotacao()
     QFETCH(QString, currency);
     QFETCH(QString, date);
     QFETCH(Money, expected);
-    TestDatabase tdb(backend);
+    TestSession &ts = sessionOn(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillQuotations(tdb));
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
 
-    const Money quotation = GetCotacao(currency, date);
+    const Money quotation = GetCotacao(ts, currency, date);
     QCOMPARE(quotation.units(), expected.units());
-    QVERIFY2(recorder->entries.isEmpty(), qPrintable(describe(*recorder)));
+    QVERIFY2(recorder.entries.isEmpty(), qPrintable(describe(recorder)));
 }
 
 void TestReferenceLookups::convertCurrency_data()
@@ -547,14 +565,16 @@ void TestReferenceLookups::convertCurrency()
     QFETCH(Money, amount);
     QFETCH(QString, date);
     QFETCH(Money, expected);
-    TestDatabase tdb(backend);
+    TestSession &ts = sessionOn(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillQuotations(tdb));
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
 
-    const Money converted = ConvertCurrency(target, source, amount, date);
+    const Money converted = ConvertCurrency(ts, target, source, amount, date);
     QCOMPARE(converted.toString(4), expected.toString(4));
-    QVERIFY2(recorder->entries.isEmpty(), qPrintable(describe(*recorder)));
+    QVERIFY2(recorder.entries.isEmpty(), qPrintable(describe(recorder)));
 }
 
 void TestReferenceLookups::sameCurrencyNeedsNoQuery_data()
@@ -574,72 +594,107 @@ void TestReferenceLookups::sameCurrencyNeedsNoQuery()
     QFETCH(QString, target);
     QFETCH(QString, source);
     QFETCH(int, errorBoxes);
-    TestDatabase tdb(QStringLiteral("sqlite"));
+    TestSession &ts = sessionOn(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillQuotations(tdb));
-    db().close();
-    ScopedRecordingPrompter recorder;
+    ts.db().close();
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
 
-    QCOMPARE(ConvertCurrency(target, source, money("123.45"), QStringLiteral("20240115")).toString(4),
+    QCOMPARE(ConvertCurrency(ts, target, source, money("123.45"), QStringLiteral("20240115")).toString(4),
              QStringLiteral("123.4500"));
-    QCOMPARE(recorder->entries.size(), errorBoxes);
+    QCOMPARE(recorder.entries.size(), errorBoxes);
 }
 
 void TestReferenceLookups::quotationErrors()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession &ts = sessionOn(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillQuotations(tdb));
 
     {
         // A date that is not a number: refused before any statement, quotation 1.
-        ScopedRecordingPrompter recorder;
-        QCOMPARE(GetCotacao(QStringLiteral("USD"), QStringLiteral("15/01/2024")).units(), Money::fromInt(1).units());
-        QVERIFY2(boxEndsWith(*recorder, QStringLiteral("Erro na obtenção da cotação da moeda: USD")),
-                 qPrintable(describe(*recorder)));
-        QVERIFY(recorder->entries.first().text.startsWith(QStringLiteral("Error #  13\r")));
+        RecordingPrompter &recorder = ts.prompter();
+        recorder.entries.clear();
+        QCOMPARE(GetCotacao(ts, QStringLiteral("USD"), QStringLiteral("15/01/2024")).units(), Money::fromInt(1).units());
+        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção da cotação da moeda: USD")),
+                 qPrintable(describe(recorder)));
+        QVERIFY(recorder.entries.first().text.startsWith(QStringLiteral("Error #  13\r")));
     }
 
     QVERIFY(tdb.exec(QStringLiteral("DROP TABLE GRLACOTA")));
     {
-        ScopedRecordingPrompter recorder;
-        QCOMPARE(GetCotacao(QStringLiteral("USD"), QStringLiteral("20240115")).units(), Money::fromInt(1).units());
-        QVERIFY2(boxEndsWith(*recorder, QStringLiteral("Erro na obtenção da cotação da moeda: USD")),
-                 qPrintable(describe(*recorder)));
-        QVERIFY(recorder->entries.first().text.startsWith(QStringLiteral("Error #  3146\r")));
+        RecordingPrompter &recorder = ts.prompter();
+        recorder.entries.clear();
+        QCOMPARE(GetCotacao(ts, QStringLiteral("USD"), QStringLiteral("20240115")).units(), Money::fromInt(1).units());
+        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção da cotação da moeda: USD")),
+                 qPrintable(describe(recorder)));
+        QVERIFY(recorder.entries.first().text.startsWith(QStringLiteral("Error #  3146\r")));
     }
     {
         // Each side reports its own failure; the amount stays as it was.
-        ScopedRecordingPrompter recorder;
-        QCOMPARE(ConvertCurrency(QStringLiteral("R$"), QStringLiteral("USD"), money("100"), QStringLiteral("20240115"))
+        RecordingPrompter &recorder = ts.prompter();
+        recorder.entries.clear();
+        QCOMPARE(ConvertCurrency(ts, QStringLiteral("R$"), QStringLiteral("USD"), money("100"), QStringLiteral("20240115"))
                      .toString(4),
                  QStringLiteral("100.0000"));
-        QCOMPARE(recorder->entries.size(), 2);
-        QVERIFY(recorder->entries.at(0).text.endsWith(QStringLiteral("  Erro na obtenção da cotação da moeda: R$ \r")));
-        QVERIFY(recorder->entries.at(1).text.endsWith(QStringLiteral("  Erro na obtenção da cotação da moeda: USD \r")));
+        QCOMPARE(recorder.entries.size(), 2);
+        QVERIFY(recorder.entries.at(0).text.endsWith(QStringLiteral("  Erro na obtenção da cotação da moeda: R$ \r")));
+        QVERIFY(recorder.entries.at(1).text.endsWith(QStringLiteral("  Erro na obtenção da cotação da moeda: USD \r")));
     }
 }
 
 void TestReferenceLookups::conversionOverflowIsReported()
 {
-    TestDatabase tdb(QStringLiteral("sqlite"));
+    TestSession &ts = sessionOn(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(fillQuotations(tdb));
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
     const Money huge = Money::fromUnits(std::numeric_limits<std::int64_t>::max() / 2);
 
-    QCOMPARE(ConvertCurrency(QStringLiteral("R$"), QStringLiteral("EUR"), huge, QStringLiteral("20240115")).units(),
+    QCOMPARE(ConvertCurrency(ts, QStringLiteral("R$"), QStringLiteral("EUR"), huge, QStringLiteral("20240115")).units(),
              huge.units());
-    QVERIFY2(boxEndsWith(*recorder, QStringLiteral("Erro na conversão de Moeda: EUR para R$")),
-             qPrintable(describe(*recorder)));
+    QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na conversão de Moeda: EUR para R$")),
+             qPrintable(describe(recorder)));
+}
+
+void TestReferenceLookups::handedSessionAndAdapter()
+{
+    TestSession &handed = sessionOn(QStringLiteral("sqlite"));
+    QVERIFY2(handed.ok(), qPrintable(handed.error()));
+    QVERIFY(fillReferences(handed.database()));
+    handed.context().moedaPadrao = QStringLiteral("R$   ");
+    TestSession current;
+    QVERIFY2(current.ok(), qPrintable(current.error()));
+    current.context().moedaPadrao = QStringLiteral("EUR  ");
+    // The session handed in answers, whichever is current; the suite's adapter asks the current one.
+    QCOMPARE(GetAplicacaoDesc(handed, QStringLiteral("APL01"), QStringLiteral("N")), QStringLiteral("Aplicação Um"));
+    QCOMPARE(GetAplicacaoDesc(QStringLiteral("APL01"), QStringLiteral("N")), blanks(80));
+    QCOMPARE(GetBancoDesc(handed, QStringLiteral("01"), QStringLiteral("009"), QStringLiteral("M")), QStringLiteral("R$   "));
+    QCOMPARE(GetBancoDesc(QStringLiteral("01"), QStringLiteral("009"), QStringLiteral("M")), QStringLiteral("EUR  "));
+    QVERIFY(MoedaExists(handed, QStringLiteral("USD")));
+    QVERIFY(!MoedaExists(QStringLiteral("USD")));
+    // Errors go to the handed session's prompter and end its run, not the current one's.
+    QVERIFY(handed.database().exec(QStringLiteral("DROP TABLE PARAMContaBIL")));
+    QCOMPARE(GetPlanoAtual(handed), QStringLiteral("   "));
+    QCOMPARE(handed.prompter().entries.size(), 1);
+    QCOMPARE(handed.desktop().count(QStringLiteral("endRunAfterError")), 1);
+    QVERIFY(current.prompter().entries.isEmpty());
+    QCOMPARE(current.desktop().count(QStringLiteral("endRunAfterError")), 0);
+    handed.desktop().calls.clear();
 }
 
 void TestReferenceLookups::defaultEndRunLeavesEventLoop()
 {
-    ScopedDesktopServices<ConsoleDesktopServices> console;
+    ConsoleDesktopServices console;
+    Session session(nullptr, nullptr, nullptr, &console);
     QEventLoop loop;
-    QTimer::singleShot(0, [] { EndRun(); });
+    QTimer::singleShot(0, [&session] { EndRun(session); });
     QTimer::singleShot(5000, &loop, [&loop] { loop.exit(99); });
     QCOMPARE(loop.exec(), 1);
 }

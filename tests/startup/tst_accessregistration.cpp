@@ -1,8 +1,9 @@
-#include "AccessRegistration.h"
-#include "Prompter.h"
-#include "SessionContext.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "startup/AccessRegistration.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 using namespace gtr;
 using namespace gtr::test;
@@ -40,11 +41,6 @@ QList<ConexRow> conexRows(TestDatabase &tdb)
 class TestAccessRegistration : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        resetSession();
-        session().matricula = kUser;
-    }
     void workstationIp_data();
     void workstationIp();
     void statementTexts();
@@ -56,6 +52,7 @@ private Q_SLOTS:
     void staleRowOfAKilledRunIsReplaced();
     void apostropheInUserCannotEndLiteral();
     void databaseErrorIsShown();
+    void registersOnTheHandedSession();
 
 private:
     static void backends()
@@ -102,11 +99,14 @@ void TestAccessRegistration::statementTexts()
 void TestAccessRegistration::activationsInOneMinuteUpdateOneRow()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
+    ts.context().matricula = kUser;
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    ScopedRecordingPrompter recorder;
-    QVERIFY(!RegisterConnection(QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(10, 15, 7))));
-    QVERIFY(!RegisterConnection(QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(10, 15, 52))));
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
+    QVERIFY(!RegisterConnection(ts, QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(10, 15, 7))));
+    QVERIFY(!RegisterConnection(ts, QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(10, 15, 52))));
     QList<ConexRow> rows = conexRows(tdb);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].user, kUser);
@@ -115,18 +115,20 @@ void TestAccessRegistration::activationsInOneMinuteUpdateOneRow()
     QCOMPARE(rows[0].stamp, QStringLiteral("2026-12-01 10:15:00"));
 
     // A later activation from another address moves the same row; no address registers blanks.
-    QVERIFY(!RegisterConnection(QString(), QDateTime(QDate(2026, 12, 1), QTime(11, 2, 30))));
+    QVERIFY(!RegisterConnection(ts, QString(), QDateTime(QDate(2026, 12, 1), QTime(11, 2, 30))));
     rows = conexRows(tdb);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].address, QStringLiteral("               "));
     QCOMPARE(rows[0].stamp, QStringLiteral("2026-12-01 11:02:00"));
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(recorder.entries.isEmpty());
 }
 
 void TestAccessRegistration::unloadRemovesOnlyThisModulesRow()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
+    ts.context().matricula = kUser;
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     const QString beto = QStringLiteral("BETO           ");
     QVERIFY(tdb.exec({
@@ -135,9 +137,9 @@ void TestAccessRegistration::unloadRemovesOnlyThisModulesRow()
         QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) VALUES ('%1', '%2', '10.0.0.8', '2026-11-30 08:00:00')")
             .arg(beto, kModule),
     }));
-    QVERIFY(!RegisterConnection(QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
+    QVERIFY(!RegisterConnection(ts, QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
     QCOMPARE(conexRows(tdb).size(), 3);
-    QVERIFY(!DeleteConnection());
+    QVERIFY(!DeleteConnection(ts));
     const QList<ConexRow> rows = conexRows(tdb);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].user + rows[0].module, kUser + kOtherModule);
@@ -150,7 +152,9 @@ void TestAccessRegistration::unloadRemovesOnlyThisModulesRow()
 void TestAccessRegistration::staleRowOfAKilledRunIsReplaced()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
+    ts.context().matricula = kUser;
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     const QString staleRow = QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) "
                                             "VALUES ('%1', '%2', '10.1.2.3       ', '2026-11-28 17:40:00')")
@@ -161,7 +165,7 @@ void TestAccessRegistration::staleRowOfAKilledRunIsReplaced()
         if (racing) {
             QVERIFY(!other.open(tdb.connectString()));
             // The other start writes its row as this one is about to insert its own.
-            db().setStatementObserver([&](const QString &sql) {
+            ts.db().setStatementObserver([&](const QString &sql) {
                 if (sql.startsWith(QLatin1String("INSERT INTO InfoConex")) && other.isOpen()) {
                     QVERIFY(!other.execute(staleRow));
                     other.close();
@@ -170,11 +174,12 @@ void TestAccessRegistration::staleRowOfAKilledRunIsReplaced()
         } else {
             QVERIFY(tdb.exec(staleRow));
         }
-        ScopedRecordingPrompter recorder;
-        const DbError error = RegisterConnection(QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(8, 5)));
-        db().setStatementObserver({});
+        RecordingPrompter &recorder = ts.prompter();
+        recorder.entries.clear();
+        const DbError error = RegisterConnection(ts, QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(8, 5)));
+        ts.db().setStatementObserver({});
         QVERIFY2(!error, qPrintable(error.description));
-        QCOMPARE(recorder->texts(), QStringList());
+        QCOMPARE(recorder.texts(), QStringList());
         QVERIFY(!other.isOpen());
         const QList<ConexRow> rows = conexRows(tdb);
         QCOMPARE(rows.size(), 1);
@@ -185,33 +190,64 @@ void TestAccessRegistration::staleRowOfAKilledRunIsReplaced()
 
 void TestAccessRegistration::apostropheInUserCannotEndLiteral()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
+    ts.context().matricula = kUser;
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     // A user code from the command line with an apostrophe is written with a blank instead.
-    session().matricula = QStringLiteral("O'HARA         ");
-    ScopedRecordingPrompter recorder;
-    QVERIFY(!RegisterConnection(QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
-    QVERIFY(!RegisterConnection(QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
+    ts.context().matricula = QStringLiteral("O'HARA         ");
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
+    QVERIFY(!RegisterConnection(ts, QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
+    QVERIFY(!RegisterConnection(ts, QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT CodigoMatricula FROM InfoConex")), QStringLiteral("O HARA         "));
-    QVERIFY(!DeleteConnection());
+    QVERIFY(!DeleteConnection(ts));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("0"));
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(recorder.entries.isEmpty());
 }
 
 void TestAccessRegistration::databaseErrorIsShown()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
+    ts.context().matricula = kUser;
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(tdb.exec(QStringLiteral("DROP TABLE InfoConex")));
-    ScopedRecordingPrompter recorder;
-    QVERIFY(RegisterConnection(QStringLiteral("10.1.2.3")));
-    QVERIFY(DeleteConnection());
-    QCOMPARE(recorder->entries.size(), 2);
-    for (const auto &e : recorder->entries) {
+    RecordingPrompter &recorder = ts.prompter();
+    recorder.entries.clear();
+    QVERIFY(RegisterConnection(ts, QStringLiteral("10.1.2.3")));
+    QVERIFY(DeleteConnection(ts));
+    QCOMPARE(recorder.entries.size(), 2);
+    for (const auto &e : recorder.entries) {
         QVERIFY2(e.text.startsWith(QStringLiteral("Error #  ")), qPrintable(e.text));
         // No extra text: four lines.
         QCOMPARE(e.text.count(QLatin1Char('\r')), 4);
     }
+}
+
+// The version and the connection are registered for the user and company of the session handed
+// in, on its database, whichever session is current.
+void TestAccessRegistration::registersOnTheHandedSession()
+{
+    TestSession handed;
+    QVERIFY2(handed.ok(), qPrintable(handed.error()));
+    handed.context().matricula = kUser;
+    handed.context().codigoEmp = QStringLiteral("01");
+    TestSession current;
+    QVERIFY2(current.ok(), qPrintable(current.error()));
+    current.context().matricula = QStringLiteral("OUTRO          ");
+    current.context().codigoEmp = QStringLiteral("02");
+    QVERIFY(!RegisterModuleVersion(handed, productCode()));
+    QVERIFY(!RegisterModuleVersion(handed, productCode()));
+    QCOMPARE(handed.database().scalar(QStringLiteral("SELECT CodigoEmp FROM DocNumero")), QStringLiteral("01"));
+    QCOMPARE(handed.database().scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")), QStringLiteral("1"));
+    QCOMPARE(handed.database().scalar(QStringLiteral("SELECT Numero FROM DocNumero")).trimmed(), versionText().left(10).trimmed());
+    QVERIFY(!RegisterConnection(handed, QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
+    QCOMPARE(conexRows(handed.database()).size(), 1);
+    QCOMPARE(conexRows(handed.database()).first().user, kUser);
+    QCOMPARE(current.database().scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("0"));
+    QCOMPARE(current.database().scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")), QStringLiteral("0"));
+    QVERIFY(handed.prompter().entries.isEmpty());
 }
 
 GTR_TEST_MAIN(TestAccessRegistration)

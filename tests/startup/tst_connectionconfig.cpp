@@ -1,12 +1,14 @@
-#include "ConnectionConfig.h"
-#include "Cp1252.h"
-#include "Dialect.h"
-#include "Prompter.h"
-#include "Scrambler.h"
-#include "SessionContext.h"
+#include "common/Cp1252.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/Dialect.h"
+#include "data/Session.h"
+#include "startup/ConnectionConfig.h"
+#include "startup/Scrambler.h"
 #include "TestMain.h"
 
 #include <QTemporaryDir>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -21,12 +23,20 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+// A session of its own (no database): its context receives what a file holds, its prompter
+// what is told. It is not the current one, so nothing may reach the process's context.
+struct ConfigSession {
+    SessionContext context;
+    RecordingPrompter prompter;
+    Session session{nullptr, &context, &prompter};
+};
 } // namespace
 
 class TestConnectionConfig : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
+    void init() { m_config = std::make_unique<ConfigSession>(); }
+    void cleanup();
     void items_data();
     void items();
     void userFromConnectString_data();
@@ -47,7 +57,17 @@ private Q_SLOTS:
     void trustedHandOffRecord_data();
     void trustedHandOffRecord();
     void newFilesArePrivateRewrittenKeepTheirMode();
+
+private:
+    std::unique_ptr<ConfigSession> m_config;
 };
+
+void TestConnectionConfig::cleanup()
+{
+    // Every read went to the case's own session.
+    QVERIFY(Session::current().context().connectString.isEmpty());
+    QVERIFY(Session::current().context().serverType.isEmpty());
+}
 
 void TestConnectionConfig::items_data()
 {
@@ -136,14 +156,14 @@ void TestConnectionConfig::readsIntoSession()
                               + QStringLiteral("\r\nString de Conexão=") + scrambled(QStringLiteral("DSN=d;UID=ana;PWD=p;"))
                               + QStringLiteral("\r\nSeparador Decimal=") + scrambled(QStringLiteral("."))
                               + QStringLiteral("\r\nRotinas Específicas=") + scrambled(QStringLiteral("R1")) + QStringLiteral("\r\n")));
-    ScopedRecordingPrompter recorder;
-    QCOMPARE(ReadConnectionConfig(path), ConfigReadStatus::Ok);
-    QCOMPARE(session().serverType, QStringLiteral("SQLITE"));
-    QCOMPARE(session().connectString, QStringLiteral("DSN=d;UID=ana;PWD=p;"));
-    QCOMPARE(session().dbUser, QStringLiteral("ana"));
-    QCOMPARE(session().decimalSeparator, QStringLiteral("."));
-    QCOMPARE(session().rotinasEspecificas, QStringLiteral("R1"));
-    QVERIFY(recorder->entries.isEmpty());
+    RecordingPrompter &recorder = m_config->prompter;
+    QCOMPARE(ReadConnectionConfig(m_config->session, path), ConfigReadStatus::Ok);
+    QCOMPARE(m_config->context.serverType, QStringLiteral("SQLITE"));
+    QCOMPARE(m_config->context.connectString, QStringLiteral("DSN=d;UID=ana;PWD=p;"));
+    QCOMPARE(m_config->context.dbUser, QStringLiteral("ana"));
+    QCOMPARE(m_config->context.decimalSeparator, QStringLiteral("."));
+    QCOMPARE(m_config->context.rotinasEspecificas, QStringLiteral("R1"));
+    QVERIFY(recorder.entries.isEmpty());
 }
 
 void TestConnectionConfig::emptyFileSaysInvalid()
@@ -151,17 +171,17 @@ void TestConnectionConfig::emptyFileSaysInvalid()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("E.INI"));
     writeBytes(path, QByteArray());
-    ScopedRecordingPrompter recorder;
-    QCOMPARE(ReadConnectionConfig(path), ConfigReadStatus::Empty);
-    QCOMPARE(recorder->texts(), QStringList{QStringLiteral("Arquivo inválido")});
-    QVERIFY(session().connectString.isEmpty());
+    RecordingPrompter &recorder = m_config->prompter;
+    QCOMPARE(ReadConnectionConfig(m_config->session, path), ConfigReadStatus::Empty);
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Arquivo inválido")});
+    QVERIFY(m_config->context.connectString.isEmpty());
 }
 
 void TestConnectionConfig::missingFileIsUnreadable()
 {
-    ScopedRecordingPrompter recorder;
-    QCOMPARE(ReadConnectionConfig(QStringLiteral("/nonexistent/folder/X.INI")), ConfigReadStatus::Unreadable);
-    QVERIFY(recorder->entries.isEmpty());
+    RecordingPrompter &recorder = m_config->prompter;
+    QCOMPARE(ReadConnectionConfig(m_config->session, QStringLiteral("/nonexistent/folder/X.INI")), ConfigReadStatus::Unreadable);
+    QVERIFY(recorder.entries.isEmpty());
 }
 
 void TestConnectionConfig::unknownKeysAndLaterRecords()
@@ -171,10 +191,10 @@ void TestConnectionConfig::unknownKeysAndLaterRecords()
     writeBytes(path, toCp1252(QStringLiteral("Outra Chave=xyz\r\nsem igual\r\nservidor de dados sql=") + scrambled(QStringLiteral("ORACLE"))
                               + QStringLiteral("\r\nServidor de Dados SQL=") + scrambled(QStringLiteral("SYBASESRV"))
                               + QStringLiteral("\r\nServidor de Dados SQL=") + scrambled(QStringLiteral("SQLBASE")) + QStringLiteral("\r\n")));
-    QCOMPARE(ReadConnectionConfig(path), ConfigReadStatus::Ok);
+    QCOMPARE(ReadConnectionConfig(m_config->session, path), ConfigReadStatus::Ok);
     // Keys compare exactly, and the last record of a key wins.
-    QCOMPARE(session().serverType, QStringLiteral("SQLBASE"));
-    QVERIFY(session().connectString.isEmpty());
+    QCOMPARE(m_config->context.serverType, QStringLiteral("SQLBASE"));
+    QVERIFY(m_config->context.connectString.isEmpty());
 }
 
 void TestConnectionConfig::configurationOnlyFileKeepsNoUser()
@@ -182,10 +202,10 @@ void TestConnectionConfig::configurationOnlyFileKeepsNoUser()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("KORA.INI"));
     writeBytes(path, toCp1252(QStringLiteral("String de Conexão=") + scrambled(QStringLiteral("KORA")) + QStringLiteral("\r\n")));
-    session().dbUser = QStringLiteral("antes");
-    QCOMPARE(ReadConnectionConfig(path), ConfigReadStatus::Ok);
-    QCOMPARE(session().connectString, QStringLiteral("KORA"));
-    QCOMPARE(session().dbUser, QStringLiteral("antes"));
+    m_config->context.dbUser = QStringLiteral("antes");
+    QCOMPARE(ReadConnectionConfig(m_config->session, path), ConfigReadStatus::Ok);
+    QCOMPARE(m_config->context.connectString, QStringLiteral("KORA"));
+    QCOMPARE(m_config->context.dbUser, QStringLiteral("antes"));
     QVERIFY(isConfigurationOnly(QStringLiteral(" KORA ")));
 }
 
@@ -240,18 +260,18 @@ void TestConnectionConfig::serverTypeIsChecked()
     if (connect != QLatin1String("-"))
         text += QStringLiteral("String de Conexão=") + scrambled(connect) + QStringLiteral("\r\n");
     writeBytes(path, toCp1252(text + QStringLiteral("Separador Decimal=") + scrambled(QStringLiteral(".")) + QStringLiteral("\r\n")));
-    ScopedRecordingPrompter recorder;
-    QCOMPARE(ReadConnectionConfig(path), accepted ? ConfigReadStatus::Ok : ConfigReadStatus::Invalid);
+    RecordingPrompter &recorder = m_config->prompter;
+    QCOMPARE(ReadConnectionConfig(m_config->session, path), accepted ? ConfigReadStatus::Ok : ConfigReadStatus::Invalid);
     if (accepted) {
-        QVERIFY(recorder->entries.isEmpty());
+        QVERIFY(recorder.entries.isEmpty());
         return;
     }
-    QCOMPARE(recorder->entries.size(), 1);
-    const QString said = recorder->entries.first().text;
+    QCOMPARE(recorder.entries.size(), 1);
+    const QString said = recorder.entries.first().text;
     QVERIFY2(said.startsWith(QStringLiteral("Arquivo inválido")) && said.contains(path), qPrintable(said));
     QVERIFY2(said.contains(Dialect::knownServerTypes().join(QStringLiteral(", "))), qPrintable(said));
-    QVERIFY(session().connectString.isEmpty());
-    QVERIFY(session().serverType.isEmpty());
+    QVERIFY(m_config->context.connectString.isEmpty());
+    QVERIFY(m_config->context.serverType.isEmpty());
 }
 
 void TestConnectionConfig::onlySmallRegularFilesAreRead_data()
@@ -286,17 +306,17 @@ void TestConnectionConfig::onlySmallRegularFilesAreRead()
             bytes += ' ';
         writeBytes(path, bytes);
     }
-    ScopedRecordingPrompter recorder;
-    QCOMPARE(int(ReadConnectionConfig(path)), status);
+    RecordingPrompter &recorder = m_config->prompter;
+    QCOMPARE(int(ReadConnectionConfig(m_config->session, path)), status);
     if (message.isEmpty()) {
-        QVERIFY(recorder->entries.isEmpty());
-        QCOMPARE(session().decimalSeparator, QStringLiteral("|"));
+        QVERIFY(recorder.entries.isEmpty());
+        QCOMPARE(m_config->context.decimalSeparator, QStringLiteral("|"));
         return;
     }
-    QCOMPARE(recorder->entries.size(), 1);
-    const QString said = recorder->entries.first().text;
+    QCOMPARE(recorder.entries.size(), 1);
+    const QString said = recorder.entries.first().text;
     QVERIFY2(said.contains(path) && said.contains(message), qPrintable(said));
-    QVERIFY(session().decimalSeparator != QLatin1String("|"));
+    QVERIFY(m_config->context.decimalSeparator != QLatin1String("|"));
 }
 
 void TestConnectionConfig::trustedHandOffRecord_data()
@@ -333,7 +353,7 @@ void TestConnectionConfig::trustedHandOffRecord()
     QCOMPARE(bytes.count("\r\n"), written || !extra.isEmpty() ? 5 : 4);
     QCOMPARE(bytes.contains(toCp1252(ConfigKeys::chamadaSemSenha)), written || !extra.isEmpty());
     ConnectionConfig out;
-    QCOMPARE(ReadConnectionConfig(path, &out), ConfigReadStatus::Ok);
+    QCOMPARE(ReadConnectionConfig(m_config->session, path, &out), ConfigReadStatus::Ok);
     QCOMPARE(out.trustedHandOff, trusted);
     QCOMPARE(out.connectString, in.connectString);
 }

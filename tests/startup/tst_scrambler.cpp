@@ -1,4 +1,4 @@
-#include "Scrambler.h"
+#include "startup/Scrambler.h"
 #include "TestMain.h"
 
 using namespace gtr;

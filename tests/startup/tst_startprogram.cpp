@@ -1,11 +1,15 @@
-#include "AccessRegistration.h"
-#include "ConnectionConfig.h"
-#include "Prompter.h"
-#include "SessionContext.h"
-#include "SqlText.h"
-#include "StartProgram.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
+#include "startup/AccessRegistration.h"
+#include "startup/ConnectionConfig.h"
+#include "startup/StartProgram.h"
 #include "TestDb.h"
 #include "TestMain.h"
+
+#include <memory>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -18,14 +22,24 @@ struct Outcome {
     bool loaded = false;
 };
 
-Outcome run(const QString &text, bool loadResult = true)
+// The start-up's own session: a connection of its own, a context, a recording prompter. It
+// is not the current one: what the start-up opens and fills must be this one.
+struct StartSession {
+    SessionContext context;
+    DbSession db{QStringLiteral("start-up")};
+    RecordingPrompter prompter;
+    RecordingDesktopServices desktop;
+    Session session{&db, &context, &prompter, &desktop};
+};
+
+Outcome run(Session &session, const QString &text, bool loadResult = true)
 {
     Outcome o;
     StartHooks hooks;
     hooks.loadSessionContext = [&] { o.loaded = true; return loadResult; };
     hooks.showMainWindow = [&] { o.mainShown = true; };
     hooks.showLoginWindow = [&] { o.loginShown = true; };
-    o.code = StartProgram(text, hooks);
+    o.code = StartProgram(session, text, hooks);
     return o;
 }
 
@@ -57,6 +71,7 @@ private Q_SLOTS:
     void unusableFilesAreRefused();
 
 private:
+    std::unique_ptr<StartSession> m_start;
     QTemporaryDir *m_home = nullptr;
     void writeConfig(const QString &name, const QString &connect, const QString &serverType = QStringLiteral("SQLITE"),
                      bool trusted = false);
@@ -64,14 +79,14 @@ private:
 
 void TestStartProgram::init()
 {
-    resetSession();
+    m_start = std::make_unique<StartSession>();
     m_home = new QTemporaryDir;
     qputenv("GTR_HOME", m_home->path().toLocal8Bit());
 }
 
 void TestStartProgram::cleanup()
 {
-    db().close();
+    m_start.reset();
     qunsetenv("GTR_HOME");
     delete m_home;
 }
@@ -164,28 +179,30 @@ void TestStartProgram::configurationOutcomes()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    ScopedRecordingPrompter recorder;
-    const Outcome o = run(handOffText(fileName, QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
+    RecordingPrompter &recorder = m_start->prompter;
+    recorder.entries.clear();
+    const Outcome o = run(m_start->session, handOffText(fileName, QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
     QCOMPARE(o.code, code);
     QCOMPARE(o.loginShown, login);
     QVERIFY(!o.mainShown);
     if (firstMessage.isEmpty()) {
-        QVERIFY(recorder->entries.isEmpty());
+        QVERIFY(recorder.entries.isEmpty());
     } else {
-        QCOMPARE(recorder->entries.size(), 1);
-        QVERIFY2(recorder->entries.first().text.startsWith(firstMessage), qPrintable(recorder->entries.first().text));
+        QCOMPARE(recorder.entries.size(), 1);
+        QVERIFY2(recorder.entries.first().text.startsWith(firstMessage), qPrintable(recorder.entries.first().text));
     }
 }
 
 void TestStartProgram::unreachableDatabaseEnds()
 {
     writeConfig(QStringLiteral("RUIM.INI"), QStringLiteral("DRIVER=Inexistente;Database=/x;"), QStringLiteral("SQLITE"), true);
-    ScopedRecordingPrompter recorder;
-    const Outcome o = run(handOffText(QStringLiteral("RUIM.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
+    RecordingPrompter &recorder = m_start->prompter;
+    recorder.entries.clear();
+    const Outcome o = run(m_start->session, handOffText(QStringLiteral("RUIM.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
     QCOMPARE(o.code, 1);
     QVERIFY(!o.mainShown && !o.loginShown && !o.loaded);
-    QCOMPARE(recorder->entries.size(), 1);
-    QVERIFY(recorder->entries.first().text.startsWith(QStringLiteral("Error #  ")));
+    QCOMPARE(recorder.entries.size(), 1);
+    QVERIFY(recorder.entries.first().text.startsWith(QStringLiteral("Error #  ")));
 }
 
 void TestStartProgram::handOffOpensAndRegistersVersion()
@@ -202,17 +219,19 @@ void TestStartProgram::handOffOpensAndRegistersVersion()
                              .arg(padCode(productCode(), 10))));
         tdb.session().close();
 
-        ScopedRecordingPrompter recorder;
+        RecordingPrompter &recorder = m_start->prompter;
+
+        recorder.entries.clear();
         for (const QString &company : {QStringLiteral("01"), QStringLiteral("02")}) {
-            const Outcome o = run(handOffText(QStringLiteral("BASE.INI"), company, QStringLiteral("X"), QStringLiteral("DEMO")));
+            const Outcome o = run(m_start->session, handOffText(QStringLiteral("BASE.INI"), company, QStringLiteral("X"), QStringLiteral("DEMO")));
             QCOMPARE(o.code, int(ContinueRun));
             QVERIFY(o.loaded && o.mainShown && !o.loginShown);
         }
-        QVERIFY2(recorder->entries.isEmpty(), qPrintable(recorder->texts().join(QLatin1Char('\n'))));
-        QCOMPARE(session().connectString, connect);
-        QCOMPARE(session().chamada, QStringLiteral("X       "));
+        QVERIFY2(recorder.entries.isEmpty(), qPrintable(recorder.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(m_start->context.connectString, connect);
+        QCOMPARE(m_start->context.chamada, QStringLiteral("X       "));
         // A first start inserts the company's row; a later version replaces the text.
-        RecordSet rs = db().query(QStringLiteral("SELECT CodigoEmp, Codigo, Numero FROM DocNumero ORDER BY CodigoEmp"));
+        RecordSet rs = m_start->db.query(QStringLiteral("SELECT CodigoEmp, Codigo, Numero FROM DocNumero ORDER BY CodigoEmp"));
         QVERIFY(rs.ok());
         for (const QString &company : {QStringLiteral("01"), QStringLiteral("02")}) {
             QVERIFY(!rs.eof());
@@ -222,7 +241,7 @@ void TestStartProgram::handOffOpensAndRegistersVersion()
             rs.moveNext();
         }
         QVERIFY(rs.eof());
-        db().close();
+        m_start->db.close();
     }
 }
 
@@ -232,11 +251,12 @@ void TestStartProgram::sessionLoadFailureEnds()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     writeConfig(QStringLiteral("BASE.INI"), tdb.connectString(), QStringLiteral("SQLITE"), true);
     tdb.session().close();
-    ScopedRecordingPrompter recorder;
-    const Outcome o = run(handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")), false);
+    RecordingPrompter &recorder = m_start->prompter;
+    recorder.entries.clear();
+    const Outcome o = run(m_start->session, handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")), false);
     QCOMPARE(o.code, 1);
     QVERIFY(o.loaded && !o.mainShown);
-    QVERIFY(!db().isOpen());
+    QVERIFY(!m_start->db.isOpen());
 }
 
 // Without the site's record the hand-off goes to the login window: no database opened, no
@@ -248,16 +268,17 @@ void TestStartProgram::untrustedHandOffOpensNothing()
     TestDatabase tdb(backend, &fixture);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     writeConfig(QStringLiteral("BASE.INI"), tdb.connectString(), tdb.serverType());
-    ScopedRecordingPrompter recorder;
-    const Outcome o = run(handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QStringLiteral("X"), QStringLiteral("DEMO")));
+    RecordingPrompter &recorder = m_start->prompter;
+    recorder.entries.clear();
+    const Outcome o = run(m_start->session, handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QStringLiteral("X"), QStringLiteral("DEMO")));
     QCOMPARE(o.code, int(ContinueRun));
     QVERIFY(o.loginShown && !o.mainShown && !o.loaded);
-    QVERIFY(!db().isOpen());
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(!m_start->db.isOpen());
+    QVERIFY(recorder.entries.isEmpty());
     // What the login window fills in.
-    QCOMPARE(session().connectString, tdb.connectString());
-    QCOMPARE(session().matricula, QStringLiteral("DEMO           "));
-    QCOMPARE(session().codigoEmp, QStringLiteral("01"));
+    QCOMPARE(m_start->context.connectString, tdb.connectString());
+    QCOMPARE(m_start->context.matricula, QStringLiteral("DEMO           "));
+    QCOMPARE(m_start->context.codigoEmp, QStringLiteral("01"));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")), QStringLiteral("0"));
 }
 
@@ -297,15 +318,16 @@ void TestStartProgram::unusableFilesAreRefused()
         writeConfig(QStringLiteral("X.INI"), QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(m_home->filePath(QStringLiteral("x.db"))),
                     kind == QLatin1String("no server") ? QString() : QStringLiteral("XYZ'; --"), true);
     }
-    ScopedRecordingPrompter recorder;
-    const Outcome o = run(handOffText(QStringLiteral("X.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
+    RecordingPrompter &recorder = m_start->prompter;
+    recorder.entries.clear();
+    const Outcome o = run(m_start->session, handOffText(QStringLiteral("X.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
     QCOMPARE(o.code, code);
     QCOMPARE(o.loginShown, login);
     QVERIFY(!o.mainShown && !o.loaded);
-    QVERIFY(!db().isOpen());
-    QVERIFY(session().connectString.isEmpty());
-    QCOMPARE(recorder->entries.size(), 1);
-    const QString said = recorder->entries.first().text;
+    QVERIFY(!m_start->db.isOpen());
+    QVERIFY(m_start->context.connectString.isEmpty());
+    QCOMPARE(recorder.entries.size(), 1);
+    const QString said = recorder.entries.first().text;
     QVERIFY2(said.contains(message) && said.contains(path), qPrintable(said));
     if (login)
         QVERIFY2(said.startsWith(QStringLiteral("Arquivo inválido")), qPrintable(said));
