@@ -129,13 +129,13 @@ QString SqlNumber(const Money &value, const Dialect &dialect)
 
 QString SqlNumber(const Money &value) { return SqlNumber(Session::current(), value); }
 
-QString SqlDate(const Session &session, const QString &ddmmyyyy) { return SqlDate(ddmmyyyy, session.context().serverType); }
+QString SqlDate(const Session &session, const QString &ddmmyyyy) { return SqlDate(ddmmyyyy, session.dialect()); }
 
 QString SqlDateTime(const Session &session, const QString &ddmmyyyyhhmmss)
 {
-    return SqlDateTime(ddmmyyyyhhmmss, session.context().serverType);
+    return SqlDateTime(ddmmyyyyhhmmss, session.dialect());
 }
 
-QString SqlToday(const Session &session) { return SqlToday(session.context().serverType); }
+QString SqlToday(const Session &session) { return SqlToday(session.dialect()); }
 
 } // namespace gtr
