@@ -3,6 +3,8 @@
 #include "Conversions.h"
 #include "DbSession.h"
 #include "DesktopServices.h"
+#include "Prompter.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "SqlText.h"
 
@@ -366,6 +368,45 @@ bool EndRunAfterError(const DbError &error)
     ShowErrorBox(error);
     EndRun();
     return true;
+}
+
+// Typed look-ups ------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<RecordSet> runLookupOn(Session &session, const QString &sql, const QString &extra)
+{
+    RecordSet rs = session.db().query(sql);
+    if (rs.ok())
+        return rs;
+    if (rs.error().number == ErrNoCurrentRecord)
+        return RecordSet();
+    session.prompter().message(errorBoxText(rs.error(), extra, session.activeForm().name), Prompter::Icon::Critical);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> applicationClosingDate(Session &session, const QString &code)
+{
+    const std::optional<RecordSet> rs = runLookupOn(
+        session, aplicacaoEncerradaSql(code), QStringLiteral("Erro na verificação do encerramento da Aplicação: ") + code);
+    if (!rs || rs->eof())
+        return std::nullopt;
+    return rs->text(QStringLiteral("DATA_ENCERRADA"));
+}
+
+std::optional<CategoryFlags> categoryFlags(Session &session, const QString &code, const QString &extraClause)
+{
+    const std::optional<RecordSet> rs = runLookupOn(session, categoriaFlagsSql(code, extraClause),
+                                                    QStringLiteral("Erro na verificação da Categoria: ") + code);
+    if (!rs || rs->eof())
+        return std::nullopt;
+    CategoryFlags flags;
+    flags.inactive = rs->text(QStringLiteral("Inativa")).startsWith(QLatin1Char('1'));
+    const QString grupo = rs->text(QStringLiteral("Grupo"));
+    flags.group = grupo.isEmpty() ? QLatin1Char(' ') : grupo.at(0);
+    return flags;
 }
 
 } // namespace gtr

@@ -3,10 +3,14 @@
 #include "DbError.h"
 #include "Money.h"
 
+#include <QChar>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace gtr {
+
+class Session;
 
 // Small read-only look-ups on the suite's reference tables. None of them fails: a database
 // error is shown in the error box with the operation's own text and the look-up answers its
@@ -85,5 +89,19 @@ void EndRun();
 // A database error the screen cannot go on from: the error box, then EndRun. False (nothing
 // shown) when there is no error or only "no current record".
 bool EndRunAfterError(const DbError &error);
+
+// Typed answers over the text sentinels of GetAplicacaoEncerrada and GetCategoriaFlags, read on
+// the session given; an error is shown in its error box as the suite's look-ups show it, and
+// the answer is the absent one.
+
+// The closing date of a closed application, as read; nothing when it is open or absent.
+std::optional<QString> applicationClosingDate(Session &session, const QString &code);
+
+struct CategoryFlags {
+    bool inactive = false;               // Inativa begins with "1"
+    QChar group = QLatin1Char(' ');      // the first of Grupo ("D", "R"), a blank when empty
+};
+// Nothing when the category is absent.
+std::optional<CategoryFlags> categoryFlags(Session &session, const QString &code, const QString &extraClause = QString());
 
 } // namespace gtr
