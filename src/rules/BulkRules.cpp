@@ -1,9 +1,9 @@
-#include "BulkRules.h"
+#include "rules/BulkRules.h"
 
-#include "Conversions.h"
-#include "Prompter.h"
-#include "ReferenceLookups.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "common/Prompter.h"
+#include "services/ReferenceLookups.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 
@@ -214,17 +214,17 @@ QString destinationLookup(RuleSide side, const QString &company, const QString &
 
 QString lockedRunMessage() { return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"); }
 
-bool reportBulkOutcome(const BulkOutcome &outcome)
+bool reportBulkOutcome(Session &session, const BulkOutcome &outcome)
 {
     if (outcome.locked()) {
-        Prompter::current().message(lockedRunMessage(), Prompter::Icon::Warning);
+        session.prompter().message(lockedRunMessage(), Prompter::Icon::Warning);
         return true;
     }
     if (EndRunAfterError(outcome.error))
         return true;
     if (!outcome.emptyMessage.isEmpty()) {
-        Prompter::current().message(outcome.emptyMessage,
-                                    outcome.emptyWarning ? Prompter::Icon::Warning : Prompter::Icon::None);
+        session.prompter().message(outcome.emptyMessage,
+                                   outcome.emptyWarning ? Prompter::Icon::Warning : Prompter::Icon::None);
         return true;
     }
     return false;
@@ -241,13 +241,13 @@ bool hasRows(DbSession &session, const QString &sql, DbError *error)
     return !rs.eof();
 }
 
-BulkRules::BulkRules(RuleSide side, DbSession &session)
-    : m_side(side), m_session(session),
-      m_clock([this] { return m_session.serverNow(dialect()); })
+BulkRules::BulkRules(RuleSide side, Session &session)
+    : m_side(side), m_session(session), m_db(session.db()),
+      m_clock([this] { return m_db.serverNow(m_session.dialect()); })
 {
 }
 
-const Dialect &BulkRules::dialect() const { return currentDialect(); }
+const Dialect &BulkRules::dialect() const { return m_session.dialect(); }
 
 QDateTime BulkRules::stamp() const
 {
@@ -280,14 +280,14 @@ BulkOutcome BulkRules::copySet(const QString &company, const QString &origin, co
     // The stamp is read before the transaction: some servers keep their clock still inside one.
     const QDateTime t = stamp();
     QStringList targets;
-    if (!readCodes(m_session, BulkStatements::copyTargets(m_side, company, origin, initial, final_),
+    if (!readCodes(m_db, BulkStatements::copyTargets(m_side, company, origin, initial, final_),
                    QStringLiteral("NOVAAPLICACAO"), targets, out.error))
         return out;
     if (targets.isEmpty()) {
         out.emptyMessage = QStringLiteral("Naõ existem aplicações com permissão no intervalo informado, verifique e corrija");
         return out;
     }
-    DbTransaction transaction(m_session);
+    DbTransaction transaction(m_db);
     if ((out.error = transaction.begin()))
         return out;
     const Dialect &d = dialect();
@@ -297,7 +297,7 @@ BulkOutcome BulkRules::copySet(const QString &company, const QString &origin, co
               BulkStatements::copyDelete(m_side, company, target, category),
               BulkStatements::copyInsert(m_side, company, origin, target, category, t, matricula, d),
               BulkStatements::copyInsertionLog(m_side, company, target, category, t, matricula, d)}) {
-            if ((out.error = m_session.executeInBatch(sql)))
+            if ((out.error = m_db.executeInBatch(sql)))
                 return out;
         }
         out.handled << target;
@@ -315,23 +315,23 @@ BulkOutcome BulkRules::load(const QString &company, const QString &origin, const
     const QDateTime t = stamp();
     const Money value = percent.rounded(2);
     QStringList categories;
-    if (!readCodes(m_session, BulkStatements::activeCategories(m_side), QStringLiteral("CODCATEGORIA"), categories, out.error))
+    if (!readCodes(m_db, BulkStatements::activeCategories(m_side), QStringLiteral("CODCATEGORIA"), categories, out.error))
         return out;
     if (categories.isEmpty()) {
         out.emptyMessage =
             QStringLiteral("Naõ existem categorias ativas cadastradas para a opção selecionada, verifique e corrija");
         return out;
     }
-    DbTransaction transaction(m_session);
+    DbTransaction transaction(m_db);
     if ((out.error = transaction.begin()))
         return out;
     const Dialect &d = dialect();
     for (const QString &category : categories) {
         const bool exists =
-            hasRows(m_session, BulkStatements::loadExists(m_side, company, origin, category, destination), &out.error);
+            hasRows(m_db, BulkStatements::loadExists(m_side, company, origin, category, destination), &out.error);
         if (out.error)
             return out;
-        RecordSet rs = m_session.query(BulkStatements::loadTotal(m_side, company, origin, category));
+        RecordSet rs = m_db.query(BulkStatements::loadTotal(m_side, company, origin, category));
         if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
             out.error = rs.error();
             return out;
@@ -344,7 +344,7 @@ BulkOutcome BulkRules::load(const QString &company, const QString &origin, const
         for (const QString &sql :
              {BulkStatements::loadInsert(m_side, company, origin, category, destination, value, t, matricula, d),
               BulkStatements::loadLog(m_side, company, origin, category, destination, t, matricula, d)}) {
-            if ((out.error = m_session.executeInBatch(sql)))
+            if ((out.error = m_db.executeInBatch(sql)))
                 return out;
         }
         out.handled << category;
@@ -360,13 +360,13 @@ BulkOutcome BulkRules::deletePair(const QString &company, const QString &origin,
 {
     BulkOutcome out;
     const QDateTime t = stamp();
-    DbTransaction transaction(m_session);
+    DbTransaction transaction(m_db);
     if ((out.error = transaction.begin()))
         return out;
     // The log rows and the delete stand or fall together: no log of a delete that never happened.
     for (const QString &sql : {BulkStatements::deleteLog(m_side, company, origin, destination, t, matricula, dialect()),
                                BulkStatements::deletePair(m_side, company, origin, destination)}) {
-        if ((out.error = m_session.executeInBatch(sql)))
+        if ((out.error = m_db.executeInBatch(sql)))
             return out;
     }
     if ((out.error = transaction.commit()))

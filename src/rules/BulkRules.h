@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RuleStatements.h"
+#include "rules/RuleStatements.h"
 
 #include <QDateTime>
 #include <QString>
@@ -69,7 +69,7 @@ QString lockedRunMessage();
 
 // Shows what the user must hear about a run: the empty-list message, the lock warning, or the
 // error box followed by the end of the run. Answers whether anything was shown.
-bool reportBulkOutcome(const BulkOutcome &outcome);
+bool reportBulkOutcome(Session &session, const BulkOutcome &outcome);
 
 // Whether a probe statement returns a row; a read error other than no-current-row in error.
 bool hasRows(DbSession &session, const QString &sql, DbError *error = nullptr);
@@ -77,7 +77,7 @@ bool hasRows(DbSession &session, const QString &sql, DbError *error = nullptr);
 // Runs the bulk operations of one side on the session.
 class BulkRules {
 public:
-    explicit BulkRules(RuleSide side, DbSession &session = db());
+    BulkRules(RuleSide side, Session &session);
 
     // The run's stamp: the server clock by default; tests replace it.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -100,7 +100,8 @@ private:
     const Dialect &dialect() const;
 
     RuleSide m_side;
-    DbSession &m_session;
+    Session &m_session;
+    DbSession &m_db;
     std::function<QDateTime()> m_clock;
 };
 

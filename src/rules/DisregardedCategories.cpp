@@ -1,6 +1,6 @@
-#include "DisregardedCategories.h"
+#include "rules/DisregardedCategories.h"
 
-#include "SqlText.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 
@@ -122,34 +122,34 @@ QString companyLookup(const QString &matricula)
 
 } // namespace CategoryStatements
 
-DisregardedCategories::DisregardedCategories(DbSession &session)
-    : m_session(session), m_clock([this] { return m_session.serverNow(dialect()); })
+DisregardedCategories::DisregardedCategories(Session &session)
+    : m_session(session), m_db(session.db()), m_clock([this] { return m_db.serverNow(m_session.dialect()); })
 {
 }
 
-const Dialect &DisregardedCategories::dialect() const { return currentDialect(); }
+const Dialect &DisregardedCategories::dialect() const { return m_session.dialect(); }
 
 bool DisregardedCategories::exists(const QString &company, const QString &unitCode, const QString &category, DbError *error)
 {
-    return hasRows(m_session, CategoryStatements::find(company, unitCode, category), error);
+    return hasRows(m_db, CategoryStatements::find(company, unitCode, category), error);
 }
 
 DbError DisregardedCategories::insert(const QString &company, const QString &unitCode, const QString &category,
                                       const QString &matricula)
 {
-    return m_session.execute(
+    return m_db.execute(
         CategoryStatements::insert(company, unitCode, category, m_clock().date(), matricula, dialect()));
 }
 
 DbError DisregardedCategories::remove(const QString &company, const QString &unitCode, const QString &category)
 {
-    return m_session.execute(CategoryStatements::remove(company, unitCode, category));
+    return m_db.execute(CategoryStatements::remove(company, unitCode, category));
 }
 
 QList<DisregardedCategories::Row> DisregardedCategories::rows(const QString &company, const QString &unitCode, DbError *error)
 {
     QList<Row> rows;
-    RecordSet rs = m_session.query(CategoryStatements::grid(company, unitCode));
+    RecordSet rs = m_db.query(CategoryStatements::grid(company, unitCode));
     if (!rs.ok()) {
         if (error && rs.error().number != ErrNoCurrentRecord)
             *error = rs.error();
@@ -167,7 +167,7 @@ DisregardedCategories::Browsed DisregardedCategories::browse(const QString &comp
     Browsed b;
     b.unit = padCode(unitCode, UnitWidth);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        RecordSet rs = m_session.query(CategoryStatements::browse(company, b.unit, next));
+        RecordSet rs = m_db.query(CategoryStatements::browse(company, b.unit, next));
         if (!rs.ok()) {
             if (rs.error().number != ErrNoCurrentRecord)
                 b.error = rs.error();
@@ -187,7 +187,7 @@ DisregardedCategories::Browsed DisregardedCategories::browse(const QString &comp
 
 QString DisregardedCategories::defaultUnit(const QString &company)
 {
-    RecordSet rs = m_session.query(CategoryStatements::defaultUnit(company));
+    RecordSet rs = m_db.query(CategoryStatements::defaultUnit(company));
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)
             ShowErrorBox(rs.error(), QStringLiteral("Erro obtendo Unidade padrão da Empresa: ") + company);
@@ -201,7 +201,7 @@ BulkOutcome DisregardedCategories::copyToCompanies(const QString &company, const
 {
     BulkOutcome out;
     const QDate day = m_clock().date();
-    if (!hasRows(m_session, CategoryStatements::permittedCompanies(company, initial, final_, matricula), &out.error)) {
+    if (!hasRows(m_db, CategoryStatements::permittedCompanies(company, initial, final_, matricula), &out.error)) {
         if (!out.error) {
             out.emptyMessage = QStringLiteral("Não existe(m) Empresa(s) onde o usuário possua permissão de acesso ao sistema "
                                               "no intervalo informado.");
@@ -212,7 +212,7 @@ BulkOutcome DisregardedCategories::copyToCompanies(const QString &company, const
     const QString source = defaultUnit(company);
     QStringList targets;
     {
-        RecordSet rs = m_session.query(CategoryStatements::targetCompanies(company, initial, final_, matricula));
+        RecordSet rs = m_db.query(CategoryStatements::targetCompanies(company, initial, final_, matricula));
         if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
             out.error = rs.error();
             return out;
@@ -226,11 +226,11 @@ BulkOutcome DisregardedCategories::copyToCompanies(const QString &company, const
         if (!targetUnit.trimmed().isEmpty())
             copies.append({target, targetUnit});
     }
-    DbTransaction transaction(m_session);
+    DbTransaction transaction(m_db);
     if ((out.error = transaction.begin()))
         return out;
     for (const auto &[target, targetUnit] : copies) {
-        if ((out.error = m_session.executeInBatch(
+        if ((out.error = m_db.executeInBatch(
                  CategoryStatements::copyToCompany(target, targetUnit, day, matricula, company, source, dialect()))))
             return out;
         out.handled << target;

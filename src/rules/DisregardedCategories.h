@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BulkRules.h"
+#include "rules/BulkRules.h"
 
 #include <QDate>
 #include <QList>
@@ -36,7 +36,7 @@ QString companyLookup(const QString &matricula);
 // Reads and writes CATEGORIAGTR for one company.
 class DisregardedCategories {
 public:
-    explicit DisregardedCategories(DbSession &session = db());
+    explicit DisregardedCategories(Session &session);
 
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -74,7 +74,8 @@ public:
 private:
     const Dialect &dialect() const;
 
-    DbSession &m_session;
+    Session &m_session;
+    DbSession &m_db;
     std::function<QDateTime()> m_clock;
 };
 

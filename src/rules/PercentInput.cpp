@@ -1,7 +1,6 @@
-#include "PercentInput.h"
+#include "rules/PercentInput.h"
 
-#include "Conversions.h"
-#include "SessionContext.h"
+#include "common/Conversions.h"
 
 namespace gtr {
 
@@ -60,14 +59,12 @@ TypedPercent readPercent(const QString &typed, QChar configuredSeparator)
     return result;
 }
 
-TypedPercent readPercent(const QString &typed) { return readPercent(typed, session().decimalChar()); }
-
 QString tooManyDecimalsText() { return QStringLiteral("Percentual com mais de duas casas decimais. Verifique e corrija"); }
 
-PercentCheck checkRulePercent(const QString &typed)
+PercentCheck checkRulePercent(const QString &typed, QChar configuredSeparator)
 {
     PercentCheck check;
-    const TypedPercent p = readPercent(typed);
+    const TypedPercent p = readPercent(typed, configuredSeparator);
     check.value = p.value;
     if (p.reading == PercentReading::TooManyDecimals)
         check.message = tooManyDecimalsText();
@@ -80,9 +77,9 @@ PercentCheck checkRulePercent(const QString &typed)
 
 QString percentOnScreen(const Money &value) { return FormatRegional(value.rounded(2), 2); }
 
-QString percentFieldText(const QString &typed)
+QString percentFieldText(const QString &typed, QChar configuredSeparator)
 {
-    const TypedPercent p = readPercent(typed);
+    const TypedPercent p = readPercent(typed, configuredSeparator);
     if (p.reading == PercentReading::TooManyDecimals)
         return typed;
     return percentOnScreen(p.ok() && !p.value.isNegative() ? p.value : Money());

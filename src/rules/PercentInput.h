@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Money.h"
+#include "common/Money.h"
 
 #include <QChar>
 #include <QString>
@@ -20,7 +20,6 @@ struct TypedPercent {
 };
 
 TypedPercent readPercent(const QString &typed, QChar configuredSeparator);
-TypedPercent readPercent(const QString &typed);
 
 // The refusal of a value with more than two decimals.
 QString tooManyDecimalsText();
@@ -31,12 +30,12 @@ struct PercentCheck {
     Money value;
     bool ok() const { return message.isEmpty(); }
 };
-PercentCheck checkRulePercent(const QString &typed);
+PercentCheck checkRulePercent(const QString &typed, QChar configuredSeparator);
 
 // A percentage as the screens show it ("25,00").
 QString percentOnScreen(const Money &value);
 // The text a percentage field keeps when the cursor leaves it: the value in the screen's form,
 // a text with too many decimals as typed (so that its check refuses it), anything else "0,00".
-QString percentFieldText(const QString &typed);
+QString percentFieldText(const QString &typed, QChar configuredSeparator);
 
 } // namespace gtr

@@ -1,12 +1,12 @@
-#include "RuleConsult.h"
+#include "rules/RuleConsult.h"
 
-#include "BulkRules.h"
-#include "Conversions.h"
-#include "PercentInput.h"
-#include "ReferenceLookups.h"
-#include "ReportLayout.h"
-#include "RuleStatements.h"
-#include "SqlText.h"
+#include "rules/BulkRules.h"
+#include "common/Conversions.h"
+#include "rules/PercentInput.h"
+#include "services/ReferenceLookups.h"
+#include "services/ReportLayout.h"
+#include "rules/RuleStatements.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 
@@ -14,9 +14,9 @@ namespace {
 
 QString fit(const QString &typed, int width) { return padCode(SqlSafeText(typed), width); }
 
-QString percentText(const QString &typed, const Money &fallback)
+QString percentText(const QString &typed, const Money &fallback, QChar separator)
 {
-    const TypedPercent p = readPercent(typed);
+    const TypedPercent p = readPercent(typed, separator);
     // Too many decimals stay as typed, for the range check to refuse them.
     if (p.reading == PercentReading::TooManyDecimals)
         return typed.trimmed();
@@ -24,7 +24,7 @@ QString percentText(const QString &typed, const Money &fallback)
     return percentOnScreen(p.ok() ? p.value : fallback);
 }
 
-Money percentValue(const QString &text) { return readPercent(text).value; }
+Money percentValue(const QString &text, QChar separator) { return readPercent(text, separator).value; }
 
 QString select(bool expense, const RuleConsultFilters &f, const QString &matricula, const Dialect &dialect)
 {
@@ -54,8 +54,8 @@ QString select(bool expense, const RuleConsultFilters &f, const QString &matricu
         + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAODEST >= '") + SqlQuoted(f.destinoInicial)
         + QStringLiteral("' ") + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAODEST <= '")
         + SqlQuoted(f.destinoFinal) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
-        + QStringLiteral(".PERCRATEIO    >=  ") + SqlNumber(percentValue(f.percInicial), dialect) + QStringLiteral(" ")
-        + QStringLiteral("  AND  ") + t + QStringLiteral(".PERCRATEIO    <=  ") + SqlNumber(percentValue(f.percFinal), dialect)
+        + QStringLiteral(".PERCRATEIO    >=  ") + SqlNumber(percentValue(f.percInicial, f.decimalSeparator), dialect) + QStringLiteral(" ")
+        + QStringLiteral("  AND  ") + t + QStringLiteral(".PERCRATEIO    <=  ") + SqlNumber(percentValue(f.percFinal, f.decimalSeparator), dialect)
         + QStringLiteral(" ") + QStringLiteral("  AND  ") + t + QStringLiteral(".CODIGOEMP      = EMPRESA.CODIGO ")
         + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAOORI   = GRLAAPLC.AAPLC_CODIGO ") + QStringLiteral("  AND  ")
         + t + QStringLiteral(".CATEGORIAORI   = CATEGORIA.CODIGO ") + QStringLiteral("  AND  ") + t
@@ -76,16 +76,16 @@ RuleConsultFilters normaliseConsultFilters(const RuleConsultFilters &typed)
     f.destinoFinal = fit(typed.destinoFinal, 15);
     f.empresaInicial = fit(typed.empresaInicial, 2);
     f.empresaFinal = fit(typed.empresaFinal, 2);
-    f.percInicial = percentText(typed.percInicial, Money());
-    f.percFinal = percentText(typed.percFinal, Money::fromInt(100));
+    f.percInicial = percentText(typed.percInicial, Money(), typed.decimalSeparator);
+    f.percFinal = percentText(typed.percFinal, Money::fromInt(100), typed.decimalSeparator);
     return f;
 }
 
 ConsultCheck checkInitialPercent(const RuleConsultFilters &f)
 {
-    if (readPercent(f.percInicial).reading == PercentReading::TooManyDecimals)
+    if (readPercent(f.percInicial, f.decimalSeparator).reading == PercentReading::TooManyDecimals)
         return {tooManyDecimalsText(), ConsultField::PercInicial};
-    const Money v = percentValue(f.percInicial);
+    const Money v = percentValue(f.percInicial, f.decimalSeparator);
     if (v < Money() || v > Money::fromInt(100))
         return {QStringLiteral("Percentual da rateio invalido. Verifique e corrija"), ConsultField::PercInicial};
     return {};
@@ -93,12 +93,12 @@ ConsultCheck checkInitialPercent(const RuleConsultFilters &f)
 
 ConsultCheck checkFinalPercent(const RuleConsultFilters &f)
 {
-    if (readPercent(f.percFinal).reading == PercentReading::TooManyDecimals)
+    if (readPercent(f.percFinal, f.decimalSeparator).reading == PercentReading::TooManyDecimals)
         return {tooManyDecimalsText(), ConsultField::PercFinal};
-    const Money v = percentValue(f.percFinal);
+    const Money v = percentValue(f.percFinal, f.decimalSeparator);
     if (v < Money() || v > Money::fromInt(100))
         return {QStringLiteral("Percentual da rateio invalido. Verifique e corrija"), ConsultField::PercFinal};
-    if (v < percentValue(f.percInicial))
+    if (v < percentValue(f.percInicial, f.decimalSeparator))
         return {QStringLiteral("Percentual inicial maior que percentual final. Verifique e corrija"), ConsultField::PercFinal};
     return {};
 }
@@ -135,10 +135,10 @@ QString ruleConsultSql(const RuleConsultFilters &f, const QString &matricula, co
     return sql + QStringLiteral(" ORDER BY 4,1,5,2 ");
 }
 
-QList<RuleConsultRow> runRuleConsult(const RuleConsultFilters &f, DbError *error, DbSession &session)
+QList<RuleConsultRow> runRuleConsult(Session &session, const RuleConsultFilters &f, DbError *error)
 {
     QList<RuleConsultRow> rows;
-    RecordSet rs = session.query(ruleConsultSql(f, gtr::session().matricula, currentDialect()));
+    RecordSet rs = session.db().query(ruleConsultSql(f, session.context().matricula, session.dialect()));
     if (!rs.ok()) {
         if (error && rs.error().number != ErrNoCurrentRecord)
             *error = rs.error();
@@ -164,7 +164,7 @@ QList<RuleConsultRow> runRuleConsult(const RuleConsultFilters &f, DbError *error
             destinations.insert(r.aplicacaoDest, GetAplicacaoDesc(r.aplicacaoDest, QStringLiteral("A")));
         r.nomeAplicacaoDest = destinations.value(r.aplicacaoDest);
         if (!disregarded.contains(r.categoria))
-            disregarded.insert(r.categoria, IsCategoriaDesconsiderada(gtr::session().codigoEmp, QString(), r.categoria));
+            disregarded.insert(r.categoria, IsCategoriaDesconsiderada(context.codigoEmp, QString(), r.categoria));
         r.disregarded = disregarded.value(r.categoria);
         rows << r;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DbSession.h"
-#include "Money.h"
+#include "data/DbSession.h"
+#include "common/Money.h"
+#include "data/Session.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,6 +27,8 @@ struct RuleConsultFilters {
     QString percFinal = QStringLiteral("100");
     QString empresaInicial = QStringLiteral("00");
     QString empresaFinal = QStringLiteral("99");
+    // The configuration's separator, for reading the typed percentages.
+    QChar decimalSeparator = QLatin1Char(',');
 };
 
 // The field a refused check puts the focus on.
@@ -68,8 +71,7 @@ struct RuleConsultRow {
 };
 
 // Runs the consult; rows as read, with the destination's short name and the disregard mark.
-QList<RuleConsultRow> runRuleConsult(const RuleConsultFilters &normalised, DbError *error = nullptr,
-                                     DbSession &session = db());
+QList<RuleConsultRow> runRuleConsult(Session &session, const RuleConsultFilters &normalised, DbError *error = nullptr);
 
 // The printed list: heading of 9 lines and one line per row.
 struct RuleConsultReport {

@@ -1,7 +1,7 @@
-#include "RuleStatements.h"
+#include "rules/RuleStatements.h"
 
-#include "Conversions.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "data/SqlText.h"
 
 #include <QThread>
 
@@ -179,17 +179,17 @@ QString formatPercent(const Money &value) { return value.rounded(2).toString(2, 
 
 // RuleStore -----------------------------------------------------------------------------------
 
-RuleStore::RuleStore(RuleSide side, DbSession &session)
-    : m_side(side), m_session(session), m_clock([this] { return m_session.serverNow(dialect()); })
+RuleStore::RuleStore(RuleSide side, Session &session)
+    : m_side(side), m_session(session), m_db(session.db()), m_clock([this] { return m_db.serverNow(m_session.dialect()); })
 {
 }
 
-const Dialect &RuleStore::dialect() const { return currentDialect(); }
+const Dialect &RuleStore::dialect() const { return m_session.dialect(); }
 
 RuleStore::Found RuleStore::find(const RuleKey &key)
 {
     Found found;
-    RecordSet rs = m_session.query(RuleStatements::lookup(m_side, key));
+    RecordSet rs = m_db.query(RuleStatements::lookup(m_side, key));
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)
             found.error = rs.error();
@@ -207,7 +207,7 @@ RuleStore::Found RuleStore::find(const RuleKey &key)
 RuleStore::Total RuleStore::total(const QString &company, const QString &origin, const QString &category)
 {
     Total t;
-    RecordSet rs = m_session.query(RuleStatements::total(m_side, company, origin, category));
+    RecordSet rs = m_db.query(RuleStatements::total(m_side, company, origin, category));
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)
             t.error = rs.error();
@@ -225,7 +225,7 @@ QDateTime RuleStore::freeLogTime(const RuleKey &key, const QString &sequence, Db
     for (;;) {
         const QDateTime now = m_clock();
         const QDateTime second(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        RecordSet rs = m_session.query(RuleStatements::logExists(key, second, sequence, dialect()));
+        RecordSet rs = m_db.query(RuleStatements::logExists(key, second, sequence, dialect()));
         if (!rs.ok()) {
             if (error && rs.error().number != ErrNoCurrentRecord)
                 *error = rs.error();
@@ -249,15 +249,15 @@ DbError RuleStore::writeWithLog(const QString &statement, const RuleKey &key, co
         if (error)
             return error;
     }
-    DbTransaction transaction(m_session);
+    DbTransaction transaction(m_db);
     if ((error = transaction.begin()))
         return error;
-    if ((error = m_session.executeInBatch(statement)))
+    if ((error = m_db.executeInBatch(statement)))
         return error;
     if (withLog) {
         const QString log = RuleStatements::logInsert(m_side, key, logTime, QStringLiteral("01"), operation, original, novo,
                                                       matricula, dialect());
-        if ((error = m_session.executeInBatch(log)))
+        if ((error = m_db.executeInBatch(log)))
             return error;
     }
     return transaction.commit();
@@ -289,7 +289,7 @@ QList<RuleStore::GridRow> RuleStore::rules(const QString &company, const QString
                                            DbError *error)
 {
     QList<GridRow> rows;
-    RecordSet rs = m_session.query(RuleStatements::gridLoad(m_side, company, origin, category, dialect()));
+    RecordSet rs = m_db.query(RuleStatements::gridLoad(m_side, company, origin, category, dialect()));
     if (!rs.ok()) {
         if (error && rs.error().number != ErrNoCurrentRecord)
             *error = rs.error();
@@ -307,7 +307,7 @@ RuleStore::Browsed RuleStore::browse(const QString &company, const QString &orig
     b.origin = padCode(origin, 15);
     b.category = padCode(category, 2);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        RecordSet rs = m_session.query(RuleStatements::browse(m_side, company, b.origin, b.category, next, dialect()));
+        RecordSet rs = m_db.query(RuleStatements::browse(m_side, company, b.origin, b.category, next, dialect()));
         if (!rs.ok()) {
             if (rs.error().number != ErrNoCurrentRecord)
                 b.error = rs.error();

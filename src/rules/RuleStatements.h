@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DbSession.h"
-#include "Money.h"
+#include "data/DbSession.h"
+#include "common/Money.h"
+#include "data/Session.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,7 +73,7 @@ QString formatPercent(const Money &value);
 // so a change is never stored without it.
 class RuleStore {
 public:
-    explicit RuleStore(RuleSide side, DbSession &session = db());
+    RuleStore(RuleSide side, Session &session);
 
     RuleSide side() const { return m_side; }
 
@@ -127,7 +128,8 @@ private:
     const Dialect &dialect() const;
 
     RuleSide m_side;
-    DbSession &m_session;
+    Session &m_session;
+    DbSession &m_db;
     std::function<QDateTime()> m_clock;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/Conversions.h"
 #include "common/DesktopServices.h"
+#include "common/Prompter.h"
 #include "common/SessionContext.h"
 #include "data/DbSession.h"
 #include "data/Session.h"
@@ -421,5 +422,44 @@ Money ConvertCurrencyWith(const std::function<Money(const QString &currency, con
 }
 void EndRun() { EndRun(Session::current()); }
 bool EndRunAfterError(const DbError &error) { return EndRunAfterError(Session::current(), error); }
+
+// Typed look-ups ------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<RecordSet> runLookupOn(Session &session, const QString &sql, const QString &extra)
+{
+    RecordSet rs = session.db().query(sql);
+    if (rs.ok())
+        return rs;
+    if (rs.error().number == ErrNoCurrentRecord)
+        return RecordSet();
+    session.prompter().message(errorBoxText(rs.error(), extra, session.activeForm().name), Prompter::Icon::Critical);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> applicationClosingDate(Session &session, const QString &code)
+{
+    const std::optional<RecordSet> rs = runLookupOn(
+        session, aplicacaoEncerradaSql(code), QStringLiteral("Erro na verificação do encerramento da Aplicação: ") + code);
+    if (!rs || rs->eof())
+        return std::nullopt;
+    return rs->text(QStringLiteral("DATA_ENCERRADA"));
+}
+
+std::optional<CategoryFlags> categoryFlags(Session &session, const QString &code, const QString &extraClause)
+{
+    const std::optional<RecordSet> rs = runLookupOn(session, categoriaFlagsSql(code, extraClause),
+                                                    QStringLiteral("Erro na verificação da Categoria: ") + code);
+    if (!rs || rs->eof())
+        return std::nullopt;
+    CategoryFlags flags;
+    flags.inactive = rs->text(QStringLiteral("Inativa")).startsWith(QLatin1Char('1'));
+    const QString grupo = rs->text(QStringLiteral("Grupo"));
+    flags.group = grupo.isEmpty() ? QLatin1Char(' ') : grupo.at(0);
+    return flags;
+}
 
 } // namespace gtr

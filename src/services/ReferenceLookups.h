@@ -3,8 +3,10 @@
 #include "common/Money.h"
 #include "data/DbError.h"
 
+#include <QChar>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace gtr {
 
@@ -127,5 +129,19 @@ Money ConvertCurrencyWith(const std::function<Money(const QString &currency, con
 Money GetCotacao(const QString &currency, const QString &date = QString());
 void EndRun();
 bool EndRunAfterError(const DbError &error);
+
+// Typed answers over the text sentinels of GetAplicacaoEncerrada and GetCategoriaFlags, read on
+// the session given; an error is shown in its error box as the suite's look-ups show it, and
+// the answer is the absent one.
+
+// The closing date of a closed application, as read; nothing when it is open or absent.
+std::optional<QString> applicationClosingDate(Session &session, const QString &code);
+
+struct CategoryFlags {
+    bool inactive = false;               // Inativa begins with "1"
+    QChar group = QLatin1Char(' ');      // the first of Grupo ("D", "R"), a blank when empty
+};
+// Nothing when the category is absent.
+std::optional<CategoryFlags> categoryFlags(Session &session, const QString &code, const QString &extraClause = QString());
 
 } // namespace gtr

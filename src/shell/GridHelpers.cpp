@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 namespace gtr {
@@ -137,6 +138,44 @@ void CopyGridToClipboard(const QTableWidget *grid)
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(GridSelectionText(grid));
+}
+
+QString GridSelectionText(const QTableView *view)
+{
+    if (!view || !view->model())
+        return {};
+    const QAbstractItemModel *model = view->model();
+    int top = view->currentIndex().row();
+    int bottom = top;
+    int left = view->currentIndex().column();
+    int right = left;
+    const QModelIndexList selected = view->selectionModel() ? view->selectionModel()->selectedIndexes() : QModelIndexList();
+    for (const QModelIndex &index : selected) {
+        top = top < 0 ? index.row() : qMin(top, index.row());
+        bottom = qMax(bottom, index.row());
+        left = left < 0 ? index.column() : qMin(left, index.column());
+        right = qMax(right, index.column());
+    }
+    if (top < 0 || left < 0)
+        return {};
+    QString text;
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            if (view->isColumnHidden(column) || view->columnWidth(column) == 0)
+                continue;
+            text += model->index(row, column).data().toString();
+            text += QLatin1Char('\t');
+        }
+        text += QLatin1Char('\r');
+    }
+    return text;
+}
+
+void CopyGridToClipboard(const QTableView *view)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(GridSelectionText(view));
 }
 
 } // namespace gtr

@@ -3,6 +3,7 @@
 #include <QString>
 #include <Qt>
 
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -53,5 +54,8 @@ void HideGridColumnsT(int count);
 QString GridSelectionText(const QTableWidget *grid);
 // Replaces the clipboard's content with GridSelectionText(grid).
 void CopyGridToClipboard(const QTableWidget *grid);
+// The same for a view over a model (the view's hidden columns left out).
+QString GridSelectionText(const QTableView *view);
+void CopyGridToClipboard(const QTableView *view);
 
 } // namespace gtr

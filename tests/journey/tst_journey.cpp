@@ -27,12 +27,12 @@
 #include "frmConsTitulos.h"
 #include "frmGrafPosicao.h"
 #include "frmGridAplCat.h"
-#include "frmGridLogGTP.h"
+#include "rules/ui/RuleLogWindow.h"
 #include "frmMovEMLCx.h"
 #include "frmMovEMLEn.h"
 #include "frmMovGtrRat.h"
 #include "frmTabExpGrid.h"
-#include "frmTabGtrRat.h"
+#include "rules/ui/RuleScreen.h"
 #include "mdiMain.h"
 
 #include <QAbstractSeries>
@@ -56,6 +56,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -359,13 +360,13 @@ void TestJourney::loginReachesTheMainWindow()
 void TestJourney::expenseRulesCompletedAndChanged()
 {
     chooseMenu(QStringLiteral("mnuTabGtr"), QStringLiteral("mnuTabGtrRatD"));
-    auto *screen = qobject_cast<frmTabGtrRat *>(mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
+    auto *screen = qobject_cast<RuleScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
     QVERIFY(screen);
     auto *origin = child<QLineEdit>(screen, "txtAplicação");
     auto *destination = child<QLineEdit>(screen, "txtAplicaçãoDest");
     auto *percent = child<QLineEdit>(screen, "txtPercRateio");
     auto *total = child<QLabel>(screen, "lblTotalRateio");
-    auto *grid = child<QTableWidget>(screen, "grdconsulta");
+    auto *grid = child<QTableView>(screen, "grdconsulta");
     QVERIFY(origin && destination && percent && total && grid);
     QTRY_VERIFY(screen->isVisible());
 
@@ -393,7 +394,7 @@ void TestJourney::expenseRulesCompletedAndChanged()
     QTRY_COMPARE(child<QLineEdit>(screen, "txtCategoria")->text(), QStringLiteral("11"));
     QCOMPARE(origin->text().trimmed(), QStringLiteral("ADM"));
     QTRY_COMPARE(total->text(), QStringLiteral("75,00"));
-    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->model()->rowCount(), 2);
 
     const QString rule = QStringLiteral("SELECT PERCRATEIO FROM RATEIODESPESA WHERE CODIGOEMP = '01' AND APLICACAOORI = '%1' "
                                         "AND CATEGORIAORI = '11' AND APLICACAODEST = '%2'");
@@ -411,7 +412,7 @@ void TestJourney::expenseRulesCompletedAndChanged()
     write("LOGISTICA", "25", "cmdIncluir");
     QCOMPARE(total->text(), QStringLiteral("100,00"));
     QCOMPARE(stored("LOGISTICA"), Money::fromInt(25));
-    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->model()->rowCount(), 3);
     write("LOGISTICA", "20", "cmdAlterar");
     QCOMPARE(total->text(), QStringLiteral("95,00"));
     write("PRODUCAO", "40", "cmdAlterar");
@@ -421,10 +422,12 @@ void TestJourney::expenseRulesCompletedAndChanged()
     QCOMPARE(stored("COMERCIAL"), Money::fromInt(40));
     // The grid's shares add up to the total shown under it.
     Money sum;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (grid->item(r, c) && grid->item(r, c)->text().contains(QLatin1Char(',')) && grid->columnWidth(c) > 0)
-                sum += shownAmount(grid->item(r, c)->text());
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const QString text = grid->model()->index(r, c).data().toString();
+            if (text.contains(QLatin1Char(',')) && grid->columnWidth(c) > 0)
+                sum += shownAmount(text);
+        }
     QCOMPARE(sum, Money::fromInt(100));
     QCOMPARE(cutTexts(screen), QStringList());
     QCOMPARE((**m_prompter).texts(), QStringList());
@@ -432,7 +435,7 @@ void TestJourney::expenseRulesCompletedAndChanged()
     // "&Reg. de Alteração": the three changes of this session on top, newest first.
     QStringList operations;
     QString logShot;
-    whenModalOpen<frmGridLogGTP>([&](frmGridLogGTP *log) {
+    whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
         QTableWidget *g = log->grid();
         for (int r = 0; r < g->rowCount() && r < 3; ++r) {
             QStringList cells;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
-#include "SqlText.h"
+#include "data/SqlText.h"
 
 #include <QStringList>
 
@@ -60,13 +60,13 @@ inline QStringList ruleFixtureStatements()
     return sql;
 }
 
-inline void setUpRuleSession()
+inline void setUpRuleSession(SessionContext &context)
 {
-    session().matricula = padCode(QStringLiteral("DEMO"), 15);
-    session().codigoEmp = QStringLiteral("01");
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
-    session().empresaNomeAbrev = QStringLiteral("Alfa");
-    session().decimalSeparator = QStringLiteral(",");
+    context.matricula = padCode(QStringLiteral("DEMO"), 15);
+    context.codigoEmp = QStringLiteral("01");
+    context.empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    context.empresaNomeAbrev = QStringLiteral("Alfa");
+    context.decimalSeparator = QStringLiteral(",");
 }
 
 // A stored rule of company 01, with today's date.

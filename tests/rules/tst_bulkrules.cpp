@@ -1,9 +1,10 @@
 #include "BulkFixture.h"
-#include "BulkRules.h"
-#include "DisregardedCategories.h"
-#include "Prompter.h"
-#include "SqlText.h"
+#include "rules/BulkRules.h"
+#include "rules/DisregardedCategories.h"
+#include "common/Prompter.h"
+#include "data/SqlText.h"
 #include "TestDb.h"
+#include "TestSession.h"
 #include "TestMain.h"
 
 #include <QtTest>
@@ -27,7 +28,6 @@ class TestBulkRules : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { resetSession(); }
 
     void statementTexts_data();
     void statementTexts();
@@ -54,25 +54,24 @@ private slots:
     void lockLeavesEveryTableAsBefore();
 
 private:
-    std::unique_ptr<TestDatabase> open(const QString &backend);
+    std::unique_ptr<TestSession> open(const QString &backend);
     // Every row of the module's tables, for before/after comparisons.
     QStringList snapshot(TestDatabase &database);
     QStringList rules(TestDatabase &database, const QString &table = QStringLiteral("RATEIODESPESA"));
     QStringList logRows(TestDatabase &database);
 };
 
-void TestBulkRules::init()
-{
-    resetSession();
-    setUpRuleSession();
-}
+void TestBulkRules::init() {}
 
-std::unique_ptr<TestDatabase> TestBulkRules::open(const QString &backend)
+std::unique_ptr<TestSession> TestBulkRules::open(const QString &backend)
 {
-    auto database = std::make_unique<TestDatabase>(backend);
-    if (!database->ok() || !database->exec(ruleFixtureStatements()) || !database->exec(companyFixtureStatements()))
+    auto ts = std::make_unique<TestSession>(backend);
+    if (!ts->ok())
         return nullptr;
-    return database;
+    setUpRuleSession(ts->context());
+    if (!ts->database().exec(ruleFixtureStatements()) || !ts->database().exec(companyFixtureStatements()))
+        return nullptr;
+    return ts;
 }
 
 QStringList TestBulkRules::rules(TestDatabase &database, const QString &table)
@@ -245,7 +244,8 @@ void TestBulkRules::statementTexts()
 
 void TestBulkRules::stampIsToTheMinute()
 {
-    BulkRules bulk(RuleSide::Expense);
+    TestSession ts(QStringLiteral("sqlite"), false);
+    BulkRules bulk(RuleSide::Expense, ts);
     bulk.setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(14, 5, 47, 300)); });
     QCOMPARE(bulk.stamp(), kStamp);
 }
@@ -256,23 +256,23 @@ void TestBulkRules::copyOntoTargets()
     auto database = open(backend);
     QVERIFY(database);
     // The origin set; A2 has a set of its own for the category, A3 none; A1 sits inside the range.
-    QVERIFY(database->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40"),
+    QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40"),
                             ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"), ruleRow("RATEIODESPESA", "A2", "20", "A1", "100")}));
-    BulkRules bulk(RuleSide::Expense);
+    BulkRules bulk(RuleSide::Expense, *database);
     bulk.setClock([] { return kStamp.addSecs(33); });
     const BulkOutcome out = bulk.copySet("01", p15("A1"), "10", p15("A1"), p15("A3"), kUser);
     QVERIFY2(out.committed, qPrintable(out.error.description));
     QCOMPARE(out.handled, (QStringList{p15("A2"), p15("A3")}));
-    QCOMPARE(rules(*database), (QStringList{"A1/10>A2 60.00", "A1/10>A3 40.00", "A2/10>A2 60.00", "A2/10>A3 40.00",
+    QCOMPARE(rules(database->database()), (QStringList{"A1/10>A2 60.00", "A1/10>A3 40.00", "A2/10>A2 60.00", "A2/10>A3 40.00",
                                             "A2/20>A1 100.00", "A3/10>A2 60.00", "A3/10>A3 40.00"}));
-    QCOMPARE(logRows(*database), (QStringList{"A2/10>A1 D01 EXCLUSAO POR COPIA 14:05:00",
+    QCOMPARE(logRows(database->database()), (QStringList{"A2/10>A1 D01 EXCLUSAO POR COPIA 14:05:00",
                                               "A2/10>A2 D02 INCLUSAO POR COPIA 14:05:00",
                                               "A2/10>A3 D02 INCLUSAO POR COPIA 14:05:00",
                                               "A3/10>A2 D02 INCLUSAO POR COPIA 14:05:00",
                                               "A3/10>A3 D02 INCLUSAO POR COPIA 14:05:00"}));
     // The copies carry the run's stamp as their date.
-    QCOMPARE(database->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE DATAATUAL = "
-                              + Dialect::forServerType(database->serverType()).sqlDateTime(kStamp)),
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE DATAATUAL = "
+                              + Dialect::forServerType(database->database().serverType()).sqlDateTime(kStamp)),
              QStringLiteral("4"));
 }
 
@@ -281,8 +281,8 @@ void TestBulkRules::copyTwiceInOneMinute()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    QVERIFY(database->exec({ruleRow("RATEIORECEITA", "A1", "20", "A2", "100")}));
-    BulkRules bulk(RuleSide::Revenue);
+    QVERIFY(database->database().exec({ruleRow("RATEIORECEITA", "A1", "20", "A2", "100")}));
+    BulkRules bulk(RuleSide::Revenue, *database);
     bulk.setClock([] { return kStamp; });
     // The default range: every application permitted for receivables, A3 (payables only) and A5 never.
     const BulkOutcome first = bulk.copySet("01", p15("A1"), "20", QString(), QString(15, 'Z'), kUser);
@@ -290,10 +290,10 @@ void TestBulkRules::copyTwiceInOneMinute()
     QCOMPARE(first.handled, (QStringList{p15("1"), p15("A2"), p15("A4"), p15("A6")}));
     const BulkOutcome second = bulk.copySet("01", p15("A1"), "20", QString(), QString(15, 'Z'), kUser);
     QVERIFY2(second.committed, qPrintable(second.error.description));
-    QCOMPARE(database->scalar("SELECT COUNT(*) FROM RATEIORECEITA"), QStringLiteral("5"));
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM RATEIORECEITA"), QStringLiteral("5"));
     // Second run: one removal and one insertion per target, on the same minute as the first.
-    QCOMPARE(database->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Tipo = 'R' AND Sequencia = '01'"), QStringLiteral("4"));
-    QCOMPARE(database->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Tipo = 'R' AND Sequencia = '02'"), QStringLiteral("8"));
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Tipo = 'R' AND Sequencia = '01'"), QStringLiteral("4"));
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Tipo = 'R' AND Sequencia = '02'"), QStringLiteral("8"));
 }
 
 void TestBulkRules::copyWithoutTargets()
@@ -301,18 +301,18 @@ void TestBulkRules::copyWithoutTargets()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    QVERIFY(database->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "100")));
-    BulkRules bulk(RuleSide::Expense);
+    QVERIFY(database->database().exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "100")));
+    BulkRules bulk(RuleSide::Expense, *database);
     // Only the origin and an application not enabled in the company (A5) are in range.
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = database->prompter();
     const BulkOutcome out = bulk.copySet("01", p15("A1"), "10", p15("A5"), p15("A5"), kUser);
     QVERIFY(!out.committed);
     QVERIFY(!out.error);
-    QVERIFY(reportBulkOutcome(out));
-    QCOMPARE(recorder->texts(),
+    QVERIFY(reportBulkOutcome(*database, out));
+    QCOMPARE(recorder.texts(),
              QStringList{"Naõ existem aplicações com permissão no intervalo informado, verifique e corrija"});
-    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::None);
-    QCOMPARE(database->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(recorder.entries.first().icon, Prompter::Icon::None);
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
 }
 
 void TestBulkRules::load()
@@ -321,27 +321,27 @@ void TestBulkRules::load()
     auto database = open(backend);
     QVERIFY(database);
     // Category 12's set is at 80 %: 30 % more would pass 100.
-    QVERIFY(database->exec(ruleRow("RATEIODESPESA", "A1", "12", "A3", "80")));
-    BulkRules bulk(RuleSide::Expense);
+    QVERIFY(database->database().exec(ruleRow("RATEIODESPESA", "A1", "12", "A3", "80")));
+    BulkRules bulk(RuleSide::Expense, *database);
     bulk.setClock([] { return kStamp; });
     const BulkOutcome first = bulk.load("01", p15("A1"), p15("A2"), Money::fromInt(30), kUser);
     QVERIFY2(first.committed, qPrintable(first.error.description));
     // 11 is inactive, 20 a revenue category.
     QCOMPARE(first.handled, (QStringList{"10", "13"}));
     QCOMPARE(first.skipped, 1);
-    QCOMPARE(rules(*database), (QStringList{"A1/10>A2 30.00", "A1/12>A3 80.00", "A1/13>A2 30.00"}));
-    QCOMPARE(logRows(*database),
+    QCOMPARE(rules(database->database()), (QStringList{"A1/10>A2 30.00", "A1/12>A3 80.00", "A1/13>A2 30.00"}));
+    QCOMPARE(logRows(database->database()),
              (QStringList{"A1/10>A2 D01 INCLUSAO POR CARGA 14:05:00", "A1/13>A2 D01 INCLUSAO POR CARGA 14:05:00"}));
     const BulkOutcome second = bulk.load("01", p15("A1"), p15("A2"), Money::fromInt(30), kUser);
     QVERIFY(second.committed);
     QCOMPARE(second.handled, QStringList());
     QCOMPARE(second.skipped, 3);
-    QCOMPARE(database->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("2"));
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("2"));
     // The revenue side loads revenue categories only, origin equal to destination included.
-    BulkRules revenue(RuleSide::Revenue);
+    BulkRules revenue(RuleSide::Revenue, *database);
     const BulkOutcome r = revenue.load("01", p15("A1"), p15("A1"), Money::fromUnits(125000), kUser);
     QCOMPARE(r.handled, QStringList{"20"});
-    QCOMPARE(rules(*database, "RATEIORECEITA"), QStringList{"A1/20>A1 12.50"});
+    QCOMPARE(rules(database->database(), "RATEIORECEITA"), QStringList{"A1/20>A1 12.50"});
 }
 
 void TestBulkRules::loadHundredOnlyIntoEmptySets()
@@ -349,8 +349,8 @@ void TestBulkRules::loadHundredOnlyIntoEmptySets()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    QVERIFY(database->exec(ruleRow("RATEIODESPESA", "A1", "13", "A3", "0.01")));
-    BulkRules bulk(RuleSide::Expense);
+    QVERIFY(database->database().exec(ruleRow("RATEIODESPESA", "A1", "13", "A3", "0.01")));
+    BulkRules bulk(RuleSide::Expense, *database);
     const BulkOutcome out = bulk.load("01", p15("A1"), p15("A2"), Money::fromInt(100), kUser);
     QVERIFY(out.committed);
     QCOMPARE(out.handled, (QStringList{"10", "12"}));
@@ -361,16 +361,16 @@ void TestBulkRules::deletePair()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    QVERIFY(database->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"), ruleRow("RATEIODESPESA", "A1", "12", "A2", "50"),
+    QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"), ruleRow("RATEIODESPESA", "A1", "12", "A2", "50"),
                             ruleRow("RATEIODESPESA", "A1", "13", "A2", "100"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "50"),
                             ruleRow("RATEIORECEITA", "A1", "20", "A2", "100")}));
-    BulkRules bulk(RuleSide::Expense);
+    BulkRules bulk(RuleSide::Expense, *database);
     bulk.setClock([] { return kStamp.addSecs(59); });
     const BulkOutcome out = bulk.deletePair("01", p15("A1"), p15("A2"), kUser);
     QVERIFY2(out.committed, qPrintable(out.error.description));
-    QCOMPARE(rules(*database), QStringList{"A1/10>A3 50.00"});
-    QCOMPARE(rules(*database, "RATEIORECEITA"), QStringList{"A1/20>A2 100.00"});
-    QCOMPARE(logRows(*database), (QStringList{"A1/10>A2 D01 EXCLUSAO EM LOTE 14:05:00", "A1/12>A2 D01 EXCLUSAO EM LOTE 14:05:00",
+    QCOMPARE(rules(database->database()), QStringList{"A1/10>A3 50.00"});
+    QCOMPARE(rules(database->database(), "RATEIORECEITA"), QStringList{"A1/20>A2 100.00"});
+    QCOMPARE(logRows(database->database()), (QStringList{"A1/10>A2 D01 EXCLUSAO EM LOTE 14:05:00", "A1/12>A2 D01 EXCLUSAO EM LOTE 14:05:00",
                                               "A1/13>A2 D01 EXCLUSAO EM LOTE 14:05:00"}));
 }
 
@@ -379,18 +379,18 @@ void TestBulkRules::copyToCompanies()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    DisregardedCategories categories;
+    DisregardedCategories categories(*database);
     categories.setClock([] { return kStamp; });
     const BulkOutcome first = categories.copyToCompanies("01", "00", "99", kUser);
     QVERIFY2(first.committed, qPrintable(first.error.description));
     // 03 has no unit; 04 is not permitted; 01 is the session's own.
     QCOMPARE(first.handled, QStringList{"02"});
     const QStringList expected{"01U1      10", "01U1      12", "01U2      20", "02X1      10", "02X1      12"};
-    QCOMPARE(snapshot(*database), expected);
-    QCOMPARE(database->scalar("SELECT MatrAtual FROM CATEGORIAGTR WHERE CodigoEmp = '02' AND Categoria = '10'"), kUser);
+    QCOMPARE(snapshot(database->database()), expected);
+    QCOMPARE(database->database().scalar("SELECT MatrAtual FROM CATEGORIAGTR WHERE CodigoEmp = '02' AND Categoria = '10'"), kUser);
     const BulkOutcome second = categories.copyToCompanies("01", "00", "99", kUser);
     QVERIFY(second.committed);
-    QCOMPARE(snapshot(*database), expected);
+    QCOMPARE(snapshot(database->database()), expected);
 }
 
 void TestBulkRules::copyToCompaniesOutsidePermissions()
@@ -398,16 +398,16 @@ void TestBulkRules::copyToCompaniesOutsidePermissions()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    DisregardedCategories categories;
-    ScopedRecordingPrompter recorder;
-    const QStringList before = snapshot(*database);
+    DisregardedCategories categories(*database);
+    RecordingPrompter &recorder = database->prompter();
+    const QStringList before = snapshot(database->database());
     const BulkOutcome out = categories.copyToCompanies("01", "04", "99", kUser);
     QVERIFY(!out.committed);
-    QVERIFY(reportBulkOutcome(out));
-    QCOMPARE(recorder->texts(), QStringList{"Não existe(m) Empresa(s) onde o usuário possua permissão de acesso ao sistema no "
+    QVERIFY(reportBulkOutcome(*database, out));
+    QCOMPARE(recorder.texts(), QStringList{"Não existe(m) Empresa(s) onde o usuário possua permissão de acesso ao sistema no "
                                             "intervalo informado."});
-    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Warning);
-    QCOMPARE(snapshot(*database), before);
+    QCOMPARE(recorder.entries.first().icon, Prompter::Icon::Warning);
+    QCOMPARE(snapshot(database->database()), before);
 }
 
 // A failure that is not a lock, at the second target: the first target's copy goes too.
@@ -415,17 +415,17 @@ void TestBulkRules::failureInTheMiddleLeavesNothing()
 {
     auto database = open(QStringLiteral("sqlite"));
     QVERIFY(database);
-    QVERIFY(database->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"),
+    QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"),
                             ruleRow("RATEIODESPESA", "A3", "10", "A1", "100"),
                             "CREATE TRIGGER refuse_a3 BEFORE INSERT ON RATEIODESPESA WHEN NEW.APLICACAOORI = '" + p15("A3")
                                 + "' BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
-    const QStringList before = snapshot(*database);
-    BulkRules bulk(RuleSide::Expense);
+    const QStringList before = snapshot(database->database());
+    BulkRules bulk(RuleSide::Expense, *database);
     const BulkOutcome out = bulk.copySet("01", p15("A1"), "10", p15("A2"), p15("A3"), kUser);
     QVERIFY(!out.committed);
     QVERIFY(out.error);
     QVERIFY(!out.locked());
-    QCOMPARE(snapshot(*database), before);
+    QCOMPARE(snapshot(database->database()), before);
 }
 
 void TestBulkRules::lockLeavesEveryTableAsBefore_data()
@@ -456,21 +456,21 @@ void TestBulkRules::lockLeavesEveryTableAsBefore()
     QFETCH(QString, holderSql);
     auto database = open(QStringLiteral("postgresql"));
     QVERIFY(database);
-    QVERIFY(database->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"), ruleRow("RATEIODESPESA", "A1", "12", "A2", "50"),
+    QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"), ruleRow("RATEIODESPESA", "A1", "12", "A2", "50"),
                             ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"), ruleRow("RATEIODESPESA", "A3", "10", "A1", "100")}));
-    QVERIFY(!database->session().execute("SET lock_timeout = '300ms'"));
-    const QStringList before = snapshot(*database);
+    QVERIFY(!database->db().execute("SET lock_timeout = '300ms'"));
+    const QStringList before = snapshot(database->database());
 
     DbSession other(QStringLiteral("bulk-lock-holder"));
-    QVERIFY(!other.open(database->connectString()));
+    QVERIFY(!other.open(database->database().connectString()));
     QVERIFY(!other.beginBatch());
     QVERIFY(!other.executeInBatch(holderSql));
 
     BulkOutcome out;
     if (run == QLatin1String("companies")) {
-        out = DisregardedCategories().copyToCompanies("01", "00", "99", kUser);
+        out = DisregardedCategories(*database).copyToCompanies("01", "00", "99", kUser);
     } else {
-        BulkRules bulk(RuleSide::Expense);
+        BulkRules bulk(RuleSide::Expense, *database);
         if (run == QLatin1String("copy"))
             out = bulk.copySet("01", p15("A1"), "10", p15("A2"), p15("A3"), kUser);
         else if (run == QLatin1String("load"))
@@ -483,11 +483,12 @@ void TestBulkRules::lockLeavesEveryTableAsBefore()
 
     QVERIFY(!out.committed);
     QCOMPARE(out.error.number, int(ErrRecordLocked));
-    ScopedRecordingPrompter recorder;
-    QVERIFY(reportBulkOutcome(out));
-    QCOMPARE(recorder->texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
-    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Warning);
-    QCOMPARE(snapshot(*database), before);
+    RecordingPrompter &recorder = database->prompter();
+    recorder.entries.clear();
+    QVERIFY(reportBulkOutcome(*database, out));
+    QCOMPARE(recorder.texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
+    QCOMPARE(recorder.entries.first().icon, Prompter::Icon::Warning);
+    QCOMPARE(snapshot(database->database()), before);
 }
 
 GTR_TEST_MAIN(TestBulkRules)

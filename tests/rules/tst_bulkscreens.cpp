@@ -1,21 +1,23 @@
 #include "BulkFixture.h"
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "Relayout.h"
-#include "RulesScreens.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
+#include "rules/ui/RulesScreens.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "frmTabGtrCar.h"
-#include "frmTabGtrCop.h"
-#include "frmTabGtrCopT.h"
-#include "frmTabGtrExc.h"
-#include "frmTabGtrPerCat.h"
-#include "frmGridAll.h"
-#include "frmGridAplicacao.h"
-#include "mdiMain.h"
+#include "TestSession.h"
+#include "lookups/frmGridAll.h"
+#include "lookups/frmGridAplicacao.h"
+#include "shell/mdiMain.h"
+#include "rules/ui/CompanyCopyScreen.h"
+#include "rules/ui/DisregardedCategoriesScreen.h"
+#include "rules/ui/RuleCopyScreen.h"
+#include "rules/ui/RuleDeletionScreen.h"
+#include "rules/ui/RuleLoadScreen.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -24,6 +26,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <memory>
 
@@ -36,7 +39,19 @@ namespace {
 
 QLineEdit *edit(QWidget *w, const QString &name) { return w->findChild<QLineEdit *>(name); }
 QPushButton *button(QWidget *w, const QString &name) { return w->findChild<QPushButton *>(name); }
-QTableWidget *grid(QWidget *w) { return w->findChild<QTableWidget *>(QStringLiteral("grdconsulta")); }
+QTableView *grid(QWidget *w) { return w->findChild<QTableView *>(QStringLiteral("grdconsulta")); }
+int rowCount(QTableView *g) { return g->model()->rowCount(); }
+QString cellText(QTableView *g, int row, int column) { return g->model()->index(row, column).data().toString(); }
+void click(QWidget *w, const QString &name) { QTest::mouseClick(button(w, name), Qt::LeftButton); }
+
+// The copy to other companies the categories screen opened, if any.
+CompanyCopyScreen *openCompanyCopy()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *copy = qobject_cast<CompanyCopyScreen *>(top); copy && copy->isVisible())
+            return copy;
+    return nullptr;
+}
 
 void typeAndEnter(QLineEdit *field, const QString &text)
 {
@@ -88,29 +103,56 @@ private slots:
     void captureOnVirtualDisplay();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ScopedDesktopServices<>> m_services;
+    // The session's prompter, emptied: what a case hears from here on.
+    RecordingPrompter &recorder();
+    // The codes a look-up lists, and those its statement returns.
+    QStringList listed(frmGridAll *lookUp);
+    QStringList codesOf(const QString &sql);
+
+    std::unique_ptr<TestSession> m_ts;
+    TestDatabase *m_db = nullptr;
 };
 
 void TestBulkScreens::init()
 {
-    resetSession();
-    m_services = std::make_unique<ScopedDesktopServices<>>();
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    m_ts = std::make_unique<TestSession>();
+    QVERIFY2(m_ts->ok(), qPrintable(m_ts->error()));
+    m_db = &m_ts->database();
     QVERIFY(m_db->exec(ruleFixtureStatements()));
     QVERIFY(m_db->exec(companyFixtureStatements()));
     QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40"),
                         ruleRow("RATEIODESPESA", "A1", "12", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A1", "100")}));
-    setUpRuleSession();
+    setUpRuleSession(m_ts->context());
 }
 
 void TestBulkScreens::cleanup()
 {
-    m_db.reset();
-    const int endRuns = (*m_services)->count(QStringLiteral("endRunAfterError"));
-    m_services.reset();
+    const int endRuns = m_ts->desktop().count(QStringLiteral("endRunAfterError"));
+    m_db = nullptr;
+    m_ts.reset();
     QCOMPARE(endRuns, 0);
+}
+
+RecordingPrompter &TestBulkScreens::recorder()
+{
+    m_ts->prompter().entries.clear();
+    return m_ts->prompter();
+}
+
+QStringList TestBulkScreens::listed(frmGridAll *lookUp)
+{
+    QStringList codes;
+    for (int r = 0; r < lookUp->grid()->rowCount(); ++r)
+        codes << lookUp->grid()->item(r, 0)->text();
+    return codes;
+}
+
+QStringList TestBulkScreens::codesOf(const QString &sql)
+{
+    QStringList codes;
+    for (RecordSet rs = m_ts->db().query(sql); rs.ok() && !rs.eof(); rs.moveNext())
+        codes << rs.text(QStringLiteral("Codigo"));
+    return codes;
 }
 
 void TestBulkScreens::copyChecks_data()
@@ -140,15 +182,15 @@ void TestBulkScreens::copyChecks()
     QFETCH(QString, initial);
     QFETCH(QString, final_);
     QFETCH(QStringList, messages);
-    ScopedRecordingPrompter recorder;
-    frmTabGtrCop w(RuleSide::Expense);
+    RecordingPrompter &recorder = this->recorder();
+    RuleCopyScreen w(*m_ts, RuleSide::Expense);
     QVERIFY(showActive(&w));
     edit(&w, "txtAplicaçãoOrigem")->setText(origin);
     edit(&w, "txtCategoriaOrigem")->setText(category);
     edit(&w, "txtAplicaçãoDestinoInicial")->setText(initial);
     edit(&w, "txtAplicaçãoDestinoFinal")->setText(final_);
-    QVERIFY(!w.copia());
-    QCOMPARE(recorder->texts(), messages);
+    click(&w, "cmdCopia");
+    QCOMPARE(recorder.texts(), messages);
     // Nothing was written.
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA"), QStringLiteral("4"));
@@ -156,8 +198,8 @@ void TestBulkScreens::copyChecks()
 
 void TestBulkScreens::copyRuns()
 {
-    ScopedRecordingPrompter recorder;
-    frmTabGtrCop w(RuleSide::Expense);
+    RecordingPrompter &recorder = this->recorder();
+    RuleCopyScreen w(*m_ts, RuleSide::Expense);
     QVERIFY(showActive(&w));
     QVERIFY(w.windowTitle().startsWith("Copia de Rateio por Aplicação/Categoria de Despesas - DEMO (Alfa) - "));
     QCOMPARE(w.helpTopic(), QStringLiteral("F12"));
@@ -169,10 +211,10 @@ void TestBulkScreens::copyRuns()
     QCOMPARE(w.focusWidget(), button(&w, "cmdCopia"));
     edit(&w, "txtAplicaçãoDestinoInicial")->setText("A2");
     edit(&w, "txtAplicaçãoDestinoFinal")->setText("A3");
-    QVERIFY(w.copia());
+    click(&w, "cmdCopia");
     // The disregarded category is told on Enter and again by the check before the copy.
     const QString disregarded = QStringLiteral("Categoria será desconsiderada no calculo para as Unidades informadas.");
-    QCOMPARE(recorder->texts(), (QStringList{disregarded, disregarded}));
+    QCOMPARE(recorder.texts(), (QStringList{disregarded, disregarded}));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A3") + "'"), QStringLiteral("2"));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A2") + "'"), QStringLiteral("2"));
     QCOMPARE(w.focusWidget(), edit(&w, "txtAplicaçãoOrigem"));
@@ -206,32 +248,32 @@ void TestBulkScreens::loadChecks()
     QFETCH(QString, destination);
     QFETCH(QString, percent);
     QFETCH(QString, message);
-    ScopedRecordingPrompter recorder;
-    frmTabGtrCar w;
+    RecordingPrompter &recorder = this->recorder();
+    RuleLoadScreen w(*m_ts);
     QVERIFY(showActive(&w));
     w.findChild<QRadioButton *>(revenue ? "optTipo(1)" : "optTipo(0)")->setChecked(true);
     edit(&w, "txtAplicaçãoOrigem")->setText(origin);
     edit(&w, "txtAplicaçãoDestino")->setText(destination);
     edit(&w, "txtPercRateio")->setText(percent);
-    QVERIFY(!w.carrega());
-    QCOMPARE(recorder->texts(), QStringList{message});
+    click(&w, "cmdCopia");
+    QCOMPARE(recorder.texts(), QStringList{message});
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
 }
 
 void TestBulkScreens::loadRunsOnTheChosenSide()
 {
-    ScopedRecordingPrompter recorder;
-    frmTabGtrCar w;
+    RecordingPrompter &recorder = this->recorder();
+    RuleLoadScreen w(*m_ts);
     QVERIFY(showActive(&w));
     w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
     typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
     typeAndEnter(edit(&w, "txtAplicaçãoDestino"), "A2");
     typeAndEnter(edit(&w, "txtPercRateio"), "12,5");
-    QCOMPARE(recorder->texts().join('|'), QString());
+    QCOMPARE(recorder.texts().join('|'), QString());
     QCOMPARE(edit(&w, "txtPercRateio")->text(), QStringLiteral("12,50"));
     QCOMPARE(w.focusWidget(), button(&w, "cmdCopia"));
-    QVERIFY(w.carrega());
-    QCOMPARE(recorder->texts(), QStringList());
+    click(&w, "cmdCopia");
+    QCOMPARE(recorder.texts(), QStringList());
     QCOMPARE(m_db->scalar("SELECT CATEGORIAORI FROM RATEIORECEITA"), QStringLiteral("20"));
     QCOMPARE(m_db->scalar("SELECT Tipo FROM LOGRATEIOGTR"), QStringLiteral("R"));
     QCOMPARE(cutTexts(&w), QStringList());
@@ -250,25 +292,25 @@ void TestBulkScreens::deleteAsksFirst()
 {
     QFETCH(bool, answer);
     QFETCH(QString, left);
-    ScopedRecordingPrompter recorder;
-    recorder->answers << answer;
-    frmTabGtrExc w;
+    RecordingPrompter &recorder = this->recorder();
+    recorder.answers << answer;
+    RuleDeletionScreen w(*m_ts);
     QVERIFY(showActive(&w));
     typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
     typeAndEnter(edit(&w, "txtAplicaçãoDestino"), "A2");
-    QCOMPARE(w.exclui(), answer);
-    QCOMPARE(recorder->texts(), QStringList{"Todos os registros serão excluídos para os parâmetros informados.\n\rDeseja prosseguir?"});
-    QCOMPARE(recorder->entries.first().title, QStringLiteral("ATENÇÃO!"));
-    QVERIFY(recorder->entries.first().isQuestion);
-    QCOMPARE(int(recorder->entries.first().icon), int(Prompter::Icon::Warning));
+    click(&w, "cmdCopia");
+    QCOMPARE(recorder.texts(), QStringList{"Todos os registros serão excluídos para os parâmetros informados.\n\rDeseja prosseguir?"});
+    QCOMPARE(recorder.entries.first().title, QStringLiteral("ATENÇÃO!"));
+    QVERIFY(recorder.entries.first().isQuestion);
+    QCOMPARE(int(recorder.entries.first().icon), int(Prompter::Icon::Warning));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA"), left);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Operacao = '" + padCode("EXCLUSAO EM LOTE", 30) + "'"),
              answer ? QStringLiteral("2") : QStringLiteral("0"));
     // The revenue side has no rules for the pair.
-    recorder->entries.clear();
+    recorder.entries.clear();
     w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
     typeAndEnter(edit(&w, "txtAplicaçãoOrigem"), "A1");
-    QCOMPARE(recorder->texts(), QStringList{"Aplicação não possui rateio cadastrado. Verifique e corrija"});
+    QCOMPARE(recorder.texts(), QStringList{"Aplicação não possui rateio cadastrado. Verifique e corrija"});
     QCOMPARE(cutTexts(&w), QStringList());
     QVERIFY(!saveScreenshot(&w, "frmTabGtrExc").isEmpty());
 }
@@ -276,8 +318,8 @@ void TestBulkScreens::deleteAsksFirst()
 void TestBulkScreens::categoriesUnitAndButtons()
 {
     QVERIFY(m_db->exec("INSERT INTO Unidade (CodigoEmp, Codigo, Nome, NomeAbrev) VALUES ('01', '1       ', 'Unidade Um', 'Um')"));
-    ScopedRecordingPrompter recorder;
-    frmTabGtrPerCat w;
+    RecordingPrompter &recorder = this->recorder();
+    DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     QCOMPARE(w.helpTopic(), QStringLiteral("1018"));
     QCOMPARE(editButtons(&w), QStringLiteral("00"));
@@ -288,40 +330,40 @@ void TestBulkScreens::categoriesUnitAndButtons()
     typeAndEnter(edit(&w, "txtCategoria"), "10");
     QCOMPARE(editButtons(&w), QStringLiteral("10"));
     QCOMPARE(w.focusWidget(), button(&w, "cmdIncluir"));
-    w.incluir();
+    click(&w, "cmdIncluir");
     QCOMPARE(m_db->scalar("SELECT CodigoUnidade FROM CATEGORIAGTR WHERE CodigoUnidade LIKE '1%'"), QStringLiteral("1       "));
-    QCOMPARE(grid(&w)->item(0, 0)->text(), QStringLiteral("10"));
-    QCOMPARE(grid(&w)->item(0, 2)->text(), QStringLiteral("Despesa"));
+    QCOMPARE(cellText(grid(&w), 0, 0), QStringLiteral("10"));
+    QCOMPARE(cellText(grid(&w), 0, 2), QStringLiteral("Despesa"));
     // The category now disregarded for the unit enables only "&Excluir".
     typeAndEnter(edit(&w, "txtCategoria"), "10");
     QCOMPARE(editButtons(&w), QStringLiteral("01"));
-    w.excluir();
+    click(&w, "cmdExcluir");
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoUnidade = '1       '"), QStringLiteral("0"));
-    QCOMPARE(grid(&w)->rowCount(), 1);
-    QCOMPARE(grid(&w)->item(0, 0)->text(), QString());
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(rowCount(grid(&w)), 1);
+    QCOMPARE(cellText(grid(&w), 0, 0), QString());
+    QCOMPARE(recorder.texts(), QStringList());
     // Refusals of the unit.
     typeAndEnter(edit(&w, "txtUnidade"), " ");
     typeAndEnter(edit(&w, "txtUnidade"), "ZZ");
-    QCOMPARE(recorder->texts(), (QStringList{"Unidade inválida, Unidade não pode ser brancos",
+    QCOMPARE(recorder.texts(), (QStringList{"Unidade inválida, Unidade não pode ser brancos",
                                              "Unidade não cadastrada. Verifique e corrija"}));
     typeAndEnter(edit(&w, "txtUnidade"), "U1");
-    QCOMPARE(grid(&w)->rowCount(), 2);
+    QCOMPARE(rowCount(grid(&w)), 2);
     QCOMPARE(cutTexts(&w), QStringList());
     QVERIFY(!saveScreenshot(&w, "frmTabGtrPerCat").isEmpty());
 }
 
 void TestBulkScreens::categoriesInactiveRefused()
 {
-    ScopedRecordingPrompter recorder;
-    frmTabGtrPerCat w;
+    RecordingPrompter &recorder = this->recorder();
+    DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     typeAndEnter(edit(&w, "txtUnidade"), "U1");
-    QCOMPARE(grid(&w)->rowCount(), 2);
+    QCOMPARE(rowCount(grid(&w)), 2);
     typeAndEnter(edit(&w, "txtCategoria"), "11");
     typeAndEnter(edit(&w, "txtCategoria"), "99");
     typeAndEnter(edit(&w, "txtCategoria"), "");
-    QCOMPARE(recorder->texts(), (QStringList{"Categoria inativa. Verifique e corrija.", "Categoria não cadastrada. Verifique e corrija.",
+    QCOMPARE(recorder.texts(), (QStringList{"Categoria inativa. Verifique e corrija.", "Categoria não cadastrada. Verifique e corrija.",
                                              "Código de categoria inválido, não pode estar em branco."}));
     QCOMPARE(editButtons(&w), QStringLiteral("00"));
     QCOMPARE(w.focusWidget(), edit(&w, "txtCategoria"));
@@ -350,45 +392,50 @@ void TestBulkScreens::categoriesBrowse()
     QFETCH(QString, unit);
     if (empty)
         QVERIFY(m_db->exec("DELETE FROM CATEGORIAGTR"));
-    ScopedRecordingPrompter recorder;
-    frmTabGtrPerCat w;
+    RecordingPrompter &recorder = this->recorder();
+    DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     edit(&w, "txtUnidade")->setText(from);
     QTest::mouseClick(button(&w, next ? "cmdPróximo" : "cmdAnterior"), Qt::LeftButton);
     QCOMPARE(edit(&w, "txtUnidade")->text().left(8), unit);
     QCOMPARE(w.focusWidget(), edit(&w, "txtUnidade"));
     QCOMPARE(editButtons(&w), QStringLiteral("00"));
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
 }
 
 void TestBulkScreens::categoriesCopyOpensCopyWindow()
 {
-    ScopedRecordingPrompter recorder;
-    frmTabGtrPerCat w;
+    RecordingPrompter &recorder = this->recorder();
+    DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
-    QCOMPARE(w.copiar(), nullptr);
+    click(&w, "cmdCopia");
+    QCOMPARE(openCompanyCopy(), nullptr);
     QVERIFY(w.isEnabled());
-    recorder->answers << true;
-    QPointer<frmTabGtrCopT> copy = w.copiar();
+    recorder.answers << true;
+    click(&w, "cmdCopia");
+    QPointer<CompanyCopyScreen> copy = openCompanyCopy();
     QVERIFY(copy);
-    QCOMPARE(recorder->entries.at(1).text,
+    QCOMPARE(recorder.entries.at(1).text,
              QStringLiteral("A copia esta limitada a registros na Unidade padrão da Empresa atual \n\rpara a Unidade padrão da "
                             "Empresa destino. \n\rDeseja prosseguir com a copia? "));
-    QCOMPARE(recorder->entries.at(1).title, QStringLiteral("ATENÇÃO!!!"));
-    QCOMPARE(int(recorder->entries.at(1).icon), int(Prompter::Icon::Warning));
+    QCOMPARE(recorder.entries.at(1).title, QStringLiteral("ATENÇÃO!!!"));
+    QCOMPARE(int(recorder.entries.at(1).icon), int(Prompter::Icon::Warning));
     QVERIFY(!w.isEnabled());
     QCOMPARE(edit(copy, "txtCódigo")->text(), QStringLiteral("UNIDADECATEGORIA"));
     QVERIFY(!edit(copy, "txtCódigo")->isEnabled());
     // An inverted range is refused before anything is read.
-    recorder->entries.clear();
+    recorder.entries.clear();
     edit(copy, "txtEmpresaInicial")->setText("05");
     edit(copy, "txtEmpresaFinal")->setText("02");
-    QVERIFY(!copy->incluir());
-    QCOMPARE(recorder->texts(),
+    click(copy, "cmdIncluir");
+    QCOMPARE(recorder.texts(),
              QStringList{"O Código da Empresa inicial deverá ser menor ou igual a final. Verifique e corrija."});
-    copy->limpar();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '02'"), QStringLiteral("0"));
+    click(copy, "cmdLimpar");
     QCOMPARE(edit(copy, "txtEmpresaInicial")->text(), QStringLiteral("00"));
-    QVERIFY(copy->incluir());
+    recorder.entries.clear();
+    click(copy, "cmdIncluir");
+    QCOMPARE(recorder.texts(), QStringList());
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '02'"), QStringLiteral("2"));
     QVERIFY(QTest::qWaitForWindowExposed(copy));
     QCOMPARE(cutTexts(copy), QStringList());
@@ -405,30 +452,31 @@ void TestBulkScreens::categoriesLockMessages()
     if (!availableBackends().contains(QStringLiteral("postgresql")))
         QSKIP("needs the PostgreSQL server of the test script");
     // One database at a time on the process-wide session.
-    m_db.reset();
-    m_db = std::make_unique<TestDatabase>(QStringLiteral("postgresql"));
-    QVERIFY(m_db->ok());
+    m_ts.reset();
+    m_ts = std::make_unique<TestSession>(QStringLiteral("postgresql"));
+    QVERIFY(m_ts->ok());
+    m_db = &m_ts->database();
     QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
-    setUpRuleSession();
+    setUpRuleSession(m_ts->context());
     QVERIFY(!m_db->session().execute("SET lock_timeout = '300ms'"));
     DbSession other(QStringLiteral("categories-lock-holder"));
     QVERIFY(!other.open(m_db->connectString()));
     QVERIFY(!other.beginBatch());
     QVERIFY(!other.executeInBatch("UPDATE CATEGORIAGTR SET MatrAtual = 'OUTRO' WHERE Categoria = '10'"));
     QVERIFY(!other.executeInBatch("INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria) VALUES ('01', 'U1      ', '13')"));
-    ScopedRecordingPrompter recorder;
-    frmTabGtrPerCat w;
+    RecordingPrompter &recorder = this->recorder();
+    DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     typeAndEnter(edit(&w, "txtUnidade"), "U1");
     typeAndEnter(edit(&w, "txtCategoria"), "13");
     QCOMPARE(editButtons(&w), QStringLiteral("10"));
-    w.incluir();
+    click(&w, "cmdIncluir");
     typeAndEnter(edit(&w, "txtCategoria"), "10");
     QCOMPARE(editButtons(&w), QStringLiteral("01"));
-    w.excluir();
+    click(&w, "cmdExcluir");
     other.rollbackBatch();
     other.close();
-    QCOMPARE(recorder->texts(), (QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário",
+    QCOMPARE(recorder.texts(), (QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário",
                                              "Impossível gravar dados, Registro está bloqueado por outro usuário."}));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '01'"), QStringLiteral("3"));
 }
@@ -437,7 +485,7 @@ void TestBulkScreens::categoriesLockMessages()
 // into the field and is checked there.
 void TestBulkScreens::lookUpKeys()
 {
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     bool ticked = false;
     auto applicationPicker = [&ticked](int option) {
         whenModalOpen<QDialog>([&ticked, option](QDialog *d) {
@@ -445,14 +493,16 @@ void TestBulkScreens::lookUpKeys()
             ticked = p && p->useOption(option)->isChecked() && !p->useOption(3 - option)->isChecked();
         });
     };
-    auto chooseFirst = [] {
-        whenModalOpen<frmGridAll>([](frmGridAll *g) {
-            QVERIFY(g->grid()->rowCount() > 0);
+    QStringList codes;
+    auto chooseFirst = [this, &codes] {
+        whenModalOpen<frmGridAll>([this, &codes](frmGridAll *g) {
+            QTRY_VERIFY(g->grid()->rowCount() > 0);
+            codes = listed(g);
             emit g->grid()->cellDoubleClicked(0, 0);
         });
     };
     {
-        frmTabGtrCop w(RuleSide::Revenue);
+        RuleCopyScreen w(*m_ts, RuleSide::Revenue);
         QVERIFY(showActive(&w));
         applicationPicker(2);
         edit(&w, "txtAplicaçãoDestinoFinal")->setFocus();
@@ -462,12 +512,12 @@ void TestBulkScreens::lookUpKeys()
         chooseFirst();
         edit(&w, "txtAplicaçãoOrigem")->setFocus();
         QTest::keyClick(edit(&w, "txtAplicaçãoOrigem"), Qt::Key_F2);
-        QCOMPARE(handOff().lookupSql, BulkStatements::originLookup(RuleSide::Revenue, "01"));
+        QCOMPARE(codes, codesOf(BulkStatements::originLookup(RuleSide::Revenue, "01")));
         QCOMPARE(edit(&w, "txtAplicaçãoOrigem")->text(), p15("A2"));
         QTRY_COMPARE(w.focusWidget(), edit(&w, "txtCategoriaOrigem"));
     }
     {
-        frmTabGtrCar w;
+        RuleLoadScreen w(*m_ts);
         QVERIFY(showActive(&w));
         w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
         ticked = false;
@@ -477,16 +527,16 @@ void TestBulkScreens::lookUpKeys()
         QVERIFY(ticked);
     }
     {
-        frmTabGtrPerCat w;
+        DisregardedCategoriesScreen w(*m_ts);
         QVERIFY(showActive(&w));
         chooseFirst();
         edit(&w, "txtUnidade")->setFocus();
         QTest::keyClick(edit(&w, "txtUnidade"), Qt::Key_F3);
-        QCOMPARE(handOff().lookupSql, CategoryStatements::usedUnitLookup("01"));
+        QCOMPARE(codes, codesOf(CategoryStatements::usedUnitLookup("01")));
         QCOMPARE(edit(&w, "txtUnidade")->text(), QStringLiteral("U1      "));
-        QTRY_COMPARE(grid(&w)->rowCount(), 2);
+        QTRY_COMPARE(rowCount(grid(&w)), 2);
     }
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
 }
 
 // The copy screen in the main window after a run, under a real display.
@@ -494,19 +544,20 @@ void TestBulkScreens::captureOnVirtualDisplay()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
-    session().resAjustada = QStringLiteral("N");
+    m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    recorder();
+    mdiMain window(*m_ts);
     window.setGeometry(0, 0, 1280, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *screen = qobject_cast<frmTabGtrCop *>(window.openScreen(QStringLiteral("mnuTabGtrCopD")));
+    auto *screen = qobject_cast<RuleCopyScreen *>(window.openScreen(QStringLiteral("mnuTabGtrCopD")));
     QVERIFY(screen);
     screen->parentWidget()->move(40, 30);
     typeAndEnter(edit(screen, "txtAplicaçãoOrigem"), "A1");
     typeAndEnter(edit(screen, "txtCategoriaOrigem"), "10");
-    QVERIFY(screen->copia());
+    click(screen, "cmdCopia");
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A2") + "'"), QStringLiteral("2"));
     QCOMPARE(cutTexts(screen), QStringList());
     QTest::qWait(300); // let the X server paint before the window is taken
     const QString shot = saveScreenshot(&window, "frmTabGtrCopD_after_run");

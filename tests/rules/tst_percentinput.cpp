@@ -1,6 +1,5 @@
-#include "PercentInput.h"
-#include "RuleConsult.h"
-#include "SessionContext.h"
+#include "rules/PercentInput.h"
+#include "rules/RuleConsult.h"
 #include "TestMain.h"
 
 using namespace gtr;
@@ -10,7 +9,6 @@ Q_DECLARE_METATYPE(gtr::PercentReading)
 class TestPercentInput : public QObject {
     Q_OBJECT
 private slots:
-    void init() { session().decimalSeparator = QStringLiteral(","); }
     void reading_data();
     void reading();
     void ruleCheck_data();
@@ -78,7 +76,7 @@ void TestPercentInput::ruleCheck()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    QCOMPARE(checkRulePercent(typed).message, message);
+    QCOMPARE(checkRulePercent(typed, QLatin1Char(',')).message, message);
 }
 
 void TestPercentInput::fieldText_data()
@@ -96,7 +94,7 @@ void TestPercentInput::fieldText()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    QCOMPARE(percentFieldText(typed), shown);
+    QCOMPARE(percentFieldText(typed, QLatin1Char(',')), shown);
 }
 
 void TestPercentInput::consultRange_data()
@@ -120,8 +118,8 @@ void TestPercentInput::consultRange()
     QFETCH(QString, shownInicial);
     QFETCH(QString, shownFinal);
     QFETCH(QString, message);
-    session().decimalSeparator = QStringLiteral(".");
     RuleConsultFilters typed;
+    typed.decimalSeparator = QLatin1Char('.');
     typed.percInicial = inicial;
     typed.percFinal = final;
     const RuleConsultFilters f = normaliseConsultFilters(typed);

@@ -1,19 +1,20 @@
 #include "BulkFixture.h"
 #include "DemoData.h"
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "Relayout.h"
-#include "ReportLayout.h"
-#include "RuleConsult.h"
-#include "RulesScreens.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
+#include "services/ReportLayout.h"
+#include "rules/RuleConsult.h"
+#include "rules/ui/RulesScreens.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "WidgetReportWriter.h"
-#include "frmConGtrRat.h"
-#include "frmTabExpGrid.h"
-#include "mdiMain.h"
+#include "services/WidgetReportWriter.h"
+#include "TestSession.h"
+#include "shell/frmTabExpGrid.h"
+#include "shell/mdiMain.h"
+#include "rules/ui/RuleConsultScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -52,13 +54,20 @@ bool showActive(QWidget *w)
     return QTest::qWaitForWindowActive(w);
 }
 
-QStringList column(QTableWidget *grid, int c)
+QStringList column(QTableView *grid, int c)
 {
     QStringList texts;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        texts << (grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString());
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        texts << grid->model()->index(r, c).data().toString().trimmed();
     return texts;
 }
+
+QTableView *grid(QWidget *w) { return w->findChild<QTableView *>(QStringLiteral("grdconsulta")); }
+int rowCount(QWidget *w) { return grid(w)->model()->rowCount(); }
+QVariant background(QWidget *w, int row, int column) { return grid(w)->model()->index(row, column).data(Qt::BackgroundRole); }
+QPushButton *button(QWidget *w, const QString &name) { return w->findChild<QPushButton *>(name); }
+QCheckBox *origin(QWidget *w, int index) { return w->findChild<QCheckBox *>(QStringLiteral("chkTipoRec(%1)").arg(index)); }
+void click(QWidget *w, const QString &name) { QTest::mouseClick(button(w, name), Qt::LeftButton); }
 
 // Rules of companies 01, 02 (permitted) and 04 (not permitted); category 10 disregarded in 01.
 QStringList consultRows()
@@ -99,23 +108,39 @@ private slots:
     void captureOnVirtualDisplay();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ScopedDesktopServices<>> m_services;
+    // A fresh session on backend, with the rule fixture's user and company.
+    bool openSession(const QString &backend = QStringLiteral("sqlite"));
+    // The session's prompter, emptied: what a case hears from here on.
+    RecordingPrompter &recorder();
+
+    std::unique_ptr<TestSession> m_ts;
+    TestDatabase *m_db = nullptr;
 };
 
-void TestRuleConsult::init()
-{
-    resetSession();
-    m_services = std::make_unique<ScopedDesktopServices<>>();
-    setUpRuleSession();
-}
+void TestRuleConsult::init() {}
 
 void TestRuleConsult::cleanup()
 {
-    m_db.reset();
-    const int endRuns = (*m_services)->count(QStringLiteral("endRunAfterError"));
-    m_services.reset();
+    const int endRuns = m_ts ? m_ts->desktop().count(QStringLiteral("endRunAfterError")) : 0;
+    m_db = nullptr;
+    m_ts.reset();
     QCOMPARE(endRuns, 0);
+}
+
+bool TestRuleConsult::openSession(const QString &backend)
+{
+    m_ts = std::make_unique<TestSession>(backend);
+    if (!m_ts->ok())
+        return false;
+    setUpRuleSession(m_ts->context());
+    m_db = &m_ts->database();
+    return true;
+}
+
+RecordingPrompter &TestRuleConsult::recorder()
+{
+    m_ts->prompter().entries.clear();
+    return m_ts->prompter();
 }
 
 void TestRuleConsult::checks_data()
@@ -195,11 +220,10 @@ void TestRuleConsult::statementText()
 void TestRuleConsult::rowsOfPermittedCompanies()
 {
     QFETCH(QString, backend);
-    m_db = std::make_unique<TestDatabase>(backend);
-    QVERIFY(m_db->ok());
+    QVERIFY(openSession(backend));
     QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements() + consultRows()));
     DbError error;
-    const QList<RuleConsultRow> rows = runRuleConsult(normaliseConsultFilters(RuleConsultFilters()), &error);
+    const QList<RuleConsultRow> rows = runRuleConsult(*m_ts, normaliseConsultFilters(RuleConsultFilters()), &error);
     QVERIFY(!error);
     QStringList seen;
     for (const RuleConsultRow &r : rows)
@@ -220,41 +244,42 @@ void TestRuleConsult::rowsOfPermittedCompanies()
 
 void TestRuleConsult::screenGridAndSort()
 {
-    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(openSession());
     QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements() + consultRows()));
-    ScopedRecordingPrompter recorder;
-    frmConGtrRat w;
+    RecordingPrompter &recorder = this->recorder();
+    RuleConsultScreen w(*m_ts);
     QVERIFY(showActive(&w));
-    QVERIFY(!w.cmdImprimir->isEnabled());
-    QVERIFY(!w.cmdGeraArq->isEnabled());
-    w.chkTipoRec[1]->setChecked(false);
-    QVERIFY(w.consultar());
-    QCOMPARE(recorder->texts(), QStringList());
-    QVERIFY(w.cmdImprimir->isEnabled());
-    QCOMPARE(w.grdconsulta->rowCount(), 5);
-    QCOMPARE(w.grdconsulta->item(0, 5)->background().color(), QColor(255, 0, 0));
-    QCOMPARE(w.grdconsulta->item(3, 5)->background().style(), Qt::NoBrush);
-    QVERIFY(column(w.grdconsulta, 10).contains(QStringLiteral("03/03/2026")));
-    QCOMPARE(w.grdconsulta->columnWidth(12), 0);
+    QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
+    QVERIFY(!button(&w, "cmdGeraArq")->isEnabled());
+    origin(&w, 1)->setChecked(false);
+    click(&w, "cmdConsultar");
+    QCOMPARE(recorder.texts(), QStringList());
+    QVERIFY(button(&w, "cmdImprimir")->isEnabled());
+    QCOMPARE(rowCount(&w), 5);
+    QCOMPARE(background(&w, 0, 5).value<QColor>(), QColor(255, 0, 0));
+    QVERIFY(!background(&w, 3, 5).isValid());
+    QVERIFY(column(grid(&w), 10).contains(QStringLiteral("03/03/2026")));
+    // No hidden sort copy of the date: the date cells sort by their dates.
+    QCOMPARE(grid(&w)->model()->columnCount(), 12);
     // "Perc. Rateio" sorts as numbers (9,50 below 30,50), ascending then descending.
-    w.sortGrid(9);
-    QCOMPARE(column(w.grdconsulta, 9), (QStringList{"9,50", "30,50", "60,00", "100,00", "100,00"}));
-    w.sortGrid(9);
-    QCOMPARE(column(w.grdconsulta, 9).first(), QStringLiteral("100,00"));
-    QCOMPARE(column(w.grdconsulta, 9).last(), QStringLiteral("9,50"));
+    emit grid(&w)->horizontalHeader()->sectionClicked(9);
+    QCOMPARE(column(grid(&w), 9), (QStringList{"9,50", "30,50", "60,00", "100,00", "100,00"}));
+    emit grid(&w)->horizontalHeader()->sectionClicked(9);
+    QCOMPARE(column(grid(&w), 9).first(), QStringLiteral("100,00"));
+    QCOMPARE(column(grid(&w), 9).last(), QStringLiteral("9,50"));
     // The row moves whole: its red category goes with it.
-    QCOMPARE(w.grdconsulta->item(4, 5)->background().color(), QColor(255, 0, 0));
+    QCOMPARE(background(&w, 4, 5).value<QColor>(), QColor(255, 0, 0));
     // Clicking an origin box re-runs the query while a list is shown.
-    w.chkTipoRec[1]->click();
-    QCOMPARE(w.grdconsulta->rowCount(), 6);
+    origin(&w, 1)->click();
+    QCOMPARE(rowCount(&w), 6);
     QCOMPARE(cutTexts(&w), QStringList());
     QVERIFY(!saveScreenshot(&w, "frmConGtrRat").isEmpty());
     // "&Gera Arq." hands the grid, heading first, to the export window and waits for it.
     const ExportGrid exported = w.exportGrid();
     QCOMPARE(exported.rows.size(), 7);
     QCOMPARE(exported.rows.first().at(9).text, QStringLiteral("Perc. Rateio"));
-    QCOMPARE(exported.widthsTwips.last(), 0);
-    w.geraArq();
+    QCOMPARE(exported.rows.first().size(), 12);
+    click(&w, "cmdGeraArq");
     QPointer<frmTabExpGrid> exportWindow;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *e = qobject_cast<frmTabExpGrid *>(top))
@@ -265,32 +290,34 @@ void TestRuleConsult::screenGridAndSort()
     QTRY_VERIFY(!exportWindow);
     QVERIFY(w.isEnabled());
     // Unchecking both is refused; Enter on a box acts as its click.
-    w.chkTipoRec[0]->setFocus();
-    QTest::keyClick(w.chkTipoRec[0], Qt::Key_Return);
-    QVERIFY(!w.chkTipoRec[0]->isChecked());
-    w.chkTipoRec[1]->click();
-    QCOMPARE(recorder->texts(), QStringList{"Pelo menos uma origem deverá ser escolhida"});
+    origin(&w, 0)->setFocus();
+    QTest::keyClick(origin(&w, 0), Qt::Key_Return);
+    QVERIFY(!origin(&w, 0)->isChecked());
+    origin(&w, 1)->click();
+    QCOMPARE(recorder.texts(), QStringList{"Pelo menos uma origem deverá ser escolhida"});
 }
 
 void TestRuleConsult::noRules()
 {
-    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(openSession());
     QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
-    ScopedRecordingPrompter recorder;
-    frmConGtrRat w;
+    RecordingPrompter &recorder = this->recorder();
+    RuleConsultScreen w(*m_ts);
     QVERIFY(showActive(&w));
-    QVERIFY(w.consultar());
-    QCOMPARE(w.grdconsulta->rowCount(), 1);
-    QCOMPARE(w.grdconsulta->item(0, 5)->text(), QStringLiteral("Sem movimento"));
-    QVERIFY(!w.cmdImprimir->isEnabled());
-    QVERIFY(!w.cmdGeraArq->isEnabled());
-    w.geraArq();
-    QCOMPARE(recorder->texts(), QStringList{"Dados insuficientes para gerar arquivo"});
+    click(&w, "cmdConsultar");
+    QCOMPARE(rowCount(&w), 1);
+    QCOMPARE(column(grid(&w), 5), QStringList{"Sem movimento"});
+    QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
+    QVERIFY(!button(&w, "cmdGeraArq")->isEnabled());
+    // The action itself refuses too, should it be reached with nothing to write.
+    QVERIFY(QMetaObject::invokeMethod(&w, "exportRules"));
+    QCOMPARE(recorder.texts(), QStringList{"Dados insuficientes para gerar arquivo"});
     // A refused check puts the focus on its field.
-    w.txtPercFinal->setText("150");
-    QVERIFY(!w.consultar());
-    QCOMPARE(w.focusWidget(), w.txtPercFinal);
-    QCOMPARE(recorder->texts().last(), QStringLiteral("Percentual da rateio invalido. Verifique e corrija"));
+    QLineEdit *txtPercFinal = w.findChild<QLineEdit *>("txtPercFinal");
+    txtPercFinal->setText("150");
+    click(&w, "cmdConsultar");
+    QCOMPARE(w.focusWidget(), txtPercFinal);
+    QCOMPARE(recorder.texts().last(), QStringLiteral("Percentual da rateio invalido. Verifique e corrija"));
     QCOMPARE(cutTexts(&w), QStringList());
 }
 
@@ -298,7 +325,7 @@ void TestRuleConsult::printsWithPageBreaks()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(openSession());
     QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
     // Enough rules for several pages.
     QStringList many;
@@ -310,19 +337,19 @@ void TestRuleConsult::printsWithPageBreaks()
                     .arg(padCode(QStringLiteral("O%1").arg(i, 3, 10, QLatin1Char('0')), 15))
                     .arg(i);
     QVERIFY(m_db->exec(many));
-    session().decimalSeparator = QStringLiteral(",");
-    ScopedRecordingPrompter recorder;
-    frmConGtrRat w;
+    m_ts->context().decimalSeparator = QStringLiteral(",");
+    RecordingPrompter &recorder = this->recorder();
+    RuleConsultScreen w(*m_ts);
     QVERIFY(showActive(&w));
-    QVERIFY(w.consultar());
-    QCOMPARE(w.grdconsulta->rowCount(), 120);
+    click(&w, "cmdConsultar");
+    QCOMPARE(rowCount(&w), 120);
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
     choice.pdfFile = QFileInfo(saveScreenshot(&w, "frmConGtrRat-impressao")).absolutePath() + "/frmConGtrRat.pdf";
     choice.landscape = true;
-    recorder->printAnswers << choice;
-    QVERIFY(w.imprimir());
+    recorder.printAnswers << choice;
+    click(&w, "cmdImprimir");
     const QString text = pdfText(choice.pdfFile).simplified();
     const int pages = int(text.count(QStringLiteral("PÁGINA :")));
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
@@ -338,25 +365,26 @@ void TestRuleConsult::captureOnVirtualDisplay()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
-    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(openSession());
     QVERIFY(!generateDemoData(m_db->session(), Dialect::forServerType(m_db->serverType())).isError());
-    session().empresaNome = m_db->scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
-    session().empresaNomeAbrev = m_db->scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
-    session().resAjustada = QStringLiteral("N");
+    m_ts->context().empresaNome = m_db->scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    m_ts->context().empresaNomeAbrev = m_db->scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    recorder();
+    mdiMain window(*m_ts);
     window.setGeometry(0, 0, 1280, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *screen = qobject_cast<frmConGtrRat *>(window.openScreen(QStringLiteral("mnuConGtrRat")));
+    auto *screen = qobject_cast<RuleConsultScreen *>(window.openScreen(QStringLiteral("mnuConGtrRat")));
     QVERIFY(screen);
     screen->parentWidget()->move(10, 10);
     screen->parentWidget()->resize(1200, 720);
-    QVERIFY(screen->consultar());
+    click(screen, "cmdConsultar");
+    QVERIFY(rowCount(screen) > 1);
     bool red = false;
-    for (int r = 0; r < screen->grdconsulta->rowCount(); ++r)
-        red = red || screen->grdconsulta->item(r, 5)->background().color() == QColor(255, 0, 0);
+    for (int r = 0; r < rowCount(screen); ++r)
+        red = red || background(screen, r, 5).value<QColor>() == QColor(255, 0, 0);
     QVERIFY(red);
     QCOMPARE(cutTexts(screen), QStringList());
     QTest::qWait(300); // let the X server paint before the window is taken

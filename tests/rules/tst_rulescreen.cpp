@@ -1,23 +1,24 @@
-#include "DbSession.h"
-#include "SqlText.h"
-#include "Prompter.h"
-#include "ReferenceLookups.h"
-#include "Relayout.h"
-#include "RuleStatements.h"
+#include "data/DbSession.h"
+#include "data/SqlText.h"
+#include "common/Prompter.h"
+#include "services/ReferenceLookups.h"
+#include "shell/Relayout.h"
+#include "rules/RuleStatements.h"
 #include "RulesFixture.h"
-#include "RulesScreens.h"
+#include "rules/ui/RulesScreens.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
-#include "DesktopServices.h"
+#include "common/DesktopServices.h"
 #include "TestMain.h"
-#include "frmGridAplCat.h"
-#include "frmGridAplicacao.h"
-#include "frmGridCategoria.h"
-#include "frmGridLogGTP.h"
-#include "frmTabGtrRat.h"
-#include "mdiMain.h"
-#include "MDIMainLog.h"
+#include "TestSession.h"
+#include "lookups/frmGridAplCat.h"
+#include "lookups/frmGridAplicacao.h"
+#include "lookups/frmGridCategoria.h"
+#include "shell/mdiMain.h"
+#include "rules/ui/RuleLogWindow.h"
+#include "rules/ui/RuleScreen.h"
+#include "shell/MDIMainLog.h"
 
 #include <QDir>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTableWidget>
 #include <functional>
 #include <memory>
@@ -43,7 +45,9 @@ namespace {
 QLineEdit *edit(QWidget *w, const QString &name) { return w->findChild<QLineEdit *>(name); }
 QPushButton *button(QWidget *w, const QString &name) { return w->findChild<QPushButton *>(name); }
 QLabel *label(QWidget *w, const QString &name) { return w->findChild<QLabel *>(name); }
-QTableWidget *grid(QWidget *w) { return w->findChild<QTableWidget *>(QStringLiteral("grdconsulta")); }
+QTableView *grid(QWidget *w) { return w->findChild<QTableView *>(QStringLiteral("grdconsulta")); }
+int rowCount(QTableView *g) { return g->model()->rowCount(); }
+QString cellText(QTableView *g, int row, int column) { return g->model()->index(row, column).data().toString(); }
 
 bool isRed(QLabel *l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
 
@@ -98,36 +102,43 @@ private slots:
     void captureOnVirtualDisplay();
 
 private:
-    frmTabGtrRat *openScreen(RuleSide side);
+    RuleScreen *openScreen(RuleSide side);
     void loadSet(const QString &origin, const QString &category);
+    // The session's prompter, emptied: what a case hears from here on.
+    RecordingPrompter &recorder();
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<frmTabGtrRat> m_screen;
-    std::unique_ptr<ScopedDesktopServices<>> m_services;
+    std::unique_ptr<TestSession> m_ts;
+    TestDatabase *m_db = nullptr;
+    std::unique_ptr<RuleScreen> m_screen;
 };
 
 void TestRuleScreen::init()
 {
-    resetSession();
-    m_services = std::make_unique<ScopedDesktopServices<>>();
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    m_ts = std::make_unique<TestSession>();
+    QVERIFY2(m_ts->ok(), qPrintable(m_ts->error()));
+    m_db = &m_ts->database();
     QVERIFY(m_db->exec(ruleFixtureStatements()));
-    setUpRuleSession();
+    setUpRuleSession(m_ts->context());
 }
 
 void TestRuleScreen::cleanup()
 {
     m_screen.reset();
-    m_db.reset();
-    const int endRuns = (*m_services)->count(QStringLiteral("endRunAfterError"));
-    m_services.reset();
+    const int endRuns = m_ts->desktop().count(QStringLiteral("endRunAfterError"));
+    m_db = nullptr;
+    m_ts.reset();
     QCOMPARE(endRuns, 0);
 }
 
-frmTabGtrRat *TestRuleScreen::openScreen(RuleSide side)
+RecordingPrompter &TestRuleScreen::recorder()
 {
-    m_screen = std::make_unique<frmTabGtrRat>(side);
+    m_ts->prompter().entries.clear();
+    return m_ts->prompter();
+}
+
+RuleScreen *TestRuleScreen::openScreen(RuleSide side)
+{
+    m_screen = std::make_unique<RuleScreen>(*m_ts, side);
     m_screen->show();
     m_screen->activateWindow();
     if (!QTest::qWaitForWindowActive(m_screen.get()))
@@ -159,14 +170,15 @@ void TestRuleScreen::controlsAndCaption()
     QFETCH(QString, name);
     QFETCH(QString, title);
     QFETCH(QString, hintEnding);
-    frmTabGtrRat *w = openScreen(side);
+    RuleScreen *w = openScreen(side);
     QVERIFY(w);
     QCOMPARE(w->objectName(), name);
     QVERIFY2(w->windowTitle().startsWith(title + " - DEMO (Alfa Indústria Ltda) - "), qPrintable(w->windowTitle()));
     QCOMPARE(editButtons(w), QStringLiteral("000"));
     for (const char *b : {"cmdAnterior", "cmdPróximo", "cmdLog", "cmdLimpar", "cmdFim"})
         QVERIFY(button(w, QString::fromUtf8(b))->isEnabled());
-    QCOMPARE(grid(w)->columnCount(), 7);
+    // The hidden sort copies of the percentage and the date are gone: their cells sort by value.
+    QCOMPARE(grid(w)->model()->columnCount(), 5);
     button(w, "cmdIncluir")->setEnabled(true);
     button(w, "cmdIncluir")->setFocus();
     QCOMPARE(w->statusLine()->text(), "Incluir um novo registro de " + hintEnding);
@@ -233,18 +245,18 @@ void TestRuleScreen::fieldChecks()
     QFETCH(QString, buttons);
     const QString table = ruleSideInfo(side).table;
     QVERIFY(m_db->exec(ruleRow(table, "A1", side == RuleSide::Expense ? "10" : "20", "A2", "30")));
-    frmTabGtrRat *w = openScreen(side);
+    RuleScreen *w = openScreen(side);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     // The fields before the one under test hold accepted values.
     const QStringList order{"txtAplicação", "txtCategoria", "txtAplicaçãoDest", "txtPercRateio"};
     const QStringList good{"A1", side == RuleSide::Expense ? "10" : "20", "A3", "10"};
     for (int i = 0; i < order.indexOf(field); ++i)
         typeAndEnter(edit(w, order.at(i)), good.at(i));
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
     typeAndEnter(edit(w, field), typed);
-    QCOMPARE(recorder->texts(), messages);
-    for (const RecordingPrompter::Entry &e : recorder->entries)
+    QCOMPARE(recorder.texts(), messages);
+    for (const RecordingPrompter::Entry &e : recorder.entries)
         QCOMPARE(int(e.icon), int(Prompter::Icon::Warning));
     QCOMPARE(focusName(w), focus);
     if (!labelName.isEmpty())
@@ -278,14 +290,14 @@ void TestRuleScreen::hundredPercentCeiling()
     QFETCH(bool, passes);
     QFETCH(QString, total);
     QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "60")));
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     loadSet("A1", "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), destination);
     typeAndEnter(edit(w, "txtPercRateio"), percent);
     QTest::mouseClick(button(w, buttonName), Qt::LeftButton);
-    QCOMPARE(recorder->texts(),
+    QCOMPARE(recorder.texts(),
              passes ? QStringList()
                     : QStringList{"Valor do percentual inválido, excedeu 100% para o rateio desta Aplicação/Categoria."});
     QCOMPARE(label(w, "lblTotalRateio")->text(), total);
@@ -307,15 +319,15 @@ void TestRuleScreen::percentInRegionalForm_data()
 void TestRuleScreen::percentInRegionalForm()
 {
     QFETCH(QString, separator);
-    session().decimalSeparator = separator;
+    m_ts->context().decimalSeparator = separator;
     QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "25")));
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     loadSet("A1", "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
     QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("25,00"));
-    QCOMPARE(grid(w)->item(0, 2)->text(), QStringLiteral("25,00"));
+    QCOMPARE(cellText(grid(w), 0, 2), QStringLiteral("25,00"));
     typeAndEnter(edit(w, "txtPercRateio"), "12,5");
     QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("12,50"));
     // Leaving the field shows the typed value the same way; three decimals stay as typed.
@@ -328,23 +340,23 @@ void TestRuleScreen::percentInRegionalForm()
     edit(w, "txtAplicaçãoDest")->setFocus(Qt::TabFocusReason);
     QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("100,001"));
     QTest::mouseClick(button(w, "cmdAlterar"), Qt::LeftButton);
-    QCOMPARE(recorder->texts(), QStringList{"Percentual com mais de duas casas decimais. Verifique e corrija"});
+    QCOMPARE(recorder.texts(), QStringList{"Percentual com mais de duas casas decimais. Verifique e corrija"});
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
     QCOMPARE(Money::fromDbText(m_db->scalar("SELECT PERCRATEIO FROM RATEIODESPESA")), Money::fromInt(25));
 }
 
 void TestRuleScreen::oneCharacterCodeIsPadded()
 {
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     typeAndEnter(edit(w, "txtAplicação"), "1");
     QCOMPARE(edit(w, "txtAplicação")->text(), QStringLiteral("1") + QString(14, ' '));
     typeAndEnter(edit(w, "txtCategoria"), "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
     typeAndEnter(edit(w, "txtPercRateio"), "100");
     QTest::mouseClick(button(w, "cmdIncluir"), Qt::LeftButton);
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
     QCOMPARE(m_db->scalar("SELECT APLICACAOORI FROM RATEIODESPESA"), QStringLiteral("1") + QString(14, ' '));
     QCOMPARE(m_db->scalar("SELECT Operacao FROM LOGRATEIOGTR"), padCode("INCLUSÃO", 30));
 }
@@ -352,90 +364,90 @@ void TestRuleScreen::oneCharacterCodeIsPadded()
 void TestRuleScreen::incompleteSetWarnings()
 {
     QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "70")));
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     loadSet("A1", "10");
     QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("70,00"));
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
 
     // Another category: the set left behind is reported.
     edit(w, "txtCategoria")->setText("11");
-    QCOMPARE(recorder->texts(),
+    QCOMPARE(recorder.texts(),
              QStringList{"Valor total do percentual inválido para Categoria: 10 na Aplicação: A1, verifique e corrija."});
-    recorder->entries.clear();
+    recorder.entries.clear();
     edit(w, "txtCategoria")->setText("10");
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
     // Another application: the same for the application.
     edit(w, "txtAplicação")->setText("A2");
-    QCOMPARE(recorder->texts(),
+    QCOMPARE(recorder.texts(),
              QStringList{"Valor total do percentual inválido para Aplicação: A1 na Categoria: 10, verifique e corrija."});
-    recorder->entries.clear();
+    recorder.entries.clear();
     loadSet("A1", "10");
-    recorder->entries.clear();
+    recorder.entries.clear();
 
     QTest::mouseClick(button(w, "cmdLimpar"), Qt::LeftButton);
-    QCOMPARE(recorder->texts(), QStringList{"Valor total do percentual inválido, verifique e corrija."});
+    QCOMPARE(recorder.texts(), QStringList{"Valor total do percentual inválido, verifique e corrija."});
     QCOMPARE(edit(w, "txtAplicação")->text().trimmed(), QStringLiteral("A1"));
     QCOMPARE(focusName(w), QStringLiteral("txtAplicaçãoDest"));
-    recorder->entries.clear();
+    recorder.entries.clear();
 
     QTest::mouseClick(button(w, "cmdFim"), Qt::LeftButton);
-    QCOMPARE(recorder->texts(), QStringList{"Valor total do percentual inválido, verifique e corrija."});
+    QCOMPARE(recorder.texts(), QStringList{"Valor total do percentual inválido, verifique e corrija."});
     QTRY_VERIFY(!w->isVisible());
 }
 
 void TestRuleScreen::deletingLastRuleLeavesBlankRow()
 {
     QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "100")));
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     loadSet("A1", "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
     QCOMPARE(editButtons(w), QStringLiteral("011"));
     QTest::mouseClick(button(w, "cmdExcluir"), Qt::LeftButton);
-    QCOMPARE(recorder->texts(), QStringList());
-    QCOMPARE(grid(w)->rowCount(), 1);
-    QCOMPARE(grid(w)->item(0, 0)->text(), QString());
+    QCOMPARE(recorder.texts(), QStringList());
+    QCOMPARE(rowCount(grid(w)), 1);
+    QCOMPARE(cellText(grid(w), 0, 0), QString());
     QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("0,00"));
     QCOMPARE(m_db->scalar("SELECT Original FROM LOGRATEIOGTR"), padCode("100,00", 30));
     // No rules left: clearing is allowed.
     QTest::mouseClick(button(w, "cmdLimpar"), Qt::LeftButton);
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
     QCOMPARE(edit(w, "txtAplicação")->text(), QString());
 }
 
 void TestRuleScreen::gridDoubleClickPicksRule()
 {
     QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "39.99")}));
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     loadSet("A1", "10");
-    QTableWidget *g = grid(w);
-    QCOMPARE(g->rowCount(), 2);
+    QTableView *g = grid(w);
+    QCOMPARE(rowCount(g), 2);
     QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("99,99"));
-    int a3 = g->item(0, 0)->text().trimmed() == QLatin1String("A3") ? 0 : 1;
-    QCOMPARE(g->item(a3, 2)->text(), QStringLiteral("39,99"));
-    emit g->cellDoubleClicked(a3, 0);
+    int a3 = cellText(g, 0, 0).trimmed() == QLatin1String("A3") ? 0 : 1;
+    QCOMPARE(cellText(g, a3, 2), QStringLiteral("39,99"));
+    emit g->doubleClicked(g->model()->index(a3, 0));
     QCOMPARE(edit(w, "txtAplicaçãoDest")->text().trimmed(), QStringLiteral("A3"));
     QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("39,99"));
     QCOMPARE(editButtons(w), QStringLiteral("011"));
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
     // Header clicks sort as text, descending first.
     g->horizontalHeader()->sectionClicked(0);
-    QCOMPARE(g->item(0, 0)->text().trimmed(), QStringLiteral("A3"));
+    QCOMPARE(cellText(g, 0, 0).trimmed(), QStringLiteral("A3"));
     g->horizontalHeader()->sectionClicked(0);
-    QCOMPARE(g->item(0, 0)->text().trimmed(), QStringLiteral("A2"));
+    QCOMPARE(cellText(g, 0, 0).trimmed(), QStringLiteral("A2"));
 }
 
 void TestRuleScreen::browseButtons()
 {
     QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A3", "100")}));
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     QTest::mouseClick(button(w, "cmdPróximo"), Qt::LeftButton);
     QCOMPARE(edit(w, "txtAplicação")->text().trimmed(), QStringLiteral("A1"));
     QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("100,00"));
@@ -448,15 +460,15 @@ void TestRuleScreen::browseButtons()
     QCOMPARE(edit(w, "txtAplicação")->text().trimmed(), QStringLiteral("A2"));
     QCOMPARE(focusName(w), QStringLiteral("txtAplicação"));
     QCOMPARE(editButtons(w), QStringLiteral("000"));
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
 }
 
 void TestRuleScreen::lockedRuleIsNotChanged()
 {
     QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "60")));
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     loadSet("A1", "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
     typeAndEnter(edit(w, "txtPercRateio"), "50");
@@ -468,7 +480,7 @@ void TestRuleScreen::lockedRuleIsNotChanged()
     QTest::mouseClick(button(w, "cmdAlterar"), Qt::LeftButton);
     other.rollbackBatch();
     other.close();
-    QCOMPARE(recorder->texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
+    QCOMPARE(recorder.texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
     QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("60,00"));
     QVERIFY(button(w, "cmdFim")->isEnabled());
@@ -487,25 +499,25 @@ void TestRuleScreen::logWindowOrder()
     };
     QVERIFY(m_db->exec({log("D", "2026-03-01T10:00:00", "01", "EXCLUSAO POR COPIA"), log("D", "2026-03-01T10:00:00", "02", "INCLUSAO POR COPIA"),
                         log("R", "2026-03-05T09:30:15", "01", "INCLUSÃO"), log("D", "2026-02-01T08:00:00", "01", "INCLUSÃO")}));
-    frmTabGtrRat *w = openScreen(RuleSide::Expense);
+    RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    recorder();
     loadSet("A1", "10");
     QStringList rows;
     QStringList cut;
     QString caption;
-    whenModalOpen<frmGridLogGTP>([&](frmGridLogGTP *log) {
+    whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
         caption = log->windowTitle();
         QTableWidget *g = log->grid();
         for (int r = 0; r < g->rowCount(); ++r)
-            rows << QStringList{g->item(r, 1)->text(), g->item(r, 3)->text(), g->item(r, 4)->text()}.join('|');
+            rows << QStringList{cellText(g, r, 1), cellText(g, r, 3), cellText(g, r, 4)}.join('|');
         QCOMPARE(g->columnWidth(0), 0);
         QCOMPARE(g->columnWidth(8), 0);
         cut = cutTexts(log);
         saveScreenshot(log, "frmGridLogGTP");
         // "Data" sorts chronologically on the hidden key, ascending first.
         g->horizontalHeader()->sectionClicked(1);
-        QCOMPARE(g->item(0, 1)->text(), QStringLiteral("01/02/2026 08:00:00"));
+        QCOMPARE(cellText(g, 0, 1), QStringLiteral("01/02/2026 08:00:00"));
         QCOMPARE(log->findChild<QLineEdit *>("txtParamEmpresa")->text(), QStringLiteral("N"));
         // Enter in the list closes it: there is nothing to choose.
         QTest::keyClick(log->grid(), Qt::Key_Return);
@@ -520,7 +532,7 @@ void TestRuleScreen::logWindowOrder()
     // A set without log rows shows one blank row.
     loadSet("A2", "10");
     int blankRows = -1;
-    whenModalOpen<frmGridLogGTP>([&](frmGridLogGTP *log) {
+    whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
         blankRows = log->grid()->rowCount();
         QCOMPARE(log->grid()->item(0, 1)->text(), QString());
     });
@@ -532,9 +544,9 @@ void TestRuleScreen::logWindowOrder()
 void TestRuleScreen::lookUpKeys()
 {
     QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A2", "20", "A1", "100")));
-    frmTabGtrRat *w = openScreen(RuleSide::Revenue);
+    RuleScreen *w = openScreen(RuleSide::Revenue);
     QVERIFY(w);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = this->recorder();
     QString opened;
     bool ticked = false;
     // F2 on the category: the category picker with "Receita" ticked.
@@ -570,7 +582,7 @@ void TestRuleScreen::lookUpKeys()
     QCOMPARE(edit(w, "txtCategoria")->text(), QStringLiteral("20"));
     QTRY_VERIFY(isRed(label(w, "lblAplicação")));
     QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("100,00"));
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
 }
 
 void TestRuleScreen::captureOnVirtualDisplay()
@@ -578,18 +590,18 @@ void TestRuleScreen::captureOnVirtualDisplay()
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
     QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40")}));
-    RuleStore store(RuleSide::Expense);
-    QVERIFY(!store.change({"01", "A1", "10", "A2"}, Money::fromInt(50), Money::fromInt(60), session().matricula));
-    session().resAjustada = QStringLiteral("N");
+    RuleStore store(RuleSide::Expense, *m_ts);
+    QVERIFY(!store.change({"01", "A1", "10", "A2"}, Money::fromInt(50), Money::fromInt(60), m_ts->context().matricula));
+    m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
-    ScopedRecordingPrompter recorder;
+    recorder();
     QString shot;
     {
-        mdiMain window;
+        mdiMain window(*m_ts);
         window.setGeometry(0, 0, 1280, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *screen = qobject_cast<frmTabGtrRat *>(window.openScreen(QStringLiteral("mnuTabGtrRatD")));
+        auto *screen = qobject_cast<RuleScreen *>(window.openScreen(QStringLiteral("mnuTabGtrRatD")));
         QVERIFY(screen);
         screen->parentWidget()->move(40, 30);
         window.activateWindow();
@@ -597,9 +609,9 @@ void TestRuleScreen::captureOnVirtualDisplay()
         m_screen.reset();
         typeAndEnter(edit(screen, "txtAplicação"), "A1");
         typeAndEnter(edit(screen, "txtCategoria"), "10");
-        QCOMPARE(grid(screen)->rowCount(), 2);
+        QCOMPARE(rowCount(grid(screen)), 2);
         QCOMPARE(cutTexts(screen), QStringList());
-        whenModalOpen<frmGridLogGTP>([&](frmGridLogGTP *log) {
+        whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
             log->move(window.geometry().center() - log->rect().center() + QPoint(120, 140));
             QTest::qWait(300); // let the X server paint both windows before the whole screen is taken
             const QString mainShot = saveScreenshot(&window, "rules_expense");

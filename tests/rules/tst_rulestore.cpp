@@ -1,8 +1,9 @@
-#include "RuleStatements.h"
-#include "SqlText.h"
+#include "rules/RuleStatements.h"
+#include "data/SqlText.h"
 #include "RulesFixture.h"
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
+#include "TestSession.h"
 #include "TestMain.h"
 
 #include <QtTest>
@@ -49,26 +50,23 @@ private slots:
     void browseAndWrap();
 
 private:
-    std::unique_ptr<TestDatabase> open(const QString &backend);
+    std::unique_ptr<TestSession> open(const QString &backend);
     QStringList logRows(TestDatabase &database);
 };
 
-void TestRuleStore::init()
-{
-    resetSession();
-    setUpRuleSession();
-}
+void TestRuleStore::init() {}
 
-void TestRuleStore::cleanup() { resetSession(); }
+void TestRuleStore::cleanup() {}
 
-std::unique_ptr<TestDatabase> TestRuleStore::open(const QString &backend)
+std::unique_ptr<TestSession> TestRuleStore::open(const QString &backend)
 {
-    auto database = std::make_unique<TestDatabase>(backend);
-    if (!database->ok())
+    auto ts = std::make_unique<TestSession>(backend);
+    if (!ts->ok())
         return nullptr;
-    if (!database->exec(ruleFixtureStatements()))
+    setUpRuleSession(ts->context());
+    if (!ts->database().exec(ruleFixtureStatements()))
         return nullptr;
-    return database;
+    return ts;
 }
 
 // Each log row as "Tipo|Sequencia|Operacao|Original|Novo|CodigoMatricula", oldest first.
@@ -207,10 +205,10 @@ void TestRuleStore::writesAndLogRows()
     QFETCH(RuleSide, side);
     auto database = open(backend);
     QVERIFY(database);
-    RuleStore store(side);
+    RuleStore store(side, *database);
     QDateTime clock(QDate(2026, 3, 9), QTime(10, 0, 0));
     store.setClock([&clock] { return clock; });
-    const QString user = session().matricula;
+    const QString user = database->context().matricula;
     const RuleKey k = key(QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("A2"));
 
     QVERIFY(!store.insert(k, Money::fromInt(30), user));
@@ -227,13 +225,13 @@ void TestRuleStore::writesAndLogRows()
     QVERIFY(!store.find(k).exists);
 
     const QString tipo = ruleSideInfo(side).tipo;
-    QCOMPARE(logRows(*database),
+    QCOMPARE(logRows(database->database()),
              (QStringList{tipo + "|01|" + p30("INCLUSÃO") + "|" + p30("") + "|" + p30("30,00") + "|" + user,
                           tipo + "|01|" + p30("ALTERACAO") + "|" + p30("30,00") + "|" + p30("30,50") + "|" + user,
                           tipo + "|01|" + p30("EXCLUSÃO") + "|" + p30("30,50") + "|" + p30("") + "|" + user}));
     // The other side's table is untouched.
     const QString other = side == RuleSide::Expense ? QStringLiteral("RATEIORECEITA") : QStringLiteral("RATEIODESPESA");
-    QCOMPARE(database->scalar("SELECT COUNT(*) FROM " + other), QStringLiteral("0"));
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM " + other), QStringLiteral("0"));
 }
 
 void TestRuleStore::logWaitsForAFreeSecond()
@@ -241,15 +239,15 @@ void TestRuleStore::logWaitsForAFreeSecond()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    RuleStore store(RuleSide::Expense);
+    RuleStore store(RuleSide::Expense, *database);
     // The clock stands still until the store has asked for it four times.
     const QDateTime start(QDate(2026, 3, 9), QTime(10, 0, 0));
     int calls = 0;
     store.setClock([&] { return ++calls > 4 ? start.addSecs(1) : start; });
     const RuleKey k = key(QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("A2"));
-    QVERIFY(!store.insert(k, Money::fromInt(30), session().matricula));
-    QVERIFY(!store.change(k, Money::fromInt(30), Money::fromInt(40), session().matricula));
-    RecordSet rs = database->session().query("SELECT DataLog FROM LOGRATEIOGTR ORDER BY DataLog");
+    QVERIFY(!store.insert(k, Money::fromInt(30), database->context().matricula));
+    QVERIFY(!store.change(k, Money::fromInt(30), Money::fromInt(40), database->context().matricula));
+    RecordSet rs = database->db().query("SELECT DataLog FROM LOGRATEIOGTR ORDER BY DataLog");
     QStringList times;
     for (; rs.ok() && !rs.eof(); rs.moveNext())
         times << rs.dateTime("DataLog").toString(Qt::ISODate);
@@ -261,15 +259,15 @@ void TestRuleStore::failedLogKeepsTheRuleUnchanged()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    QVERIFY(database->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "30")));
-    QVERIFY(database->exec("DROP TABLE LOGRATEIOGTR"));
-    RuleStore store(RuleSide::Expense);
+    QVERIFY(database->database().exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "30")));
+    QVERIFY(database->database().exec("DROP TABLE LOGRATEIOGTR"));
+    RuleStore store(RuleSide::Expense, *database);
     const RuleKey k = key(QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("A2"));
-    QVERIFY(store.change(k, Money::fromInt(30), Money::fromInt(45), session().matricula).isError());
+    QVERIFY(store.change(k, Money::fromInt(30), Money::fromInt(45), database->context().matricula).isError());
     QCOMPARE(store.find(k).percent, Money::fromInt(30));
-    QVERIFY(store.insert(key("A1", "10", "A3"), Money::fromInt(10), session().matricula).isError());
+    QVERIFY(store.insert(key("A1", "10", "A3"), Money::fromInt(10), database->context().matricula).isError());
     QVERIFY(!store.find(key("A1", "10", "A3")).exists);
-    QVERIFY(store.remove(k, Money::fromInt(30), session().matricula).isError());
+    QVERIFY(store.remove(k, Money::fromInt(30), database->context().matricula).isError());
     QVERIFY(store.find(k).exists);
 }
 
@@ -279,24 +277,24 @@ void TestRuleStore::lockRollsBackChangeAndLog()
         QSKIP("needs the PostgreSQL server of the test script");
     auto database = open(QStringLiteral("postgresql"));
     QVERIFY(database);
-    QVERIFY(database->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "30")));
+    QVERIFY(database->database().exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "30")));
     // Waiting for a lock ends quickly, so the store sees the lock as an error.
-    QVERIFY(!database->session().execute("SET lock_timeout = '300ms'"));
+    QVERIFY(!database->db().execute("SET lock_timeout = '300ms'"));
 
     DbSession other(QStringLiteral("rules-lock-holder"));
-    QVERIFY(!other.open(database->connectString()));
+    QVERIFY(!other.open(database->database().connectString()));
     QVERIFY(!other.beginBatch());
     QVERIFY(!other.executeInBatch("UPDATE RATEIODESPESA SET MATRATUAL = 'OUTRO' WHERE APLICACAODEST = '" + p15("A2") + "'"));
 
-    RuleStore store(RuleSide::Expense);
+    RuleStore store(RuleSide::Expense, *database);
     const RuleKey k = key(QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("A2"));
-    const DbError error = store.change(k, Money::fromInt(30), Money::fromInt(45), session().matricula);
+    const DbError error = store.change(k, Money::fromInt(30), Money::fromInt(45), database->context().matricula);
     QCOMPARE(error.number, int(ErrRecordLocked));
     other.rollbackBatch();
     other.close();
 
     QCOMPARE(store.find(k).percent, Money::fromInt(30));
-    QCOMPARE(database->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
 }
 
 void TestRuleStore::totalsAndFractions()
@@ -304,11 +302,11 @@ void TestRuleStore::totalsAndFractions()
     QFETCH(QString, backend);
     auto database = open(backend);
     QVERIFY(database);
-    RuleStore store(RuleSide::Expense);
+    RuleStore store(RuleSide::Expense, *database);
     QCOMPARE(store.total("01", "A1", "10").hasRules, false);
     QCOMPARE(store.total("01", "A1", "10").total, Money());
     // A whole number first: the fractions after it must not lose their decimals.
-    QVERIFY(database->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "39.99")}));
+    QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "39.99")}));
     const RuleStore::Total t = store.total("01", "A1", "10");
     QVERIFY(t.hasRules);
     QCOMPARE(t.total, Money::fromUnits(999900));
@@ -355,12 +353,12 @@ void TestRuleStore::browseAndWrap()
     auto database = open(backend);
     QVERIFY(database);
     if (!empty)
-        QVERIFY(database->exec({ruleRow("RATEIODESPESA", "1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"),
+        QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"),
                                 ruleRow("RATEIODESPESA", "A1", "20", "A1", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A3", "100"),
                                 ruleRow("RATEIORECEITA", "A3", "20", "A1", "100"),
                                 "INSERT INTO RATEIODESPESA (CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO) "
                                 "VALUES ('02', '" + p15("A9") + "', '10', '" + p15("A1") + "', 100)"}));
-    RuleStore store(RuleSide::Expense);
+    RuleStore store(RuleSide::Expense, *database);
     const RuleStore::Browsed b = store.browse("01", fromOrigin, fromCategory, next);
     QVERIFY(!b.error);
     QCOMPARE(b.found, !empty);

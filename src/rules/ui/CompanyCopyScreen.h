@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DisregardedCategories.h"
-#include "Screen.h"
+#include "rules/DisregardedCategories.h"
+#include "shell/Screen.h"
 
 #include <QPointer>
 
@@ -10,28 +10,26 @@ class QPushButton;
 
 namespace gtr {
 
-// "Copiar Informações para outras Empresas": copies the categories to disregard of the
-// company's default unit to the default unit of the other companies the user may act for.
-class frmTabGtrCopT : public Screen {
+// "Copiar Informações para outras Empresas" (frmTabGtrCopT): copies the categories to disregard
+// of the company's default unit to the default unit of the other companies the user may act for.
+class CompanyCopyScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmTabGtrCopT(QWidget *parent = nullptr);
-    ~frmTabGtrCopT() override;
+    explicit CompanyCopyScreen(Session &session, QWidget *parent = nullptr);
+    ~CompanyCopyScreen() override;
 
     // The table the opener asks to copy; with "UNIDADECATEGORIA" the opener is enabled again
     // when this window closes.
     void setTable(const QString &code, const QString &name, QWidget *opener);
-    DisregardedCategories &store() { return m_store; }
-    // "&Incluir": false when refused or the run did not commit.
-    bool incluir();
-    void limpar();
 
 protected:
     void f2Pressed(QWidget *field) override;
-    bool event(QEvent *event) override;
 
 private:
-    void setExitButtons(bool enabled);
+    // "&Incluir".
+    void copyToCompanies();
+    // "&Limpar".
+    void clearRange();
 
     DisregardedCategories m_store;
     QPointer<QWidget> m_opener;

@@ -1,33 +1,30 @@
 #pragma once
 
-#include "RuleStatements.h"
-#include "Screen.h"
+#include "rules/RuleInput.h"
+#include "rules/RuleStatements.h"
+#include "shell/Screen.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace gtr {
+
+class GridModel;
+class HeaderSort;
 
 // "Cadastro de Informações para Rateio de Despesas" (frmTabGtrRatD) and its revenue twin
 // (frmTabGtrRatR): the rules of one origin application and category, one rule typed at a time.
 // Every field check refuses with a warning and keeps the focus; a write is checked again field
 // by field (silently) and against the 100 % ceiling, and goes to the store with its log row.
-class frmTabGtrRat : public Screen {
+class RuleScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmTabGtrRat(RuleSide side, QWidget *parent = nullptr);
-    ~frmTabGtrRat() override;
+    RuleScreen(Session &session, RuleSide side, QWidget *parent = nullptr);
+    ~RuleScreen() override;
 
     RuleSide side() const { return m_side; }
-    RuleStore &store() { return m_store; }
-    // The percentage the table holds for the rule on screen ("0" when it does not exist).
-    QString storedPercent() const { return m_storedPercent; }
-
-    // The rule check before a write, as "&Incluir" and "&Alterar" run it.
-    bool checkRule();
-    void reloadGrid();
 
 protected:
     void f2Pressed(QWidget *field) override;
@@ -35,39 +32,39 @@ protected:
     void fieldEntered(QWidget *control) override;
     void fieldLeft(QWidget *control) override;
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void buildControls();
-    bool validateOrigin();
     bool validateApplication(QLineEdit *field, QLabel *description);
     bool validateCategory();
     bool validateDestination();
     bool validatePercent();
+    bool refuseCheck(const RuleCheck &check);
+    QWidget *fieldFor(RuleField field) const;
+    bool checkRule();
     bool lookUpRule();
     RuleKey currentKey() const;
     RuleStore::Total setTotal(const QString &origin, const QString &category);
     bool setIsIncomplete();
     void originChanged();
     void categoryChanged();
+    void reloadGrid();
+    void pickRule(int row);
     void includeRule();
     void changeRule();
     void deleteRule();
     void clearScreen();
-    void browse(bool next);
-    void openLog();
-    void sortGrid(int column);
-    void pickFromGrid(int row);
+    void browseRules(bool next);
+    void showLog();
     void setEditButtons(bool include, bool changeOrDelete);
-    void setExitButtons(bool enabled);
     bool handleWriteError(const DbError &error);
+    void warn(const QString &text);
+    QChar decimalSeparator() const;
 
     RuleSide m_side;
     RuleStore m_store;
     QString m_storedPercent = QStringLiteral("0");
     bool m_loadPercent = true;
-    bool m_rulesExist = false;
-    bool m_sortDescending = true;
     bool m_filling = false;
     QString m_rememberedOrigin;
     QString m_rememberedCategory;
@@ -81,11 +78,11 @@ private:
     QLabel *lblAplicacaoDest;
     QLineEdit *txtAplicacaoDest;
     QLabel *txtDescricaoAplicacaoDest;
-    QLabel *lblPercentualMultaP;
     QLineEdit *txtPercRateio;
-    QLabel *Label1;
     QLabel *lblTotalRateio;
-    QTableWidget *grdconsulta;
+    GridModel *m_rules;
+    QTableView *grdconsulta;
+    HeaderSort *m_sort;
     QPushButton *cmdAnterior;
     QPushButton *cmdProximo;
     QPushButton *cmdLog;

@@ -1,38 +1,40 @@
 #pragma once
 
-#include "BulkRules.h"
-#include "Screen.h"
+#include "rules/BulkRules.h"
+#include "rules/RuleInput.h"
+#include "rules/ui/RuleSideChoice.h"
+#include "shell/Screen.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace gtr {
 
-// "Carga de Rateio por Aplicação": one rule (origin -> destination at one percentage) written
-// for every active category of the chosen group where it is missing and the set stays within 100 %.
-class frmTabGtrCar : public Screen {
+// "Carga de Rateio por Aplicação" (frmTabGtrCar): one rule (origin -> destination at one
+// percentage) written for every active category of the chosen group where it is missing and the
+// set stays within 100 %.
+class RuleLoadScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmTabGtrCar(QWidget *parent = nullptr);
+    explicit RuleLoadScreen(Session &session, QWidget *parent = nullptr);
 
-    RuleSide side() const;
+    // The run's clock (tests fix it).
     void setClock(std::function<QDateTime()> clock);
-    // "&Incluir": false when a check refused or the run did not commit.
-    bool carrega();
 
 protected:
     void f2Pressed(QWidget *field) override;
-    bool event(QEvent *event) override;
 
 private:
     bool validateApplication(QLineEdit *field, QLabel *description);
     bool validatePercent();
+    bool refuseCheck(QWidget *field, const RuleCheck &check);
+    // "&Incluir".
+    void loadRules();
 
     BulkRules m_expense;
     BulkRules m_revenue;
-    QRadioButton *optTipo[2];
+    RuleSideChoice m_side;
     QLineEdit *txtAplicacaoOrigem;
     QLabel *lblDescAplicacaoOrigem;
     QLineEdit *txtAplicacaoDestino;

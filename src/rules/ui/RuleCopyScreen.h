@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BulkRules.h"
-#include "Screen.h"
+#include "rules/BulkRules.h"
+#include "shell/Screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,32 +11,30 @@ namespace gtr {
 
 // "Copia de Rateio por Aplicação/Categoria de Despesas" (frmTabGtrCopD) and its revenue twin
 // (frmTabGtrCopR): copies one rule set of the company onto every application of a code range.
-class frmTabGtrCop : public Screen {
+class RuleCopyScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmTabGtrCop(RuleSide side, QWidget *parent = nullptr);
+    RuleCopyScreen(Session &session, RuleSide side, QWidget *parent = nullptr);
 
     RuleSide side() const { return m_side; }
-    BulkRules &bulk() { return m_bulk; }
-    // "&Copia": false when a check refused or the run did not commit.
-    bool copia();
+    // The run's clock (tests fix it).
+    void setClock(std::function<QDateTime()> clock) { m_bulk.setClock(std::move(clock)); }
 
 protected:
     void f2Pressed(QWidget *field) override;
     void fieldEntered(QWidget *control) override;
-    bool event(QEvent *event) override;
 
 private:
     bool validateOrigin();
     bool validateCategory();
     bool checkBeforeCopy();
+    // "&Copia".
+    void copyRules();
 
     RuleSide m_side;
     BulkRules m_bulk;
-    QLabel *lblAplicacaoOrigem;
     QLineEdit *txtAplicacaoOrigem;
     QLabel *lblDescAplicacaoOrigem;
-    QLabel *lblCategoriaOrigem;
     QLineEdit *txtCategoriaOrigem;
     QLabel *lblDescCategoriaOrigem;
     QLineEdit *txtAplicacaoDestinoInicial;

@@ -1,38 +1,38 @@
 #pragma once
 
-#include "BulkRules.h"
-#include "Screen.h"
+#include "rules/BulkRules.h"
+#include "rules/RuleInput.h"
+#include "rules/ui/RuleSideChoice.h"
+#include "shell/Screen.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace gtr {
 
-// "Exclusão de Rateio por Aplicação": deletes every rule from one origin application to one
-// destination application, whatever the category, after the user confirms.
-class frmTabGtrExc : public Screen {
+// "Exclusão de Rateio por Aplicação" (frmTabGtrExc): deletes every rule from one origin
+// application to one destination application, whatever the category, after the user confirms.
+class RuleDeletionScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmTabGtrExc(QWidget *parent = nullptr);
+    explicit RuleDeletionScreen(Session &session, QWidget *parent = nullptr);
 
-    RuleSide side() const;
-    // "&Excluir": false when a check refused, the user said No or the run did not commit.
-    bool exclui();
+    // The run's clock (tests fix it).
     void setClock(std::function<QDateTime()> clock);
 
 protected:
     void f2Pressed(QWidget *field) override;
-    bool event(QEvent *event) override;
 
 private:
     bool validateOrigin();
     bool validateDestination();
+    // "&Excluir".
+    void deleteRules();
 
     BulkRules m_expense;
     BulkRules m_revenue;
-    QRadioButton *optTipo[2];
+    RuleSideChoice m_side;
     QLineEdit *txtAplicacaoOrigem;
     QLabel *lblDescAplicacaoOrigem;
     QLineEdit *txtAplicacaoDestino;

@@ -1,9 +1,9 @@
-#include "frmGridLogGTP.h"
+#include "rules/ui/RuleLogWindow.h"
 
-#include "DbSession.h"
-#include "GridHelpers.h"
-#include "Prompter.h"
-#include "SessionContext.h"
+#include "common/Prompter.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "shell/GridHelpers.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,16 +18,17 @@
 
 namespace gtr {
 
-void frmGridLogGTP::open(QWidget *caller, const QString &paramEmpresa)
+void RuleLogWindow::show(Session &session, const LookupRequest &request, QWidget *parent, const QString &paramEmpresa)
 {
-    frmGridLogGTP window(caller);
+    RuleLogWindow window(session, request, parent);
     window.txtParamEmpresa->setText(paramEmpresa);
     window.exec();
 }
 
-frmGridLogGTP::frmGridLogGTP(QWidget *caller) : PickerDialog(QStringLiteral("frmGridLogGTP"), caller)
+RuleLogWindow::RuleLogWindow(Session &session, const LookupRequest &request, QWidget *parent)
+    : PickerDialog(QStringLiteral("frmGridLogGTP"), parent), m_session(session), m_sql(request.sql)
 {
-    setWindowTitle(handOff().lookupCaption);
+    setWindowTitle(request.caption);
     resize(760, 340);
     createGrid({QStringLiteral("<Empresa"), QStringLiteral("<Data"), QStringLiteral("<Aplicação"), QStringLiteral("^Tipo"),
                 QStringLiteral("<Operação"), QStringLiteral("<Dado Original"), QStringLiteral("<Novo"),
@@ -46,7 +47,7 @@ frmGridLogGTP::frmGridLogGTP(QWidget *caller) : PickerDialog(QStringLiteral("frm
     layOutList(QStringLiteral("Selecione a coluna para ordenação."));
 }
 
-void frmGridLogGTP::showEvent(QShowEvent *event)
+void RuleLogWindow::showEvent(QShowEvent *event)
 {
     PickerDialog::showEvent(event);
     if (m_queryPending)
@@ -56,13 +57,13 @@ void frmGridLogGTP::showEvent(QShowEvent *event)
         });
 }
 
-void frmGridLogGTP::runQuery()
+void RuleLogWindow::runQuery()
 {
     m_queryPending = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     layout()->activate();
     // Newest first; of two steps of one operation, the later step first.
-    RecordSet rs = db().query(handOff().lookupSql + QStringLiteral(" ORDER BY 1 DESC, 2 DESC "));
+    RecordSet rs = m_session.db().query(m_sql + QStringLiteral(" ORDER BY 1 DESC, 2 DESC "));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         QGuiApplication::restoreOverrideCursor();
         ShowErrorBox(rs.error());
@@ -82,7 +83,7 @@ void frmGridLogGTP::runQuery()
                     rs.text(QStringLiteral("CodigoMatricula")).trimmed(), when.toString(QStringLiteral("yyyyMMddHHmm"))});
         }
     } catch (const std::bad_alloc &) {
-        Prompter::current().message(QStringLiteral(
+        m_session.prompter().message(QStringLiteral(
             "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();

@@ -1,0 +1,31 @@
+#include "rules/RuleFacts.h"
+
+#include "data/Session.h"
+#include "services/ReferenceLookups.h"
+
+namespace gtr {
+
+ApplicationFacts ruleApplicationFacts(Session &session, RuleSide side, const QString &code)
+{
+    ApplicationFacts facts;
+    facts.permitted = AplicacaoExists(code, QString(), session.context().codigoEmp, ruleSideInfo(side).permission);
+    if (!facts.permitted)
+        return facts;
+    facts.description = GetAplicacaoDesc(code, QStringLiteral("N"));
+    facts.closed = applicationClosingDate(session, code).has_value();
+    return facts;
+}
+
+CategoryFacts categoryFacts(Session &session, const QString &code, bool withDisregard)
+{
+    CategoryFacts facts;
+    facts.flags = categoryFlags(session, code);
+    if (!facts.flags)
+        return facts;
+    facts.description = GetCategoriaDesc(code);
+    if (withDisregard)
+        facts.disregarded = IsCategoriaDesconsiderada(session.context().codigoEmp, QString(), code);
+    return facts;
+}
+
+} // namespace gtr

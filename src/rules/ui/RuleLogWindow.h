@@ -1,0 +1,35 @@
+#pragma once
+
+#include "lookups/PickerDialog.h"
+#include "lookups/frmGridAll.h"
+
+class QLineEdit;
+
+namespace gtr {
+
+class Session;
+
+// The change log of one rule set (frmGridLogGTP), newest first: runs the request's statement
+// under its caption. Only reads; Enter and Esc close it.
+class RuleLogWindow : public PickerDialog {
+    Q_OBJECT
+public:
+    // Shows the log modally over parent; paramEmpresa goes to the hidden field txtParamEmpresa.
+    static void show(Session &session, const LookupRequest &request, QWidget *parent, const QString &paramEmpresa);
+    RuleLogWindow(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
+
+    bool queryPending() const { return m_queryPending; }
+    void runQuery();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void chooseRow(int) override {}
+
+private:
+    Session &m_session;
+    QString m_sql;
+    QLineEdit *txtParamEmpresa;
+    bool m_queryPending = true;
+};
+
+} // namespace gtr
