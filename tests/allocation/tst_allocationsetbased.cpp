@@ -55,7 +55,8 @@ bool execBoth(TestDatabase &a, TestDatabase &b, const QStringList &sql) { return
 
 QStringList refusalConstraint(const QString &backend)
 {
-    // A site's constraint refusing some result rows: the chunks holding them are refused.
+    // A site's constraint refusing some new result rows (stored ones may have them): the
+    // chunks holding them are refused.
     const QString refused = QStringLiteral("CodigoAplicacao = '") + app("LOG  X") + QStringLiteral("' AND CodigoCategoria = '11'");
     const QString refusedBank = QStringLiteral("APLICACAO = '") + app("COM") + QStringLiteral("' AND CATEGORIA = '12'");
     if (backend == QLatin1String("sqlite"))
@@ -65,8 +66,8 @@ QStringList refusalConstraint(const QString &backend)
                 QStringLiteral("CREATE TRIGGER GTR_TESTE_RECUSA_BANCO BEFORE INSERT ON BANCORATP WHEN NEW.")
                     + QString(refusedBank).replace(QLatin1String("AND "), QLatin1String("AND NEW."))
                     + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'recusado'); END")};
-    return {QStringLiteral("ALTER TABLE APLICACAORATP ADD CONSTRAINT GTR_TESTE_RECUSA CHECK (NOT (") + refused + QStringLiteral("))"),
-            QStringLiteral("ALTER TABLE BANCORATP ADD CONSTRAINT GTR_TESTE_RECUSA_BANCO CHECK (NOT (") + refusedBank + QStringLiteral("))")};
+    return {QStringLiteral("ALTER TABLE APLICACAORATP ADD CONSTRAINT GTR_TESTE_RECUSA CHECK (NOT (") + refused + QStringLiteral(")) NOT VALID"),
+            QStringLiteral("ALTER TABLE BANCORATP ADD CONSTRAINT GTR_TESTE_RECUSA_BANCO CHECK (NOT (") + refusedBank + QStringLiteral(")) NOT VALID")};
 }
 
 } // namespace
