@@ -376,7 +376,6 @@ private:
     qint64 m_rangeTotal = -1;
     // False once the shares paid on another day were reported by one query for the pass.
     bool m_reportConflicts = true;
-    bool m_storedLoaded = false;
 };
 
 void AllocationEngine::Pass::progress(qint64 value, qint64 maximum) const
@@ -628,7 +627,6 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
         return m_outcome;
     if (m_p.hasInitialDate() && !loadStoredCandidates())
         return isRefusal(m_error) ? endRefused(m_error) : fatal(m_error);
-    m_storedLoaded = true;
 
     m_insertHead = instalmentBatchInsertHead(m_p);
     m_parked = m_source->parkedTable();
@@ -851,11 +849,6 @@ bool AllocationEngine::Pass::streamRange(qint64 first, qint64 last)
 {
     const bool bank = m_which == AllocationPass::Bank;
     const QStringList columns = bank ? bankSourceColumns() : instalmentSourceColumns(m_p.side);
-    if (!bank && m_p.hasInitialDate() && !m_storedLoaded) {
-        if (!loadStoredCandidates())
-            return false;
-        m_storedLoaded = true;
-    }
     m_source = std::make_unique<SourceStream>(m_engine.m_session, m_dialect);
     if ((m_error = boundLockWait()))
         return false;
@@ -933,6 +926,9 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
     // range to the stream, which makes that addition.
     std::vector<qint64> streamed;
     if (!bank && m_p.hasInitialDate()) {
+        // Read before any chunk adds its rows, for a range that streams.
+        if (!loadStoredCandidates())
+            return isRefusal(m_error) ? endRefused(m_error) : fatal(m_error);
         BlockReader reader(session);
         if ((e = reader.open(setbased::conflictsSql(m_dialect, m_p))))
             return isRefusal(e) ? endRefused(e) : fatal(e);
@@ -953,8 +949,10 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
     // Chunks of whole instalments (or movements), so the bar moves between them.
     const QStringList keys = columns.mid(0, bank ? 6 : c.keyCount);
     m_rangeTotal = total;
+    // Some thirty chunks: the bar moves often enough, and the statements stay few.
+    const qint64 chunkRows = m_engine.m_chunkRows > 0 ? m_engine.m_chunkRows : qBound(qint64(256), total / 32, qint64(65536));
     for (qint64 first = 1; first <= total;) {
-        qint64 last = qMin(total, first + m_engine.m_chunkRows - 1);
+        qint64 last = qMin(total, first + chunkRows - 1);
         if (last < total) {
             RecordSet next = session.query(setbased::nextKeyChangeSql(m_dialect, keys, last));
             if (!next.ok())

@@ -69,7 +69,8 @@ public:
     AllocationOutcome runBankPass(const AllocationParameters &parameters);
 
     // Rows per INSERT statement (at most 1000): a batch of the streaming pass, or the source
-    // rows of a chunk computed by the database (by default many more, 32768).
+    // rows of a chunk computed by the database (by default a 32nd of the pass's rows, from
+    // 256 to 65536).
     void setBatchRows(int rows);
     // How long a pass waits for locks (another calculation of the side, a locked row or
     // database) before it gives up; 30 seconds unless set. The wait bounds the pass as a
@@ -99,7 +100,7 @@ private:
     int m_batchRows = 500;
     int m_lockWaitMs = 30000;
     bool m_computedInDatabase = true;
-    qint64 m_chunkRows = 32768;
+    qint64 m_chunkRows = 0;   // 0: by the pass's rows
     QStringList m_unchangedLines;
 };
 
