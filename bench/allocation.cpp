@@ -1,10 +1,12 @@
-// The allocation calculation at a chosen number of payable instalment splits: the engine,
-// the row-at-a-time method and the same result computed by the database alone (one
-// INSERT ... SELECT ... GROUP BY per pass), on SQLite and on PostgreSQL when a server is
-// named, with the engine's peak resident memory.
+// The allocation calculation at a chosen number of payable instalment splits: the engine
+// (each pass computed by the database, chunk by chunk), the same engine streaming every pass
+// through the program, the row-at-a-time method and the floor, the same result computed by
+// the database alone (one INSERT ... SELECT ... GROUP BY per pass), on SQLite and on PostgreSQL
+// when a server is named, with the peak resident memory of both engines. Floor and engines run
+// --runs times, interleaved, and the median of each is shown.
 //
 //   bench/allocation [--splits 10000,100000,1000000] [--backends sqlite,postgresql]
-//                    [--literal-up-to 100000] [--work DIR]
+//                    [--literal-up-to 100000] [--runs 3] [--work DIR]
 //
 // PostgreSQL is used when GTR_BENCH_PG (or GTR_TEST_PG) holds a connect string without
 // DATABASE=; a database is made for each size and dropped afterwards. Each calculation runs
@@ -31,6 +33,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <sys/resource.h>
 
@@ -272,8 +276,14 @@ int child(const QString &method, const QString &connect, const QString &serverTy
     timer.start();
     AllocationCallbacks callbacks;
     callbacks.warning = [](const QString &text, const DbError &e) { say(QStringLiteral("aviso: ") + text + QStringLiteral(" ") + e.description); };
-    const AllocationOutcome outcome = method == QLatin1String("literal") ? LiteralAllocation(s, callbacks).run(parameters(serverType))
-                                                                         : AllocationEngine(s, callbacks).run(parameters(serverType));
+    AllocationOutcome outcome;
+    if (method == QLatin1String("literal")) {
+        outcome = LiteralAllocation(s, callbacks).run(parameters(serverType));
+    } else {
+        AllocationEngine engine(s, callbacks);
+        engine.setComputedInDatabase(method != QLatin1String("stream"));
+        outcome = engine.run(parameters(serverType));
+    }
     const qint64 ms = timer.elapsed();
     if (!outcome.completed) {
         say(QStringLiteral("falhou: ") + outcome.error.description);
@@ -321,6 +331,17 @@ void dropDatabase(const QString &pgServer, const QString &name, bool sqlite)
 
 QString ratio(qint64 a, qint64 b) { return a > 0 && b > 0 ? QString::number(double(a) / double(b), 'f', 2) : QStringLiteral("-"); }
 
+// The median of the runs that worked; -1 when one failed.
+qint64 median(QList<qint64> values)
+{
+    if (values.isEmpty() || std::any_of(values.cbegin(), values.cend(), [](qint64 v) { return v < 0; }))
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+QString megabytes(long kb) { return QString::number(kb / 1024.0, 'f', 1); }
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -334,6 +355,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("literal-up-to"), QStringLiteral("largest size for the row-at-a-time method"), QStringLiteral("n"),
                       QStringLiteral("100000")});
     parser.addOption({QStringLiteral("work"), QStringLiteral("folder of the SQLite files"), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("runs"), QStringLiteral("measured runs of the floor and of each engine"), QStringLiteral("n"),
+                      QStringLiteral("3")});
     parser.addOption({QStringLiteral("keep"), QStringLiteral("keep the PostgreSQL databases (named gtrbench_<pid>_<splits>)")});
     parser.addOption({QStringLiteral("child"), QStringLiteral("internal"), QStringLiteral("method")});
     parser.addOption({QStringLiteral("connect"), QStringLiteral("internal"), QStringLiteral("text")});
@@ -347,10 +370,12 @@ int main(int argc, char **argv)
     QTemporaryDir tempDir;
     const QString work = parser.isSet(QStringLiteral("work")) ? parser.value(QStringLiteral("work")) : tempDir.path();
     const qint64 literalUpTo = parser.value(QStringLiteral("literal-up-to")).toLongLong();
+    const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
 
     int status = 0;
     int measured = 0;
-    say(QStringLiteral("base | divisões | linhas de origem | piso ms | motor ms | literal ms | motor/piso | literal/motor | pico motor MB | resultados"));
+    say(QStringLiteral("base | divisões | linhas de origem | piso ms | motor ms | fluxo ms | literal ms | motor/piso | fluxo/piso | "
+                       "literal/motor | pico motor MB | pico fluxo MB | resultados"));
     for (const QString &backend : parser.value(QStringLiteral("backends")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const bool sqlite = backend == QLatin1String("sqlite");
         if (!sqlite && backend != QLatin1String("postgresql")) {
@@ -388,8 +413,6 @@ int main(int argc, char **argv)
                 connect = pg + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
             }
             QString sourceRows;
-            QString floorSum;
-            qint64 floor = -1;
             {
                 DbSession s(QStringLiteral("bench"));
                 if (DbError e = s.open(connect, DbSession::MissingFile::Create)) {
@@ -411,48 +434,63 @@ int main(int argc, char **argv)
                 sourceRows = s.query(QStringLiteral("SELECT COUNT(*) FROM (") + instalmentSourceSql(p).left(instalmentSourceSql(p).lastIndexOf(QLatin1String("ORDER BY")))
                                      + QStringLiteral(") X"))
                                  .textAt(0);
-                s.close();
-                // A first run, so that every measured run replaces the same results.
-                if (runChild(QStringLiteral("engine"), connect, serverType).ms < 0)
-                    status = kFailed;
-                s.open(connect);
-                floor = floorMilliseconds(s, p);
-                floorSum = checksum(s);
-                s.close();
             }
-            const ChildResult engine = runChild(QStringLiteral("engine"), connect, serverType);
-            QString engineSum;
-            {
+            // A first run, so that every measured run replaces the same results.
+            if (runChild(QStringLiteral("engine"), connect, serverType).ms < 0)
+                status = kFailed;
+            const auto resultSum = [&connect]() {
                 DbSession s(QStringLiteral("bench"));
                 s.open(connect);
-                engineSum = checksum(s);
+                return checksum(s);
+            };
+            QList<qint64> floorMs, engineMs, streamMs;
+            long enginePeak = 0, streamPeak = 0;
+            QString floorSum, engineSum, streamSum;
+            bool differ = false;
+            for (int r = 0; r < runs; ++r) {
+                {
+                    DbSession s(QStringLiteral("bench"));
+                    s.open(connect);
+                    floorMs << floorMilliseconds(s, parameters(serverType));
+                }
+                const QString f = resultSum();
+                differ = differ || (!floorSum.isEmpty() && f != floorSum);
+                floorSum = f;
+                for (const bool computed : {true, false}) {
+                    const ChildResult c = runChild(computed ? QStringLiteral("engine") : QStringLiteral("stream"), connect, serverType);
+                    (computed ? engineMs : streamMs) << c.ms;
+                    long &peak = computed ? enginePeak : streamPeak;
+                    peak = qMax(peak, c.peakKb);
+                    const QString sum = resultSum();
+                    differ = differ || sum != floorSum;
+                    (computed ? engineSum : streamSum) = sum;
+                }
             }
-            QString results = QStringLiteral("piso: ") + floorSum + QStringLiteral("; motor: ") + engineSum;
+            const qint64 floor = median(floorMs), engine = median(engineMs), stream = median(streamMs);
+            QString results = QStringLiteral("piso: ") + floorSum + QStringLiteral("; motor: ") + engineSum + QStringLiteral("; fluxo: ") + streamSum;
             ChildResult literal;
             QString literalSum;
             if (splits <= literalUpTo) {
                 literal = runChild(QStringLiteral("literal"), connect, serverType);
-                DbSession s(QStringLiteral("bench"));
-                s.open(connect);
-                literalSum = checksum(s);
+                literalSum = resultSum();
                 results += QStringLiteral("; literal: ") + literalSum;
             }
-            say(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10")
+            say(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 | %13")
                     .arg(backend)
                     .arg(splits)
                     .arg(sourceRows)
                     .arg(floor)
-                    .arg(engine.ms)
+                    .arg(engine)
+                    .arg(stream)
                     .arg(literal.ms >= 0 ? QString::number(literal.ms) : QStringLiteral("-"))
-                    .arg(ratio(engine.ms, floor))
-                    .arg(ratio(literal.ms, engine.ms))
-                    .arg(QString::number(engine.peakKb / 1024.0, 'f', 1) + QStringLiteral(" (início ")
-                         + QString::number(engine.startKb / 1024.0, 'f', 1) + QLatin1Char(')'))
-                    .arg(results));
-            if (floor < 0 || engine.ms < 0 || (splits <= literalUpTo && literal.ms < 0) || floorSum.isEmpty()) {
+                    .arg(ratio(engine, floor))
+                    .arg(ratio(stream, floor))
+                    .arg(ratio(literal.ms, engine))
+                    .arg(megabytes(enginePeak), megabytes(streamPeak), results));
+            if (floor < 0 || engine < 0 || stream < 0 || (splits <= literalUpTo && literal.ms < 0) || floorSum.isEmpty()) {
                 say(QStringLiteral("%1 %2: um dos métodos falhou").arg(backend).arg(splits));
                 status = kFailed;
-            } else if (engineSum != floorSum || (splits <= literalUpTo && literalSum != engineSum)) {
+            } else if (differ || (splits <= literalUpTo && literalSum != engineSum)) {
                 say(QStringLiteral("%1 %2: os métodos divergem nos resultados").arg(backend).arg(splits));
                 status = kFailed;
             }

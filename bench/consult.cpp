@@ -2,7 +2,7 @@
 // (view, summary, currency merge and conversion) against the bare summary, one GROUP BY of the
 // same figures straight on the result tables, on SQLite and on PostgreSQL when a server is named.
 //
-//   bench/consult [--rows 1000000] [--backends sqlite,postgresql] [--repeat 3] [--work DIR]
+//   bench/consult [--rows 10000,100000,1000000] [--backends sqlite,postgresql] [--repeat 3] [--work DIR]
 //
 // PostgreSQL is used when GTR_BENCH_PG (or GTR_TEST_PG) holds a connect string without
 // DATABASE=; a database is made for the run and dropped afterwards. Both methods must give the
@@ -21,6 +21,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -245,12 +246,12 @@ int main(int argc, char **argv)
     configureOdbcEnvironment();
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("rows"), QStringLiteral("result rows over the four tables"), QStringLiteral("n"), QStringLiteral("1000000")});
+    parser.addOption({QStringLiteral("rows"), QStringLiteral("result rows over the four tables, one size or a list"), QStringLiteral("list"),
+                      QStringLiteral("10000,100000,1000000")});
     parser.addOption({QStringLiteral("backends"), QStringLiteral("sqlite,postgresql"), QStringLiteral("list"), QStringLiteral("sqlite,postgresql")});
     parser.addOption({QStringLiteral("repeat"), QStringLiteral("timed runs of each, the best counts"), QStringLiteral("n"), QStringLiteral("3")});
     parser.addOption({QStringLiteral("work"), QStringLiteral("folder of the SQLite file"), QStringLiteral("dir")});
     parser.process(app);
-    const qint64 rows = parser.value(QStringLiteral("rows")).toLongLong();
     const int repeat = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
     const QString pg = pgServer();
     QTemporaryDir tmp(parser.isSet(QStringLiteral("work")) ? parser.value(QStringLiteral("work")) + QStringLiteral("/consult-XXXXXX")
@@ -270,86 +271,92 @@ int main(int argc, char **argv)
         }
         ++measured;
         const QString serverType = sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
-        const QString pgDatabase = QStringLiteral("gtrbench_consult_%1").arg(QCoreApplication::applicationPid());
-        QString connect;
-        if (sqlite) {
-            connect = QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=5000;").arg(tmp.filePath(QStringLiteral("consult.db")));
-        } else {
-            DbSession admin(QStringLiteral("admin"));
-            DbError e = admin.open(pg + QStringLiteral("DATABASE=postgres;"));
-            if (!e)
-                e = admin.executeInBatch(QStringLiteral("CREATE DATABASE ") + pgDatabase);
-            if (e) {
-                say(QStringLiteral("postgresql: ") + e.description);
-                status = kFailed;
-                continue;
-            }
-            connect = pg + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
-        }
-        {
-            session().serverType = serverType;
-            session().matricula = kUser;
-            session().codigoEmp = QStringLiteral("01");
-            DbSession &s = db();
-            // The bench makes its own SQLite file.
-            if (DbError e = s.open(connect, DbSession::MissingFile::Create)) {
-                say(backend + QStringLiteral(": ") + e.description);
-                status = kFailed;
-                continue;
-            }
-            QElapsedTimer t;
-            t.start();
-            if (createSchema(s, Dialect::forServerType(serverType)) || !generate(s, sqlite, rows)) {
-                say(backend + QStringLiteral(": geração falhou"));
-                status = kFailed;
-                s.close();
-                continue;
-            }
-            say(QStringLiteral("%1: %2 linhas de resultado geradas em %3 ms").arg(backend).arg(rows).arg(t.elapsed()));
-            ConsultFilters f;
-            f.inicial = QStringLiteral("31032024");
-            f.moeda = QStringLiteral("R$");
-            f.tipo = ResultKind::Saldo;
-            f.grupo = true;
-            // Amounts in full, so that both methods are compared to the cent.
-            f.milhares = false;
-            const ConsultCheck check = validateConsultFilters(f, [](const QString &) { return true; });
-            const ResultStatementContext context = consultContext(check);
-            qint64 bare = -1, consult = -1;
-            QList<QStringList> bareRows;
-            MonthlyResult result;
-            bool failed = false;
-            for (int i = 0; i < repeat && !failed; ++i) {
-                const qint64 b = timeBare(s, context, &bareRows);
-                const qint64 c = timeConsult(s, context, &result);
-                failed = b < 0 || c < 0;
-                bare = bare < 0 ? b : std::min(bare, b);
-                consult = consult < 0 ? c : std::min(consult, c);
-            }
-            if (failed) {
-                status = kFailed;
+        for (const QString &size : parser.value(QStringLiteral("rows")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const qint64 rows = size.toLongLong();
+            const QString pgDatabase = QStringLiteral("gtrbench_consult_%1_%2").arg(QCoreApplication::applicationPid()).arg(rows);
+            QString connect;
+            if (sqlite) {
+                connect = QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=5000;").arg(tmp.filePath(QStringLiteral("consult-%1.db").arg(rows)));
             } else {
-                say(QStringLiteral("%1: consulta mensal %2 ms (%3 aplicações); resumo direto %4 ms (%5 linhas); razão %6")
-                        .arg(backend)
-                        .arg(consult)
-                        .arg(result.rows.size())
-                        .arg(bare)
-                        .arg(bareRows.size())
-                        .arg(bare > 0 ? double(consult) / double(bare) : 0.0, 0, 'f', 2));
-                const QStringList differ = disagreements(bareRows, result, context);
-                if (!differ.isEmpty()) {
-                    say(QStringLiteral("%1: a consulta e o resumo direto divergem:").arg(backend));
-                    for (const QString &line : differ.mid(0, 10))
-                        say(QStringLiteral("  ") + line);
+                DbSession admin(QStringLiteral("admin"));
+                DbError e = admin.open(pg + QStringLiteral("DATABASE=postgres;"));
+                if (!e)
+                    e = admin.executeInBatch(QStringLiteral("CREATE DATABASE ") + pgDatabase);
+                if (e) {
+                    say(QStringLiteral("postgresql: ") + e.description);
                     status = kFailed;
+                    continue;
                 }
+                connect = pg + QStringLiteral("DATABASE=%1;").arg(pgDatabase);
             }
-            s.close();
-        }
-        if (!sqlite) {
-            DbSession admin(QStringLiteral("admin2"));
-            if (!admin.open(pg + QStringLiteral("DATABASE=postgres;")))
-                admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
+            {
+                session().serverType = serverType;
+                session().matricula = kUser;
+                session().codigoEmp = QStringLiteral("01");
+                DbSession &s = db();
+                // The bench makes its own SQLite file.
+                if (DbError e = s.open(connect, DbSession::MissingFile::Create)) {
+                    say(backend + QStringLiteral(": ") + e.description);
+                    status = kFailed;
+                    continue;
+                }
+                QElapsedTimer t;
+                t.start();
+                if (createSchema(s, Dialect::forServerType(serverType)) || !generate(s, sqlite, rows)) {
+                    say(backend + QStringLiteral(": geração falhou"));
+                    status = kFailed;
+                    s.close();
+                    continue;
+                }
+                say(QStringLiteral("%1: %2 linhas de resultado geradas em %3 ms").arg(backend).arg(rows).arg(t.elapsed()));
+                ConsultFilters f;
+                f.inicial = QStringLiteral("31032024");
+                f.moeda = QStringLiteral("R$");
+                f.tipo = ResultKind::Saldo;
+                f.grupo = true;
+                // Amounts in full, so that both methods are compared to the cent.
+                f.milhares = false;
+                const ConsultCheck check = validateConsultFilters(f, [](const QString &) { return true; });
+                const ResultStatementContext context = consultContext(check);
+                qint64 bare = -1, consult = -1;
+                QList<QStringList> bareRows;
+                MonthlyResult result;
+                bool failed = false;
+                for (int i = 0; i < repeat && !failed; ++i) {
+                    const qint64 b = timeBare(s, context, &bareRows);
+                    const qint64 c = timeConsult(s, context, &result);
+                    failed = b < 0 || c < 0;
+                    bare = bare < 0 ? b : std::min(bare, b);
+                    consult = consult < 0 ? c : std::min(consult, c);
+                }
+                if (failed) {
+                    status = kFailed;
+                } else {
+                    say(QStringLiteral("%1 %7: consulta mensal %2 ms (%3 aplicações); resumo direto %4 ms (%5 linhas); razão %6")
+                            .arg(backend)
+                            .arg(consult)
+                            .arg(result.rows.size())
+                            .arg(bare)
+                            .arg(bareRows.size())
+                            .arg(bare > 0 ? double(consult) / double(bare) : 0.0, 0, 'f', 2)
+                            .arg(rows));
+                    const QStringList differ = disagreements(bareRows, result, context);
+                    if (!differ.isEmpty()) {
+                        say(QStringLiteral("%1: a consulta e o resumo direto divergem:").arg(backend));
+                        for (const QString &line : differ.mid(0, 10))
+                            say(QStringLiteral("  ") + line);
+                        status = kFailed;
+                    }
+                }
+                s.close();
+            }
+            if (!sqlite) {
+                DbSession admin(QStringLiteral("admin2"));
+                if (!admin.open(pg + QStringLiteral("DATABASE=postgres;")))
+                    admin.executeInBatch(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
+            }
+            if (sqlite)
+                QFile::remove(tmp.filePath(QStringLiteral("consult-%1.db").arg(rows)));
         }
     }
     return status == 0 && measured == 0 ? kNothingRun : status;

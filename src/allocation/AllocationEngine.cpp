@@ -2,12 +2,14 @@
 
 #include "BlockReader.h"
 #include "Prompter.h"
+#include "SetBasedStatements.h"
 #include "SourceStream.h"
 #include "SqlText.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QThread>
+#include <algorithm>
 #include <vector>
 
 namespace gtr {
@@ -323,6 +325,17 @@ private:
     AllocationOutcome endRefused(const DbError &cause);
 
     bool loadStoredCandidates();
+    // The pass computed by the database, a chunk at a time (see SetBasedStatements.h); a
+    // chunk whose statement is refused streams instead.
+    AllocationOutcome computedInDatabase(const QString &sourceSql, const QString &deleteSql);
+    // Streams the parked rows first..last through the row-by-row grouping. False after a
+    // fatal error (m_error).
+    bool streamRange(qint64 first, qint64 last);
+    // The streaming loops over m_source. False after a fatal error (m_error).
+    bool streamInstalments();
+    bool streamBank();
+    // Progress of the rows streamed, where a range stands for part of the pass.
+    void streamProgress(qint64 done, qint64 total) const;
     bool flushInstalmentGroup();
     bool flushBankGroup();
     bool writeBatch();
@@ -356,6 +369,12 @@ private:
     NegativeShareTally m_negatives;
     QDeadlineTimer m_lockDeadline;
     int m_lockWaitSent = -1;   // the lock wait last given to the session, in ms
+    // A streamed range: its rows before it and the pass's row count (-1 when the stream is
+    // the whole pass).
+    qint64 m_rangeBase = 0;
+    qint64 m_rangeTotal = -1;
+    // False once the shares paid on another day were reported by one query for the pass.
+    bool m_reportConflicts = true;
 };
 
 void AllocationEngine::Pass::progress(qint64 value, qint64 maximum) const
@@ -601,19 +620,35 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
 {
     if (!m_p.sourcePass)
         return deleteOnly(deleteInstalmentResultsSql(m_p), noSourceRowsText(m_p.side));
+    if (m_engine.m_computedInDatabase && setbased::supported(m_dialect))
+        return computedInDatabase(instalmentSourceSql(m_p), deleteInstalmentResultsSql(m_p));
     if (!start(instalmentSourceSql(m_p), deleteInstalmentResultsSql(m_p)))
         return m_outcome;
     if (m_p.hasInitialDate() && !loadStoredCandidates())
         return isRefusal(m_error) ? endRefused(m_error) : fatal(m_error);
 
-    const InstalmentColumns c(m_p.side);
     m_insertHead = instalmentBatchInsertHead(m_p);
     m_parked = m_source->parkedTable();
     if (!m_parked.isEmpty()) {
         m_parkedHead = instalmentParkedInsertHead(m_p);
         m_parkedTail = parkedInsertTail(m_parked);
     }
+    if (!streamInstalments())
+        return fatal(m_error);
+    return finish();
+}
 
+void AllocationEngine::Pass::streamProgress(qint64 done, qint64 total) const
+{
+    if (m_rangeTotal < 0)
+        progress(done, total);
+    else
+        progress(m_rangeBase + done, m_rangeTotal);
+}
+
+bool AllocationEngine::Pass::streamInstalments()
+{
+    const InstalmentColumns c(m_p.side);
     const qint64 total = m_source->rowCount();
     qint64 done = 0;
     SourceRow row;
@@ -624,7 +659,7 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
             sameGroup = row.at(i) == groupRow.at(i);
         if (!sameGroup) {
             if (!flushInstalmentGroup())
-                return fatal(m_error);
+                return false;
             groupRow = row;
         }
 
@@ -645,7 +680,8 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
             m_instalmentGroup.push_back({row, written(row.at(c.valor())), written(row.at(c.desconto())),
                                          written(row.at(c.acrescimo())), false, false, row.at(c.recebimento()), m_source->rowId()});
         } else if (m_p.hasInitialDate() && sortableDay(row.at(c.recebimento())) != sortableDay(share->storedRecebimento)) {
-            occurrence(earlierPaymentText(m_p, row, share->storedRecebimento));
+            if (m_reportConflicts)
+                occurrence(earlierPaymentText(m_p, row, share->storedRecebimento));
         } else {
             share->valor += written(row.at(c.valor()));
             share->desconto += written(row.at(c.desconto()));
@@ -653,12 +689,12 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
             share->added = share->stored;
         }
         if (++done % kProgressStep == 0)
-            progress(done, total);
+            streamProgress(done, total);
     }
     if (!flushInstalmentGroup())
-        return fatal(m_error);
-    progress(done, total);
-    return finish();
+        return false;
+    streamProgress(done, total);
+    return true;
 }
 
 bool AllocationEngine::Pass::flushInstalmentGroup()
@@ -717,17 +753,25 @@ AllocationOutcome AllocationEngine::Pass::bankPass()
 {
     if (!m_p.bankPass)
         return deleteOnly(deleteBankResultsSql(m_p), noBankRowsText());
+    if (m_engine.m_computedInDatabase && setbased::supported(m_dialect))
+        return computedInDatabase(bankSourceSql(m_p), deleteBankResultsSql(m_p));
     if (!start(bankSourceSql(m_p), deleteBankResultsSql(m_p)))
         return m_outcome;
 
-    using namespace BankColumn;
     m_insertHead = bankBatchInsertHead(m_p);
     m_parked = m_source->parkedTable();
     if (!m_parked.isEmpty()) {
         m_parkedHead = bankParkedInsertHead(m_p);
         m_parkedTail = parkedInsertTail(m_parked);
     }
+    if (!streamBank())
+        return fatal(m_error);
+    return finish();
+}
 
+bool AllocationEngine::Pass::streamBank()
+{
+    using namespace BankColumn;
     const qint64 total = m_source->rowCount();
     qint64 done = 0;
     SourceRow row;
@@ -741,7 +785,7 @@ AllocationOutcome AllocationEngine::Pass::bankPass()
             sameGroup = row.at(i) == groupRow.at(i);
         if (!sameGroup) {
             if (!flushBankGroup())
-                return fatal(m_error);
+                return false;
             groupRow = row;
             groupData = data;
         }
@@ -757,12 +801,12 @@ AllocationOutcome AllocationEngine::Pass::bankPass()
         else
             m_bankGroup.push_back({row, hora, written(row.at(ValorLiq)), m_source->rowId()});
         if (++done % kProgressStep == 0)
-            progress(done, total);
+            streamProgress(done, total);
     }
     if (!flushBankGroup())
-        return fatal(m_error);
-    progress(done, total);
-    return finish();
+        return false;
+    streamProgress(done, total);
+    return true;
 }
 
 bool AllocationEngine::Pass::flushBankGroup()
@@ -800,12 +844,180 @@ bool AllocationEngine::Pass::flushBankGroup()
     return true;
 }
 
+bool AllocationEngine::Pass::streamRange(qint64 first, qint64 last)
+{
+    const bool bank = m_which == AllocationPass::Bank;
+    const QStringList columns = bank ? bankSourceColumns() : instalmentSourceColumns(m_p.side);
+    m_source = std::make_unique<SourceStream>(m_engine.m_session, m_dialect);
+    if ((m_error = boundLockWait()))
+        return false;
+    if ((m_error = m_source->open(setbased::rangeSourceSql(m_dialect, columns, first, last))))
+        return false;
+    QString missing;
+    if (!findColumns(columns, m_source->columnNames(), m_columnOrder, &missing)) {
+        m_error = missingColumnError(missing);
+        return false;
+    }
+    m_insertHead = bank ? bankBatchInsertHead(m_p) : instalmentBatchInsertHead(m_p);
+    m_parked = m_source->parkedTable();
+    if (!m_parked.isEmpty()) {
+        m_parkedHead = bank ? bankParkedInsertHead(m_p) : instalmentParkedInsertHead(m_p);
+        m_parkedTail = parkedInsertTail(m_parked);
+    }
+    m_rangeBase = first - 1;
+    bool ok = bank ? streamBank() : streamInstalments();
+    // Written while the stream's own parked rows are still there.
+    ok = ok && writeBatch();
+    if (ok && m_source->error()) {
+        m_error = m_source->error();
+        ok = false;
+    }
+    m_source.reset();
+    return ok;
+}
+
+AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sourceSql, const QString &deleteSql)
+{
+    DbSession &session = m_engine.m_session;
+    const bool bank = m_which == AllocationPass::Bank;
+    const bool sqlite = m_dialect.kind() == Dialect::Kind::Sqlite;
+    m_transaction = std::make_unique<DbTransaction>(session);
+    if (DbError e = m_transaction->begin())
+        return fatal(e);
+    if (!takeSideLock())
+        return m_outcome;
+
+    // The source rows, parked once in their order and counted.
+    session.executeInBatch(setbased::dropSql(m_dialect));
+    DbError parked = boundLockWait();
+    if (!parked)
+        parked = session.executeInBatch(setbased::parkSql(m_dialect, sourceSql));
+    for (const QString &sql : setbased::afterParkSql(m_dialect))
+        if (!parked)
+            parked = session.executeInBatch(sql);
+    if (parked)
+        return isRefusal(parked) ? endRefused(parked) : fatal(parked);
+    const InstalmentColumns c(m_p.side);
+    const QStringList columns = bank ? bankSourceColumns() : instalmentSourceColumns(m_p.side);
+    const QStringList amounts = bank ? QStringList{columns.at(BankColumn::ValorLiq)}
+                                     : QStringList{columns.at(c.valor()), columns.at(c.desconto()), columns.at(c.acrescimo())};
+    qint64 total = 0;
+    bool negatives = false;
+    {
+        RecordSet rs = session.query(setbased::countSql(m_dialect, amounts));
+        if (!rs.ok())
+            return isRefusal(rs.error()) ? endRefused(rs.error()) : fatal(rs.error());
+        total = rs.text(QStringLiteral("N")).toLongLong();
+        negatives = rs.text(QStringLiteral("NEG")).toLongLong() > 0;
+    }
+    if (total == 0)
+        return endUnchanged();
+    progress(0, total);
+    DbError e;
+    switch (m_writer.run(deleteSql, &e)) {
+    case GuardedWriter::Step::Done: break;
+    case GuardedWriter::Step::Fatal: return fatal(e);
+    case GuardedWriter::Step::Refused: return endRefused(e);
+    }
+
+    // From an initial date, the shares left out are reported by one query, in the order the
+    // streaming pass meets them; a share adding to a stored result of its own day sends its
+    // range to the stream, which makes that addition.
+    std::vector<qint64> streamed;
+    if (!bank && m_p.hasInitialDate()) {
+        // Read before any chunk adds its rows, for a range that streams.
+        if (!loadStoredCandidates())
+            return isRefusal(m_error) ? endRefused(m_error) : fatal(m_error);
+        BlockReader reader(session);
+        if ((e = reader.open(setbased::conflictsSql(m_dialect, m_p))))
+            return isRefusal(e) ? endRefused(e) : fatal(e);
+        QStringList row;
+        const int identity = c.category() + 1;
+        while (reader.next(row)) {
+            if (row.value(identity + 3) == QLatin1String("1")) {
+                streamed.push_back(row.at(0).toLongLong());
+                continue;
+            }
+            occurrence(earlierPaymentText(m_p, row.mid(1, identity), row.value(identity + 2)));
+        }
+        if ((e = reader.error()))
+            return fatal(e);
+        m_reportConflicts = false;
+    }
+
+    // Chunks of whole instalments (or movements), so the bar moves between them.
+    const QStringList keys = columns.mid(0, bank ? 6 : c.keyCount);
+    m_rangeTotal = total;
+    // Some thirty chunks: the bar moves often enough, and the statements stay few.
+    const qint64 chunkRows = m_engine.m_chunkRows > 0 ? m_engine.m_chunkRows : qBound(qint64(256), total / 32, qint64(65536));
+    for (qint64 first = 1; first <= total;) {
+        qint64 last = qMin(total, first + chunkRows - 1);
+        if (last < total) {
+            RecordSet next = session.query(setbased::nextKeyChangeSql(m_dialect, keys, last));
+            if (!next.ok())
+                return fatal(next.error());
+            if (next.eof())
+                last = total;
+            else
+                last = next.text(QStringLiteral("E")).toLongLong() - 1;
+        }
+        bool stream = std::any_of(streamed.cbegin(), streamed.cend(), [&](qint64 n) { return n >= first && n <= last; });
+        NegativeShareTally chunkNegatives;
+        if (!stream && negatives) {
+            // Counted before the chunk is written: from an initial date, the shares counted
+            // are those of identities without a stored result.
+            RecordSet rs = session.query(bank ? setbased::bankNegativesSql(m_dialect, first, last)
+                                              : setbased::instalmentNegativesSql(m_dialect, m_p, first, last));
+            if (!rs.ok())
+                return fatal(rs.error());
+            chunkNegatives.count = rs.text(QStringLiteral("N")).toLongLong();
+            const QString sum = rs.text(QStringLiteral("S"));
+            chunkNegatives.sum = sqlite ? Money::fromUnits(sum.toLongLong() * 100) : Money::fromDbText(sum);
+        }
+        if (!stream) {
+            if (m_engine.m_interruption)
+                if ((e = m_engine.m_interruption()))
+                    return fatal(e);
+            const QString chunk = bank ? setbased::bankChunkSql(m_dialect, m_p, first, last)
+                                       : setbased::instalmentChunkSql(m_dialect, m_p, first, last);
+            switch (m_writer.run(chunk, &e)) {
+            case GuardedWriter::Step::Done:
+                m_negatives.count += chunkNegatives.count;
+                m_negatives.sum += chunkNegatives.sum;
+                break;
+            case GuardedWriter::Step::Fatal: return fatal(e);
+            case GuardedWriter::Step::Refused: stream = true; break;
+            }
+        }
+        if (stream && !streamRange(first, last))
+            return fatal(m_error);
+        progress(last, total);
+        first = last + 1;
+    }
+
+    if ((e = session.executeInBatch(setbased::dropSql(m_dialect))))
+        return fatal(e);
+    if ((e = boundLockWait()))
+        return fatal(e);
+    if ((e = m_transaction->commit()))
+        return fatal(e);
+    m_transaction.reset();
+    if (m_negatives.count > 0)
+        occurrence(negativeSharesText(m_p.side, bank, m_negatives.count, m_negatives.sum));
+    progress(0, 0);
+    return {};
+}
+
 AllocationEngine::AllocationEngine(DbSession &session, AllocationCallbacks callbacks)
     : m_session(session), m_callbacks(std::move(callbacks))
 {
 }
 
-void AllocationEngine::setBatchRows(int rows) { m_batchRows = qBound(1, rows, 1000); }
+void AllocationEngine::setBatchRows(int rows)
+{
+    m_batchRows = qBound(1, rows, 1000);
+    m_chunkRows = m_batchRows;
+}
 
 void AllocationEngine::setLockWait(int milliseconds) { m_lockWaitMs = qMax(1, milliseconds); }
 

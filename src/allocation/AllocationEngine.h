@@ -68,7 +68,9 @@ public:
     AllocationOutcome runSourcePass(const AllocationParameters &parameters);
     AllocationOutcome runBankPass(const AllocationParameters &parameters);
 
-    // Rows per INSERT statement (at most 1000).
+    // Rows per INSERT statement (at most 1000): a batch of the streaming pass, or the source
+    // rows of a chunk computed by the database (by default a 32nd of the pass's rows, from
+    // 256 to 65536).
     void setBatchRows(int rows);
     // How long a pass waits for locks (another calculation of the side, a locked row or
     // database) before it gives up; 30 seconds unless set. The wait bounds the pass as a
@@ -77,6 +79,10 @@ public:
     // Called before every batch is written; an error it returns stops the pass as a lost
     // connection would, everything of the pass rolled back. Tests force failures with it.
     void setInterruption(std::function<DbError()> check) { m_interruption = std::move(check); }
+    // On SQLite and PostgreSQL each pass is computed by the database, a chunk of source rows
+    // per statement, the streaming pass taking over a chunk the database refuses. Off, every
+    // pass streams (the benchmark compares both).
+    void setComputedInDatabase(bool on) { m_computedInDatabase = on; }
 
 private:
     class Pass;
@@ -93,6 +99,8 @@ private:
     std::function<DbError()> m_interruption;
     int m_batchRows = 500;
     int m_lockWaitMs = 30000;
+    bool m_computedInDatabase = true;
+    qint64 m_chunkRows = 0;   // 0: by the pass's rows
     QStringList m_unchangedLines;
 };
 
