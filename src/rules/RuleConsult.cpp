@@ -161,10 +161,10 @@ QList<RuleConsultRow> runRuleConsult(Session &session, const RuleConsultFilters 
         r.matrAtual = rs.text(QStringLiteral("MATRATUAL"));
         // Each code is looked up once per consult: the same few repeat on every row.
         if (!destinations.contains(r.aplicacaoDest))
-            destinations.insert(r.aplicacaoDest, GetAplicacaoDesc(r.aplicacaoDest, QStringLiteral("A")));
+            destinations.insert(r.aplicacaoDest, GetAplicacaoDesc(session, r.aplicacaoDest, QStringLiteral("A")));
         r.nomeAplicacaoDest = destinations.value(r.aplicacaoDest);
         if (!disregarded.contains(r.categoria))
-            disregarded.insert(r.categoria, IsCategoriaDesconsiderada(context.codigoEmp, QString(), r.categoria));
+            disregarded.insert(r.categoria, IsCategoriaDesconsiderada(session, session.context().codigoEmp, QString(), r.categoria));
         r.disregarded = disregarded.value(r.categoria);
         rows << r;
     }
