@@ -18,6 +18,7 @@
 #include "rules/ui/RuleLoadScreen.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -95,6 +96,7 @@ private slots:
     void deleteAsksFirst();
     void categoriesUnitAndButtons();
     void categoriesInactiveRefused();
+    void categoriesGridCopiesSelection();
     void categoriesBrowse_data();
     void categoriesBrowse();
     void categoriesCopyOpensCopyWindow();
@@ -367,6 +369,26 @@ void TestBulkScreens::categoriesInactiveRefused()
                                              "Código de categoria inválido, não pode estar em branco."}));
     QCOMPARE(editButtons(&w), QStringLiteral("00"));
     QCOMPARE(w.focusWidget(), edit(&w, "txtCategoria"));
+}
+
+// F2 in the grid copies the selected row, read from the grid's model, to the clipboard.
+void TestBulkScreens::categoriesGridCopiesSelection()
+{
+    RecordingPrompter &recorder = this->recorder();
+    DisregardedCategoriesScreen w(*m_ts);
+    QVERIFY(showActive(&w));
+    typeAndEnter(edit(&w, "txtUnidade"), "U1");
+    QCOMPARE(rowCount(grid(&w)), 2);
+    QGuiApplication::clipboard()->clear();
+    grid(&w)->setFocus();
+    grid(&w)->selectRow(1);
+    QTest::keyClick(grid(&w), Qt::Key_F2);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith(cellText(grid(&w), 1, 0) + QLatin1Char('\t') + cellText(grid(&w), 1, 1) + QLatin1Char('\t')),
+             qPrintable(copied));
+    QVERIFY(copied.endsWith(QLatin1Char('\r')));
+    QCOMPARE(copied.count(QLatin1Char('\t')), 5);
+    QCOMPARE(recorder.texts(), QStringList());
 }
 
 void TestBulkScreens::categoriesBrowse_data()
