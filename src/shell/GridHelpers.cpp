@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace gtr {
@@ -133,6 +135,48 @@ QString GridSelectionText(const QTableWidget *grid)
 }
 
 void CopyGridToClipboard(const QTableWidget *grid)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(GridSelectionText(grid));
+}
+
+QString GridSelectionText(const QTableView *grid)
+{
+    if (!grid || !grid->model())
+        return {};
+    const QModelIndex current = grid->currentIndex();
+    int top = current.row();
+    int bottom = top;
+    int left = current.column();
+    int right = left;
+    const QModelIndexList selected = grid->selectionModel() ? grid->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (!selected.isEmpty()) {
+        top = bottom = selected.first().row();
+        left = right = selected.first().column();
+        for (const QModelIndex &i : selected) {
+            top = qMin(top, i.row());
+            bottom = qMax(bottom, i.row());
+            left = qMin(left, i.column());
+            right = qMax(right, i.column());
+        }
+    }
+    if (top < 0 || left < 0)
+        return {};
+    QString text;
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            if (grid->isColumnHidden(column) || grid->columnWidth(column) <= 0)
+                continue;
+            text += grid->model()->index(row, column).data().toString();
+            text += QLatin1Char('\t');
+        }
+        text += QLatin1Char('\r');
+    }
+    return text;
+}
+
+void CopyGridToClipboard(const QTableView *grid)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <Qt>
 
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -53,5 +54,8 @@ void HideGridColumnsT(int count);
 QString GridSelectionText(const QTableWidget *grid);
 // Replaces the clipboard's content with GridSelectionText(grid).
 void CopyGridToClipboard(const QTableWidget *grid);
+// The same over a view of a GridModel (or any model): the shown texts of the selection.
+QString GridSelectionText(const QTableView *grid);
+void CopyGridToClipboard(const QTableView *grid);
 
 } // namespace gtr
