@@ -647,7 +647,7 @@ void TestJourney::chartInEachStyle()
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QVERIFY(!shootScreen(QStringLiteral("chart-") + QString::fromLatin1(look.button + 3).toLower()).isEmpty());
     }
-    QTest::mouseClick(chart->cmdFim, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(chart, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(chart.isNull());
     QVERIFY(screen->isEnabled() && screen->viewExists());
     QCOMPARE((**m_prompter).texts(), QStringList());
@@ -738,7 +738,7 @@ void TestJourney::exportDelimitedAndFixedWidth()
             from = at + int(value.size());
         }
         for (int r = screen->gridText().headingRows; r < child<QTableView>(screen, "grdconsulta")->model()->rowCount(); ++r)
-            if (fields.first().trimmed().remove(QLatin1Char('"')) == child<QTableView>(screen, "grdconsulta")->item(r, 0)->text().trimmed()
+            if (fields.first().trimmed().remove(QLatin1Char('"')) == child<QTableView>(screen, "grdconsulta")->model()->index(r, 0).data().toString().trimmed()
                 && !fields.first().trimmed().isEmpty())
                 ++found;
     }
