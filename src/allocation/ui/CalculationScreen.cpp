@@ -157,6 +157,9 @@ void CalculationScreen::buildControls()
     lblEmpresa = form.label(QStringLiteral("Empresa"), QStringLiteral("Label3"));
     txtEmpresaInicial = form.codeField(QStringLiteral("txtEmpresaInicial"), 2);
     txtEmpresaFinal = form.codeField(QStringLiteral("txtEmpresaFinal"), 2, QStringLiteral("ZZ"));
+    // Two-character codes: as narrow as the builder makes them, not as wide as the dates above.
+    for (QLineEdit *company : {txtEmpresaInicial, txtEmpresaFinal})
+        company->setMaximumWidth(company->minimumWidth());
     form.row(lblEmpresa, {txtEmpresaInicial, txtEmpresaFinal}, false);
     form.grid()->setColumnStretch(4, 1);
 

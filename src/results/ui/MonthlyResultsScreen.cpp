@@ -163,6 +163,7 @@ void MonthlyResultsScreen::buildControls()
     fields->addWidget(form.label(QStringLiteral("Categoria"), QStringLiteral("lblCategoria")), 0, 4);
     fields->addWidget(txtCategoriaInicial, 0, 5);
     fields->addWidget(txtCategoriaFinal, 1, 5);
+    fields->setColumnStretch(6, 1);
     form.wide(fields);
 
     auto group = [this](const QString &title, const char *name) {
