@@ -1,7 +1,7 @@
-#include "CalculationInput.h"
+#include "allocation/CalculationInput.h"
 
-#include "Conversions.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 
@@ -138,6 +138,13 @@ AllocationParameters allocationParameters(AllocationSide side, const Calculation
     p.dialect = &dialect;
     p.decimalSeparator = decimalSeparator;
     return p;
+}
+
+QString companyLookupSql(const QString &matricula)
+{
+    return QStringLiteral("SELECT Codigo, NomeAbrev as Nome FROM EMPRESA, PERMISSAO WHERE EMPRESA.Codigo =  "
+                          "PERMISSAO.CODIGOEMP AND PERMISSAO.MATRICULA  = '")
+        + SqlQuoted(matricula) + QStringLiteral("' ORDER BY CODIGO");
 }
 
 } // namespace gtr

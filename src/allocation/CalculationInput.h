@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AllocationStatements.h"
-#include "DbSession.h"
+#include "allocation/AllocationStatements.h"
+#include "data/DbSession.h"
 
 #include <QDate>
 #include <QString>
@@ -56,5 +56,8 @@ FieldCheck checkPermittedCompanies(DbSession &session, const AllocationParameter
 // The statements' values from validated fields and the session's user and configuration.
 AllocationParameters allocationParameters(AllocationSide side, const CalculationFields &validated, const QString &matricula,
                                           const QString &codigoEmp, const Dialect &dialect, QChar decimalSeparator);
+
+// F2 on the company range: the companies the user holds a permission for.
+QString companyLookupSql(const QString &matricula);
 
 } // namespace gtr

@@ -1,10 +1,10 @@
-#include "ChartData.h"
+#include "results/ChartData.h"
 
-#include "BlockReader.h"
-#include "Conversions.h"
-#include "DbSession.h"
-#include "ResultGrid.h"
-#include "SqlText.h"
+#include "data/BlockReader.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "results/ResultGrid.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 

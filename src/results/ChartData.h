@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MonthlyQuery.h"
+#include "results/MonthlyQuery.h"
 
 #include <QDate>
 #include <QList>

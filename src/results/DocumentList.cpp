@@ -1,10 +1,10 @@
-#include "DocumentList.h"
+#include "results/DocumentList.h"
 
-#include "BlockReader.h"
-#include "DbSession.h"
-#include "ResultGrid.h"
-#include "Conversions.h"
-#include "SqlText.h"
+#include "data/BlockReader.h"
+#include "data/DbSession.h"
+#include "results/ResultGrid.h"
+#include "common/Conversions.h"
+#include "data/SqlText.h"
 
 #include <QDate>
 #include <QHash>
@@ -79,28 +79,16 @@ QList<HeadingCell> parseDocumentHeading(const QString &heading)
     return cells;
 }
 
-int documentSortKey(int column)
+QVariant documentSortValue(const QStringList &cells, int column)
 {
     switch (column) {
-    case kDateColumn: return 21;
-    case kDifferenceColumn: return 22;
-    case 12: return 23;
-    case 13: return 24;
-    case 14: return 25;
-    default: return -1;
+    case kDateColumn: return QDate::fromString(cells.value(21), QStringLiteral("yyyyMMdd"));
+    case kDifferenceColumn: return QVariant::fromValue<qlonglong>(parseSortCopy(cells.value(22)).units());
+    case 12:
+    case 13:
+    case 14: return QVariant::fromValue<qlonglong>(parseSortCopy(cells.value(11 + column)).units());
+    default: return cells.value(column);
     }
-}
-
-void sortDocumentRows(QList<QStringList> &rows, int column, bool descending)
-{
-    const int key = documentSortKey(column);
-    std::stable_sort(rows.begin(), rows.end(), [&](const QStringList &a, const QStringList &b) {
-        const QStringList &first = descending ? b : a;
-        const QStringList &second = descending ? a : b;
-        if (key < 0)
-            return QString::compare(first.value(column), second.value(column), Qt::CaseSensitive) < 0;
-        return parseSortCopy(first.value(key)) < parseSortCopy(second.value(key));
-    });
 }
 
 QStringList documentCells(const QHash<QString, QString> &values, const QList<HeadingCell> &headings)

@@ -1,26 +1,37 @@
 #pragma once
 
-#include "DbError.h"
-#include "MonthlyQuery.h"
-#include "ReportLayout.h"
+#include "data/DbError.h"
+#include "results/MonthlyQuery.h"
+#include "services/ReportLayout.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace gtr {
 
 class DbSession;
 
 // The general document list (frmConsTitulos): the caller hands it a query returning the
-// result columns below by name, the caption, the heading string and the currency of the totals.
+// result columns below by name, the caption, the heading string and the currency of the totals
+// (a DocumentListRequest).
 // Cells 0 ... 20 are shown (unless their heading is blank), 21 ... 25 are the sort copies of the
 // date, the difference and the three amounts.
 constexpr int DocumentShownColumns = 21;
 constexpr int DocumentColumns = 26;
 
 QString defaultDocumentHeading();
+
+// What the document list is opened with: its caption, the statement, the heading string (empty
+// for the default headings) and the currency of the totals.
+struct DocumentListRequest {
+    QString caption;
+    QString sql;
+    QString heading;
+    QString moeda;
+};
 // The result column read into shown cell c.
 QString documentResultColumn(int column);
 
@@ -31,10 +42,9 @@ struct HeadingCell {
 // "<Emp|^Baixa|>Valor": '<' left, '^' centre, '>' right; an empty string gives the default.
 QList<HeadingCell> parseDocumentHeading(const QString &heading);
 
-// The hidden copy a column sorts on (-1: it sorts on its own text).
-int documentSortKey(int column);
-// Sorts rows on a column (the first click ascending, the window alternates the flag).
-void sortDocumentRows(QList<QStringList> &rows, int column, bool descending);
+// What a shown column of a row sorts by: the date of "Baixa", the units of a Money for the
+// difference and the amounts, the cell's own text for the rest.
+QVariant documentSortValue(const QStringList &cells, int column);
 
 struct DocumentTotals {
     Money bruto;

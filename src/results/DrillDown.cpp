@@ -1,6 +1,6 @@
-#include "DrillDown.h"
+#include "results/DrillDown.h"
 
-#include "SqlText.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 

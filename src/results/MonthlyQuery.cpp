@@ -1,11 +1,12 @@
-#include "MonthlyQuery.h"
+#include "results/MonthlyQuery.h"
 
-#include "BlockReader.h"
-#include "ReferenceLookups.h"
-#include "Conversions.h"
-#include "DbSession.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "data/BlockReader.h"
+#include "services/ReferenceLookups.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -19,27 +20,7 @@ namespace gtr {
 
 namespace {
 
-QDate dateOfDigits(const QString &digits)
-{
-    if (digits.size() != 8)
-        return {};
-    for (QChar c : digits)
-        if (!c.isDigit())
-            return {};
-    return QDate(digits.mid(4, 4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
-}
-
 QString digitsOf(const QDate &d) { return d.toString(QStringLiteral("ddMMyyyy")); }
-
-ConsultCheck refused(const QString &message, ConsultField focus, const ConsultFilters &filters)
-{
-    ConsultCheck c;
-    c.ok = false;
-    c.message = message;
-    c.focus = focus;
-    c.filters = filters;
-    return c;
-}
 
 // The pieces of one source of the view: its table names, join list and select heads.
 struct Source {
@@ -229,59 +210,6 @@ QString yyyymmdd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd"))
 
 } // namespace
 
-ConsultCheck checkConsultDate(const QString &text)
-{
-    ConsultCheck check;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return refused(QStringLiteral("Data inválida, não pode estar em branco"), ConsultField::Inicial, {});
-    QString digits;
-    for (QChar ch : trimmed)
-        if (ch != QLatin1Char('/'))
-            digits += ch;
-    digits = ExpandYear(digits);
-    const QDate date = dateOfDigits(digits);
-    if (!date.isValid())
-        return refused(QStringLiteral("Data inválida, formato incorreto"), ConsultField::Inicial, {});
-    // The six months before a date of the first centuries reach years the servers' date
-    // literals cannot write (year zero and before): refused here instead of by the server.
-    if (date.year() < kFirstConsultYear)
-        return refused(firstConsultYearMessage(), ConsultField::Inicial, {});
-    check.baseDate = date;
-    check.filters.inicial = digits;
-    return check;
-}
-
-ConsultCheck validateConsultFilters(const ConsultFilters &input, const std::function<bool(const QString &)> &moedaExists)
-{
-    ConsultFilters f = input;
-    f.aplicacaoInicial = padCode(SqlSafeText(f.aplicacaoInicial), 15);
-    f.aplicacaoFinal = padCode(SqlSafeText(f.aplicacaoFinal), 15);
-    f.categoriaInicial = padCode(SqlSafeText(f.categoriaInicial), 2);
-    f.categoriaFinal = padCode(SqlSafeText(f.categoriaFinal), 2);
-
-    const ConsultCheck date = checkConsultDate(f.inicial);
-    if (!date.ok)
-        return refused(date.message, date.focus, f);
-    f.inicial = date.filters.inicial;
-
-    if (f.moeda.trimmed().isEmpty())
-        return refused(QStringLiteral("Moeda inválida, não pode estar em branco"), ConsultField::Moeda, f);
-    f.moeda = padCode(SqlSafeText(f.moeda), 5);
-    if (!moedaExists(f.moeda))
-        return refused(QStringLiteral("Moeda não cadastrada. Verifique e corrija"), ConsultField::Moeda, f);
-
-    if (QString::compare(f.aplicacaoInicial, f.aplicacaoFinal) > 0)
-        return refused(QStringLiteral("Aplicação final deve ser maior ou igual a Aplicação inicial"), ConsultField::AplicacaoFinal, f);
-    if (QString::compare(f.categoriaInicial, f.categoriaFinal) > 0)
-        return refused(QStringLiteral("Categoria final deve ser maior ou igual a Categoria inicial"), ConsultField::CategoriaFinal, f);
-    if (f.lancamentos == EntrySelection::None)
-        return refused(QStringLiteral("Pelo menos uma opção deverá ser selecionada"), ConsultField::Lancamentos, f);
-
-    ConsultCheck ok;
-    ok.filters = f;
-    ok.baseDate = date.baseDate;
-    return ok;
 }
 
 QStringList monthEnds(const QDate &base)
@@ -305,7 +233,7 @@ QDate monthOfColumn(const QStringList &ends, const QDate &base, int k)
 {
     if (k == 6)
         return base;
-    return dateOfDigits(ends.value(6 - k - 1));
+    return consultDateOfDigits(ends.value(6 - k - 1));
 }
 
 QString monthHeading(const QStringList &ends, const QDate &base, int k)
@@ -431,7 +359,7 @@ MonthlyResult computeMonthlyResult(const QList<QStringList> &summaryRows, const 
     QStringList dates;
     for (int i = 0; i < count; ++i) {
         const int month = detailed ? i / 3 + 1 : i + 1;
-        dates << (month <= 6 ? yyyymmdd(dateOfDigits(ends.value(6 - month))) : yyyymmdd(baseDate));
+        dates << (month <= 6 ? yyyymmdd(consultDateOfDigits(ends.value(6 - month))) : yyyymmdd(baseDate));
     }
     int i = 0;
     if (summaryRows.isEmpty() || summaryRows.first().value(0).trimmed() == totalRowName())
@@ -635,16 +563,18 @@ ResultView::Outcome runMonthlyConsult(ResultView &view, const ResultStatementCon
     return out;
 }
 
-ResultStatementContext consultContext(const ConsultCheck &validated)
+ResultStatementContext consultContext(const SessionContext &session, const ConsultCheck &validated)
 {
     ResultStatementContext c;
     c.filters = validated.filters;
     c.baseDate = validated.baseDate;
-    c.matricula = session().matricula;
-    c.codigoEmp = session().codigoEmp;
-    c.dialect = &currentDialect();
-    c.dbUser = session().dbUser;
+    c.matricula = session.matricula;
+    c.codigoEmp = session.codigoEmp;
+    c.dialect = &Dialect::forServerType(session.serverType);
+    c.dbUser = session.dbUser;
     return c;
 }
+
+ResultStatementContext consultContext(const ConsultCheck &validated) { return consultContext(Session::current().context(), validated); }
 
 } // namespace gtr

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "DbError.h"
-#include "Dialect.h"
-#include "Money.h"
+#include "data/DbError.h"
+#include "data/Dialect.h"
+#include "results/ConsultInput.h"
+#include "common/Money.h"
 
 #include <QDate>
 #include <QList>
@@ -14,45 +15,7 @@
 namespace gtr {
 
 class DbSession;
-
-// optTipo, in the order of its options.
-enum class ResultKind { Despesa = 0, Receita = 1, Saldo = 2, Detalhado = 3 };
-// optLançamentos: (0) every entry, (1) without bank movements, (2) bank movements only.
-enum class EntrySelection { None = -1, Todos = 0, SemBancos = 1, SoBancos = 2 };
-
-// The filters of the monthly results consult as typed.
-struct ConsultFilters {
-    QString inicial;   // txtInicial: "DD/MM/YYYY", "DDMMYYYY" or "DDMMYY"
-    QString moeda;
-    QString aplicacaoInicial;
-    QString aplicacaoFinal = QStringLiteral("ZZZZZZZZZZZZZZZ");
-    QString categoriaInicial;
-    QString categoriaFinal = QStringLiteral("ZZ");
-    ResultKind tipo = ResultKind::Despesa;
-    bool grupo = false;   // optOpçãoEmp: "Grupo" instead of "Empresa"
-    EntrySelection lancamentos = EntrySelection::Todos;
-    bool bruto = false;   // optValor
-    bool milhares = true; // chkMil
-};
-
-enum class ConsultField { None, Inicial, Moeda, AplicacaoFinal, CategoriaFinal, Lancamentos };
-
-struct ConsultCheck {
-    bool ok = true;
-    QString message;
-    ConsultField focus = ConsultField::None;
-    ConsultFilters filters;   // normalised: date as "DDMMYYYY", codes SQL-safe and padded
-    QDate baseDate;
-};
-
-// The earliest year of a base date, and the refusal of an earlier one.
-constexpr int kFirstConsultYear = 1900;
-inline QString firstConsultYearMessage() { return QStringLiteral("Data inválida, o ano deve ser de 1900 a 9999"); }
-// The base date field's own check (Enter in txtInicial); value is "DDMMYYYY" on success.
-ConsultCheck checkConsultDate(const QString &text);
-// ValidateConsultFilters without the view: the checks in their order, values in, message out.
-ConsultCheck validateConsultFilters(const ConsultFilters &filters,
-                                    const std::function<bool(const QString &)> &moedaExists);
+struct SessionContext;
 
 // monthEnds[i - 1] is the last day of the month i months before base (i = 1 ... 6), "DDMMYYYY".
 QStringList monthEnds(const QDate &base);
@@ -166,6 +129,8 @@ private:
 ResultView::Outcome runMonthlyConsult(ResultView &view, const ResultStatementContext &context, MonthlyResult &result,
                                       const CurrencyConverter &convert);
 // The statement context from validated filters and the session's user, company and connection.
+ResultStatementContext consultContext(const SessionContext &session, const ConsultCheck &validated);
+// Transitional: on the current session, for gtr-cli until it hands its session in.
 ResultStatementContext consultContext(const ConsultCheck &validated);
 
 inline QString lockedRowMessage() { return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"); }

@@ -1,7 +1,7 @@
-#include "MonthlyReport.h"
+#include "results/MonthlyReport.h"
 
-#include "Conversions.h"
-#include "ResultGrid.h"
+#include "common/Conversions.h"
+#include "results/ResultGrid.h"
 
 namespace gtr {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MonthlyQuery.h"
-#include "ReportLayout.h"
+#include "results/MonthlyQuery.h"
+#include "services/ReportLayout.h"
 
 #include <QDateTime>
 #include <QList>

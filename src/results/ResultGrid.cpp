@@ -1,6 +1,6 @@
-#include "ResultGrid.h"
+#include "results/ResultGrid.h"
 
-#include "Conversions.h"
+#include "common/Conversions.h"
 
 namespace gtr {
 
@@ -60,14 +60,10 @@ ResultGridText buildResultGrid(const MonthlyResult &result, const ConsultFilters
     }
 
     const int amounts = g.shownColumns - 1;
-    auto dataRow = [&](const ResultLine &line, int width, bool copies) {
+    auto dataRow = [&](const ResultLine &line, int width) {
         QVector<ExportCell> row = emptyRow(width);
-        for (int a = 0; a < amounts; ++a) {
-            const Money v = line.amounts.value(a);
-            row[1 + a] = {formatAmount(v), AlignRightCentre};
-            if (copies)
-                row[g.shownColumns + a] = {formatSortCopy(v), AlignRightCentre};
-        }
+        for (int a = 0; a < amounts; ++a)
+            row[1 + a] = {formatAmount(line.amounts.value(a)), AlignRightCentre};
         return row;
     };
     g.noData = result.empty();
@@ -78,12 +74,12 @@ ResultGridText buildResultGrid(const MonthlyResult &result, const ConsultFilters
         g.totals << emptyRow(totalsColumns);
     } else {
         for (const ResultLine &line : result.rows) {
-            QVector<ExportCell> row = dataRow(line, columns, true);
+            QVector<ExportCell> row = dataRow(line, columns);
             row[0] = {line.aplicacao, AlignLeftCentre};
             g.main << row;
         }
         if (result.hasTotals)
-            g.totals << dataRow(result.totals, totalsColumns, false);
+            g.totals << dataRow(result.totals, totalsColumns);
     }
 
     auto namePart = [](const QString &h) { return h.section(QLatin1Char('/'), 0, 0); };

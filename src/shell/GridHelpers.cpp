@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace gtr {
@@ -140,30 +141,34 @@ void CopyGridToClipboard(const QTableWidget *grid)
     clipboard->setText(GridSelectionText(grid));
 }
 
-QString GridSelectionText(const QTableView *view)
+QString GridSelectionText(const QTableView *grid)
 {
-    if (!view || !view->model())
+    if (!grid || !grid->model())
         return {};
-    const QAbstractItemModel *model = view->model();
-    int top = view->currentIndex().row();
+    const QModelIndex current = grid->currentIndex();
+    int top = current.row();
     int bottom = top;
-    int left = view->currentIndex().column();
+    int left = current.column();
     int right = left;
-    const QModelIndexList selected = view->selectionModel() ? view->selectionModel()->selectedIndexes() : QModelIndexList();
-    for (const QModelIndex &index : selected) {
-        top = top < 0 ? index.row() : qMin(top, index.row());
-        bottom = qMax(bottom, index.row());
-        left = left < 0 ? index.column() : qMin(left, index.column());
-        right = qMax(right, index.column());
+    const QModelIndexList selected = grid->selectionModel() ? grid->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (!selected.isEmpty()) {
+        top = bottom = selected.first().row();
+        left = right = selected.first().column();
+        for (const QModelIndex &i : selected) {
+            top = qMin(top, i.row());
+            bottom = qMax(bottom, i.row());
+            left = qMin(left, i.column());
+            right = qMax(right, i.column());
+        }
     }
     if (top < 0 || left < 0)
         return {};
     QString text;
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            if (view->isColumnHidden(column) || view->columnWidth(column) == 0)
+            if (grid->isColumnHidden(column) || grid->columnWidth(column) <= 0)
                 continue;
-            text += model->index(row, column).data().toString();
+            text += grid->model()->index(row, column).data().toString();
             text += QLatin1Char('\t');
         }
         text += QLatin1Char('\r');
@@ -171,11 +176,11 @@ QString GridSelectionText(const QTableView *view)
     return text;
 }
 
-void CopyGridToClipboard(const QTableView *view)
+void CopyGridToClipboard(const QTableView *grid)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(GridSelectionText(view));
+    clipboard->setText(GridSelectionText(grid));
 }
 
 } // namespace gtr

@@ -54,8 +54,8 @@ void HideGridColumnsT(int count);
 QString GridSelectionText(const QTableWidget *grid);
 // Replaces the clipboard's content with GridSelectionText(grid).
 void CopyGridToClipboard(const QTableWidget *grid);
-// The same for a view over a model (the view's hidden columns left out).
-QString GridSelectionText(const QTableView *view);
-void CopyGridToClipboard(const QTableView *view);
+// The same over a view of a GridModel (or any model): the shown texts of the selection.
+QString GridSelectionText(const QTableView *grid);
+void CopyGridToClipboard(const QTableView *grid);
 
 } // namespace gtr

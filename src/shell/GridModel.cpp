@@ -52,6 +52,14 @@ void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
     m_columnAlignment[column] = alignment;
 }
 
+void GridModel::setHeaderAlignment(int column, Qt::Alignment alignment)
+{
+    while (m_headerAlignment.size() <= column)
+        m_headerAlignment.append(Qt::AlignLeft | Qt::AlignVCenter);
+    m_headerAlignment[column] = alignment;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void GridModel::setRows(const QList<GridRow> &rows, const QList<QVariant> &rowData)
 {
     beginResetModel();
@@ -158,7 +166,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return m_headers.value(section);
     if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(int(Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(int(m_headerAlignment.value(section, Qt::AlignLeft | Qt::AlignVCenter)));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

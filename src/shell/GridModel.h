@@ -49,6 +49,8 @@ public:
     void setHeaders(const QStringList &headers);
     QStringList headers() const { return m_headers; }
     void setColumnAlignment(int column, Qt::Alignment alignment);
+    // A heading's own alignment (left when not set).
+    void setHeaderAlignment(int column, Qt::Alignment alignment);
 
     // Replaces every row; each row may carry a value of its own (a key the screen acts on).
     void setRows(const QList<GridRow> &rows, const QList<QVariant> &rowData = {});
@@ -79,6 +81,7 @@ public:
 private:
     QStringList m_headers;
     QList<Qt::Alignment> m_columnAlignment;
+    QList<Qt::Alignment> m_headerAlignment;
     QList<GridRow> m_rows;
     QList<QVariant> m_rowData;
     int m_pinnedTop = 0;

@@ -16,8 +16,9 @@
 #include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 #include "frmCalendar.h"
-#include "frmMovGtrRat.h"
+#include "allocation/ui/CalculationScreen.h"
 #include "lookups/frmGridAll.h"
 #include "mdiMain.h"
 
@@ -95,12 +96,12 @@ bool showActive(QWidget &w)
     return QTest::qWaitForWindowActive(&w);
 }
 
-void setUpSession()
+void setUpSession(SessionContext &s)
 {
-    session().matricula = kUser;
-    session().codigoEmp = QStringLiteral("01");
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
-    session().empresaNomeAbrev = QStringLiteral("Alfa");
+    s.matricula = kUser;
+    s.codigoEmp = QStringLiteral("01");
+    s.empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    s.empresaNomeAbrev = QStringLiteral("Alfa");
 }
 
 // The engine's parameters written out by hand, so that the screen's reading of its boxes is
@@ -184,33 +185,38 @@ private Q_SLOTS:
     void captureOnVirtualDisplay();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<frmMovGtrRat> m_screen;
-    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
-    int endRuns() { return (*m_services)->count(QStringLiteral("endRunAfterError")); }
+    std::unique_ptr<TestSession> m_ts;
+    std::unique_ptr<CalculationScreen> m_screen;
+    int endRuns() { return m_ts->desktop().count(QStringLiteral("endRunAfterError")); }
+    // A fresh session on backend, the screen's user set.
+    void newSession(const QString &backend = QStringLiteral("sqlite"));
 
-    frmMovGtrRat *openScreen(AllocationSide side);
+    CalculationScreen *openScreen(AllocationSide side);
 };
 
 void TestCalculationScreen::init()
 {
-    resetSession();
-    m_services = std::make_unique<ScopedRecordingDesktopServices>();
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    setUpSession();
+    newSession();
+}
+
+void TestCalculationScreen::newSession(const QString &backend)
+{
+    m_screen.reset();
+    m_ts.reset();
+    m_ts = std::make_unique<TestSession>(backend);
+    QVERIFY2(m_ts->ok(), qPrintable(m_ts->error()));
+    setUpSession(m_ts->context());
 }
 
 void TestCalculationScreen::cleanup()
 {
     m_screen.reset();
-    m_services.reset();
-    m_db.reset();
+    m_ts.reset();
 }
 
-frmMovGtrRat *TestCalculationScreen::openScreen(AllocationSide side)
+CalculationScreen *TestCalculationScreen::openScreen(AllocationSide side)
 {
-    m_screen = std::make_unique<frmMovGtrRat>(side);
+    m_screen = std::make_unique<CalculationScreen>(m_ts->session(), side);
     if (!showActive(*m_screen))
         return nullptr;
     return m_screen.get();
@@ -236,7 +242,7 @@ void TestCalculationScreen::controlsAndDefaults()
     QFETCH(QString, title);
     QFETCH(QString, sourceBox);
     QFETCH(QString, sourceText);
-    frmMovGtrRat *screen = openScreen(side);
+    CalculationScreen *screen = openScreen(side);
     QVERIFY(screen);
     QCOMPARE(screen->objectName(), name);
     QVERIFY2(screen->windowTitle().startsWith(title + QStringLiteral(" - DEMO (Alfa) - ")), qPrintable(screen->windowTitle()));
@@ -310,7 +316,7 @@ void TestCalculationScreen::hints()
 {
     QFETCH(QString, field);
     QFETCH(QString, hint);
-    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    CalculationScreen *screen = openScreen(AllocationSide::Expense);
     QVERIFY(screen);
     auto *control = child<QWidget>(screen, field);
     QVERIFY(control);
@@ -350,8 +356,8 @@ void TestCalculationScreen::enterMovesOn()
     QFETCH(bool, baseConfirmed);
     QFETCH(QString, field);
     QFETCH(QString, focus);
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(side);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(side);
     QVERIFY(screen);
     if (baseConfirmed) {
         confirmBaseDate(screen);
@@ -444,8 +450,8 @@ void TestCalculationScreen::fieldChecks()
     QFETCH(QString, shownInicial);
     QFETCH(QString, shownBase);
 
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(side);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(side);
     QVERIFY(screen);
     typeInto(edit(screen, "txtInicial"), inicial);
     typeInto(edit(screen, "txtDataBase"), dataBase);
@@ -479,8 +485,8 @@ void TestCalculationScreen::fieldChecks()
 
 void TestCalculationScreen::leavingADateExpandsItsYear()
 {
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(AllocationSide::Expense);
     QVERIFY(screen);
     typeInto(edit(screen, "txtInicial"), QStringLiteral("150689"));
     typeInto(edit(screen, "txtDataBase"), QStringLiteral("150690"));
@@ -492,8 +498,8 @@ void TestCalculationScreen::leavingADateExpandsItsYear()
 
 void TestCalculationScreen::bankBoxGovernsAttributes()
 {
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(AllocationSide::Expense);
     QVERIFY(screen);
     confirmBaseDate(screen);
     QCheckBox *bank = box(screen, "chkBanco");
@@ -518,8 +524,8 @@ void TestCalculationScreen::bankBoxGovernsAttributes()
 
 void TestCalculationScreen::clearResetsEverything()
 {
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(AllocationSide::Revenue);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(AllocationSide::Revenue);
     QVERIFY(screen);
     typeInto(edit(screen, "txtInicial"), QStringLiteral("01082026"));
     confirmBaseDate(screen);
@@ -551,7 +557,7 @@ void TestCalculationScreen::clearResetsEverything()
 
 void TestCalculationScreen::companyLookUp()
 {
-    QVERIFY(m_db->exec(QStringList{
+    QVERIFY(m_ts->database().exec(QStringList{
         QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('01', 'Alfa Indústria Ltda', 'Alfa')"),
         QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('02', 'Beta Serviços Ltda', 'Beta')"),
         QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('03', 'Gama Comércio Ltda', 'Gama')"),
@@ -561,7 +567,7 @@ void TestCalculationScreen::companyLookUp()
     QCOMPARE(companyLookupSql(kUser),
              QStringLiteral("SELECT Codigo, NomeAbrev as Nome FROM EMPRESA, PERMISSAO WHERE EMPRESA.Codigo =  PERMISSAO.CODIGOEMP "
                             "AND PERMISSAO.MATRICULA  = 'DEMO           ' ORDER BY CODIGO"));
-    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    CalculationScreen *screen = openScreen(AllocationSide::Expense);
     QVERIFY(screen);
     QLineEdit *last = edit(screen, "txtEmpresaFinal");
     last->setFocus(Qt::TabFocusReason);
@@ -575,8 +581,6 @@ void TestCalculationScreen::companyLookUp()
         QTest::keyClick(lookup->grid(), Qt::Key_Return);
     });
     QTest::keyClick(last, Qt::Key_F2);
-    QCOMPARE(handOff().lookupCaption, QStringLiteral("Selecione uma Empresa"));
-    QCOMPARE(handOff().lookupSql, companyLookupSql(kUser));
     QCOMPARE(caption, QStringLiteral("Selecione uma Empresa"));
     QCOMPARE(listed, (QStringList{"01|Alfa", "03|Gama"}));
     // The code lands in the field and its Enter moves on.
@@ -603,8 +607,8 @@ void TestCalculationScreen::calendarOnDates()
     QFETCH(QString, typed);
     QFETCH(bool, opens);
     QFETCH(QString, shown);
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(AllocationSide::Expense);
     QVERIFY(screen);
     QLineEdit *date = edit(screen, field);
     typeInto(date, typed);
@@ -630,12 +634,12 @@ void TestCalculationScreen::calendarOnDates()
 
 void TestCalculationScreen::occurrenceListStartsAfreshWhenFull()
 {
-    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    CalculationScreen *screen = openScreen(AllocationSide::Expense);
     QVERIFY(screen);
     auto *list = child<QListWidget>(screen, "lstOcorrências");
-    for (int i = 0; i < frmMovGtrRat::occurrenceCapacity; ++i)
+    for (int i = 0; i < CalculationScreen::occurrenceCapacity; ++i)
         screen->AddOccurrence(QStringLiteral("linha %1.").arg(i));
-    QCOMPARE(list->count(), frmMovGtrRat::occurrenceCapacity);
+    QCOMPARE(list->count(), CalculationScreen::occurrenceCapacity);
     screen->AddOccurrence(QStringLiteral("Rateio finalizado para parâmetros informados."));
     QCOMPARE(listLines(list), QStringList{"Rateio finalizado para parâmetros informados."});
 }
@@ -674,22 +678,19 @@ void TestCalculationScreen::runMatchesEngine()
     QFETCH(bool, removeTaxes);
     QFETCH(QString, separator);
 
-    m_db.reset(); // it closes the session it opened
-    m_db = std::make_unique<TestDatabase>(backend);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    newSession(backend);
     DbSession engineSession(QStringLiteral("engine"));
     TestDatabase engineDb(backend, &engineSession);
     QVERIFY2(engineDb.ok(), qPrintable(engineDb.error()));
-    const Dialect &dialect = Dialect::forServerType(m_db->serverType());
-    for (DbSession *target : {&db(), &engineSession}) {
+    const Dialect &dialect = Dialect::forServerType(m_ts->database().serverType());
+    for (DbSession *target : {&m_ts->db(), &engineSession}) {
         const DbError e = generateDemoData(*target, dialect, 1);
         QVERIFY2(!e.isError(), qPrintable(e.description));
     }
-    setUpSession();
-    session().decimalSeparator = separator;
+    m_ts->context().decimalSeparator = separator;
 
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(side);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(side);
     QVERIFY(screen);
     auto *list = child<QListWidget>(screen, "lstOcorrências");
     QProgressBar *bars[2] = {child<QProgressBar>(screen, "ProgressBar1"), child<QProgressBar>(screen, "ProgressBar2")};
@@ -746,7 +747,7 @@ void TestCalculationScreen::runMatchesEngine()
     const QString sourceTable = side == AllocationSide::Expense ? QStringLiteral("APLICACAORATP") : QStringLiteral("APLICACAORATR");
     const QString bankTable = side == AllocationSide::Expense ? QStringLiteral("BANCORATP") : QStringLiteral("BANCORATR");
     for (const QString &table : {sourceTable, bankTable}) {
-        const QStringList rows = resultRows(db(), table);
+        const QStringList rows = resultRows(m_ts->db(), table);
         QVERIFY2(!rows.isEmpty(), qPrintable(table));
         QCOMPARE(rows, resultRows(engineSession, table));
     }
@@ -767,13 +768,13 @@ void TestCalculationScreen::runMatchesEngine()
 // A database error other than a refused statement: the error box, then the end of the run.
 void TestCalculationScreen::databaseErrorEndsTheRun()
 {
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(AllocationSide::Expense);
     QVERIFY(screen);
     confirmBaseDate(screen);
     QVERIFY(button(screen, "cmdCalcular")->isEnabled());
-    Session::current().activeForm().name = screen->objectName();
-    db().close();
+    m_ts->session().activeForm().name = screen->objectName();
+    m_ts->db().close();
     QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
     QCOMPARE(recorder->entries.size(), 1);
     QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Critical);
@@ -788,12 +789,12 @@ void TestCalculationScreen::databaseErrorEndsTheRun()
 // instead of a run that deletes and reads nothing and says "finalizado".
 void TestCalculationScreen::rangeWithoutCompanyIsRefused()
 {
-    AllocationFixture f(db());
+    AllocationFixture f(m_ts->db());
     QVERIFY(f.begin());
     f.permission(QStringLiteral("01"), kUser);
     QVERIFY(f.commit());
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(AllocationSide::Revenue);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(AllocationSide::Revenue);
     QVERIFY(screen);
     confirmBaseDate(screen);
     typeInto(edit(screen, "txtEmpresaInicial"), QStringLiteral("02"));
@@ -810,11 +811,8 @@ void TestCalculationScreen::rangeWithoutCompanyIsRefused()
 void TestCalculationScreen::negativeSharesAreListed()
 {
     QFETCH(QString, backend);
-    m_db.reset();
-    m_db = std::make_unique<TestDatabase>(backend);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    setUpSession();
-    AllocationFixture f(db());
+    newSession(backend);
+    AllocationFixture f(m_ts->db());
     QVERIFY(f.begin());
     f.permission(QStringLiteral("01"), kUser);
     const AllocationFixture::Document d{QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("F"),
@@ -826,8 +824,8 @@ void TestCalculationScreen::negativeSharesAreListed()
     f.payableSplit(d, QStringLiteral("001"), padCode(QStringLiteral("ADM"), 15), QStringLiteral("10"), paid, paid, paid,
                    QStringLiteral("-1234.5"), QStringLiteral("0"), QStringLiteral("0"));
     QVERIFY(f.commit());
-    ScopedRecordingPrompter recorder;
-    frmMovGtrRat *screen = openScreen(AllocationSide::Expense);
+    RecordingPrompter *recorder = &m_ts->prompter();
+    CalculationScreen *screen = openScreen(AllocationSide::Expense);
     QVERIFY(screen);
     confirmBaseDate(screen);
     QTest::mouseClick(box(screen, "chkBanco"), Qt::LeftButton);
@@ -857,15 +855,19 @@ void TestCalculationScreen::openedFromTheMenu()
     QFETCH(QString, helpTitle);
     // The program's folder with the HELP pages of the source tree; no viewer on the desktop.
     qputenv("GTR_HOME", QByteArray(GTR_SOURCE_DIR));
-    ScopedDesktopServices<HelpShowingServices> services;
+    // The test's session with desktop services that open the help window.
+    HelpShowingServices helpServices;
+    RecordingDesktopServices *services = &helpServices;
+    Session withHelp(&m_ts->db(), &m_ts->context(), &m_ts->prompter(), &helpServices);
+    ScopedSession current(withHelp);
     registerAllocationScreens();
     {
-        mdiMain window;
+        mdiMain window(withHelp);
         window.setGeometry(0, 0, 1024, 768);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.menuEntry(entry)->trigger();
-        auto *screen = qobject_cast<frmMovGtrRat *>(window.openedScreen(entry));
+        auto *screen = qobject_cast<CalculationScreen *>(window.openedScreen(entry));
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), name);
         QVERIFY(window.menuEntry(entry)->isChecked());
@@ -916,7 +918,7 @@ void TestCalculationScreen::keepsItsTextsOnOtherScreens()
 {
     QFETCH(QString, entry);
     QFETCH(QSize, screenSize);
-    session().resAjustada = QStringLiteral("S");
+    m_ts->context().resAjustada = QStringLiteral("S");
     SetLayoutScreenSize(screenSize);
     registerAllocationScreens();
     {
@@ -925,7 +927,7 @@ void TestCalculationScreen::keepsItsTextsOnOtherScreens()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.menuEntry(entry)->trigger();
-        auto *screen = qobject_cast<frmMovGtrRat *>(window.openedScreen(entry));
+        auto *screen = qobject_cast<CalculationScreen *>(window.openedScreen(entry));
         QVERIFY(screen);
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -950,7 +952,7 @@ void TestCalculationScreen::cutTextCheckSeesTheOldTaxBox_data()
 void TestCalculationScreen::cutTextCheckSeesTheOldTaxBox()
 {
     QFETCH(int, boxWidth);
-    frmMovGtrRat *screen = openScreen(AllocationSide::Revenue);
+    CalculationScreen *screen = openScreen(AllocationSide::Revenue);
     QVERIFY(screen);
     QCOMPARE(cutTexts(screen), QStringList());
     auto *frame = child<QGroupBox>(screen, "Frame1");
@@ -971,16 +973,16 @@ void TestCalculationScreen::captureOnVirtualDisplay()
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
     QString picture;
-    QVERIFY(!generateDemoData(db(), currentDialect(), 4).isError());
-    session().resAjustada = QStringLiteral("N");
+    QVERIFY(!generateDemoData(m_ts->db(), m_ts->session().dialect(), 4).isError());
+    m_ts->context().resAjustada = QStringLiteral("N");
     registerAllocationScreens();
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter *recorder = &m_ts->prompter();
     {
         mdiMain window;
         window.setGeometry(0, 0, 1280, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *screen = qobject_cast<frmMovGtrRat *>(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
+        auto *screen = qobject_cast<CalculationScreen *>(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
         QVERIFY(screen);
         screen->parentWidget()->move(40, 30);
         // Without a window manager nobody activates the window: ask for it, and go on anyway.

@@ -23,14 +23,15 @@
 #include "TestMain.h"
 #include "WidgetDesktopServices.h"
 #include "frmConEMLGer.h"
-#include "frmConGtrAno.h"
-#include "frmConsTitulos.h"
-#include "frmGrafPosicao.h"
+#include "results/ui/MonthlyResultsScreen.h"
+#include "results/ui/DocumentListWindow.h"
+#include "results/ui/PositionChart.h"
+#include "shell/GridModel.h"
 #include "frmGridAplCat.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "frmMovEMLCx.h"
 #include "frmMovEMLEn.h"
-#include "frmMovGtrRat.h"
+#include "allocation/ui/CalculationScreen.h"
 #include "frmTabExpGrid.h"
 #include "rules/ui/RuleScreen.h"
 #include "mdiMain.h"
@@ -102,7 +103,7 @@ void typeAndEnter(QLineEdit *field, const QString &text)
 QStringList gridRows(const QTableWidget *grid, int columns)
 {
     QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < columns; ++c)
             cells << (grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString());
@@ -156,7 +157,7 @@ private:
     void chooseMenu(const QString &menuName, const QString &entryName);
     QString scalar(const QString &sql) { return m_db->scalar(sql); }
     int count(const QString &sql) { return scalar(sql).toInt(); }
-    frmConGtrAno *resultsScreen() const;
+    MonthlyResultsScreen *resultsScreen() const;
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_home;
@@ -286,10 +287,10 @@ void TestJourney::chooseMenu(const QString &menuName, const QString &entryName)
     QTRY_VERIFY(!menu->isVisible());
 }
 
-frmConGtrAno *TestJourney::resultsScreen() const
+MonthlyResultsScreen *TestJourney::resultsScreen() const
 {
     mdiMain *main = mdiMain::current();
-    return main ? qobject_cast<frmConGtrAno *>(main->openedScreen(QStringLiteral("mnuConGtrAno"))) : nullptr;
+    return main ? qobject_cast<MonthlyResultsScreen *>(main->openedScreen(QStringLiteral("mnuConGtrAno"))) : nullptr;
 }
 
 // 1: the login window lists both configuration files; a letter and Enter connect, then the
@@ -476,7 +477,7 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         const QString entry = QString::fromLatin1(side.entry);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(side.table))), 0);
         chooseMenu(QStringLiteral("mnuMovGtr"), entry);
-        auto *screen = qobject_cast<frmMovGtrRat *>(mdiMain::current()->openedScreen(entry));
+        auto *screen = qobject_cast<CalculationScreen *>(mdiMain::current()->openedScreen(entry));
         QVERIFY(screen);
         auto *calcular = child<QPushButton>(screen, "cmdCalcular");
         auto *occurrences = child<QListWidget>(screen, "lstOcorrências");
@@ -504,40 +505,41 @@ void TestJourney::bothCalculationsOverTheDemoRange()
 void TestJourney::monthlyResultsSaldoAndDetalhado()
 {
     chooseMenu(QStringLiteral("mnuConGtr"), QStringLiteral("mnuConGtrAno"));
-    frmConGtrAno *screen = resultsScreen();
+    MonthlyResultsScreen *screen = resultsScreen();
     QVERIFY(screen);
     screen->parentWidget()->move(0, 0);
-    typeAndEnter(screen->txtInicial, m_baseDate);
-    QTRY_COMPARE(screen->focusWidget(), screen->txtMoeda);
-    QTest::keyClick(screen->txtMoeda, Qt::Key_Return);
-    QTest::mouseClick(screen->chkMil, Qt::LeftButton);
-    QVERIFY(!screen->chkMil->isChecked());
+    typeAndEnter(child<QLineEdit>(screen, "txtInicial"), m_baseDate);
+    QTRY_COMPARE(screen->focusWidget(), child<QLineEdit>(screen, "txtMoeda"));
+    QTest::keyClick(child<QLineEdit>(screen, "txtMoeda"), Qt::Key_Return);
+    QTest::mouseClick(child<QCheckBox>(screen, "chkMil"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>(screen, "chkMil")->isChecked());
 
     for (int kind : {2, 3}) {
-        QTest::mouseClick(screen->optTipo[kind], Qt::LeftButton);
-        QVERIFY(screen->optTipo[kind]->isChecked());
-        QTest::mouseClick(screen->cmdConsultar, Qt::LeftButton);
-        QTRY_VERIFY(screen->cmdImprimir->isEnabled());
+        QTest::mouseClick(child<QRadioButton>(screen, qPrintable(QStringLiteral("optTipo(%1)").arg(kind))), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>(screen, qPrintable(QStringLiteral("optTipo(%1)").arg(kind)))->isChecked());
+        QTest::mouseClick(child<QPushButton>(screen, "cmdConsultar"), Qt::LeftButton);
+        QTRY_VERIFY(child<QPushButton>(screen, "cmdImprimir")->isEnabled());
         QCOMPARE((**m_prompter).texts(), QStringList());
         QVERIFY(screen->viewExists());
         const ResultGridText &text = screen->gridText();
         QVERIFY(!text.noData);
-        const int rows = screen->grdconsulta->rowCount() - text.headingRows;
+        const int rows = child<QTableView>(screen, "grdconsulta")->model()->rowCount() - text.headingRows;
         QVERIFY2(rows >= 3, qPrintable(QString::number(rows)));
-        QCOMPARE(screen->grdConsultaT->rowCount(), int(text.totals.size()));
-        QVERIFY(!screen->txtTotal->text().isEmpty());
+        QCOMPARE(child<QTableView>(screen, "grdConsultaT")->model()->rowCount(), int(text.totals.size()));
+        QVERIFY(!child<QLineEdit>(screen, "txtTotal")->text().isEmpty());
         // The total line of the last column (the six months together) is the sum of the lines
         // above it, each as its hidden copy holds it; cents may differ by the rounding of each line.
         const int lastShown = text.shownColumns - 1;
         Money sum;
-        for (int r = text.headingRows; r < screen->grdconsulta->rowCount(); ++r)
-            sum += parseSortCopy(screen->grdconsulta->item(r, text.shownColumns + lastShown - 1)->text());
-        const QTableWidgetItem *totalCell = screen->grdConsultaT->item(screen->grdConsultaT->rowCount() - 1, lastShown);
-        QVERIFY(totalCell);
-        const Money difference = shownAmount(totalCell->text()) - sum;
+        for (int r = text.headingRows; r < child<QTableView>(screen, "grdconsulta")->model()->rowCount(); ++r)
+            sum += Money::fromUnits(child<QTableView>(screen, "grdconsulta")->model()->index(r, lastShown).data(GridModel::SortRole).toLongLong());
+        QAbstractItemModel *totals = child<QTableView>(screen, "grdConsultaT")->model();
+        const QString totalCell = totals->index(totals->rowCount() - 1, lastShown).data().toString();
+        QVERIFY(!totalCell.isEmpty());
+        const Money difference = shownAmount(totalCell) - sum;
         const Money tolerance = Money::fromUnits(100LL * rows);
         QVERIFY2(difference <= tolerance && -difference <= tolerance,
-                 qPrintable(QStringLiteral("%1 against %2").arg(totalCell->text(), sum.toString(2))));
+                 qPrintable(QStringLiteral("%1 against %2").arg(totalCell, sum.toString(2))));
         QVERIFY(!shootScreen(kind == 2 ? QStringLiteral("results-saldo") : QStringLiteral("results-detalhado")).isEmpty());
         const QStringList cut = cutTexts(screen);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
@@ -550,56 +552,56 @@ void TestJourney::monthlyResultsSaldoAndDetalhado()
 // "Líquido" is the cell itself.
 void TestJourney::documentsBehindAFigure()
 {
-    frmConGtrAno *screen = resultsScreen();
+    MonthlyResultsScreen *screen = resultsScreen();
     QVERIFY(screen);
-    QVERIFY(screen->optTipo[3]->isChecked() && !screen->chkMil->isChecked());
+    QVERIFY(child<QRadioButton>(screen, "optTipo(3)")->isChecked() && !child<QCheckBox>(screen, "chkMil")->isChecked());
     // A shown result is queried again as soon as an option changes.
-    QTest::mouseClick(screen->optValor[0], Qt::LeftButton);
-    QVERIFY(screen->optValor[0]->isChecked());
-    QTRY_VERIFY(screen->cmdImprimir->isEnabled());
+    QTest::mouseClick(child<QRadioButton>(screen, "optValor(0)"), Qt::LeftButton);
+    QVERIFY(child<QRadioButton>(screen, "optValor(0)")->isChecked());
+    QTRY_VERIFY(child<QPushButton>(screen, "cmdImprimir")->isEnabled());
     QCOMPARE((**m_prompter).texts(), QStringList());
     const ResultGridText &text = screen->gridText();
     // Revenue, expense and balance of each month, then of the six months together.
     QCOMPARE(text.shownColumns, 22);
     const int balance = 21;
-    QTableWidget *grid = screen->grdconsulta;
-    const QString moeda = screen->txtMoeda->text().trimmed();
+    QTableView *grid = child<QTableView>(screen, "grdconsulta");
+    const QString moeda = child<QLineEdit>(screen, "txtMoeda")->text().trimmed();
     QString explained;
     QStringList mixed;
-    for (int r = text.headingRows; r < grid->rowCount() && explained.isEmpty(); ++r) {
-        const QString figure = grid->item(r, balance) ? grid->item(r, balance)->text().trimmed() : QString();
+    for (int r = text.headingRows; r < grid->model()->rowCount() && explained.isEmpty(); ++r) {
+        const QString figure = grid->model()->index(r, balance).data().toString().trimmed();
         if (shownAmount(figure) == Money())
             continue;
         QStringList currencies;
         QString liquido;
         QString shot;
         QStringList cut;
-        whenModalOpen<frmConsTitulos>([&](frmConsTitulos *list) {
+        whenModalOpen<DocumentListWindow>([&](DocumentListWindow *list) {
             for (const QStringList &row : list->list().rows)
                 currencies << row.value(11).trimmed();
             currencies.removeDuplicates();
-            liquido = list->txtTotalL->text().trimmed();
+            liquido = child<QLineEdit>(list, "txtTotalL")->text().trimmed();
             if (currencies == QStringList{moeda}) {
                 cut = cutTexts(list);
                 shot = shootScreen(QStringLiteral("document-list"));
             }
-            QTest::mouseClick(list->cmdFim, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(list, "cmdFim"), Qt::LeftButton);
         });
         const QModelIndex index = grid->model()->index(r, balance);
         grid->scrollTo(index);
         const QRect rect = grid->visualRect(index);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-        QVERIFY2(!currencies.isEmpty(), qPrintable(grid->item(r, 0)->text() + QStringLiteral(": no documents")));
+        QVERIFY2(!currencies.isEmpty(), qPrintable(grid->model()->index(r, 0).data().toString() + QStringLiteral(": no documents")));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         if (currencies != QStringList{moeda}) {
-            mixed << grid->item(r, 0)->text().trimmed();
+            mixed << grid->model()->index(r, 0).data().toString().trimmed();
             continue;
         }
         QCOMPARE(liquido, figure);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QVERIFY(!shot.isEmpty());
-        explained = grid->item(r, 0)->text().trimmed();
+        explained = grid->model()->index(r, 0).data().toString().trimmed();
     }
     QVERIFY2(!explained.isEmpty(), qPrintable(QStringLiteral("every application mixes currencies: ") + mixed.join(QLatin1Char(' '))));
     qInfo("documents of %s explain its balance", qPrintable(explained));
@@ -610,26 +612,26 @@ void TestJourney::documentsBehindAFigure()
 // 4, continued: the chart of all applications in each of its styles.
 void TestJourney::chartInEachStyle()
 {
-    frmConGtrAno *screen = resultsScreen();
+    MonthlyResultsScreen *screen = resultsScreen();
     QVERIFY(screen);
-    QTest::mouseClick(screen->cmdGrafPos, Qt::LeftButton);
-    QPointer<frmGrafPosicao> chart;
-    QTRY_VERIFY((chart = frmGrafPosicao::instance()));
+    QTest::mouseClick(child<QPushButton>(screen, "cmdGrafPos"), Qt::LeftButton);
+    QPointer<PositionChart> chart;
+    QTRY_VERIFY((chart = PositionChart::instance()));
     QVERIFY(QTest::qWaitForWindowExposed(chart));
     QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução das Aplicações no Período (em milhares)"));
-    const int applications = screen->grdconsulta->rowCount() - screen->gridText().headingRows;
+    const int applications = child<QTableView>(screen, "grdconsulta")->model()->rowCount() - screen->gridText().headingRows;
     QCOMPARE(int(chart->data().series.size()), applications);
     struct Look {
         const char *button;
-        frmGrafPosicao::Style style;
+        PositionChart::Style style;
         QStringList kinds;
         const char *bottom;
         const char *left;
     };
     const Look looks[] = {
-        {"cmdBarra", frmGrafPosicao::Style::Barra, {"QHorizontalBarSeries", "QLineSeries"}, "(em milhares)", "Mês"},
-        {"cmdColuna", frmGrafPosicao::Style::Coluna, {"QBarSeries", "QLineSeries"}, "Mês", "(em milhares)"},
-        {"cmdLinha", frmGrafPosicao::Style::Linha, {"QLineSeries"}, "Mês", "(em milhares)"},
+        {"cmdBarra", PositionChart::Style::Barra, {"QHorizontalBarSeries", "QLineSeries"}, "(em milhares)", "Mês"},
+        {"cmdColuna", PositionChart::Style::Coluna, {"QBarSeries", "QLineSeries"}, "Mês", "(em milhares)"},
+        {"cmdLinha", PositionChart::Style::Linha, {"QLineSeries"}, "Mês", "(em milhares)"},
     };
     for (const Look &look : looks) {
         QTest::mouseClick(child<QPushButton>(chart, look.button), Qt::LeftButton);
@@ -648,7 +650,7 @@ void TestJourney::chartInEachStyle()
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QVERIFY(!shootScreen(QStringLiteral("chart-") + QString::fromLatin1(look.button + 3).toLower()).isEmpty());
     }
-    QTest::mouseClick(chart->cmdFim, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(chart, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(chart.isNull());
     QVERIFY(screen->isEnabled() && screen->viewExists());
     QCOMPARE((**m_prompter).texts(), QStringList());
@@ -657,22 +659,22 @@ void TestJourney::chartInEachStyle()
 // 5: "&Imprimir" to a PDF file: the heading, the title and the grand total are in its text.
 void TestJourney::printToPdf()
 {
-    frmConGtrAno *screen = resultsScreen();
+    MonthlyResultsScreen *screen = resultsScreen();
     QVERIFY(screen);
     PrintChoice choice;
     choice.accepted = true;
     choice.pdfFile = m_output.filePath(QStringLiteral("resultados.pdf"));
     choice.landscape = true;
     (**m_prompter).printAnswers << choice;
-    QTest::mouseClick(screen->cmdImprimir, Qt::LeftButton);
-    QTRY_VERIFY(screen->cmdFim->isEnabled());
+    QTest::mouseClick(child<QPushButton>(screen, "cmdImprimir"), Qt::LeftButton);
+    QTRY_VERIFY(child<QPushButton>(screen, "cmdFim")->isEnabled());
     QCOMPARE((**m_prompter).printRequests.size(), 1);
     QCOMPARE((**m_prompter).texts(), QStringList{"<impressora>"});
     QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
     const QString text = pdfText(choice.pdfFile);
     QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
     for (const QString &expected : {QStringLiteral("PÁGINA :"), QStringLiteral("DATA :"), session().empresaNome.trimmed(),
-                                    QStringLiteral("Total Geral"), screen->txtTotal->text().trimmed()})
+                                    QStringLiteral("Total Geral"), child<QLineEdit>(screen, "txtTotal")->text().trimmed()})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text.left(3000)));
     QVERIFY(text.contains(QStringLiteral("Aplica"), Qt::CaseInsensitive));
 }
@@ -680,9 +682,9 @@ void TestJourney::printToPdf()
 // 6: "&Gera Arq." twice: a delimited .csv and a fixed-width .txt of the same grid.
 void TestJourney::exportDelimitedAndFixedWidth()
 {
-    frmConGtrAno *screen = resultsScreen();
+    MonthlyResultsScreen *screen = resultsScreen();
     QVERIFY(screen);
-    QTest::mouseClick(screen->cmdGeraArq, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(screen, "cmdGeraArq"), Qt::LeftButton);
     frmTabExpGrid *exporter = nullptr;
     QTRY_VERIFY((exporter = mdiMain::current()->workArea()->findChild<frmTabExpGrid *>()));
     QTRY_VERIFY(exporter->isVisible());
@@ -724,7 +726,7 @@ void TestJourney::exportDelimitedAndFixedWidth()
     QVERIFY2(csv.size() >= 4, qPrintable(csv.join(QLatin1Char('\n'))));
     QCOMPARE(txt.size(), csv.size());
     // Every line of the detailed grid is in both files, field by field.
-    const int applications = screen->grdconsulta->rowCount() - screen->gridText().headingRows;
+    const int applications = child<QTableView>(screen, "grdconsulta")->model()->rowCount() - screen->gridText().headingRows;
     int found = 0;
     for (int i = 0; i < csv.size(); ++i) {
         const QStringList fields = csv.at(i).split(QLatin1Char(';'));
@@ -738,8 +740,8 @@ void TestJourney::exportDelimitedAndFixedWidth()
             QVERIFY2(at >= 0, qPrintable(QStringLiteral("line %1: \"%2\" not in \"%3\"").arg(i).arg(value, txt.at(i))));
             from = at + int(value.size());
         }
-        for (int r = screen->gridText().headingRows; r < screen->grdconsulta->rowCount(); ++r)
-            if (fields.first().trimmed().remove(QLatin1Char('"')) == screen->grdconsulta->item(r, 0)->text().trimmed()
+        for (int r = screen->gridText().headingRows; r < child<QTableView>(screen, "grdconsulta")->model()->rowCount(); ++r)
+            if (fields.first().trimmed().remove(QLatin1Char('"')) == child<QTableView>(screen, "grdconsulta")->model()->index(r, 0).data().toString().trimmed()
                 && !fields.first().trimmed().isEmpty())
                 ++found;
     }

@@ -93,14 +93,14 @@ QStringList revenueDocumentRows(const QString &emp, const QString &number, const
 QString fixtureUser() { return padCode(QStringLiteral("TESTE"), 15); }
 QString fixturePassword() { return QStringLiteral("TESTE26"); }
 
-void setUpFixtureSession(const TestDatabase &tdb)
+void setUpFixtureSession(TestSession &ts)
 {
-    session().matricula = fixtureUser();
-    session().codigoEmp = QStringLiteral("01");
-    session().serverType = tdb.serverType();
-    session().moedaPadrao = QStringLiteral("R$   ");
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
-    session().empresaNomeAbrev = QStringLiteral("ALFA");
+    SessionContext &s = ts.context();
+    s.matricula = fixtureUser();
+    s.codigoEmp = QStringLiteral("01");
+    s.moedaPadrao = QStringLiteral("R$   ");
+    s.empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    s.empresaNomeAbrev = QStringLiteral("ALFA");
 }
 
 bool buildResultsFixture(TestDatabase &tdb)

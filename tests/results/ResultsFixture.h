@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDb.h"
+#include "TestSession.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ QStringList revenueDocumentRows(const QString &emp, const QString &number, const
 QString fixtureUser();
 // The fixture user's password, valid from today (gtr-cli reads it from GTR_SENHA).
 QString fixturePassword();
-// The session of the fixture user in company 01 ("Alfa Indústria Ltda", R$) on tdb's server.
-void setUpFixtureSession(const TestDatabase &tdb);
+// The session of the fixture user in company 01 ("Alfa Indústria Ltda", R$).
+void setUpFixtureSession(TestSession &ts);
 
 } // namespace gtr::test

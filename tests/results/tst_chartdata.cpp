@@ -6,6 +6,7 @@
 #include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 using namespace gtr;
 using namespace gtr::test;
@@ -45,7 +46,6 @@ QStringList twelveApplications()
 class TestChartData : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
     void series_data();
     void series();
     void statementText();
@@ -109,14 +109,15 @@ void TestChartData::series()
     QFETCH(QString, grid);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, expected);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(rows.isEmpty() || tdb.exec(rows));
-    session().matricula = fixtureUser();
-    session().codigoEmp = QStringLiteral("01");
-    session().serverType = tdb.serverType();
-    ScopedRecordingPrompter prompter;
+    ts.context().matricula = fixtureUser();
+    ts.context().codigoEmp = QStringLiteral("01");
+    ts.context().serverType = tdb.serverType();
+    RecordingPrompter *prompter = &ts.prompter();
 
     ConsultFilters f;
     f.inicial = base;
@@ -133,7 +134,7 @@ void TestChartData::series()
     QVERIFY2(check.ok, qPrintable(check.message));
     ResultView view(tdb.session());
     MonthlyResult result;
-    QVERIFY(runMonthlyConsult(view, consultContext(check), result, ConvertCurrency).ok);
+    QVERIFY(runMonthlyConsult(view, consultContext(ts.context(), check), result, ConvertCurrency).ok);
 
     ChartRequest request;
     request.tipoRel = (grid.isEmpty() ? QStringLiteral("BotaoPos") : QStringLiteral("GridsPos")) + view.viewName();
@@ -201,7 +202,8 @@ void TestChartData::bestFit()
 void TestChartData::missingViewIsAnError()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     ChartRequest r;
     r.tipoRel = QStringLiteral("BotaoPosVEGTRNOSUCH");

@@ -11,8 +11,9 @@
 #include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "frmConGtrAno.h"
-#include "frmGrafPosicao.h"
+#include "TestSession.h"
+#include "results/ui/MonthlyResultsScreen.h"
+#include "results/ui/PositionChart.h"
 #include "mdiMain.h"
 
 #include <QBarSeries>
@@ -29,13 +30,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace gtr;
 using namespace gtr::test;
 
-Q_DECLARE_METATYPE(gtr::frmGrafPosicao::Style)
+Q_DECLARE_METATYPE(gtr::PositionChart::Style)
 
 namespace {
 
@@ -52,7 +53,7 @@ QStringList risingApplication()
 }
 
 // The numbers the chart draws as text items (axis and value labels).
-QStringList numberLabels(frmGrafPosicao *chart)
+QStringList numberLabels(PositionChart *chart)
 {
     static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9.,]*$"));
     QStringList labels;
@@ -65,6 +66,15 @@ QStringList numberLabels(frmGrafPosicao *chart)
         }
     }
     return labels;
+}
+
+template <class T> T *child(QWidget *window, const char *name) { return window->findChild<T *>(QString::fromUtf8(name)); }
+
+// "&Consultar": true when the consult ran (its view exists).
+bool consult(MonthlyResultsScreen &w)
+{
+    child<QPushButton>(&w, "cmdConsultar")->click();
+    return w.viewExists();
 }
 
 bool showActive(QWidget &w)
@@ -85,13 +95,14 @@ QStringList seriesKinds(QChart *chart)
 
 // The consult of the fixture with LIN on its own, and its chart of all applications.
 struct ChartedConsult {
-    frmConGtrAno screen;
+    MonthlyResultsScreen screen;
+    explicit ChartedConsult(Session &session) : screen(session) {}
     bool run()
     {
-        screen.txtInicial->setText(QStringLiteral("31032024"));
-        screen.txtAplicacaoInicial->setText(QStringLiteral("LIN"));
-        screen.txtAplicacaoFinal->setText(QStringLiteral("LIN"));
-        return screen.consultar();
+        child<QLineEdit>(&screen, "txtInicial")->setText(QStringLiteral("31032024"));
+        child<QLineEdit>(&screen, "txtAplicaçãoInicial")->setText(QStringLiteral("LIN"));
+        child<QLineEdit>(&screen, "txtAplicaçãoFinal")->setText(QStringLiteral("LIN"));
+        return consult(screen);
     }
 };
 
@@ -100,11 +111,10 @@ struct ChartedConsult {
 class TestChartWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
     void cleanup()
     {
-        if (frmGrafPosicao::instance())
-            delete frmGrafPosicao::instance();
+        if (PositionChart::instance())
+            delete PositionChart::instance();
     }
     void styles_data();
     void styles();
@@ -121,39 +131,40 @@ private slots:
 
 void TestChartWindow::styles_data()
 {
-    QTest::addColumn<frmGrafPosicao::Style>("style");
+    QTest::addColumn<PositionChart::Style>("style");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<QString>("bottom");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("title");
-    QTest::newRow("inicial") << frmGrafPosicao::Style::Initial << "" << QStringList{"QBarSeries", "QLineSeries"} << "" << ""
+    QTest::newRow("inicial") << PositionChart::Style::Initial << "" << QStringList{"QBarSeries", "QLineSeries"} << "" << ""
                              << "(em milhares)";
-    QTest::newRow("barras") << frmGrafPosicao::Style::Barra << "cmdBarra" << QStringList{"QHorizontalBarSeries", "QLineSeries"}
+    QTest::newRow("barras") << PositionChart::Style::Barra << "cmdBarra" << QStringList{"QHorizontalBarSeries", "QLineSeries"}
                             << "(em milhares)" << "Mês" << "";
-    QTest::newRow("colunas") << frmGrafPosicao::Style::Coluna << "cmdColuna" << QStringList{"QBarSeries", "QLineSeries"} << "Mês"
+    QTest::newRow("colunas") << PositionChart::Style::Coluna << "cmdColuna" << QStringList{"QBarSeries", "QLineSeries"} << "Mês"
                              << "(em milhares)" << "";
-    QTest::newRow("linhas") << frmGrafPosicao::Style::Linha << "cmdLinha" << QStringList{"QLineSeries"} << "Mês" << "(em milhares)" << "";
+    QTest::newRow("linhas") << PositionChart::Style::Linha << "cmdLinha" << QStringList{"QLineSeries"} << "Mês" << "(em milhares)" << "";
 }
 
 void TestChartWindow::styles()
 {
-    QFETCH(frmGrafPosicao::Style, style);
+    QFETCH(PositionChart::Style, style);
     QFETCH(QString, button);
     QFETCH(QStringList, kinds);
     QFETCH(QString, bottom);
     QFETCH(QString, left);
     QFETCH(QString, title);
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ChartedConsult consult;
-    QVERIFY(showActive(consult.screen));
-    QVERIFY(consult.run());
-    consult.screen.cmdGrafPos->click();
-    frmGrafPosicao *chart = frmGrafPosicao::instance();
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ChartedConsult charted(ts);
+    QVERIFY(showActive(charted.screen));
+    QVERIFY(charted.run());
+    child<QPushButton>(&charted.screen, "cmdGrafPos")->click();
+    PositionChart *chart = PositionChart::instance();
     QVERIFY(chart);
     QCOMPARE(chart->objectName(), QStringLiteral("frmGrafPosição"));
     QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução das Aplicações no Período (em milhares)"));
@@ -172,7 +183,7 @@ void TestChartWindow::styles()
     const QList<QPointF> trend = chart->fitLines().first()->points();
     QCOMPARE(trend.size(), 6);
     for (int p = 0; p < 6; ++p) {
-        const QPointF expected = style == frmGrafPosicao::Style::Barra ? QPointF(p + 1, p) : QPointF(p, p + 1);
+        const QPointF expected = style == PositionChart::Style::Barra ? QPointF(p + 1, p) : QPointF(p, p + 1);
         QCOMPARE(trend.at(p), expected);
     }
     // The chart lays itself out from the event loop.
@@ -193,74 +204,76 @@ void TestChartWindow::styles()
 void TestChartWindow::singleInstanceAndEscape()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ChartedConsult consult;
-    QVERIFY(showActive(consult.screen));
-    QVERIFY(consult.run());
-    const int rows = consult.screen.grdconsulta->rowCount();
-    const QString total = consult.screen.txtTotal->text();
-    consult.screen.cmdGrafPos->click();
-    QPointer<frmGrafPosicao> chart = frmGrafPosicao::instance();
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ChartedConsult charted(ts);
+    QVERIFY(showActive(charted.screen));
+    QVERIFY(charted.run());
+    const int rows = child<QTableView>(&charted.screen, "grdconsulta")->model()->rowCount();
+    const QString total = child<QLineEdit>(&charted.screen, "txtTotal")->text();
+    child<QPushButton>(&charted.screen, "cmdGrafPos")->click();
+    QPointer<PositionChart> chart = PositionChart::instance();
     QVERIFY(chart);
-    QVERIFY(consult.screen.isEnabled());
-    QCOMPARE(consult.screen.txtTipoRel->text(), QStringLiteral("BotaoPos") + consult.screen.viewName());
-    QCOMPARE(consult.screen.txtTipoRel2->text(), QStringLiteral("Despesa"));
+    QVERIFY(charted.screen.isEnabled());
+    QCOMPARE(child<QLineEdit>(&charted.screen, "txtTipoRel")->text(), QStringLiteral("BotaoPos") + charted.screen.viewName());
+    QCOMPARE(child<QLineEdit>(&charted.screen, "txtTipoRel2")->text(), QStringLiteral("Despesa"));
     QCOMPARE(chart->data().series.first().values.last().toString(2), QStringLiteral("6.00"));
 
     // A new query does not reach the open chart; a second request only rewrites its caption.
     QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAORATP SET Valor = 9000 WHERE Numero = 'L5        '")));
-    QVERIFY(consult.run());
+    QVERIFY(charted.run());
     // Row 0 holds the headings; row 1 is LIN.
-    const QRect rect = consult.screen.grdconsulta->visualRect(consult.screen.grdconsulta->model()->index(1, 0));
-    QTest::mouseClick(consult.screen.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(consult.screen.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
-    QCOMPARE(frmGrafPosicao::instance(), chart.data());
+    const QRect rect = child<QTableView>(&charted.screen, "grdconsulta")->visualRect(child<QTableView>(&charted.screen, "grdconsulta")->model()->index(1, 0));
+    QTest::mouseClick(child<QTableView>(&charted.screen, "grdconsulta")->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(child<QTableView>(&charted.screen, "grdconsulta")->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(PositionChart::instance(), chart.data());
     QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução da Aplicação no Período LIN (em milhares)"));
     QCOMPARE(chart->data().series.first().values.last().toString(2), QStringLiteral("6.00"));
 
     // F1 opens the chart's own help page.
     QVERIFY(showActive(*chart));
-    ScopedRecordingDesktopServices services;
+    RecordingDesktopServices *services = &ts.desktop();
     QTest::keyClick(chart, Qt::Key_F1);
     QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{QStringList{"frmGrafPosicao"}});
 
     // Esc closes the chart; the results screen stays as it was.
     QTest::keyClick(chart, Qt::Key_Escape);
     QTRY_VERIFY(chart.isNull());
-    QVERIFY(consult.screen.isVisible() && consult.screen.isEnabled());
-    QCOMPARE(consult.screen.grdconsulta->rowCount(), rows);
-    QVERIFY(consult.screen.viewExists());
-    QVERIFY(total != consult.screen.txtTotal->text());   // the second query's figures
+    QVERIFY(charted.screen.isVisible() && charted.screen.isEnabled());
+    QCOMPARE(child<QTableView>(&charted.screen, "grdconsulta")->model()->rowCount(), rows);
+    QVERIFY(charted.screen.viewExists());
+    QVERIFY(total != child<QLineEdit>(&charted.screen, "txtTotal")->text());   // the second query's figures
     QCOMPARE(prompter->texts(), QStringList());
 }
 
 void TestChartWindow::oneApplicationFromTheGrid()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    frmConGtrAno w;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
-    w.txtInicial->setText(QStringLiteral("31032024"));
-    w.chkMil->setChecked(false);
-    w.optTipo[2]->setChecked(true);
-    QVERIFY(w.consultar());
+    child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
+    child<QCheckBox>(&w, "chkMil")->setChecked(false);
+    child<QRadioButton>(&w, "optTipo(2)")->setChecked(true);
+    QVERIFY(consult(w));
     // Rows A1, A2, LIN under the headings: the chart of A2 alone, as a balance.
-    QCOMPARE(w.grdconsulta->item(2, 0)->text().trimmed(), QStringLiteral("A2"));
-    const QRect rect = w.grdconsulta->visualRect(w.grdconsulta->model()->index(2, 0));
-    QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
-    frmGrafPosicao *chart = frmGrafPosicao::instance();
+    QCOMPARE(child<QTableView>(&w, "grdconsulta")->model()->index(2, 0).data().toString().trimmed(), QStringLiteral("A2"));
+    const QRect rect = child<QTableView>(&w, "grdconsulta")->visualRect(child<QTableView>(&w, "grdconsulta")->model()->index(2, 0));
+    QTest::mouseClick(child<QTableView>(&w, "grdconsulta")->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(child<QTableView>(&w, "grdconsulta")->viewport(), Qt::LeftButton, {}, rect.center());
+    PositionChart *chart = PositionChart::instance();
     QVERIFY(chart);
-    QCOMPARE(w.txtTipoRel->text(), QStringLiteral("GridsPos") + w.viewName());
-    QCOMPARE(w.txtTipoRel2->text(), QStringLiteral("Saldo"));
+    QCOMPARE(child<QLineEdit>(&w, "txtTipoRel")->text(), QStringLiteral("GridsPos") + w.viewName());
+    QCOMPARE(child<QLineEdit>(&w, "txtTipoRel2")->text(), QStringLiteral("Saldo"));
     QCOMPARE(chart->windowTitle(), QStringLiteral("Evolução da Aplicação no Período A2 (em milhares)"));
     QCOMPARE(chart->data().series.size(), 1);
     QCOMPARE(chart->data().series.first().legend, QStringLiteral("A2"));
@@ -275,24 +288,25 @@ void TestChartWindow::oneApplicationFromTheGrid()
 // designed size, not squeezed to what its layout would accept.
 void TestChartWindow::openedInTheMainWindowAtItsSize()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(tdb);
+    setUpFixtureSession(ts);
     registerResultsScreens();
     // The designed screen size: activation scales nothing.
     SetLayoutScreenSize(referenceScreenSize());
-    ScopedRecordingPrompter prompter;
+    RecordingPrompter *prompter = &ts.prompter();
     {
         mdiMain main;
         main.resize(1280, 880);
         QVERIFY(showActive(main));
-        auto *w = qobject_cast<frmConGtrAno *>(main.openScreen(QStringLiteral("mnuConGtrAno")));
+        auto *w = qobject_cast<MonthlyResultsScreen *>(main.openScreen(QStringLiteral("mnuConGtrAno")));
         QVERIFY(w);
-        w->txtInicial->setText(QStringLiteral("31032024"));
-        QVERIFY(w->consultar());
-        w->cmdGrafPos->click();
-        QPointer<frmGrafPosicao> chart = frmGrafPosicao::instance();
+        child<QLineEdit>(w, "txtInicial")->setText(QStringLiteral("31032024"));
+        QVERIFY(consult(*w));
+        child<QPushButton>(w, "cmdGrafPos")->click();
+        QPointer<PositionChart> chart = PositionChart::instance();
         QVERIFY(chart);
         auto *sub = qobject_cast<QMdiSubWindow *>(chart->parentWidget());
         QVERIFY(sub);
@@ -320,29 +334,30 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
 // the click runs it again with the new choice.
 void TestChartWindow::enterOnOptionsActsAsClick()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ChartedConsult consult;
-    QVERIFY(showActive(consult.screen));
-    QVERIFY(consult.run());
-    frmConGtrAno &w = consult.screen;
-    const QString inThousands = w.txtTotal->text();
-    w.chkMil->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.chkMil, Qt::Key_Return);
-    QVERIFY(!w.chkMil->isChecked());
-    const QString inUnits = w.txtTotal->text();
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ChartedConsult charted(ts);
+    QVERIFY(showActive(charted.screen));
+    QVERIFY(charted.run());
+    MonthlyResultsScreen &w = charted.screen;
+    const QString inThousands = child<QLineEdit>(&w, "txtTotal")->text();
+    child<QCheckBox>(&w, "chkMil")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(child<QCheckBox>(&w, "chkMil"), Qt::Key_Return);
+    QVERIFY(!child<QCheckBox>(&w, "chkMil")->isChecked());
+    const QString inUnits = child<QLineEdit>(&w, "txtTotal")->text();
     QVERIFY2(inUnits != inThousands, qPrintable(inUnits));
-    QTest::keyClick(w.chkMil, Qt::Key_Enter);
-    QVERIFY(w.chkMil->isChecked());
-    QCOMPARE(w.txtTotal->text(), inThousands);
+    QTest::keyClick(child<QCheckBox>(&w, "chkMil"), Qt::Key_Enter);
+    QVERIFY(child<QCheckBox>(&w, "chkMil")->isChecked());
+    QCOMPARE(child<QLineEdit>(&w, "txtTotal")->text(), inThousands);
     // "Receita": LIN has no revenue.
-    w.optTipo[1]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.optTipo[1], Qt::Key_Return);
-    QVERIFY(w.optTipo[1]->isChecked());
-    QVERIFY(w.txtTotal->text() != inThousands);
+    child<QRadioButton>(&w, "optTipo(1)")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(child<QRadioButton>(&w, "optTipo(1)"), Qt::Key_Return);
+    QVERIFY(child<QRadioButton>(&w, "optTipo(1)")->isChecked());
+    QVERIFY(child<QLineEdit>(&w, "txtTotal")->text() != inThousands);
     QCOMPARE(prompter->texts(), QStringList());
 }
 
@@ -363,16 +378,17 @@ void TestChartWindow::printing()
     QFETCH(QList<bool>, answers);
     QFETCH(bool, printed);
     QFETCH(bool, asked);
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ChartedConsult consult;
-    QVERIFY(showActive(consult.screen));
-    QVERIFY(consult.run());
-    consult.screen.cmdGrafPos->click();
-    QPointer<frmGrafPosicao> chart = frmGrafPosicao::instance();
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ChartedConsult charted(ts);
+    QVERIFY(showActive(charted.screen));
+    QVERIFY(charted.run());
+    child<QPushButton>(&charted.screen, "cmdGrafPos")->click();
+    QPointer<PositionChart> chart = PositionChart::instance();
     QVERIFY(chart);
     QTemporaryDir dir;
     PrintChoice choice;
@@ -381,7 +397,7 @@ void TestChartWindow::printing()
     choice.pdfFile = dir.filePath(QStringLiteral("grafico.pdf"));
     prompter->printAnswers << choice;
     prompter->answers = answers;
-    QTest::mouseDClick(chart->grpConsulta->viewport(), Qt::LeftButton, {}, chart->grpConsulta->viewport()->rect().center());
+    QTest::mouseDClick(child<QChartView>(chart, "grpConsulta")->viewport(), Qt::LeftButton, {}, child<QChartView>(chart, "grpConsulta")->viewport()->rect().center());
     QCOMPARE(prompter->printRequests.size(), 1);
     QVERIFY(!prompter->printRequests.first().landscape);
     QCOMPARE(QFileInfo::exists(choice.pdfFile), printed);
@@ -400,13 +416,14 @@ void TestChartWindow::printing()
 
 void TestChartWindow::demoChart()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
-    session().matricula = padCode(QStringLiteral("DEMO"), 15);
-    session().codigoEmp = QStringLiteral("01");
-    session().serverType = tdb.serverType();
-    session().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
-    ScopedRecordingPrompter prompter;
+    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
+    ts.context().codigoEmp = QStringLiteral("01");
+    ts.context().serverType = tdb.serverType();
+    ts.context().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    RecordingPrompter *prompter = &ts.prompter();
     const QDate today = demoToday();
     CalculationFields fields;
     fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
@@ -415,17 +432,17 @@ void TestChartWindow::demoChart()
     QVERIFY2(input.ok, qPrintable(input.message));
     for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
         AllocationEngine engine(tdb.session());
-        QVERIFY(engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp, currentDialect(),
-                                                session().decimalChar()))
+        QVERIFY(engine.run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
+                                                ts.context().decimalChar()))
                     .completed);
     }
-    frmConGtrAno w;
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
-    w.txtInicial->setText(today.toString(QStringLiteral("ddMMyyyy")));
-    w.optTipo[2]->setChecked(true);
-    QVERIFY(w.consultar());
-    w.cmdGrafPos->click();
-    frmGrafPosicao *chart = frmGrafPosicao::instance();
+    child<QLineEdit>(&w, "txtInicial")->setText(today.toString(QStringLiteral("ddMMyyyy")));
+    child<QRadioButton>(&w, "optTipo(2)")->setChecked(true);
+    QVERIFY(consult(w));
+    child<QPushButton>(&w, "cmdGrafPos")->click();
+    PositionChart *chart = PositionChart::instance();
     QVERIFY(chart);
     QVERIFY(chart->data().series.size() > 1);
     chart->resize(900, 520);
@@ -440,18 +457,19 @@ void TestChartWindow::demoChart()
 
 void TestChartWindow::viewGoneEndsTheRun()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ScopedRecordingDesktopServices services;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    RecordingDesktopServices *services = &ts.desktop();
     ChartRequest request;
     request.tipoRel = QStringLiteral("BotaoPosVEGTRGONE01");
     request.side = QStringLiteral("Despesa");
     request.moeda = QStringLiteral("R$   ");
     request.baseDate = QDate(2024, 3, 31);
-    QCOMPARE(frmGrafPosicao::open(nullptr, request, QStringLiteral("Evolução")), nullptr);
-    QCOMPARE(frmGrafPosicao::instance(), nullptr);
+    QCOMPARE(PositionChart::open(ts, nullptr, request, QStringLiteral("Evolução")), nullptr);
+    QCOMPARE(PositionChart::instance(), nullptr);
     QCOMPARE(prompter->entries.size(), 1);
     QCOMPARE(prompter->entries.first().icon, Prompter::Icon::Critical);
     QCOMPARE(services->count(QStringLiteral("endRunAfterError")), 1);

@@ -4,6 +4,7 @@
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -159,7 +160,8 @@ void TestConsultCommand::consult()
     QFETCH(int, exitCode);
     QFETCH(QStringList, lines);
     QFETCH(QString, error);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     QTemporaryDir dir;
@@ -185,7 +187,8 @@ void TestConsultCommand::consult()
 
 void TestConsultCommand::fixedWidth()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     QTemporaryDir dir;
     const QString config = writeConfig(dir, tdb);
@@ -217,7 +220,8 @@ void TestConsultCommand::fixedWidth()
 void TestConsultCommand::killedLeavesNoView()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     QTemporaryDir dir;

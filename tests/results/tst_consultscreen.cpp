@@ -10,13 +10,14 @@
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 #include "WidgetReportWriter.h"
 #include "Relayout.h"
 #include "ResultsScreens.h"
 #include "mdiMain.h"
-#include "frmConGtrAno.h"
-#include "frmConsTitulos.h"
-#include "frmGrafPosicao.h"
+#include "results/ui/DocumentListWindow.h"
+#include "results/ui/MonthlyResultsScreen.h"
+#include "results/ui/PositionChart.h"
 #include "frmGridAplicacao.h"
 #include "frmGridCategoria.h"
 #include "frmTabExpGrid.h"
@@ -31,7 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace gtr;
@@ -46,21 +47,28 @@ bool showActive(QWidget &w)
     return QTest::qWaitForWindowActive(&w);
 }
 
-QString cell(QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
+template <class T> T *child(QWidget *screen, const char *name) { return screen->findChild<T *>(QString::fromUtf8(name)); }
 
-QStringList columnTexts(QTableWidget *grid, int column, int from)
+QString cell(QTableView *grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
+
+int rowCount(QTableView *grid) { return grid->model()->rowCount(); }
+
+QStringList columnTexts(QTableView *grid, int column, int from)
 {
     QStringList out;
-    for (int r = from; r < grid->rowCount(); ++r)
+    for (int r = from; r < rowCount(grid); ++r)
         out << cell(grid, r, column).trimmed();
     return out;
 }
 
-void clickCell(QTableWidget *grid, int row, int column)
+// "&Consultar": true when the consult ran (its view exists), false when a check refused it.
+bool consult(MonthlyResultsScreen &w)
+{
+    child<QPushButton>(&w, "cmdConsultar")->click();
+    return w.viewExists();
+}
+
+void clickCell(QTableView *grid, int row, int column)
 {
     grid->scrollTo(grid->model()->index(row, column));
     const QRect rect = grid->visualRect(grid->model()->index(row, column));
@@ -102,7 +110,6 @@ int viewCount(TestDatabase &tdb)
 class TestConsultScreen : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
     void openedFromTheMenuKeepsItsTexts_data();
     void openedFromTheMenuKeepsItsTexts();
     void refusals_data();
@@ -147,21 +154,22 @@ void TestConsultScreen::refusals()
     QFETCH(QString, appTo);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    frmConGtrAno w;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
-    w.txtInicial->setText(date);
-    w.txtMoeda->setText(moeda);
-    w.txtAplicacaoInicial->setText(appFrom);
-    w.txtAplicacaoFinal->setText(appTo);
-    QVERIFY(!w.consultar());
+    child<QLineEdit>(&w, "txtInicial")->setText(date);
+    child<QLineEdit>(&w, "txtMoeda")->setText(moeda);
+    child<QLineEdit>(&w, "txtAplicaçãoInicial")->setText(appFrom);
+    child<QLineEdit>(&w, "txtAplicaçãoFinal")->setText(appTo);
+    QVERIFY(!consult(w));
     QCOMPARE(prompter->texts(), QStringList{message});
     QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     QVERIFY(!w.viewExists());
-    QVERIFY(!w.cmdImprimir->isEnabled());
+    QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled());
 }
 
 void TestConsultScreen::pickerKeys_data()
@@ -180,11 +188,12 @@ void TestConsultScreen::pickerKeys()
 {
     QFETCH(QString, field);
     QFETCH(QString, picker);
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    frmConGtrAno w;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
     auto *edit = w.findChild<QLineEdit *>(field);
     QVERIFY(edit);
@@ -206,75 +215,80 @@ void TestConsultScreen::pickerKeys()
 void TestConsultScreen::fullAndEmptyQuery()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
     {
-        frmConGtrAno w;
+        MonthlyResultsScreen w(ts);
         QVERIFY(showActive(w));
-        QCOMPARE(w.txtMoeda->text(), QStringLiteral("R$   "));
-        QVERIFY(!w.cmdImprimir->isEnabled() && !w.cmdGeraArq->isEnabled() && !w.cmdGrafPos->isEnabled());
+        QTableView *grid = child<QTableView>(&w, "grdconsulta");
+        QTableView *gridT = child<QTableView>(&w, "grdConsultaT");
+        QCOMPARE(child<QLineEdit>(&w, "txtMoeda")->text(), QStringLiteral("R$   "));
+        QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled() && !child<QPushButton>(&w, "cmdGeraArq")->isEnabled() && !child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
 
         // Nothing before the base date's six months: the no-data row, buttons stay off.
-        w.txtInicial->setText(QStringLiteral("31032020"));
-        QVERIFY(w.consultar());
-        QCOMPARE(w.grdconsulta->rowCount(), 2);
-        QCOMPARE(cell(w.grdconsulta, 1, 0), QStringLiteral("Sem movimento"));
-        QVERIFY(!w.cmdImprimir->isEnabled() && !w.cmdGeraArq->isEnabled() && !w.cmdGrafPos->isEnabled());
-        QVERIFY(w.cmdConsultar->isEnabled());
+        child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032020"));
+        QVERIFY(consult(w));
+        QCOMPARE(rowCount(grid), 2);
+        QCOMPARE(cell(grid, 1, 0), QStringLiteral("Sem movimento"));
+        QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled() && !child<QPushButton>(&w, "cmdGeraArq")->isEnabled() && !child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
+        QVERIFY(child<QPushButton>(&w, "cmdConsultar")->isEnabled());
 
-        w.txtInicial->setText(QStringLiteral("31032024"));
-        w.chkMil->setChecked(false);
-        w.optTipo[3]->setChecked(true);
-        QVERIFY(w.consultar());
-        QVERIFY(w.cmdImprimir->isEnabled() && w.cmdGeraArq->isEnabled() && w.cmdGrafPos->isEnabled());
-        QCOMPARE(w.grdconsulta->columnCount(), 43);
-        QCOMPARE(w.grdConsultaT->columnCount(), 22);
-        QCOMPARE(cell(w.grdconsulta, 0, 1), QStringLiteral("Outubro/23"));
-        QCOMPARE(cell(w.grdconsulta, 0, 16), QStringLiteral("Março/24"));
-        QCOMPARE(cell(w.grdconsulta, 1, 17), QStringLiteral("Despesa"));
-        QCOMPARE(w.grdconsulta->columnSpan(0, 1), 3);
-        QCOMPARE(cell(w.grdconsulta, 2, 0).trimmed(), QStringLiteral("A1"));
-        QCOMPARE(cell(w.grdconsulta, 2, 17), QStringLiteral("-105,00"));
-        QCOMPARE(cell(w.grdconsulta, 2, 21), QStringLiteral("-167,00"));
-        QCOMPARE(cell(w.grdConsultaT, 0, 0), QStringLiteral("Total Geral"));
-        QCOMPARE(cell(w.grdConsultaT, 2, 21), QStringLiteral("-156,00"));
-        // Hidden copies stay at width 0; the totals grid lines up with the main grid.
-        QCOMPARE(w.grdconsulta->columnWidth(22), 0);
+        child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
+        child<QCheckBox>(&w, "chkMil")->setChecked(false);
+        child<QRadioButton>(&w, "optTipo(3)")->setChecked(true);
+        QVERIFY(consult(w));
+        QVERIFY(child<QPushButton>(&w, "cmdImprimir")->isEnabled() && child<QPushButton>(&w, "cmdGeraArq")->isEnabled() && child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
+        // The amounts sort by their cells' values: no hidden copies after the shown columns.
+        QCOMPARE(grid->model()->columnCount(), 22);
+        QCOMPARE(gridT->model()->columnCount(), 22);
+        QCOMPARE(cell(grid, 0, 1), QStringLiteral("Outubro/23"));
+        QCOMPARE(cell(grid, 0, 16), QStringLiteral("Março/24"));
+        QCOMPARE(cell(grid, 1, 17), QStringLiteral("Despesa"));
+        QCOMPARE(grid->columnSpan(0, 1), 3);
+        QCOMPARE(cell(grid, 2, 0).trimmed(), QStringLiteral("A1"));
+        QCOMPARE(cell(grid, 2, 17), QStringLiteral("-105,00"));
+        QCOMPARE(cell(grid, 2, 21), QStringLiteral("-167,00"));
+        QCOMPARE(cell(gridT, 0, 0), QStringLiteral("Total Geral"));
+        QCOMPARE(cell(gridT, 2, 21), QStringLiteral("-156,00"));
+        // The totals grid lines up with the main grid.
         for (int c = 0; c < 22; ++c)
-            QCOMPARE(w.grdConsultaT->columnWidth(c), w.grdconsulta->columnWidth(c));
+            QCOMPARE(gridT->columnWidth(c), grid->columnWidth(c));
         // Footer: pairs of the balance columns.
-        QCOMPARE(w.lblTotal1a2->text(), QStringLiteral("Outubro/Novembro"));
-        QCOMPARE(w.lblTotal5a6->text(), QStringLiteral("Fevereiro/Março"));
-        QCOMPARE(w.txtTotal1a2->text(), QStringLiteral("-50,00"));
-        QCOMPARE(w.txtTotal3a4->text(), QStringLiteral("-20,00"));
-        QCOMPARE(w.txtTotal5a6->text(), QStringLiteral("-84,00"));
-        QCOMPARE(w.txtTotal->text(), QStringLiteral("-156,00"));
+        QCOMPARE(child<QLabel>(&w, "lblTotal1a2")->text(), QStringLiteral("Outubro/Novembro"));
+        QCOMPARE(child<QLabel>(&w, "lblTotal5a6")->text(), QStringLiteral("Fevereiro/Março"));
+        QCOMPARE(child<QLineEdit>(&w, "txtTotal1a2")->text(), QStringLiteral("-50,00"));
+        QCOMPARE(child<QLineEdit>(&w, "txtTotal3a4")->text(), QStringLiteral("-20,00"));
+        QCOMPARE(child<QLineEdit>(&w, "txtTotal5a6")->text(), QStringLiteral("-84,00"));
+        QCOMPARE(child<QLineEdit>(&w, "txtTotal")->text(), QStringLiteral("-156,00"));
         const QStringList cut = cutTexts(&w);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
         QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConGtrAno-detalhado-") + backend).isEmpty());
 
         // Double-click on a value: the documents behind it, in a modal list.
-        w.grdconsulta->scrollTo(w.grdconsulta->model()->index(2, 17));
-        const QRect rect = w.grdconsulta->visualRect(w.grdconsulta->model()->index(2, 17));
-        QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+        grid->scrollTo(grid->model()->index(2, 17));
+        const QRect rect = grid->visualRect(grid->model()->index(2, 17));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
         QStringList listed;
-        whenModalOpen<frmConsTitulos>([&listed](frmConsTitulos *list) {
+        DocumentListRequest asked;
+        whenModalOpen<DocumentListWindow>([&listed, &asked](DocumentListWindow *list) {
+            asked = list->request();
             for (const QStringList &row : list->list().rows)
                 listed << row.value(7).trimmed() + QLatin1Char(' ') + row.value(12);
         });
-        QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(listed, (QStringList{"P1 100,00", "P7 2,00"}));
-        QCOMPARE(handOff().lookupCaption, QStringLiteral("Consulte os Documentos na Aplicação A1             "));
-        QVERIFY(handOff().lookupSql.contains(QStringLiteral("FROM APLICACAORATP")));
-        QVERIFY(!handOff().lookupSql.contains(QStringLiteral("FROM APLICACAORATR")));
-        w.cmdGrafPos->click();
-        QCOMPARE(w.txtTipoRel->text(), QStringLiteral("BotaoPos") + w.viewName());
-        QCOMPARE(w.txtTipoRel2->text(), QStringLiteral("Saldo"));
-        QVERIFY(frmGrafPosicao::instance());
-        delete frmGrafPosicao::instance();
+        QCOMPARE(asked.caption, QStringLiteral("Consulte os Documentos na Aplicação A1             "));
+        QVERIFY(asked.sql.contains(QStringLiteral("FROM APLICACAORATP")));
+        QVERIFY(!asked.sql.contains(QStringLiteral("FROM APLICACAORATR")));
+        child<QPushButton>(&w, "cmdGrafPos")->click();
+        QCOMPARE(child<QLineEdit>(&w, "txtTipoRel")->text(), QStringLiteral("BotaoPos") + w.viewName());
+        QCOMPARE(child<QLineEdit>(&w, "txtTipoRel2")->text(), QStringLiteral("Saldo"));
+        QVERIFY(PositionChart::instance());
+        delete PositionChart::instance();
         QCOMPARE(viewCount(tdb), 1);
         QCOMPARE(prompter->texts(), QStringList());
     }
@@ -284,7 +298,8 @@ void TestConsultScreen::fullAndEmptyQuery()
 
 void TestConsultScreen::sorting()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     // A2 at 9,00 and A3 at 10,00 in February: ascending by amount puts 9,00 first.
     QVERIFY(tdb.exec(QStringList{
@@ -293,52 +308,54 @@ void TestConsultScreen::sorting()
         QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, "
                        "CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES ('01', '0001    ', 'F', "
                        "'C1            ', 'NF        ', '1  ', 'X1        ', '001', 'A3             ', '01', '2024-02-10 00:00:00', 10, 0, 0)")}));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    frmConGtrAno w;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
-    w.txtInicial->setText(QStringLiteral("31032024"));
-    w.chkMil->setChecked(false);
-    w.optLancamentos[1]->setChecked(true);
-    QVERIFY(w.consultar());
-    QCOMPARE(columnTexts(w.grdconsulta, 0, 1), (QStringList{"A1", "A2", "A3"}));
-    clickCell(w.grdconsulta, 0, 5);
-    QCOMPARE(columnTexts(w.grdconsulta, 5, 1), (QStringList{"0,00", "9,00", "10,00"}));
-    clickCell(w.grdconsulta, 0, 5);
-    QCOMPARE(columnTexts(w.grdconsulta, 5, 1), (QStringList{"10,00", "9,00", "0,00"}));
-    clickCell(w.grdconsulta, 0, 0);
-    QCOMPARE(columnTexts(w.grdconsulta, 0, 1), (QStringList{"A1", "A2", "A3"}));
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
+    child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
+    child<QCheckBox>(&w, "chkMil")->setChecked(false);
+    child<QRadioButton>(&w, "optLançamentos(1)")->setChecked(true);
+    QVERIFY(consult(w));
+    QCOMPARE(columnTexts(grid, 0, 1), (QStringList{"A1", "A2", "A3"}));
+    clickCell(grid, 0, 5);
+    QCOMPARE(columnTexts(grid, 5, 1), (QStringList{"0,00", "9,00", "10,00"}));
+    clickCell(grid, 0, 5);
+    QCOMPARE(columnTexts(grid, 5, 1), (QStringList{"10,00", "9,00", "0,00"}));
+    clickCell(grid, 0, 0);
+    QCOMPARE(columnTexts(grid, 0, 1), (QStringList{"A1", "A2", "A3"}));
     // A click on a data row sorts nothing.
-    clickCell(w.grdconsulta, 1, 0);
-    QCOMPARE(columnTexts(w.grdconsulta, 0, 1), (QStringList{"A1", "A2", "A3"}));
+    clickCell(grid, 1, 0);
+    QCOMPARE(columnTexts(grid, 0, 1), (QStringList{"A1", "A2", "A3"}));
 }
 
 void TestConsultScreen::optionsAndLimpar()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    frmConGtrAno w;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
-    QVERIFY(w.optValor[0]->isChecked());
-    w.txtInicial->setText(QStringLiteral("31032024"));
-    w.chkMil->setChecked(false);
-    QVERIFY(w.consultar());
+    QVERIFY(child<QRadioButton>(&w, "optValor(0)")->isChecked());
+    child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
+    child<QCheckBox>(&w, "chkMil")->setChecked(false);
+    QVERIFY(consult(w));
     const QString first = w.viewName();
-    QCOMPARE(w.txtTotal->text(), QStringLiteral("206,00"));
+    QCOMPARE(child<QLineEdit>(&w, "txtTotal")->text(), QStringLiteral("206,00"));
     // With a result on screen an option click runs the query again.
-    w.optTipo[1]->click();
-    QCOMPARE(w.txtTotal->text(), QStringLiteral("50,00"));
+    child<QRadioButton>(&w, "optTipo(1)")->click();
+    QCOMPARE(child<QLineEdit>(&w, "txtTotal")->text(), QStringLiteral("50,00"));
     QVERIFY(w.viewName() != first);
-    w.optOpcaoEmp[0]->click();
+    child<QRadioButton>(&w, "optOpçãoEmp(0)")->click();
     QCOMPARE(prompter->texts(), QStringList{"Só serão mostradas as informações das Empresas as quais tem permissão de acesso"});
-    w.limpar();
-    QVERIFY(w.optValor[1]->isChecked());
-    QVERIFY(w.optTipo[0]->isChecked() && w.optOpcaoEmp[1]->isChecked() && w.chkMil->isChecked());
-    QCOMPARE(w.txtInicial->text(), QStringLiteral("//"));
-    QVERIFY(!w.cmdImprimir->isEnabled());
-    QCOMPARE(w.txtAplicacaoFinal->text(), QStringLiteral("ZZZZZZZZZZZZZZZ"));
+    child<QPushButton>(&w, "cmdLimpar")->click();
+    QVERIFY(child<QRadioButton>(&w, "optValor(1)")->isChecked());
+    QVERIFY(child<QRadioButton>(&w, "optTipo(0)")->isChecked() && child<QRadioButton>(&w, "optOpçãoEmp(1)")->isChecked() && child<QCheckBox>(&w, "chkMil")->isChecked());
+    QCOMPARE(child<QLineEdit>(&w, "txtInicial")->text(), QStringLiteral("//"));
+    QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled());
+    QCOMPARE(child<QLineEdit>(&w, "txtAplicaçãoFinal")->text(), QStringLiteral("ZZZZZZZZZZZZZZZ"));
     QCOMPARE(prompter->texts().size(), 1);
 }
 
@@ -346,16 +363,17 @@ void TestConsultScreen::printsToPdf()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    frmConGtrAno w;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
-    w.txtInicial->setText(QStringLiteral("31032024"));
-    w.chkMil->setChecked(false);
-    w.optTipo[3]->setChecked(true);
-    QVERIFY(w.consultar());
+    child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
+    child<QCheckBox>(&w, "chkMil")->setChecked(false);
+    child<QRadioButton>(&w, "optTipo(3)")->setChecked(true);
+    QVERIFY(consult(w));
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
@@ -363,7 +381,8 @@ void TestConsultScreen::printsToPdf()
     choice.landscape = true;
     choice.copies = 2;
     prompter->printAnswers << choice;
-    QVERIFY(w.imprimir());
+    child<QPushButton>(&w, "cmdImprimir")->click();
+    QVERIFY(QFile::exists(choice.pdfFile));
     QCOMPARE(printDialogCopies(), 1);
     QCOMPARE(prompter->texts(), QStringList{"<impressora>"});
     // pdftotext spaces the columns by their position: compare with the blanks collapsed.
@@ -392,14 +411,15 @@ void TestConsultScreen::orientationQuestion_data()
 void TestConsultScreen::orientationQuestion()
 {
     QFETCH(bool, yes);
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    frmConGtrAno w;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
-    w.txtInicial->setText(QStringLiteral("31032024"));
-    QVERIFY(w.consultar());
+    child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
+    QVERIFY(consult(w));
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
@@ -407,26 +427,27 @@ void TestConsultScreen::orientationQuestion()
     choice.landscape = false;
     prompter->printAnswers << choice;
     prompter->answers << yes;
-    QCOMPARE(w.imprimir(), yes);
+    child<QPushButton>(&w, "cmdImprimir")->click();
     QCOMPARE(prompter->entries.size(), 2);
     QVERIFY(prompter->entries.at(1).isQuestion);
     QCOMPARE(prompter->entries.at(1).title, QStringLiteral("ATENÇÃO!"));
     QVERIFY(prompter->entries.at(1).text.startsWith(QStringLiteral("A impressora esta configurada para imprimir no modo retrato.")));
     QCOMPARE(QFile::exists(choice.pdfFile), yes);
-    QVERIFY(w.cmdFim->isEnabled() && w.cmdLimpar->isEnabled() && w.cmdImprimir->isEnabled());
+    QVERIFY(child<QPushButton>(&w, "cmdFim")->isEnabled() && child<QPushButton>(&w, "cmdLimpar")->isEnabled() && child<QPushButton>(&w, "cmdImprimir")->isEnabled());
 }
 
 void TestConsultScreen::exportWindow()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    frmConGtrAno w;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
-    w.txtInicial->setText(QStringLiteral("31032024"));
-    w.optTipo[3]->setChecked(true);
-    QVERIFY(w.consultar());
+    child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
+    child<QRadioButton>(&w, "optTipo(3)")->setChecked(true);
+    QVERIFY(consult(w));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mensal.csv"));
     frmTabExpGrid exp([&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
@@ -454,7 +475,7 @@ void TestConsultScreen::exportWindow()
     QCOMPARE(lines.at(2).count(';'), 22);
     QVERIFY(lines.at(1).contains("Mar\xe7o/24"));
     // The folder is remembered for the next export.
-    QCOMPARE(GetUserFolder(session().matricula, exportFolderOption()).trimmed(), dir.path());
+    QCOMPARE(GetUserFolder(ts.context().matricula, exportFolderOption()).trimmed(), dir.path());
 }
 
 // The demo data set allocated by the engine, then a "Detalhado" query and its report: the
@@ -473,20 +494,21 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts_data()
 void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
 {
     QFETCH(QSize, screenSize);
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    session().matricula = padCode(QStringLiteral("DEMO"), 15);
-    session().codigoEmp = QStringLiteral("01");
-    session().resAjustada = QStringLiteral("S");
+    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
+    ts.context().codigoEmp = QStringLiteral("01");
+    ts.context().resAjustada = QStringLiteral("S");
     SetLayoutScreenSize(screenSize);
     registerResultsScreens();
-    ScopedRecordingPrompter prompter;
+    RecordingPrompter *prompter = &ts.prompter();
     {
         mdiMain window;
         window.resize(screenSize - QSize(0, 20));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *w = qobject_cast<frmConGtrAno *>(window.openScreen(QStringLiteral("mnuConGtrAno")));
+        auto *w = qobject_cast<MonthlyResultsScreen *>(window.openScreen(QStringLiteral("mnuConGtrAno")));
         QVERIFY(w);
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -504,14 +526,15 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
 
 void TestConsultScreen::demoDetailed()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
-    session().matricula = padCode(QStringLiteral("DEMO"), 15);
-    session().codigoEmp = QStringLiteral("01");
-    session().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
-    session().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
-    session().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
-    ScopedRecordingPrompter prompter;
+    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
+    ts.context().codigoEmp = QStringLiteral("01");
+    ts.context().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    ts.context().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    ts.context().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    RecordingPrompter *prompter = &ts.prompter();
     const QDate today = demoToday();
     CalculationFields fields;
     fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
@@ -520,19 +543,20 @@ void TestConsultScreen::demoDetailed()
     QVERIFY2(input.ok, qPrintable(input.message));
     for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
         AllocationEngine engine(tdb.session());
-        const AllocationOutcome outcome = engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp,
-                                                                          currentDialect(), session().decimalChar()));
+        const AllocationOutcome outcome = engine.run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp,
+                                                                          ts.session().dialect(), ts.context().decimalChar()));
         QVERIFY(outcome.completed);
     }
-    frmConGtrAno w;
+    MonthlyResultsScreen w(ts);
     w.resize(1100, 640);
     QVERIFY(showActive(w));
-    w.txtInicial->setText(today.toString(QStringLiteral("ddMMyyyy")));
-    w.optTipo[3]->setChecked(true);
-    w.optOpcaoEmp[0]->setChecked(true);
-    QVERIFY(w.consultar());
-    QVERIFY(w.cmdImprimir->isEnabled());
-    QVERIFY(w.grdconsulta->rowCount() > 3);
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
+    child<QLineEdit>(&w, "txtInicial")->setText(today.toString(QStringLiteral("ddMMyyyy")));
+    child<QRadioButton>(&w, "optTipo(3)")->setChecked(true);
+    child<QRadioButton>(&w, "optOpçãoEmp(0)")->setChecked(true);
+    QVERIFY(consult(w));
+    QVERIFY(child<QPushButton>(&w, "cmdImprimir")->isEnabled());
+    QVERIFY(rowCount(grid) > 3);
     const QStringList cut = cutTexts(&w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-demo-detalhado"));
@@ -542,46 +566,48 @@ void TestConsultScreen::demoDetailed()
     choice.pdfFile = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConGtrAno-demo-detalhado.pdf");
     choice.landscape = true;
     prompter->printAnswers << choice;
-    QVERIFY(w.imprimir());
+    child<QPushButton>(&w, "cmdImprimir")->click();
     QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
 }
 
 void TestConsultScreen::screenEqualsCommand()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildRandomResults(tdb, 20240331, 400));
-    setUpFixtureSession(tdb);
+    setUpFixtureSession(ts);
     QTemporaryDir dir;
     const QString config = writeConfig(dir, tdb);
     QVERIFY(!config.isEmpty());
     const QList<std::pair<int, QString>> kinds = {{0, "despesa"}, {2, "saldo"}, {3, "detalhado"}};
     for (const auto &[index, name] : kinds) {
-        ScopedRecordingPrompter prompter;
+        RecordingPrompter *prompter = &ts.prompter();
         QStringList screenLines;
         {
-            frmConGtrAno w;
+            MonthlyResultsScreen w(ts);
             QVERIFY(showActive(w));
-            w.txtInicial->setText(QStringLiteral("31032024"));
-            w.optTipo[index]->setChecked(true);
-            w.optOpcaoEmp[0]->setChecked(true);
-            QVERIFY(w.consultar());
+            QTableView *gridT = child<QTableView>(&w, "grdConsultaT");
+            child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
+            child<QRadioButton>(&w, qPrintable(QStringLiteral("optTipo(%1)").arg(index)))->setChecked(true);
+            child<QRadioButton>(&w, "optOpçãoEmp(0)")->setChecked(true);
+            QVERIFY(consult(w));
             ExportOptions o;
             o.delimited = true;
             o.delimiter = QStringLiteral(";");
             o.source = w.exportSource();
             screenLines = exportLines(w.exportGrid(), o);
             QStringList totals{QStringLiteral("Total Geral")};
-            for (int c = 1; c < w.grdConsultaT->columnCount(); ++c)
-                totals << cell(w.grdConsultaT, w.grdConsultaT->rowCount() - 1, c);
+            for (int c = 1; c < gridT->model()->columnCount(); ++c)
+                totals << cell(gridT, rowCount(gridT) - 1, c);
             screenLines << totals.join(QLatin1Char(';')) + QLatin1Char(';');
             // Then the footer, captions over values, as the screen shows it.
             screenLines << QString();
             QString captions, values;
-            for (QLabel *l : {w.lblTotal1a2, w.lblTotal3a4, w.lblTotal5a6, w.lblTotal})
+            for (QLabel *l : {child<QLabel>(&w, "lblTotal1a2"), child<QLabel>(&w, "lblTotal3a4"), child<QLabel>(&w, "lblTotal5a6"), child<QLabel>(&w, "lblTotal")})
                 captions += l->text().trimmed() + QLatin1Char(';');
-            for (QLineEdit *t : {w.txtTotal1a2, w.txtTotal3a4, w.txtTotal5a6, w.txtTotal})
+            for (QLineEdit *t : {child<QLineEdit>(&w, "txtTotal1a2"), child<QLineEdit>(&w, "txtTotal3a4"), child<QLineEdit>(&w, "txtTotal5a6"), child<QLineEdit>(&w, "txtTotal")})
                 values += t->text().trimmed() + QLatin1Char(';');
             screenLines << captions << values;
         }

@@ -12,10 +12,11 @@
 #include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 #include "WidgetReportWriter.h"
 #include "frmConsHist.h"
-#include "frmConGtrAno.h"
-#include "frmConsTitulos.h"
+#include "results/ui/DocumentListWindow.h"
+#include "results/ui/MonthlyResultsScreen.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,7 +26,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace gtr;
@@ -36,21 +37,21 @@ Q_DECLARE_METATYPE(gtr::ResultKind)
 namespace {
 
 // The documents statement of a cell of the monthly consult at 31/03/2024.
-QString cellSql(ResultKind tipo, int column, const QString &app)
+QString cellSql(const SessionContext &session, ResultKind tipo, int column, const QString &app)
 {
     ConsultFilters f;
     f.inicial = QStringLiteral("31/03/2024");
     f.moeda = QStringLiteral("R$");
     f.tipo = tipo;
     const ConsultCheck check = validateConsultFilters(f, [](const QString &) { return true; });
-    return drillDownSql(consultContext(check), column, padCode(app, 15));
+    return drillDownSql(consultContext(session, check), column, padCode(app, 15));
 }
 
-QString cell(QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
+template <class T> T *child(QWidget *window, const char *name) { return window->findChild<T *>(QString::fromUtf8(name)); }
+
+QString cell(QTableView *grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
+
+void press(QWidget &window, const char *button) { child<QPushButton>(&window, button)->click(); }
 
 QStringList column(const DocumentList &list, int c)
 {
@@ -69,10 +70,9 @@ QString pdfText(const QString &pdf)
 
 // A document list shown as the consult shows it, loaded.
 struct ShownList {
-    frmConsTitulos window;
-    ShownList(const QString &sql, const QString &heading, const QString &moeda = QStringLiteral("R$   "))
-        : window((handOff().lookupSql = sql, handOff().lookupCaption = QStringLiteral("Consulte os Documentos na Aplicação X"), heading),
-                 moeda)
+    DocumentListWindow window;
+    ShownList(Session &session, const QString &sql, const QString &heading, const QString &moeda = QStringLiteral("R$   "))
+        : window(session, {QStringLiteral("Consulte os Documentos na Aplicação X"), sql, heading, moeda})
     {
     }
     bool show()
@@ -87,7 +87,6 @@ struct ShownList {
 class TestDocumentList : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
     void cellsAndTotals_data();
     void cellsAndTotals();
     void headingsHideColumns_data();
@@ -138,24 +137,26 @@ void TestDocumentList::cellsAndTotals()
     QFETCH(QString, app);
     QFETCH(QStringList, valores);
     QFETCH(QStringList, totals);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(rows));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ShownList shown(cellSql(tipo, 7, app), drillDownHeading());
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ShownList shown(ts, cellSql(ts.context(), tipo, 7, app), drillDownHeading());
     QVERIFY(shown.show());
-    frmConsTitulos &w = shown.window;
+    DocumentListWindow &w = shown.window;
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
     QStringList shownValues;
-    for (int r = 0; r < w.grdconsulta->rowCount(); ++r)
-        shownValues << cell(w.grdconsulta, r, 12) + QLatin1Char('/') + cell(w.grdconsulta, r, 13) + QLatin1Char('/') + cell(w.grdconsulta, r, 14);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        shownValues << cell(grid, r, 12) + QLatin1Char('/') + cell(grid, r, 13) + QLatin1Char('/') + cell(grid, r, 14);
     QCOMPARE(shownValues, valores);
-    QCOMPARE((QStringList{w.txtTotalB->text(), w.txtTotalAbatimento->text(), w.txtTotalAcrescimo->text(), w.txtTotalL->text()}), totals);
-    QCOMPARE(w.lblMoeda->text(), QStringLiteral("R$   "));
+    QCOMPARE((QStringList{child<QLineEdit>(&w, "txtTotalB")->text(), child<QLineEdit>(&w, "txtTotalAbatimento")->text(), child<QLineEdit>(&w, "txtTotalAcrescimo")->text(), child<QLineEdit>(&w, "txtTotalL")->text()}), totals);
+    QCOMPARE(child<QLabel>(&w, "lblMoeda")->text(), QStringLiteral("R$   "));
     // Text cells keep the stored value, blanks included; the date shows as a date.
-    QCOMPARE(cell(w.grdconsulta, 0, 5), QStringLiteral("NF        "));
-    QVERIFY(cell(w.grdconsulta, 0, 9).endsWith(QStringLiteral("/03/2024")));
+    QCOMPARE(cell(grid, 0, 5), QStringLiteral("NF        "));
+    QVERIFY(cell(grid, 0, 9).endsWith(QStringLiteral("/03/2024")));
     QCOMPARE(prompter->texts(), QStringList());
 }
 
@@ -175,24 +176,26 @@ void TestDocumentList::headingsHideColumns()
     QFETCH(QString, column8);
     QFETCH(bool, adtAtrShown);
     QFETCH(QString, captionStart);
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), heading);
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), heading);
     QVERIFY(shown.show());
-    frmConsTitulos &w = shown.window;
+    DocumentListWindow &w = shown.window;
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
     QVERIFY(w.windowTitle().startsWith(captionStart));
-    QCOMPARE(w.grdconsulta->horizontalHeaderItem(8)->text(), column8);
-    QCOMPARE(!w.grdconsulta->isColumnHidden(10), adtAtrShown);
+    QCOMPARE(grid->model()->headerData(8, Qt::Horizontal).toString(), column8);
+    QCOMPARE(!grid->isColumnHidden(10), adtAtrShown);
     if (!adtAtrShown)
-        QCOMPARE(cell(w.grdconsulta, 0, 10), QStringLiteral(" "));
+        QCOMPARE(cell(grid, 0, 10), QStringLiteral(" "));
     for (int c = 21; c < DocumentColumns; ++c)
-        QVERIFY(w.grdconsulta->isColumnHidden(c));
+        QVERIFY(grid->isColumnHidden(c));
     for (int c : {0, 4, 9, 12, 13, 14, 20})
-        QVERIFY(!w.grdconsulta->isColumnHidden(c));
-    QCOMPARE(w.grdconsulta->columnWidth(12), w.grdconsulta->columnWidth(13));
-    QCOMPARE(w.grdconsulta->columnWidth(13), w.grdconsulta->columnWidth(14));
+        QVERIFY(!grid->isColumnHidden(c));
+    QCOMPARE(grid->columnWidth(12), grid->columnWidth(13));
+    QCOMPARE(grid->columnWidth(13), grid->columnWidth(14));
     const QStringList cut = cutTexts(&w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConsTitulos-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))).isEmpty());
@@ -201,56 +204,60 @@ void TestDocumentList::headingsHideColumns()
 void TestDocumentList::sortingBaixa()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
     // Every expense of A1 in the six months: P1, P2, P7 and the bank movement B1.
-    ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
+    ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
-    frmConsTitulos &w = shown.window;
+    DocumentListWindow &w = shown.window;
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
     QStringList numbers = column(w.list(), 7);
     numbers.sort();
     QCOMPARE(numbers, (QStringList{"B1", "P1", "P2", "P7"}));
-    auto dates = [&w] {
+    auto dates = [grid] {
         QStringList out;
-        for (int r = 0; r < w.grdconsulta->rowCount(); ++r)
-            out << cell(w.grdconsulta, r, 7).trimmed() + QLatin1Char(' ') + cell(w.grdconsulta, r, 9);
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << cell(grid, r, 7).trimmed() + QLatin1Char(' ') + cell(grid, r, 9);
         return out;
     };
-    const QRect baixa(w.grdconsulta->horizontalHeader()->sectionViewportPosition(9), 0, w.grdconsulta->columnWidth(9),
-                      w.grdconsulta->horizontalHeader()->height());
-    QTest::mouseClick(w.grdconsulta->horizontalHeader()->viewport(), Qt::LeftButton, {}, baixa.center());
+    const QRect baixa(grid->horizontalHeader()->sectionViewportPosition(9), 0, grid->columnWidth(9),
+                      grid->horizontalHeader()->height());
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, baixa.center());
     QCOMPARE(dates(), (QStringList{"P2 01/10/2023", "B1 20/01/2024", "P7 10/03/2024", "P1 31/03/2024"}));
-    QTest::mouseClick(w.grdconsulta->horizontalHeader()->viewport(), Qt::LeftButton, {}, baixa.center());
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, baixa.center());
     QCOMPARE(dates(), (QStringList{"P1 31/03/2024", "P7 10/03/2024", "B1 20/01/2024", "P2 01/10/2023"}));
     // Amounts sort by value, not as text (1.000,00 after 100,00 and 50,00 as text would not be).
-    w.sortBy(12);
+    emit grid->horizontalHeader()->sectionClicked(12);
     QCOMPARE(column(w.list(), 12), (QStringList{"2,00", "40,00", "50,00", "100,00"}));
     // The list behind the grid is what the look-ups read: its rows follow the grid.
-    QCOMPARE(cell(w.grdconsulta, 0, 7), w.list().rows.first().value(7));
+    QCOMPARE(cell(grid, 0, 7), w.list().rows.first().value(7));
 }
 
 void TestDocumentList::emptyList()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("NADA")), drillDownHeading());
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("NADA")), drillDownHeading());
     QVERIFY(shown.show());
-    frmConsTitulos &w = shown.window;
-    QCOMPARE(w.grdconsulta->rowCount(), 1);
+    DocumentListWindow &w = shown.window;
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
+    QCOMPARE(grid->model()->rowCount(), 1);
     for (int c = 0; c < DocumentShownColumns; ++c)
-        QCOMPARE(cell(w.grdconsulta, 0, c), QString());
-    for (QLineEdit *t : {w.txtTotalB, w.txtTotalAbatimento, w.txtTotalAcrescimo, w.txtTotalL})
+        QCOMPARE(cell(grid, 0, c), QString());
+    for (QLineEdit *t : {child<QLineEdit>(&w, "txtTotalB"), child<QLineEdit>(&w, "txtTotalAbatimento"), child<QLineEdit>(&w, "txtTotalAcrescimo"), child<QLineEdit>(&w, "txtTotalL")})
         QCOMPARE(t->text(), QStringLiteral("0,00"));
     // Nothing to look up on the blank row.
-    QVERIFY(!w.anexos());
-    QVERIFY(!w.observacao());
+    press(w, "cmdAnexo");
+    press(w, "cmdObservacao");
     QCOMPARE(prompter->texts(), QStringList());
 }
 
@@ -284,7 +291,8 @@ void TestDocumentList::lookupStatementsQuoteCells()
 void TestDocumentList::attachments()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     // P1 has attachments as payable and, under the same key, as receivable; P2 has none.
@@ -296,11 +304,12 @@ void TestDocumentList::attachments()
             + QStringLiteral(", 2, 'receber-2.pdf')"),
         QStringLiteral("INSERT INTO DOCANEXOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Sequencia, DOCUMENTO) VALUES (") + key
             + QStringLiteral(", 1, 'receber-1.pdf')")}));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
-    frmConsTitulos &w = shown.window;
+    DocumentListWindow &w = shown.window;
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
     const int p1 = int(column(w.list(), 7).indexOf(QStringLiteral("P1")));
     const int p2 = int(column(w.list(), 7).indexOf(QStringLiteral("P2")));
 
@@ -315,26 +324,27 @@ void TestDocumentList::attachments()
     QCOMPARE(names, (QStringList{"receber-1.pdf", "receber-2.pdf"}));
 
     // "Ane&xos" on P1 opens the attachment list on that statement.
-    w.grdconsulta->setCurrentCell(p1, 0);
+    grid->setCurrentIndex(grid->model()->index(p1, 0));
     QStringList shownLines;
     QString caption;
     whenModalOpen<frmConsAnexos>([&](frmConsAnexos *viewer) {
         shownLines = viewer->lines();
         caption = viewer->windowTitle();
     });
-    QVERIFY(w.anexos());
+    press(w, "cmdAnexo");
     QCOMPARE(shownLines, names);
     QCOMPARE(caption, QStringLiteral("Consulte os anexos do Documento"));
 
-    w.grdconsulta->setCurrentCell(p2, 0);
-    QVERIFY(!w.anexos());
+    grid->setCurrentIndex(grid->model()->index(p2, 0));
+    press(w, "cmdAnexo");
     QCOMPARE(prompter->texts(), QStringList{"Documento selecionado não possui anexos"});
 }
 
 void TestDocumentList::observations()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     auto line = [](const char *parcela, int linha, const char *text) {
@@ -344,11 +354,12 @@ void TestDocumentList::observations()
             + QString::fromLatin1(text) + QStringLiteral("')");
     };
     QVERIFY(tdb.exec(QStringList{line("002", 1, "segunda parcela"), line("001", 2, "primeira, linha 2"), line("001", 1, "primeira, linha 1")}));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
-    frmConsTitulos &w = shown.window;
+    DocumentListWindow &w = shown.window;
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
     const QStringList numbers = column(w.list(), 7);
     const QStringList p1 = w.list().rows.at(numbers.indexOf(QStringLiteral("P1")));
 
@@ -371,40 +382,42 @@ void TestDocumentList::observations()
         lines << rs.text(QStringLiteral("Observacao"));
     QCOMPARE(lines, (QStringList{"primeira, linha 1", "primeira, linha 2"}));
 
-    w.grdconsulta->setCurrentCell(int(numbers.indexOf(QStringLiteral("P1"))), 0);
+    grid->setCurrentIndex(grid->model()->index(int(numbers.indexOf(QStringLiteral("P1"))), 0));
     QStringList shownLines;
     whenModalOpen<frmConsHist>([&shownLines](frmConsHist *viewer) { shownLines = viewer->lines(); });
-    QVERIFY(w.observacao());
+    press(w, "cmdObservacao");
     QCOMPARE(shownLines, (QStringList{"primeira, linha 1", "primeira, linha 2", "segunda parcela"}));
 
-    w.grdconsulta->setCurrentCell(int(numbers.indexOf(QStringLiteral("P2"))), 0);
-    QVERIFY(!w.observacao());
+    grid->setCurrentIndex(grid->model()->index(int(numbers.indexOf(QStringLiteral("P2"))), 0));
+    press(w, "cmdObservacao");
     QCOMPARE(prompter->texts(), QStringList{"Documento selecionado não possui observação"});
-    QTRY_COMPARE(w.focusWidget(), w.grdconsulta);
+    QTRY_COMPARE(w.focusWidget(), grid);
 }
 
 void TestDocumentList::copyAndClose()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
-    frmConsTitulos &w = shown.window;
-    w.grdconsulta->setFocus();
-    w.grdconsulta->setCurrentCell(int(column(w.list(), 7).indexOf(QStringLiteral("P1"))), 7);
-    QTest::keyClick(w.grdconsulta, Qt::Key_F2);
+    DocumentListWindow &w = shown.window;
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(int(column(w.list(), 7).indexOf(QStringLiteral("P1"))), 7));
+    QTest::keyClick(grid, Qt::Key_F2);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("P1        \t\r"));
     {
-        ScopedRecordingDesktopServices services;
-        QTest::keyClick(w.grdconsulta, Qt::Key_F1);
+        RecordingDesktopServices *services = &ts.desktop();
+        QTest::keyClick(grid, Qt::Key_F1);
         QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{QStringList{"frmConsTitulos"}});
     }
     // A double-click anywhere in the grid closes the list, as Esc does.
-    const QRect rect = w.grdconsulta->visualRect(w.grdconsulta->model()->index(0, 0));
-    QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+    const QRect rect = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
     QTRY_VERIFY(!w.isVisible());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -414,18 +427,20 @@ void TestDocumentList::copyAndClose()
 
 void TestDocumentList::printedList()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     QStringList rows;
     for (int i = 0; i < 60; ++i)
         rows << expenseDocumentRows("01", QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')), "R$", "LOTE", "01", "2024-03-05 10:00:00",
                                     QStringLiteral("1000.50"), "0.50", "0");
     QVERIFY(tdb.exec(rows));
-    setUpFixtureSession(tdb);
-    ScopedRecordingPrompter prompter;
-    ShownList shown(cellSql(ResultKind::Despesa, 7, QStringLiteral("LOTE")), drillDownHeading());
+    setUpFixtureSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
+    ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("LOTE")), drillDownHeading());
     QVERIFY(shown.show());
-    frmConsTitulos &w = shown.window;
+    DocumentListWindow &w = shown.window;
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
     QCOMPARE(w.list().rows.size(), 60);
     QTemporaryDir dir;
     PrintChoice choice;
@@ -433,8 +448,9 @@ void TestDocumentList::printedList()
     choice.landscape = true;
     choice.pdfFile = dir.filePath(QStringLiteral("titulos.pdf"));
     prompter->printAnswers << choice;
-    QVERIFY(w.imprimir());
-    QVERIFY(w.cmdImprimir->isEnabled() && w.cmdFim->isEnabled());
+    press(w, "cmdImprimir");
+    QVERIFY(QFile::exists(choice.pdfFile));
+    QVERIFY(child<QPushButton>(&w, "cmdImprimir")->isEnabled() && child<QPushButton>(&w, "cmdFim")->isEnabled());
     const QString text = pdfText(choice.pdfFile);
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
@@ -462,15 +478,16 @@ void TestDocumentList::printedList()
 
 void TestDocumentList::openedFromACell()
 {
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
-    session().matricula = padCode(QStringLiteral("DEMO"), 15);
-    session().codigoEmp = QStringLiteral("01");
-    session().serverType = tdb.serverType();
-    session().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
-    session().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
-    session().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
-    ScopedRecordingPrompter prompter;
+    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
+    ts.context().codigoEmp = QStringLiteral("01");
+    ts.context().serverType = tdb.serverType();
+    ts.context().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    ts.context().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    ts.context().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    RecordingPrompter *prompter = &ts.prompter();
     const QDate today = demoToday();
     CalculationFields fields;
     fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
@@ -479,41 +496,43 @@ void TestDocumentList::openedFromACell()
     QVERIFY2(input.ok, qPrintable(input.message));
     for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
         AllocationEngine engine(tdb.session());
-        QVERIFY(engine.run(allocationParameters(side, input.fields, session().matricula, session().codigoEmp, currentDialect(),
-                                                session().decimalChar()))
+        QVERIFY(engine.run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
+                                                ts.context().decimalChar()))
                     .completed);
     }
-    frmConGtrAno w;
+    MonthlyResultsScreen w(ts);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.txtInicial->setText(today.addMonths(-1).toString(QStringLiteral("ddMMyyyy")));
-    w.optTipo[2]->setChecked(true);
-    w.chkMil->setChecked(false);
-    w.optValor[0]->setChecked(true);   // net amounts
-    QVERIFY(w.consultar());
+    QTableView *grid = child<QTableView>(&w, "grdconsulta");
+    child<QLineEdit>(&w, "txtInicial")->setText(today.addMonths(-1).toString(QStringLiteral("ddMMyyyy")));
+    child<QRadioButton>(&w, "optTipo(2)")->setChecked(true);
+    child<QCheckBox>(&w, "chkMil")->setChecked(false);
+    child<QRadioButton>(&w, "optValor(0)")->setChecked(true);   // net amounts
+    press(w, "cmdConsultar");
+    QVERIFY(w.viewExists());
     // The balance of the first application over the six months (the total column).
-    const QModelIndex total = w.grdconsulta->model()->index(1, 7);
-    w.grdconsulta->scrollTo(total);
-    const QRect rect = w.grdconsulta->visualRect(total);
+    const QModelIndex total = grid->model()->index(1, 7);
+    grid->scrollTo(total);
+    const QRect rect = grid->visualRect(total);
     int rows = 0;
     QString liquido;
     QString shot;
     QStringList cut;
-    whenModalOpen<frmConsTitulos>([&](frmConsTitulos *list) {
+    whenModalOpen<DocumentListWindow>([&](DocumentListWindow *list) {
         list->resize(1200, 560);
         QCoreApplication::processEvents();
         rows = int(list->list().rows.size());
-        liquido = list->txtTotalL->text();
+        liquido = child<QLineEdit>(list, "txtTotalL")->text();
         cut = cutTexts(list);
         shot = saveScreenshot(list, QStringLiteral("frmConsTitulos-demo"));
     });
-    QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
     QVERIFY(rows > 0);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     QVERIFY(!shot.isEmpty());
     // The list explains the cell: its net total is the cell's value.
-    QCOMPARE(liquido, w.grdconsulta->item(1, 7)->text());
+    QCOMPARE(liquido, cell(grid, 1, 7));
 }
 
 GTR_TEST_MAIN(TestDocumentList)

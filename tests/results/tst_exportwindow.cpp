@@ -8,7 +8,8 @@
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "frmConGtrAno.h"
+#include "TestSession.h"
+#include "results/ui/MonthlyResultsScreen.h"
 #include "frmTabExpGrid.h"
 #include "mdiMain.h"
 
@@ -37,7 +38,6 @@ QRect inViewport(QWidget *control, QMdiArea *area)
 class TestExportWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
     void placement_data();
     void placement();
     void opensInViewOncePerConsult();
@@ -76,14 +76,15 @@ void TestExportWindow::opensInViewOncePerConsult()
     QScreen *screen = QGuiApplication::primaryScreen();
     QVERIFY(screen);
     QCOMPARE(screen->size(), QSize(1366, 768));
-    TestDatabase tdb;
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(tdb);
-    session().resAjustada = QStringLiteral("S");
+    setUpFixtureSession(ts);
+    ts.context().resAjustada = QStringLiteral("S");
     SetLayoutScreenSize(QSize());
     registerResultsScreens();
-    ScopedRecordingPrompter prompter;
+    RecordingPrompter *prompter = &ts.prompter();
     {
         mdiMain main;
         main.setGeometry(screen->availableGeometry());
@@ -91,13 +92,15 @@ void TestExportWindow::opensInViewOncePerConsult()
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
-        auto *consult = qobject_cast<frmConGtrAno *>(main.openScreen(QStringLiteral("mnuConGtrAno")));
+        auto *consult = qobject_cast<MonthlyResultsScreen *>(main.openScreen(QStringLiteral("mnuConGtrAno")));
         QVERIFY(consult);
-        consult->txtInicial->setText(QStringLiteral("31032024"));
-        QVERIFY(consult->consultar());
-        QVERIFY(consult->cmdGeraArq->isEnabled());
+        auto *geraArq = consult->findChild<QPushButton *>(QStringLiteral("cmdGeraArq"));
+        consult->findChild<QLineEdit *>(QStringLiteral("txtInicial"))->setText(QStringLiteral("31032024"));
+        consult->findChild<QPushButton *>(QStringLiteral("cmdConsultar"))->click();
+        QVERIFY(consult->viewExists());
+        QVERIFY(geraArq->isEnabled());
 
-        consult->cmdGeraArq->click();
+        geraArq->click();
         QTRY_COMPARE(exportWindows(main).size(), 1);
         frmTabExpGrid *exporter = exportWindows(main).first();
         QCOMPARE(exporter->caller(), consult);
@@ -123,7 +126,7 @@ void TestExportWindow::opensInViewOncePerConsult()
         // The consult comes forward, then a second click: the same window, in front again.
         area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(consult->parentWidget()));
         QCOMPARE(area->activeSubWindow()->widget(), consult);
-        consult->cmdGeraArq->click();
+        geraArq->click();
         QCOMPARE(exportWindows(main).size(), 1);
         QCOMPARE(exportWindows(main).first(), exporter);
         QTRY_COMPARE(area->activeSubWindow(), sub);
@@ -131,7 +134,7 @@ void TestExportWindow::opensInViewOncePerConsult()
         // Once closed, the next click opens a new one.
         exporter->cmdFim->click();
         QTRY_COMPARE(exportWindows(main).size(), 0);
-        consult->cmdGeraArq->click();
+        geraArq->click();
         QTRY_COMPARE(exportWindows(main).size(), 1);
         QCOMPARE(prompter->texts(), QStringList());
     }

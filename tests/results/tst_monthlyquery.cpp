@@ -6,6 +6,7 @@
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 #include <memory>
 
@@ -17,12 +18,11 @@ Q_DECLARE_METATYPE(gtr::EntrySelection)
 
 namespace {
 
-void useSession(const TestDatabase &tdb)
+void useSession(TestSession &ts)
 {
-    session().matricula = fixtureUser();
-    session().codigoEmp = QStringLiteral("01");
-    session().serverType = tdb.serverType();
-    session().dbUser.clear();
+    ts.context().matricula = fixtureUser();
+    ts.context().codigoEmp = QStringLiteral("01");
+    ts.context().dbUser.clear();
 }
 
 // The rows as "code: amounts" texts, amounts as plain numbers with two decimals.
@@ -69,7 +69,6 @@ int permanentViews(TestDatabase &tdb)
 class TestMonthlyQuery : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
     void figures_data();
     void figures();
     void grandTotalsAndPairs_data() { addBackendRows(); }
@@ -145,11 +144,12 @@ void TestMonthlyQuery::figures()
     QFETCH(bool, grupo);
     QFETCH(QString, apps);
     QFETCH(QStringList, expected);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    useSession(tdb);
-    ScopedRecordingPrompter prompter;
+    useSession(ts);
+    RecordingPrompter *prompter = &ts.prompter();
 
     ConsultFilters f;
     f.inicial = base;
@@ -168,11 +168,11 @@ void TestMonthlyQuery::figures()
     MonthlyResult result;
     {
         ResultView view(tdb.session());
-        const ResultView::Outcome out = runMonthlyConsult(view, consultContext(check), result, quotationCachingConverter());
+        const ResultView::Outcome out = runMonthlyConsult(view, consultContext(ts.context(), check), result, quotationCachingConverter());
         QVERIFY2(out.ok, qPrintable(out.error.description));
         // Quotations read once per consult convert exactly as ConvertCurrency does.
         MonthlyResult direct;
-        QVERIFY(runMonthlyConsult(view, consultContext(check), direct, ConvertCurrency).ok);
+        QVERIFY(runMonthlyConsult(view, consultContext(ts.context(), check), direct, ConvertCurrency).ok);
         QCOMPARE(lines(direct), lines(result));
         QCOMPARE(viewCount(tdb), 1);
     }
@@ -185,13 +185,14 @@ void TestMonthlyQuery::figures()
 void TestMonthlyQuery::grandTotalsAndPairs()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     // Large amounts in thousands: 1 234 567,89 is held as 1 234,5679.
     QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAORATP SET Valor = 1234567.89, ValorDesconto = 0, ValorAcrescimo = 0 "
                                     "WHERE Numero = 'P4        '")));
-    useSession(tdb);
+    useSession(ts);
     ConsultFilters f;
     f.inicial = QStringLiteral("31/03/2024");
     f.moeda = QStringLiteral("R$");
@@ -199,7 +200,7 @@ void TestMonthlyQuery::grandTotalsAndPairs()
     QVERIFY(check.ok);
     ResultView view(tdb.session());
     MonthlyResult r;
-    QVERIFY(runMonthlyConsult(view, consultContext(check), r, ConvertCurrency).ok);
+    QVERIFY(runMonthlyConsult(view, consultContext(ts.context(), check), r, ConvertCurrency).ok);
     QCOMPARE(r.rows.size(), 2);
     QCOMPARE(r.rows.at(1).amounts.at(4).toString(4), QStringLiteral("1234.5679"));
     QCOMPARE(r.pairs[0].toString(4), QStringLiteral("0.0500"));
@@ -212,10 +213,11 @@ void TestMonthlyQuery::grandTotalsAndPairs()
 void TestMonthlyQuery::noRows()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    useSession(tdb);
+    useSession(ts);
     ConsultFilters f;
     f.inicial = QStringLiteral("31/03/2020");
     f.moeda = QStringLiteral("R$");
@@ -223,7 +225,7 @@ void TestMonthlyQuery::noRows()
     const ConsultCheck check = validateConsultFilters(f, MoedaExists);
     ResultView view(tdb.session());
     MonthlyResult r;
-    QVERIFY(runMonthlyConsult(view, consultContext(check), r, ConvertCurrency).ok);
+    QVERIFY(runMonthlyConsult(view, consultContext(ts.context(), check), r, ConvertCurrency).ok);
     QVERIFY(r.empty());
     QVERIFY(!r.producedData);
 }
@@ -231,10 +233,11 @@ void TestMonthlyQuery::noRows()
 void TestMonthlyQuery::sessionsKeepTheirViews()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    useSession(tdb);
+    useSession(ts);
     DbSession other(QStringLiteral("second"));
     QVERIFY(!other.open(tdb.connectString()).isError());
 
@@ -251,8 +254,8 @@ void TestMonthlyQuery::sessionsKeepTheirViews()
     ResultView first(tdb.session());
     ResultView second(other);
     MonthlyResult a, b;
-    QVERIFY(runMonthlyConsult(first, consultContext(expenses), a, ConvertCurrency).ok);
-    QVERIFY(runMonthlyConsult(second, consultContext(revenues), b, ConvertCurrency).ok);
+    QVERIFY(runMonthlyConsult(first, consultContext(ts.context(), expenses), a, ConvertCurrency).ok);
+    QVERIFY(runMonthlyConsult(second, consultContext(ts.context(), revenues), b, ConvertCurrency).ok);
     QVERIFY(first.viewName() != second.viewName());
     // Each session sees its own view, temporary on both servers.
     QCOMPARE(viewCount(tdb) + viewCount(other, tdb.backend()), 2);
@@ -265,7 +268,7 @@ void TestMonthlyQuery::sessionsKeepTheirViews()
 
     // A new query replaces the view of its own session only.
     const QString before = first.viewName();
-    QVERIFY(runMonthlyConsult(first, consultContext(expenses), a, ConvertCurrency).ok);
+    QVERIFY(runMonthlyConsult(first, consultContext(ts.context(), expenses), a, ConvertCurrency).ok);
     QVERIFY(first.viewName() != before);
     QCOMPARE(viewCount(tdb) + viewCount(other, tdb.backend()), 2);
     QVERIFY(first.drop().ok);
@@ -278,10 +281,11 @@ void TestMonthlyQuery::sessionsKeepTheirViews()
 void TestMonthlyQuery::bothViewFormsAgree()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildRandomResults(tdb, 77, 300));
-    useSession(tdb);
+    useSession(ts);
     for (ResultKind kind : {ResultKind::Despesa, ResultKind::Receita, ResultKind::Saldo, ResultKind::Detalhado}) {
         ConsultFilters f;
         f.inicial = QStringLiteral("31/03/2024");
@@ -290,11 +294,11 @@ void TestMonthlyQuery::bothViewFormsAgree()
         f.grupo = true;
         f.bruto = kind == ResultKind::Receita;
         const ConsultCheck check = validateConsultFilters(f, MoedaExists);
-        ResultStatementContext months = consultContext(check);
+        ResultStatementContext months = consultContext(ts.context(), check);
         months.monthSelectsOnly = true;
         ResultView a(tdb.session()), b(tdb.session());
         QVERIFY(a.build(months).ok);
-        QVERIFY(b.build(consultContext(check)).ok);
+        QVERIFY(b.build(consultContext(ts.context(), check)).ok);
         QList<QStringList> rowsA, rowsB;
         QVERIFY(a.readSummary(kind, rowsA).ok);
         QVERIFY(b.readSummary(kind, rowsB).ok);
@@ -312,14 +316,15 @@ void TestMonthlyQuery::bothViewFormsAgree()
 void TestMonthlyQuery::refusedViewIsReported()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    useSession(tdb);
+    useSession(ts);
     ConsultFilters f;
     f.inicial = QStringLiteral("31/03/2024");
     f.moeda = QStringLiteral("R$");
-    ResultStatementContext c = consultContext(validateConsultFilters(f, MoedaExists));
+    ResultStatementContext c = consultContext(ts.context(), validateConsultFilters(f, MoedaExists));
     c.viewName = QStringLiteral("VEGTRTAKEN1");
     // A name this connection already uses: the server refuses the view.
     QVERIFY(tdb.exec(QStringLiteral("CREATE TEMPORARY VIEW VEGTRTAKEN1 AS SELECT CodigoEmp FROM Permissao")));
@@ -338,10 +343,11 @@ void TestMonthlyQuery::refusedViewIsReported()
 void TestMonthlyQuery::viewDiesWithConnection()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    useSession(tdb);
+    useSession(ts);
     DbSession run(QStringLiteral("run"));
     QVERIFY(!run.open(tdb.connectString()).isError());
     ConsultFilters f;
@@ -351,7 +357,7 @@ void TestMonthlyQuery::viewDiesWithConnection()
     QVERIFY(check.ok);
     auto view = std::make_unique<ResultView>(run);
     MonthlyResult r;
-    QVERIFY(runMonthlyConsult(*view, consultContext(check), r, ConvertCurrency).ok);
+    QVERIFY(runMonthlyConsult(*view, consultContext(ts.context(), check), r, ConvertCurrency).ok);
     QCOMPARE(viewCount(run, tdb.backend()), 1);
     // The connection goes first, as when the process is killed: no drop ever reaches the server.
     run.close();
@@ -365,10 +371,11 @@ void TestMonthlyQuery::viewDiesWithConnection()
 void TestMonthlyQuery::sweepDropsLeftovers()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
-    useSession(tdb);
+    useSession(ts);
     QVERIFY(tdb.exec({QStringLiteral("CREATE VIEW VEGTR093012 AS SELECT CodigoEmp FROM Permissao"),
                       QStringLiteral("CREATE VIEW VEGTRK3Z9QA AS SELECT CodigoEmp FROM Permissao"),
                       QStringLiteral("CREATE VIEW VEGTRDASUITE1 AS SELECT CodigoEmp FROM Permissao"),

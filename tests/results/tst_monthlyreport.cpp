@@ -1,5 +1,6 @@
 #include "MonthlyReport.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 using namespace gtr;
 

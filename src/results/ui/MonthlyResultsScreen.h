@@ -1,42 +1,37 @@
 #pragma once
 
-#include "GridExport.h"
-#include "MonthlyQuery.h"
-#include "MonthlyReport.h"
-#include "ResultGrid.h"
-#include "Screen.h"
+#include "services/GridExport.h"
+#include "results/MonthlyQuery.h"
+#include "results/MonthlyReport.h"
+#include "results/ResultGrid.h"
+#include "shell/Screen.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace gtr {
 
-// "Receitas e Despesas Mensais por Aplicação": the monthly results consult. The query, its
-// figures and the grid texts come from MonthlyQuery and ResultGrid; this class reads the
-// fields, fills the two grids and keeps the buttons in step.
-class frmConGtrAno : public Screen {
+class GridModel;
+class HeaderSort;
+
+// "Receitas e Despesas Mensais por Aplicação" (frmConGtrAno): the monthly results consult. The
+// query, its figures and the grid texts come from MonthlyQuery and ResultGrid; this class reads
+// the fields, fills the two grids and keeps the buttons in step. Its controls are found by their
+// suite names (txtInicial, grdconsulta, cmdConsultar, …).
+class MonthlyResultsScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmConGtrAno(QWidget *parent = nullptr);
-    ~frmConGtrAno() override;
-
-    // "&Consultar": the checks, then the query; false when a check refused.
-    bool consultar();
-    void limpar();
-    void fim();
-    // "&Imprimir": false when the dialog was cancelled or the orientation refused.
-    bool imprimir();
-    void geraArq();
-    void grafPos();
+    explicit MonthlyResultsScreen(Session &session, QWidget *parent = nullptr);
+    ~MonthlyResultsScreen() override;
 
     QString viewName() const { return m_view.viewName(); }
     bool viewExists() const { return m_view.exists(); }
     const ResultGridText &gridText() const { return m_grid; }
-    // grdconsulta as the export reads it (widths in twips, hidden copies at 0).
+    // grdconsulta as the export reads it (widths in twips).
     ExportGrid exportGrid() const;
     ExportSource exportSource() const;
     MonthlyReportData reportData() const;
@@ -50,13 +45,21 @@ private:
     void registerFields();
     ConsultFilters filtersFromFields() const;
     QWidget *fieldFor(ConsultField field) const;
+
+    // The actions of the buttons.
+    bool runConsult();
+    void clearScreen();
+    void closeConsult();
+    bool printResults();
+    void exportResults();
+    void showChart();
+
     void runMonthlyQuery();
     void fillGrids();
     void setResultButtons(bool enabled);
     void optionClicked();
-    void sortBy(int column);
-    void headingOrDataClicked(int row, int column);
-    void cellDoubleClicked(int row, int column);
+    void cellClicked(const QModelIndex &index);
+    void cellDoubleClicked(const QModelIndex &index);
     void alignGridWidths();
     QString chartSide() const;
     void openChart(const QString &mode, const QString &aplicacao, const QString &caption);
@@ -66,10 +69,8 @@ private:
     MonthlyResult m_result;
     ResultGridText m_grid;
     QString m_moedaPadrao;
-    bool m_sortDescending = false;
     bool m_optionsSilent = false;
 
-public:
     QLineEdit *txtInicial;
     QLineEdit *txtMoeda;
     QLineEdit *txtAplicacaoInicial;
@@ -81,8 +82,11 @@ public:
     QRadioButton *optLancamentos[3];
     QRadioButton *optValor[2];
     QCheckBox *chkMil;
-    QTableWidget *grdconsulta;
-    QTableWidget *grdConsultaT;
+    GridModel *m_main;
+    GridModel *m_totals;
+    QTableView *grdconsulta;
+    QTableView *grdConsultaT;
+    HeaderSort *m_sort = nullptr;
     QLabel *lblTotal1a2;
     QLabel *lblTotal3a4;
     QLabel *lblTotal5a6;

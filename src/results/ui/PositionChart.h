@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChartData.h"
-#include "Screen.h"
+#include "results/ChartData.h"
+#include "shell/Screen.h"
 
 #include <QList>
 
@@ -13,21 +13,21 @@ class QPushButton;
 
 namespace gtr {
 
-// "frmGrafPosição": the six-month evolution of the monthly results, one series per
+// "frmGrafPosição" (PositionChart): the six-month evolution of the monthly results, one series per
 // application, as horizontal bars, columns or lines with a best-fit line per series. The data
 // come from ChartData; this window draws and prints them.
-class frmGrafPosicao : public Screen {
+class PositionChart : public Screen {
     Q_OBJECT
 public:
     enum class Style { Initial, Barra, Coluna, Linha };
 
-    explicit frmGrafPosicao(QWidget *parent = nullptr);
-    ~frmGrafPosicao() override;
+    explicit PositionChart(Session &session, QWidget *parent = nullptr);
+    ~PositionChart() override;
 
     // The one chart window: opens it as a child of the main window and loads it, or, when it is
     // open already, only rewrites its caption. Null when loading failed (the run then ends).
-    static frmGrafPosicao *open(QWidget *caller, const ChartRequest &request, const QString &caption);
-    static frmGrafPosicao *instance();
+    static PositionChart *open(Session &session, QWidget *caller, const ChartRequest &request, const QString &caption);
+    static PositionChart *instance();
 
     // Reads the view and draws the chart; false (after the error box) when the read failed.
     bool load(const ChartRequest &request);
@@ -46,17 +46,17 @@ public:
     // The designed size: a child window of the main window takes it instead of the layout's minimum.
     QSize sizeHint() const override;
 
-    QChartView *grpConsulta = nullptr;
-    QPushButton *cmdBarra;
-    QPushButton *cmdColuna;
-    QPushButton *cmdLinha;
-    QPushButton *cmdFim;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void drawChart();
+
+    QChartView *grpConsulta = nullptr;
+    QPushButton *cmdBarra;
+    QPushButton *cmdColuna;
+    QPushButton *cmdLinha;
+    QPushButton *cmdFim;
 
     ChartData m_data;
     QDate m_baseDate;

@@ -1,18 +1,20 @@
-#include "frmConsTitulos.h"
+#include "results/ui/DocumentListWindow.h"
 
-#include "DbSession.h"
-#include "GridHelpers.h"
-#include "HelpService.h"
-#include "Prompter.h"
-#include "ReferenceLookups.h"
-#include "Relayout.h"
-#include "ResultGrid.h"
-#include "ScreenConventions.h"
-#include "SessionContext.h"
-#include "frmConsHist.h"
-#include "WidgetReportWriter.h"
+#include "results/ResultGrid.h"
+#include "data/DbSession.h"
+#include "common/Prompter.h"
+#include "services/ReferenceLookups.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "services/WidgetReportWriter.h"
+#include "lookups/frmConsHist.h"
+#include "shell/FormBuilder.h"
+#include "shell/GridHelpers.h"
+#include "shell/GridModel.h"
+#include "shell/HelpService.h"
+#include "shell/Relayout.h"
+#include "shell/ScreenConventions.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -55,32 +57,35 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
 
 } // namespace
 
-void frmConsTitulos::open(QWidget *caller, const QString &heading, const QString &moeda)
+void DocumentListWindow::open(Session &session, QWidget *caller, const DocumentListRequest &request)
 {
-    frmConsTitulos window(heading, moeda, caller ? caller->window() : nullptr);
+    DocumentListWindow window(session, request, caller ? caller->window() : nullptr);
     window.exec();
 }
 
-frmConsTitulos::frmConsTitulos(const QString &heading, const QString &moeda, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_heading(heading)
+DocumentListWindow::DocumentListWindow(Session &session, const DocumentListRequest &request, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session), m_request(request)
 {
     setObjectName(QStringLiteral("frmConsTitulos"));
     setModal(true);
-    m_caption = handOff().lookupCaption;
-    setWindowTitle(ScreenCaption(m_caption, CompanyName::Short, ServerNow()));
+    setWindowTitle(ScreenCaption(m_request.caption, CompanyName::Short, ServerNow()));
 
-    grdconsulta = NewConsultGrid(this);
+    m_model = new GridModel(this);
+    grdconsulta = NewGridView(this, m_model, QStringLiteral("grdconsulta"));
     grdconsulta->installEventFilter(this);
     grdconsulta->horizontalHeader()->viewport()->installEventFilter(this);
     grdconsulta->viewport()->installEventFilter(this);
-    grdconsulta->horizontalHeader()->setSectionsClickable(true);
-    connect(grdconsulta->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmConsTitulos::sortBy);
-    connect(grdconsulta, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
+    HeaderSort::Options sorting;
+    sorting.sortable = [](int column) { return column < DocumentShownColumns; };
+    sorting.minimumRows = 2;
+    m_sort = new HeaderSort(grdconsulta, m_model, sorting);
+    connect(m_sort, &HeaderSort::sorted, this, &DocumentListWindow::keepSortedOrder);
+    connect(grdconsulta, &QTableView::doubleClicked, this, [this] { accept(); });
 
     lblTotal = new QLabel(QStringLiteral("Totais"), this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     auto *moedaCaption = new QLabel(QStringLiteral("Moeda"), this);
-    lblMoeda = new QLabel(moeda, this);
+    lblMoeda = new QLabel(m_request.moeda, this);
     lblMoeda->setObjectName(QStringLiteral("lblMoeda"));
     lblMoeda->setFrameShape(QFrame::Panel);
     lblMoeda->setFrameShadow(QFrame::Sunken);
@@ -112,9 +117,9 @@ frmConsTitulos::frmConsTitulos(const QString &heading, const QString &moeda, QWi
     cmdAnexo = button(this, "cmdAnexo", QStringLiteral("Ane&xos"));
     cmdImprimir = button(this, "cmdImprimir", QStringLiteral("&Imprimir"));
     cmdFim = button(this, "cmdFim", QStringLiteral("&Voltar"));
-    connect(cmdObservacao, &QPushButton::clicked, this, &frmConsTitulos::observacao);
-    connect(cmdAnexo, &QPushButton::clicked, this, &frmConsTitulos::anexos);
-    connect(cmdImprimir, &QPushButton::clicked, this, &frmConsTitulos::imprimir);
+    connect(cmdObservacao, &QPushButton::clicked, this, &DocumentListWindow::showObservations);
+    connect(cmdAnexo, &QPushButton::clicked, this, &DocumentListWindow::showAttachments);
+    connect(cmdImprimir, &QPushButton::clicked, this, &DocumentListWindow::printList);
     connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
     for (QPushButton *b : {cmdObservacao, cmdAnexo, cmdImprimir, cmdFim})
         b->installEventFilter(this);
@@ -129,7 +134,7 @@ frmConsTitulos::frmConsTitulos(const QString &heading, const QString &moeda, QWi
     resize(980, 480);
 }
 
-void frmConsTitulos::showEvent(QShowEvent *event)
+void DocumentListWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_relaidOut) {
@@ -147,13 +152,13 @@ void frmConsTitulos::showEvent(QShowEvent *event)
         });
 }
 
-void frmConsTitulos::load()
+void DocumentListWindow::load()
 {
     DocumentLoad out;
     {
         WaitCursor wait;
-        setWindowTitle(ScreenCaption(m_caption, CompanyName::Short, ServerNow()));
-        out = loadDocumentList(db(), handOff().lookupSql, m_heading, lblMoeda->text(), quotationCachingConverter(), m_list);
+        setWindowTitle(ScreenCaption(m_request.caption, CompanyName::Short, ServerNow()));
+        out = loadDocumentList(m_session.db(), m_request.sql, m_request.heading, lblMoeda->text(), quotationCachingConverter(), m_list);
         m_loadPending = false;
         fillGrid();
         const DocumentTotals &t = m_list.totals;
@@ -167,36 +172,50 @@ void frmConsTitulos::load()
         ShowErrorBox(out.error);
 }
 
-void frmConsTitulos::fillGrid()
+void DocumentListWindow::fillGrid()
 {
     grdconsulta->hide();
-    grdconsulta->clear();
-    grdconsulta->setColumnCount(DocumentColumns);
     QStringList labels;
     for (const HeadingCell &h : m_list.headings)
         labels << h.text;
-    grdconsulta->setHorizontalHeaderLabels(labels);
-    for (int c = 0; c < DocumentShownColumns; ++c) {
-        grdconsulta->horizontalHeaderItem(c)->setTextAlignment(m_list.headings.at(c).alignment | Qt::AlignVCenter);
-        grdconsulta->setColumnWidth(c, grdconsulta->fontMetrics().horizontalAdvance(m_list.headings.at(c).text) + 16);
-    }
-    grdconsulta->setRowCount(std::max<int>(1, int(m_list.rows.size())));
-    for (int r = 0; r < m_list.rows.size(); ++r) {
-        const QStringList &cells = m_list.rows.at(r);
+    while (labels.size() < DocumentColumns)
+        labels << QString();
+    m_model->setHeaders(labels);
+    QList<GridRow> rows;
+    QList<QVariant> order;
+    for (const QStringList &cells : std::as_const(m_list.rows)) {
+        order << int(order.size());
+        GridRow row;
         for (int c = 0; c < DocumentColumns; ++c) {
-            const Qt::Alignment align = (c < DocumentShownColumns ? m_list.headings.at(c).alignment : Qt::AlignLeft) | Qt::AlignVCenter;
+            GridCell cell(cells.at(c));
             if (c < DocumentShownColumns)
-                PutGridCell(grdconsulta, r, c, align, c == 9 ? QStringLiteral("99/99/9999") : cells.at(c).trimmed());
-            auto *item = new QTableWidgetItem(cells.at(c));
-            item->setTextAlignment(align);
-            grdconsulta->setItem(r, c, item);
+                cell.sortKey = documentSortValue(cells, c);
+            cell.alignment = (c < DocumentShownColumns ? m_list.headings.at(c).alignment : Qt::AlignLeft) | Qt::AlignVCenter;
+            row << cell;
         }
+        rows << row;
+    }
+    // One blank row when the query found nothing.
+    if (rows.isEmpty())
+        rows << GridRow(DocumentColumns);
+    m_model->setRows(rows, order);
+    const QFontMetrics metrics(grdconsulta->font());
+    for (int c = 0; c < DocumentShownColumns; ++c) {
+        m_model->setHeaderAlignment(c, m_list.headings.at(c).alignment | Qt::AlignVCenter);
+        // The heading, and each text with a blank on either side (a date's mask for "Baixa").
+        int width = metrics.horizontalAdvance(m_list.headings.at(c).text) + 16;
+        for (const QStringList &cells : std::as_const(m_list.rows)) {
+            const QString text = c == 9 ? QStringLiteral("99/99/9999") : cells.at(c).trimmed();
+            if (!text.isEmpty())
+                width = std::max(width, metrics.horizontalAdvance(QLatin1Char(' ') + text + QLatin1Char(' ')));
+        }
+        grdconsulta->setColumnWidth(c, width);
     }
     for (int c = DocumentShownColumns; c < DocumentColumns; ++c)
         grdconsulta->setColumnHidden(c, true);
     for (int c : kHideableColumns)
         grdconsulta->setColumnHidden(c, m_list.headings.at(c).text.isEmpty());
-    // The style's cell margins are wider than the blank PutGridCell allows on each side.
+    // The style's cell margins are wider than the blank on each side.
     for (int c = 0; c < DocumentShownColumns; ++c)
         if (!grdconsulta->isColumnHidden(c)) {
             const int width = grdconsulta->columnWidth(c);
@@ -213,29 +232,38 @@ void frmConsTitulos::fillGrid()
             grdconsulta->setColumnWidth(c, amountWidth);
     grdconsulta->show();
     grdconsulta->setEnabled(true);
-    grdconsulta->setCurrentCell(0, 0);
+    grdconsulta->setCurrentIndex(m_model->index(0, 0));
     if (!m_list.rows.isEmpty())
         grdconsulta->setFocus(Qt::OtherFocusReason);
 }
 
-void frmConsTitulos::sortBy(int column)
+// The list follows the grid's order, so the current row, the look-ups and the print read it.
+void DocumentListWindow::keepSortedOrder()
 {
-    if (column < 0 || column >= DocumentShownColumns || m_list.rows.size() < 2)
-        return;
-    sortDocumentRows(m_list.rows, column, m_descending);
-    m_descending = !m_descending;
-    for (int r = 0; r < m_list.rows.size(); ++r)
-        for (int c = 0; c < DocumentColumns; ++c)
-            grdconsulta->item(r, c)->setText(m_list.rows.at(r).at(c));
+    QList<QStringList> rows;
+    for (int r = 0; r < m_model->rowCount() && r < m_list.rows.size(); ++r)
+        rows << m_list.rows.at(m_model->rowData(r).toInt());
+    m_list.rows = rows;
+    QList<QVariant> order;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        order << r;
+    QList<GridRow> cells;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        GridRow row;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            row << m_model->cell(r, c);
+        cells << row;
+    }
+    m_model->setRows(cells, order);
 }
 
-QStringList frmConsTitulos::currentCells() const
+QStringList DocumentListWindow::currentCells() const
 {
-    const int row = grdconsulta->currentRow();
+    const int row = grdconsulta->currentIndex().row();
     return row >= 0 && row < m_list.rows.size() ? m_list.rows.at(row) : QStringList();
 }
 
-bool frmConsTitulos::rowActionAllowed() const
+bool DocumentListWindow::rowActionAllowed() const
 {
     if (m_mouseOnHeading)
         return false;
@@ -243,20 +271,21 @@ bool frmConsTitulos::rowActionAllowed() const
     return !cells.isEmpty() && !cells.value(12).trimmed().isEmpty();
 }
 
-bool frmConsTitulos::showLookup(const ViewerLookup &lookup, bool attachments)
+bool DocumentListWindow::showLookup(const ViewerLookup &lookup, bool attachments)
 {
     if (!lookup.ok) {
         ShowErrorBox(lookup.error);
         return false;
     }
     if (lookup.sql.isEmpty()) {
-        Prompter::current().message(lookup.emptyMessage, Prompter::Icon::Information);
+        m_session.prompter().message(lookup.emptyMessage, Prompter::Icon::Information);
         if (attachments || m_list.headings.value(8).text == QLatin1String("Parc."))
             activateWindow();
         else
             grdconsulta->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    // Transitional: the viewers still take their statement through the hand-off.
     handOff().lookupCaption = lookup.caption;
     handOff().lookupSql = lookup.sql;
     if (attachments)
@@ -266,33 +295,33 @@ bool frmConsTitulos::showLookup(const ViewerLookup &lookup, bool attachments)
     return true;
 }
 
-bool frmConsTitulos::anexos()
+bool DocumentListWindow::showAttachments()
 {
     if (!rowActionAllowed())
         return false;
-    return showLookup(findAttachments(db(), currentCells()), true);
+    return showLookup(findAttachments(m_session.db(), currentCells()), true);
 }
 
-bool frmConsTitulos::observacao()
+bool DocumentListWindow::showObservations()
 {
     if (!rowActionAllowed())
         return false;
-    return showLookup(findObservations(db(), currentCells(), m_list.headings.value(8).text), false);
+    return showLookup(findObservations(m_session.db(), currentCells(), m_list.headings.value(8).text), false);
 }
 
-DocumentReportData frmConsTitulos::reportData() const
+DocumentReportData DocumentListWindow::reportData() const
 {
     DocumentReportData d;
     d.headings = m_list.headings;
     d.rows = m_list.rows;
     d.totals = {txtTotalB->text(), txtTotalAbatimento->text(), txtTotalAcrescimo->text(), txtTotalL->text()};
     d.moeda = lblMoeda->text();
-    d.empresaNome = session().empresaNome;
+    d.empresaNome = m_session.context().empresaNome;
     d.printedAt = QDateTime::currentDateTime();
     return d;
 }
 
-bool frmConsTitulos::imprimir()
+bool DocumentListWindow::printList()
 {
     const DocumentReportData data = reportData();
     ListReportJob job;
@@ -300,16 +329,16 @@ bool frmConsTitulos::imprimir()
     job.requiredOrientation = OrientationLandscape;
     job.heading = [data](ListReport &report) { return printDocumentListHeader(report, data); };
     job.body = [data](ListReport &report) { layoutDocumentList(report, data); };
-    cmdImprimir->setEnabled(false);
-    cmdFim->setEnabled(false);
-    const bool printed = printListReport(job);
-    cmdImprimir->setEnabled(true);
-    cmdFim->setEnabled(true);
+    bool printed = false;
+    {
+        BusyButtons busy({cmdImprimir, cmdFim});
+        printed = printListReport(job);
+    }
     cmdFim->setFocus(Qt::OtherFocusReason);
     return printed;
 }
 
-bool frmConsTitulos::eventFilter(QObject *watched, QEvent *event)
+bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove) {
         if (watched == grdconsulta->horizontalHeader()->viewport())

@@ -1,28 +1,30 @@
-#include "frmConGtrAno.h"
-#include "ScreenConventions.h"
+#include "results/ui/MonthlyResultsScreen.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "DrillDown.h"
-#include "GridHelpers.h"
-#include "HelpService.h"
-#include "Prompter.h"
-#include "ReferenceLookups.h"
-#include "SessionContext.h"
-#include "frmCalendar.h"
-#include "frmGridAplicacao.h"
-#include "frmGridCategoria.h"
-#include "MonthlyReport.h"
-#include "WidgetReportWriter.h"
-#include "frmGridAll.h"
-#include "frmConsTitulos.h"
-#include "frmGrafPosicao.h"
-#include "frmTabExpGrid.h"
-#include "mdiMain.h"
-#include "SqlText.h"
+#include "results/DrillDown.h"
+#include "results/MonthlyReport.h"
+#include "results/ui/DocumentListWindow.h"
+#include "results/ui/PositionChart.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "common/Prompter.h"
+#include "services/ReferenceLookups.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
+#include "services/WidgetReportWriter.h"
+#include "lookups/frmGridAll.h"
+#include "lookups/frmGridAplicacao.h"
+#include "lookups/frmGridCategoria.h"
+#include "shell/FormBuilder.h"
+#include "shell/GridHelpers.h"
+#include "shell/GridModel.h"
+#include "shell/HelpService.h"
+#include "shell/ScreenConventions.h"
+#include "shell/frmCalendar.h"
+#include "shell/frmTabExpGrid.h"
+#include "shell/mdiMain.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -31,14 +33,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,13 +73,46 @@ int alignmentCode(Qt::Alignment a)
     return AlignLeftCentre;
 }
 
-QTableWidget *newGrid(const QString &name, QWidget *parent)
+// The grid's rows: the texts of ResultGrid, the amounts of data rows sorting by their Money.
+QList<GridRow> gridRows(const QList<QVector<ExportCell>> &texts, int headingRows, const QList<ResultLine> &lines)
 {
-    auto *grid = NewConsultGrid(parent, 0, name);
+    QList<GridRow> rows;
+    for (int r = 0; r < texts.size(); ++r) {
+        const ResultLine *line = r >= headingRows && r - headingRows < lines.size() ? &lines.at(r - headingRows) : nullptr;
+        GridRow row;
+        for (int c = 0; c < texts.at(r).size(); ++c) {
+            const ExportCell &t = texts.at(r).at(c);
+            GridCell cell = line && c > 0 ? GridCell::money(line->amounts.value(c - 1), t.text) : GridCell(t.text);
+            cell.alignment = qtAlignment(t.alignment);
+            row << cell;
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QTableView *newGrid(QWidget *parent, GridModel *model, const QString &name)
+{
+    QTableView *grid = NewGridView(parent, model, name);
     grid->horizontalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     return grid;
+}
+
+// As the suite widens a grid column for a text: the text and a blank on each side.
+void fitColumns(QTableView *grid, const GridModel *model)
+{
+    const QFontMetrics metrics(grid->font());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int width = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->text(r, c);
+            if (!text.isEmpty())
+                width = std::max(width, metrics.horizontalAdvance(QLatin1Char(' ') + text + QLatin1Char(' ')));
+        }
+        grid->setColumnWidth(c, width);
+    }
 }
 
 const QString kCurrencyLookupSql =
@@ -87,89 +120,78 @@ const QString kCurrencyLookupSql =
 
 } // namespace
 
-frmConGtrAno::frmConGtrAno(QWidget *parent) : Screen(QStringLiteral("frmConGtrAno"), parent), m_view(db())
+MonthlyResultsScreen::MonthlyResultsScreen(Session &session, QWidget *parent)
+    : Screen(session, QStringLiteral("frmConGtrAno"), parent), m_view(session.db())
 {
     buildControls();
     registerFields();
     setStandardCaption(QStringLiteral("Receitas e Despesas Mensais por Aplicação"));
     setFixedFrame();
     setHelpTopic(HelpTopicForContext(1031));
-    m_moedaPadrao = session().moedaPadrao;
+    m_moedaPadrao = m_session.context().moedaPadrao;
     txtMoeda->setText(m_moedaPadrao);
     setResultButtons(false);
     grdconsulta->setEnabled(false);
     grdConsultaT->setEnabled(false);
     // Views an earlier version left behind go before this screen makes its own.
-    if (db().isOpen())
-        sweepLeftoverResultViews(db(), currentDialect());
+    if (m_session.db().isOpen())
+        sweepLeftoverResultViews(m_session.db(), m_session.dialect());
 }
 
-frmConGtrAno::~frmConGtrAno() = default;
+MonthlyResultsScreen::~MonthlyResultsScreen() = default;
 
-void frmConGtrAno::buildControls()
+void MonthlyResultsScreen::buildControls()
 {
-    auto *form = new QGridLayout;
-    auto label = [this](const QString &text, const char *name) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromUtf8(name));
-        return l;
-    };
-    auto edit = [this](const char *name, int length) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromUtf8(name));
-        e->setMaxLength(length);
-        return e;
-    };
-    txtInicial = edit("txtInicial", 10);
+    FormBuilder form(this);
+    txtInicial = form.codeField(QStringLiteral("txtInicial"), 10);
     txtInicial->setInputMask(QStringLiteral("99/99/9999"));
-    txtMoeda = edit("txtMoeda", 5);
-    txtAplicacaoInicial = edit("txtAplicaçãoInicial", 15);
-    txtAplicacaoFinal = edit("txtAplicaçãoFinal", 15);
-    txtAplicacaoFinal->setText(QStringLiteral("ZZZZZZZZZZZZZZZ"));
-    txtCategoriaInicial = edit("txtCategoriaInicial", 2);
-    txtCategoriaFinal = edit("txtCategoriaFinal", 2);
-    txtCategoriaFinal->setText(QStringLiteral("ZZ"));
-    const int codeWidth = fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWWWWWW"));
-    for (QLineEdit *e : {txtAplicacaoInicial, txtAplicacaoFinal})
-        e->setMinimumWidth(codeWidth);
+    txtMoeda = form.codeField(QStringLiteral("txtMoeda"), 5);
+    txtAplicacaoInicial = form.codeField(QStringLiteral("txtAplicaçãoInicial"), 15);
+    txtAplicacaoFinal = form.codeField(QStringLiteral("txtAplicaçãoFinal"), 15, QStringLiteral("ZZZZZZZZZZZZZZZ"));
+    txtCategoriaInicial = form.codeField(QStringLiteral("txtCategoriaInicial"), 2);
+    txtCategoriaFinal = form.codeField(QStringLiteral("txtCategoriaFinal"), 2, QStringLiteral("ZZ"));
 
-    form->addWidget(label(QStringLiteral("Data"), "lblData"), 0, 0);
-    form->addWidget(txtInicial, 0, 1);
-    form->addWidget(label(QStringLiteral("Moeda"), "lblMoeda"), 1, 0);
-    form->addWidget(txtMoeda, 1, 1);
-    form->addWidget(label(QStringLiteral("Aplicação"), "lblAplicação"), 0, 2);
-    form->addWidget(txtAplicacaoInicial, 0, 3);
-    form->addWidget(txtAplicacaoFinal, 1, 3);
-    form->addWidget(label(QStringLiteral("Categoria"), "lblCategoria"), 0, 4);
-    form->addWidget(txtCategoriaInicial, 0, 5);
-    form->addWidget(txtCategoriaFinal, 1, 5);
+    // Three label-and-field columns side by side: the builder's rows hold one label each.
+    auto *fields = new QGridLayout;
+    fields->addWidget(form.label(QStringLiteral("Data"), QStringLiteral("lblData")), 0, 0);
+    fields->addWidget(txtInicial, 0, 1);
+    fields->addWidget(form.label(QStringLiteral("Moeda"), QStringLiteral("lblMoeda")), 1, 0);
+    fields->addWidget(txtMoeda, 1, 1);
+    fields->addWidget(form.label(QStringLiteral("Aplicação"), QStringLiteral("lblAplicação")), 0, 2);
+    fields->addWidget(txtAplicacaoInicial, 0, 3);
+    fields->addWidget(txtAplicacaoFinal, 1, 3);
+    fields->addWidget(form.label(QStringLiteral("Categoria"), QStringLiteral("lblCategoria")), 0, 4);
+    fields->addWidget(txtCategoriaInicial, 0, 5);
+    fields->addWidget(txtCategoriaFinal, 1, 5);
+    fields->setColumnStretch(6, 1);
+    form.wide(fields);
 
     auto group = [this](const QString &title, const char *name) {
         auto *g = new QGroupBox(title, this);
         g->setObjectName(QString::fromUtf8(name));
         return g;
     };
-    auto radios = [this](QGroupBox *g, QRadioButton **out, const char *name, const QStringList &texts, bool vertical) {
-        QBoxLayout *l = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(g)) : new QHBoxLayout(g);
+    auto radios = [this](QGroupBox *g, QRadioButton **out, const char *name, const QStringList &texts) {
+        auto *l = new QVBoxLayout(g);
         for (int i = 0; i < texts.size(); ++i) {
             out[i] = new QRadioButton(texts.at(i), g);
             out[i]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(i));
             l->addWidget(out[i]);
-            connect(out[i], &QRadioButton::clicked, this, &frmConGtrAno::optionClicked);
+            connect(out[i], &QRadioButton::clicked, this, &MonthlyResultsScreen::optionClicked);
         }
     };
     QGroupBox *fraTipo = group(QStringLiteral("Tipo"), "fraTipo");
-    radios(fraTipo, optTipo, "optTipo", {QStringLiteral("Despesa"), QStringLiteral("Receita"), QStringLiteral("Saldo"), QStringLiteral("Detalhado")}, true);
+    radios(fraTipo, optTipo, "optTipo", {QStringLiteral("Despesa"), QStringLiteral("Receita"), QStringLiteral("Saldo"), QStringLiteral("Detalhado")});
     QGroupBox *fraPosicao = group(QStringLiteral("Posição"), "fraPosição");
-    radios(fraPosicao, optOpcaoEmp, "optOpçãoEmp", {QStringLiteral("Grupo"), QStringLiteral("Empresa")}, true);
+    radios(fraPosicao, optOpcaoEmp, "optOpçãoEmp", {QStringLiteral("Grupo"), QStringLiteral("Empresa")});
     QGroupBox *fraLancamentos = group(QString(), "fraLançamentos");
     radios(fraLancamentos, optLancamentos, "optLançamentos",
-           {QStringLiteral("Todos os Lançamentos"), QStringLiteral("Sem Lançamentos Bancários"), QStringLiteral("Só Lançamentos Bancários")}, true);
+           {QStringLiteral("Todos os Lançamentos"), QStringLiteral("Sem Lançamentos Bancários"), QStringLiteral("Só Lançamentos Bancários")});
     QGroupBox *fraValor = group(QStringLiteral("Valor"), "fraValor");
-    radios(fraValor, optValor, "optValor", {QStringLiteral("Líquido"), QStringLiteral("Bruto")}, true);
+    radios(fraValor, optValor, "optValor", {QStringLiteral("Líquido"), QStringLiteral("Bruto")});
     chkMil = new QCheckBox(QStringLiteral("Valor expresso em milhares"), this);
     chkMil->setObjectName(QStringLiteral("chkMil"));
-    connect(chkMil, &QCheckBox::clicked, this, &frmConGtrAno::optionClicked);
+    connect(chkMil, &QCheckBox::clicked, this, &MonthlyResultsScreen::optionClicked);
     optTipo[0]->setChecked(true);
     optOpcaoEmp[1]->setChecked(true);
     optLancamentos[0]->setChecked(true);
@@ -185,74 +207,64 @@ void frmConGtrAno::buildControls()
     valueColumn->addWidget(chkMil);
     options->addLayout(valueColumn);
     options->addStretch();
+    form.wide(options);
 
-    grdconsulta = newGrid(QStringLiteral("grdconsulta"), this);
-    grdConsultaT = newGrid(QStringLiteral("grdConsultaT"), this);
+    m_main = new GridModel(this);
+    m_totals = new GridModel(this);
+    grdconsulta = newGrid(this, m_main, QStringLiteral("grdconsulta"));
+    grdConsultaT = newGrid(this, m_totals, QStringLiteral("grdConsultaT"));
     grdConsultaT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdConsultaT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(grdconsulta->horizontalScrollBar(), &QScrollBar::valueChanged, grdConsultaT->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(grdconsulta, &QTableWidget::cellClicked, this, &frmConGtrAno::headingOrDataClicked);
-    connect(grdconsulta, &QTableWidget::cellDoubleClicked, this, &frmConGtrAno::cellDoubleClicked);
+    connect(grdconsulta, &QTableView::clicked, this, &MonthlyResultsScreen::cellClicked);
+    connect(grdconsulta, &QTableView::doubleClicked, this, &MonthlyResultsScreen::cellDoubleClicked);
+    form.wide(grdconsulta, 1);
+    form.wide(grdConsultaT);
 
     auto *footer = new QHBoxLayout;
     footer->addStretch();
-    auto pair = [&](QLabel *&lbl, QLineEdit *&txt, const char *lname, const char *tname, const QString &caption) {
-        lbl = label(caption, lname);
+    auto pair = [&](QLabel *&lbl, QLineEdit *&txt, const QString &lname, const QString &tname, const QString &caption) {
+        lbl = form.label(caption, lname);
         lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        txt = edit(tname, 20);
+        txt = form.textField(tname, 20);
         txt->setReadOnly(true);
         txt->setAlignment(Qt::AlignRight);
         txt->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + 16);
         footer->addWidget(lbl);
         footer->addWidget(txt);
     };
-    pair(lblTotal1a2, txtTotal1a2, "lblTotal1a2", "txtTotal1a2", QStringLiteral("Setembro/Dezembro"));
-    pair(lblTotal3a4, txtTotal3a4, "lblTotal3a4", "txtTotal3a4", QStringLiteral("Setembro/Dezembro"));
-    pair(lblTotal5a6, txtTotal5a6, "lblTotal5a6", "txtTotal5a6", QStringLiteral("Setembro/Dezembro"));
-    pair(lblTotal, txtTotal, "lblTotal", "txtTotal", QStringLiteral("Total Geral"));
+    pair(lblTotal1a2, txtTotal1a2, QStringLiteral("lblTotal1a2"), QStringLiteral("txtTotal1a2"), QStringLiteral("Setembro/Dezembro"));
+    pair(lblTotal3a4, txtTotal3a4, QStringLiteral("lblTotal3a4"), QStringLiteral("txtTotal3a4"), QStringLiteral("Setembro/Dezembro"));
+    pair(lblTotal5a6, txtTotal5a6, QStringLiteral("lblTotal5a6"), QStringLiteral("txtTotal5a6"), QStringLiteral("Setembro/Dezembro"));
+    pair(lblTotal, txtTotal, QStringLiteral("lblTotal"), QStringLiteral("txtTotal"), QStringLiteral("Total Geral"));
     for (QLabel *l : {lblTotal1a2, lblTotal3a4, lblTotal5a6})
         l->clear();
-    txtTipoRel = edit("txtTipoRel", 40);
-    txtTipoRel2 = edit("txtTipoRel2", 10);
+    form.wide(footer);
+    // The chart's request as the suite hands it over: kept, never shown.
+    txtTipoRel = form.textField(QStringLiteral("txtTipoRel"), 40);
+    txtTipoRel2 = form.textField(QStringLiteral("txtTipoRel2"), 10);
     txtTipoRel->hide();
     txtTipoRel2->hide();
 
-    auto button = [this](const QString &text, const char *name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromUtf8(name));
-        return b;
-    };
-    cmdGrafPos = button(QString(), "cmdGrafPos");
+    cmdGrafPos = form.button(QString(), QStringLiteral("cmdGrafPos"));
     cmdGrafPos->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cmdGrafPos->setToolTip(QStringLiteral("Gráfico de todas as aplicações"));
-    cmdGeraArq = button(QStringLiteral("&Gera Arq."), "cmdGeraArq");
-    cmdImprimir = button(QStringLiteral("&Imprimir"), "cmdImprimir");
-    cmdConsultar = button(QStringLiteral("&Consultar"), "cmdConsultar");
-    cmdLimpar = button(QStringLiteral("&Limpar"), "cmdLimpar");
-    cmdFim = button(QStringLiteral("&Fim"), "cmdFim");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {cmdGrafPos, cmdGeraArq, cmdImprimir, cmdConsultar, cmdLimpar, cmdFim})
-        buttons->addWidget(b);
-    connect(cmdGrafPos, &QPushButton::clicked, this, &frmConGtrAno::grafPos);
-    connect(cmdGeraArq, &QPushButton::clicked, this, &frmConGtrAno::geraArq);
-    connect(cmdImprimir, &QPushButton::clicked, this, &frmConGtrAno::imprimir);
-    connect(cmdConsultar, &QPushButton::clicked, this, &frmConGtrAno::consultar);
-    connect(cmdLimpar, &QPushButton::clicked, this, &frmConGtrAno::limpar);
-    connect(cmdFim, &QPushButton::clicked, this, &frmConGtrAno::fim);
-
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addLayout(options);
-    main->addWidget(grdconsulta, 1);
-    main->addWidget(grdConsultaT);
-    main->addLayout(footer);
-    main->addLayout(buttons);
-    // Room for the status line the base keeps along the bottom edge.
-    main->addSpacing(fontMetrics().height() + 8);
+    cmdGeraArq = form.button(QStringLiteral("&Gera Arq."), QStringLiteral("cmdGeraArq"));
+    cmdImprimir = form.button(QStringLiteral("&Imprimir"), QStringLiteral("cmdImprimir"));
+    cmdConsultar = form.button(QStringLiteral("&Consultar"), QStringLiteral("cmdConsultar"));
+    cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+    form.buttons({cmdGrafPos, cmdGeraArq, cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
+    connect(cmdGrafPos, &QPushButton::clicked, this, &MonthlyResultsScreen::showChart);
+    connect(cmdGeraArq, &QPushButton::clicked, this, &MonthlyResultsScreen::exportResults);
+    connect(cmdImprimir, &QPushButton::clicked, this, &MonthlyResultsScreen::printResults);
+    connect(cmdConsultar, &QPushButton::clicked, this, &MonthlyResultsScreen::runConsult);
+    connect(cmdLimpar, &QPushButton::clicked, this, &MonthlyResultsScreen::clearScreen);
+    connect(cmdFim, &QPushButton::clicked, this, &MonthlyResultsScreen::closeConsult);
     resize(900, 600);
 }
 
-void frmConGtrAno::registerFields()
+void MonthlyResultsScreen::registerFields()
 {
     addField(txtInicial, QStringLiteral("Informe a data base para o calculo dos ultimos 6 meses. F2 - Consulta Calendário."), nullptr,
              [this] {
@@ -265,12 +277,9 @@ void frmConGtrAno::registerFields()
              {txtMoeda});
     addField(txtMoeda, QStringLiteral("Informe o código da moeda para consulta. F2 - Consulta Moedas."), nullptr,
              [this] {
-                 if (txtMoeda->text().trimmed().isEmpty())
-                     return refuse(txtMoeda, QStringLiteral("Moeda inválida, não pode estar em branco"));
-                 txtMoeda->setText(padCode(SqlSafeText(txtMoeda->text()), 5));
-                 if (!MoedaExists(txtMoeda->text()))
-                     return refuse(txtMoeda, QStringLiteral("Moeda não cadastrada. Verifique e corrija"));
-                 return true;
+                 const ConsultCheck c = checkConsultCurrency(txtMoeda->text(), MoedaExists);
+                 txtMoeda->setText(c.filters.moeda);
+                 return c.ok || refuse(txtMoeda, c.message);
              },
              {txtAplicacaoInicial});
     addField(txtAplicacaoInicial, QStringLiteral("Informe a Aplicação inicial. F2 - Consulta Aplicações"), nullptr, {}, {txtAplicacaoFinal});
@@ -300,7 +309,7 @@ void frmConGtrAno::registerFields()
     addControl(cmdFim, QStringLiteral("Termina o programa"));
 }
 
-ConsultFilters frmConGtrAno::filtersFromFields() const
+ConsultFilters MonthlyResultsScreen::filtersFromFields() const
 {
     ConsultFilters f;
     f.inicial = digitsOf(txtInicial);
@@ -322,7 +331,7 @@ ConsultFilters frmConGtrAno::filtersFromFields() const
     return f;
 }
 
-QWidget *frmConGtrAno::fieldFor(ConsultField field) const
+QWidget *MonthlyResultsScreen::fieldFor(ConsultField field) const
 {
     switch (field) {
     case ConsultField::Inicial: return txtInicial;
@@ -334,7 +343,7 @@ QWidget *frmConGtrAno::fieldFor(ConsultField field) const
     }
 }
 
-bool frmConGtrAno::consultar()
+bool MonthlyResultsScreen::runConsult()
 {
     cmdLimpar->setEnabled(false);
     cmdFim->setEnabled(false);
@@ -358,7 +367,7 @@ bool frmConGtrAno::consultar()
     return ok;
 }
 
-void frmConGtrAno::runMonthlyQuery()
+void MonthlyResultsScreen::runMonthlyQuery()
 {
     cmdConsultar->setEnabled(false);
     setResultButtons(false);
@@ -367,11 +376,11 @@ void frmConGtrAno::runMonthlyQuery()
     WaitCursor busy;
     grdconsulta->setEnabled(false);
     grdConsultaT->setEnabled(false);
-    const ResultView::Outcome out = runMonthlyConsult(m_view, consultContext(m_check), m_result, quotationCachingConverter());
+    const ResultView::Outcome out = runMonthlyConsult(m_view, consultContext(m_session.context(), m_check), m_result, quotationCachingConverter());
     if (!out.ok) {
         cmdConsultar->setEnabled(true);
         if (out.locked) {
-            Prompter::current().message(lockedRowMessage(), Prompter::Icon::Warning);
+            m_session.prompter().message(lockedRowMessage(), Prompter::Icon::Warning);
             return;
         }
         ShowErrorBox(out.error, out.boxText);
@@ -379,7 +388,6 @@ void frmConGtrAno::runMonthlyQuery()
         return;
     }
     m_grid = buildResultGrid(m_result, m_check.filters, m_check.baseDate);
-    m_sortDescending = false;
     fillGrids();
     grdconsulta->setEnabled(true);
     grdConsultaT->setEnabled(true);
@@ -397,36 +405,29 @@ void frmConGtrAno::runMonthlyQuery()
     layout()->activate();
 }
 
-void frmConGtrAno::fillGrids()
+void MonthlyResultsScreen::fillGrids()
 {
-    auto fill = [](QTableWidget *grid, const QList<QVector<ExportCell>> &rows, int columns, int shown) {
-        grid->clearSpans();
-        grid->clear();
-        grid->setColumnCount(columns);
-        grid->setRowCount(int(rows.size()));
-        HideGridColumns(grid, columns);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < columns && c < rows.at(r).size(); ++c) {
-                const ExportCell &cell = rows.at(r).at(c);
-                auto *item = new QTableWidgetItem(cell.text);
-                item->setTextAlignment(qtAlignment(cell.alignment));
-                // The sort copies never widen their columns: they stay hidden.
-                if (c < shown && !cell.text.isEmpty())
-                    PutGridCell(grid, r, c, qtAlignment(cell.alignment), cell.text);
-                grid->setItem(r, c, item);
-            }
-    };
-    fill(grdconsulta, m_grid.main, m_grid.columnCount(), m_grid.shownColumns);
-    fill(grdConsultaT, m_grid.totals, m_grid.shownColumns, m_grid.shownColumns);
+    grdconsulta->clearSpans();
+    grdConsultaT->clearSpans();
+    m_main->setRows(gridRows(m_grid.main, m_grid.headingRows, m_result.rows));
+    m_main->setPinnedRows(m_grid.headingRows, 0);
+    m_totals->setRows(gridRows(m_grid.totals, m_grid.headingRows, {}));
+    // A new consult sorts ascending on its first click again.
+    delete m_sort;
+    HeaderSort::Options sorting;
+    sorting.sortable = [this](int column) { return !m_grid.noData && column < m_grid.shownColumns && grdconsulta->columnWidth(column) > 0; };
+    m_sort = new HeaderSort(grdconsulta, m_main, sorting);
+    fitColumns(grdconsulta, m_main);
+    fitColumns(grdConsultaT, m_totals);
     grdConsultaT->setColumnWidth(0, grdconsulta->columnWidth(0));
     // The totals grid shows all of its rows without a scroll bar of its own.
+    grdConsultaT->resizeRowsToContents();
     int height = 2 * grdConsultaT->frameWidth();
-    for (int r = 0; r < grdConsultaT->rowCount(); ++r)
+    for (int r = 0; r < m_totals->rowCount(); ++r)
         height += grdConsultaT->rowHeight(r);
     grdConsultaT->setFixedHeight(height);
-    grdConsultaT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const bool detailed = m_grid.tipo == ResultKind::Detalhado;
-    if (grdconsulta->rowCount() >= (detailed ? 3 : 2)) {
+    if (m_main->rowCount() >= (detailed ? 3 : 2)) {
         if (detailed)
             for (int m = 0; m < 7; ++m) {
                 grdconsulta->setSpan(0, 1 + 3 * m, 1, 3);
@@ -434,12 +435,12 @@ void frmConGtrAno::fillGrids()
             }
         alignGridWidths();
     }
-    grdconsulta->setCurrentCell(m_grid.headingRows < grdconsulta->rowCount() ? m_grid.headingRows : 0, 0);
+    grdconsulta->setCurrentIndex(m_main->index(m_grid.headingRows < m_main->rowCount() ? m_grid.headingRows : 0, 0));
     // The heading rows stay in view after the fill.
     grdconsulta->scrollToTop();
 }
 
-void frmConGtrAno::alignGridWidths()
+void MonthlyResultsScreen::alignGridWidths()
 {
     // The cell's own padding, which the width of a text and two blanks leaves out.
     const int padding = 2 * (grdconsulta->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdconsulta) + 1);
@@ -452,22 +453,22 @@ void frmConGtrAno::alignGridWidths()
     }
 }
 
-void frmConGtrAno::setResultButtons(bool enabled)
+void MonthlyResultsScreen::setResultButtons(bool enabled)
 {
     cmdGrafPos->setEnabled(enabled);
     cmdGeraArq->setEnabled(enabled);
     cmdImprimir->setEnabled(enabled);
 }
 
-void frmConGtrAno::optionClicked()
+void MonthlyResultsScreen::optionClicked()
 {
     QObject *from = sender();
     if (from == optOpcaoEmp[0] && !m_optionsSilent)
-        Prompter::current().message(QStringLiteral("Só serão mostradas as informações das Empresas as quais tem permissão de acesso"));
+        m_session.prompter().message(QStringLiteral("Só serão mostradas as informações das Empresas as quais tem permissão de acesso"));
     if (m_optionsSilent)
         return;
     if (cmdImprimir->isEnabled()) {
-        consultar();
+        runConsult();
         return;
     }
     for (QRadioButton *o : optTipo)
@@ -478,74 +479,40 @@ void frmConGtrAno::optionClicked()
             cmdConsultar->setFocus(Qt::OtherFocusReason);
 }
 
-void frmConGtrAno::headingOrDataClicked(int row, int column)
+// A click on a heading row sorts by that column; the headings are rows of the grid.
+void MonthlyResultsScreen::cellClicked(const QModelIndex &index)
 {
-    if (row < m_grid.headingRows && column < m_grid.shownColumns && grdconsulta->columnWidth(column) > 0)
-        sortBy(column);
+    if (m_sort && index.row() < m_grid.headingRows)
+        m_sort->sortBy(index.column());
 }
 
-void frmConGtrAno::sortBy(int column)
+void MonthlyResultsScreen::cellDoubleClicked(const QModelIndex &index)
 {
-    const int first = m_grid.headingRows;
-    const int rows = grdconsulta->rowCount();
-    const int columns = grdconsulta->columnCount();
-    if (m_grid.noData || rows - first < 1)
-        return;
-    struct Row {
-        QList<QTableWidgetItem *> items;
-        QString text;
-        Money amount;
-    };
-    const int copy = column == 0 ? -1 : column + m_grid.shownColumns - 1;
-    QList<Row> data;
-    for (int r = first; r < rows; ++r) {
-        Row row;
-        for (int c = 0; c < columns; ++c)
-            row.items << grdconsulta->takeItem(r, c);
-        row.text = row.items.at(0) ? row.items.at(0)->text() : QString();
-        if (copy >= 0 && row.items.at(copy))
-            row.amount = parseSortCopy(row.items.at(copy)->text());
-        data << row;
-    }
-    const bool descending = m_sortDescending;
-    std::stable_sort(data.begin(), data.end(), [&](const Row &a, const Row &b) {
-        if (copy < 0)
-            return descending ? QString::compare(b.text, a.text) < 0 : QString::compare(a.text, b.text) < 0;
-        return descending ? b.amount < a.amount : a.amount < b.amount;
-    });
-    for (int i = 0; i < data.size(); ++i)
-        for (int c = 0; c < columns; ++c)
-            grdconsulta->setItem(first + i, c, data.at(i).items.at(c));
-    m_sortDescending = !m_sortDescending;
-}
-
-void frmConGtrAno::cellDoubleClicked(int row, int column)
-{
+    const int row = index.row();
+    const int column = index.column();
     if (row < m_grid.headingRows || m_grid.noData || !m_view.exists())
         return;
-    const QTableWidgetItem *code = grdconsulta->item(row, 0);
-    const QString aplicacao = code ? code->text() : QString();
+    const QString aplicacao = m_main->text(row, 0);
     if (column == 0) {
         openChart(QStringLiteral("GridsPos"), aplicacao,
                   QStringLiteral("Evolução da Aplicação no Período ") + aplicacao.trimmed() + QStringLiteral(" (em milhares)"));
         return;
     }
-    ResultStatementContext context = consultContext(m_check);
+    ResultStatementContext context = consultContext(m_session.context(), m_check);
     context.viewName = m_view.viewName();
-    handOff().lookupCaption = drillDownCaption(aplicacao);
-    handOff().lookupSql = drillDownSql(context, column, aplicacao);
-    frmConsTitulos::open(this, drillDownHeading(), m_check.filters.moeda);
+    DocumentListWindow::open(m_session, this,
+                             {drillDownCaption(aplicacao), drillDownSql(context, column, aplicacao), drillDownHeading(), m_check.filters.moeda});
     grdconsulta->setFocus(Qt::OtherFocusReason);
 }
 
-void frmConGtrAno::grafPos()
+void MonthlyResultsScreen::showChart()
 {
     if (!m_view.exists())
         return;
     openChart(QStringLiteral("BotaoPos"), QString(), QStringLiteral("Evolução das Aplicações no Período (em milhares)"));
 }
 
-QString frmConGtrAno::chartSide() const
+QString MonthlyResultsScreen::chartSide() const
 {
     const ResultKind t = m_check.filters.tipo;
     return (t == ResultKind::Saldo || t == ResultKind::Detalhado) ? QStringLiteral("Saldo")
@@ -553,7 +520,7 @@ QString frmConGtrAno::chartSide() const
                                                                  : QStringLiteral("Receita");
 }
 
-void frmConGtrAno::openChart(const QString &mode, const QString &aplicacao, const QString &caption)
+void MonthlyResultsScreen::openChart(const QString &mode, const QString &aplicacao, const QString &caption)
 {
     txtTipoRel->setText(mode + m_view.viewName());
     txtTipoRel2->setText(chartSide());
@@ -571,47 +538,47 @@ void frmConGtrAno::openChart(const QString &mode, const QString &aplicacao, cons
     setEnabled(false);
     if (entry)
         entry->setEnabled(false);
-    frmGrafPosicao::open(this, request, caption);
+    PositionChart::open(m_session, this, request, caption);
     setEnabled(true);
     if (entry)
         entry->setEnabled(entryWasEnabled);
 }
 
-ExportSource frmConGtrAno::exportSource() const
+ExportSource MonthlyResultsScreen::exportSource() const
 {
     return optTipo[3]->isChecked() ? ExportSource::MonthlyResultsDetailed : ExportSource::MonthlyResults;
 }
 
-ExportGrid frmConGtrAno::exportGrid() const
+ExportGrid MonthlyResultsScreen::exportGrid() const
 {
     ExportGrid grid;
-    for (int c = 0; c < grdconsulta->columnCount(); ++c)
+    for (int c = 0; c < m_main->columnCount(); ++c)
         grid.widthsTwips << grdconsulta->columnWidth(c) * TwipsPerPixel;
-    for (int r = 0; r < grdconsulta->rowCount(); ++r) {
+    for (int r = 0; r < m_main->rowCount(); ++r) {
         QVector<ExportCell> row;
-        for (int c = 0; c < grdconsulta->columnCount(); ++c) {
-            const QTableWidgetItem *item = grdconsulta->item(r, c);
-            row << (item ? ExportCell{item->text(), alignmentCode(Qt::Alignment(item->textAlignment()))} : ExportCell{});
+        for (int c = 0; c < m_main->columnCount(); ++c) {
+            const QModelIndex index = m_main->index(r, c);
+            row << ExportCell{m_main->text(r, c), alignmentCode(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()))};
         }
         grid.rows << row;
     }
     return grid;
 }
 
-void frmConGtrAno::geraArq()
+void MonthlyResultsScreen::exportResults()
 {
-    if (grdconsulta->rowCount() < 2) {
-        Prompter::current().message(QStringLiteral("Dados insuficientes para gerar arquivo"));
+    if (m_main->rowCount() < 2) {
+        m_session.prompter().message(QStringLiteral("Dados insuficientes para gerar arquivo"));
         return;
     }
     // The export keeps reading this screen's grid while it stays open; a second click brings
     // it forward instead of opening another.
-    QPointer<frmConGtrAno> self(this);
+    QPointer<MonthlyResultsScreen> self(this);
     frmTabExpGrid::openFor(this, [self] { return self ? self->exportGrid() : ExportGrid(); },
                            [self] { return self ? self->exportSource() : ExportSource::Other; });
 }
 
-MonthlyReportData frmConGtrAno::reportData() const
+MonthlyReportData MonthlyResultsScreen::reportData() const
 {
     MonthlyReportData d;
     d.filters = m_check.filters;
@@ -619,15 +586,13 @@ MonthlyReportData frmConGtrAno::reportData() const
     const QStringList ends = monthEnds(m_check.baseDate);
     for (int k = 1; k <= 6; ++k)
         d.monthHeadings << monthHeading(ends, m_check.baseDate, k);
-    // The rows in the order the grid shows them, amounts from the hidden copies.
+    // The rows in the order the grid shows them, amounts from the cells' sort keys.
     const int amounts = m_grid.shownColumns - 1;
-    for (int r = m_grid.headingRows; r < grdconsulta->rowCount() && !m_grid.noData; ++r) {
+    for (int r = m_grid.headingRows; r < m_main->rowCount() && !m_grid.noData; ++r) {
         MonthlyReportData::Row row;
-        row.aplicacao = grdconsulta->item(r, 0) ? grdconsulta->item(r, 0)->text() : QString();
-        for (int a = 0; a < amounts; ++a) {
-            const QTableWidgetItem *copy = grdconsulta->item(r, m_grid.shownColumns + a);
-            row.amounts << (copy ? parseSortCopy(copy->text()) : Money());
-        }
+        row.aplicacao = m_main->text(r, 0);
+        for (int a = 0; a < amounts; ++a)
+            row.amounts << Money::fromUnits(m_main->cell(r, 1 + a).sortKey.toLongLong());
         d.rows << row;
     }
     d.hasTotals = m_result.hasTotals;
@@ -637,43 +602,39 @@ MonthlyReportData frmConGtrAno::reportData() const
         d.footerCaptions << l->text();
     for (QLineEdit *t : {txtTotal1a2, txtTotal3a4, txtTotal5a6, txtTotal})
         d.footerValues << t->text();
-    d.empresaNome = session().empresaNome;
+    d.empresaNome = m_session.context().empresaNome;
     d.printedAt = QDateTime::currentDateTime();
     return d;
 }
 
-bool frmConGtrAno::imprimir()
+bool MonthlyResultsScreen::printResults()
 {
-    cmdLimpar->setEnabled(false);
-    cmdFim->setEnabled(false);
     const MonthlyReportData data = reportData();
     ListReportJob job;
     job.caption = windowTitle();
     job.requiredOrientation = OrientationLandscape;
     job.heading = [data](ListReport &report) { return printMonthlyReportHeader(report, data); };
     job.body = [data](ListReport &report) { layoutMonthlyReport(report, data); };
-    cmdConsultar->setEnabled(false);
-    setResultButtons(false);
-    const bool printed = printListReport(job);
-    cmdConsultar->setEnabled(true);
-    setResultButtons(true);
-    cmdLimpar->setEnabled(true);
-    cmdFim->setEnabled(true);
+    bool printed = false;
+    {
+        BusyButtons busy({cmdLimpar, cmdFim, cmdConsultar, cmdGrafPos, cmdGeraArq, cmdImprimir});
+        printed = printListReport(job);
+    }
     if (printed)
         cmdFim->setFocus(Qt::OtherFocusReason);
     return printed;
 }
 
-void frmConGtrAno::limpar()
+void MonthlyResultsScreen::clearScreen()
 {
     cmdConsultar->setEnabled(false);
     setResultButtons(false);
     grdconsulta->setEnabled(false);
     grdConsultaT->setEnabled(false);
-    grdconsulta->clear();
-    grdconsulta->setRowCount(0);
-    grdConsultaT->clear();
-    grdConsultaT->setRowCount(0);
+    grdconsulta->clearSpans();
+    grdConsultaT->clearSpans();
+    m_main->clear();
+    m_totals->clear();
     for (QLineEdit *t : {txtTotal1a2, txtTotal3a4, txtTotal5a6, txtTotal})
         t->clear();
     txtInicial->clear();
@@ -694,7 +655,7 @@ void frmConGtrAno::limpar()
     txtInicial->setFocus(Qt::OtherFocusReason);
 }
 
-void frmConGtrAno::fim()
+void MonthlyResultsScreen::closeConsult()
 {
     const ResultView::Outcome out = m_view.drop();
     if (!out.ok && !out.locked) {
@@ -704,19 +665,17 @@ void frmConGtrAno::fim()
     closeScreen();
 }
 
-void frmConGtrAno::closeEvent(QCloseEvent *event)
+void MonthlyResultsScreen::closeEvent(QCloseEvent *event)
 {
     // However the screen closes, its view goes with it.
     m_view.drop();
     Screen::closeEvent(event);
 }
 
-void frmConGtrAno::f2Pressed(QWidget *field)
+void MonthlyResultsScreen::f2Pressed(QWidget *field)
 {
     if (field == txtMoeda) {
-        handOff().lookupCaption = QStringLiteral("Selecione uma Moeda");
-        handOff().lookupSql = kCurrencyLookupSql;
-        frmGridAll::open(this);
+        acceptLookup(txtMoeda, frmGridAll::choose(m_session, this, {QStringLiteral("Selecione uma Moeda"), kCurrencyLookupSql, {}}));
     } else if (field == txtInicial) {
         if (digitsOf(txtInicial).isEmpty())
             txtInicial->setText(ServerNow().date().toString(QStringLiteral("ddMMyyyy")));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AllocationStatements.h"
-#include "CalculationInput.h"
-#include "Screen.h"
+#include "allocation/AllocationStatements.h"
+#include "allocation/CalculationInput.h"
+#include "shell/Screen.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -14,9 +14,6 @@ class QPushButton;
 
 namespace gtr {
 
-// F2 on the company range: the companies the user holds a permission for.
-QString companyLookupSql(const QString &matricula);
-
 // "Calculo de Rateio de Despesas" (frmMovGtrRatD) and "Calculo de Rateio de Receitas"
 // (frmMovGtrRatR): the dates, company range and sources of a run, checked as the allocation
 // engine checks them, and the run itself with its progress bars and occurrence lines.
@@ -24,11 +21,11 @@ QString companyLookupSql(const QString &matricula);
 // "&Calcular" is enabled only by a confirmed base date (Enter in txtDataBase) and disabled at
 // the start of every run, so each run needs the base date confirmed again. While a run goes on
 // the window keeps painting but takes no input, and it cannot be closed.
-class frmMovGtrRat : public Screen {
+class CalculationScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmMovGtrRat(AllocationSide side, QWidget *parent = nullptr);
-    ~frmMovGtrRat() override;
+    CalculationScreen(Session &session, AllocationSide side, QWidget *parent = nullptr);
+    ~CalculationScreen() override;
 
     AllocationSide side() const { return m_side; }
     bool isRunning() const { return m_running; }
@@ -46,7 +43,6 @@ protected:
     void fieldLeft(QWidget *control) override;
     void activated(bool first) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -1,20 +1,24 @@
-#include "frmMovGtrRat.h"
-#include "ScreenConventions.h"
+#include "allocation/ui/CalculationScreen.h"
 
-#include "AllocationEngine.h"
-#include "Conversions.h"
-#include "DbSession.h"
-#include "Prompter.h"
-#include "ReferenceLookups.h"
-#include "SessionContext.h"
-#include "SqlText.h"
-#include "frmCalendar.h"
-#include "frmGridAll.h"
+#include "allocation/AllocationEngine.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "common/Prompter.h"
+#include "services/ReferenceLookups.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
+#include "lookups/frmGridAll.h"
+#include "shell/FormBuilder.h"
+#include "shell/ScreenConventions.h"
+#include "shell/frmCalendar.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,13 +33,6 @@
 #include <climits>
 
 namespace gtr {
-
-QString companyLookupSql(const QString &matricula)
-{
-    return QStringLiteral("SELECT Codigo, NomeAbrev as Nome FROM EMPRESA, PERMISSAO WHERE EMPRESA.Codigo =  "
-                          "PERMISSAO.CODIGOEMP AND PERMISSAO.MATRICULA  = '")
-        + SqlQuoted(matricula) + QStringLiteral("' ORDER BY CODIGO");
-}
 
 namespace {
 
@@ -107,10 +104,9 @@ private:
     }
 };
 
-template <class T> T *placed(T *control, const QString &name, const QRect &geometry)
+template <class T> T *named(T *control, const QString &name)
 {
     control->setObjectName(name);
-    control->setGeometry(geometry);
     return control;
 }
 
@@ -126,8 +122,8 @@ void showProgress(QProgressBar *bar, qint64 value, qint64 maximum)
 
 } // namespace
 
-frmMovGtrRat::frmMovGtrRat(AllocationSide side, QWidget *parent)
-    : Screen(side == AllocationSide::Expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR"), parent),
+CalculationScreen::CalculationScreen(Session &session, AllocationSide side, QWidget *parent)
+    : Screen(session, side == AllocationSide::Expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR"), parent),
       m_side(side)
 {
     WaitCursor busy;
@@ -138,91 +134,101 @@ frmMovGtrRat::frmMovGtrRat(AllocationSide side, QWidget *parent)
     cmdCalcular->setEnabled(false);
 }
 
-frmMovGtrRat::~frmMovGtrRat() = default;
+CalculationScreen::~CalculationScreen() = default;
 
-void frmMovGtrRat::buildControls()
+void CalculationScreen::buildControls()
 {
     const bool expense = m_side == AllocationSide::Expense;
-    resize(624, 438);
+    FormBuilder form(this);
 
-    lblDataBase = placed(new QLabel(QStringLiteral("Datas Base para Calculo"), this), "lblDataBase", {12, 8, 300, 20});
+    lblDataBase = form.label(QStringLiteral("Datas Base para Calculo"), QStringLiteral("lblDataBase"));
     QFont heading = lblDataBase->font();
     heading.setBold(true);
     lblDataBase->setFont(heading);
-    lblDataInicial = placed(new QLabel(QStringLiteral("Inicial (opcional)"), this), "lblDataInicial", {12, 34, 110, 22});
-    txtInicial = placed(new QLineEdit(this), "txtInicial", {124, 34, 90, 22});
-    lblDataFinal = placed(new QLabel(QStringLiteral("Final"), this), "Label1", {236, 34, 40, 22});
-    txtDataBase = placed(new QLineEdit(this), "txtDataBase", {278, 34, 90, 22});
+    form.span(lblDataBase);
+    lblDataInicial = form.label(QStringLiteral("Inicial (opcional)"), QStringLiteral("lblDataInicial"));
+    txtInicial = form.codeField(QStringLiteral("txtInicial"), 10);
+    lblDataFinal = form.label(QStringLiteral("Final"), QStringLiteral("Label1"));
+    txtDataBase = form.codeField(QStringLiteral("txtDataBase"), 10);
     for (QLineEdit *date : {txtInicial, txtDataBase})
         date->setInputMask(kDateMask);
+    form.row(lblDataInicial, {txtInicial, lblDataFinal, txtDataBase}, false);
 
-    lblEmpresa = placed(new QLabel(QStringLiteral("Empresa"), this), "Label3", {12, 66, 110, 22});
-    txtEmpresaInicial = placed(new QLineEdit(this), "txtEmpresaInicial", {124, 66, 36, 22});
-    txtEmpresaFinal = placed(new QLineEdit(QStringLiteral("ZZ"), this), "txtEmpresaFinal", {168, 66, 36, 22});
+    lblEmpresa = form.label(QStringLiteral("Empresa"), QStringLiteral("Label3"));
+    txtEmpresaInicial = form.codeField(QStringLiteral("txtEmpresaInicial"), 2);
+    txtEmpresaFinal = form.codeField(QStringLiteral("txtEmpresaFinal"), 2, QStringLiteral("ZZ"));
+    // Two-character codes: as narrow as the builder makes them, not as wide as the dates above.
     for (QLineEdit *company : {txtEmpresaInicial, txtEmpresaFinal})
-        company->setMaxLength(2);
+        company->setMaximumWidth(company->minimumWidth());
+    form.row(lblEmpresa, {txtEmpresaInicial, txtEmpresaFinal}, false);
+    form.grid()->setColumnStretch(4, 1);
 
-    chkSource = placed(new QCheckBox(expense ? QStringLiteral("Compromissos Pagos") : QStringLiteral("Títulos Recebidos"), this),
-                       expense ? "chkCpa" : "chkCrb", {12, 104, 176, 22});
-    chkBanco = placed(new QCheckBox(QStringLiteral("Lançamentos Bancários"), this), "chkBanco", {12, 130, 176, 22});
-    frmAtributo = placed(new QGroupBox(QStringLiteral("Conta Corrente"), this), "frmAtributo", {196, 96, 196, 66});
+    chkSource = named(new QCheckBox(expense ? QStringLiteral("Compromissos Pagos") : QStringLiteral("Títulos Recebidos"), this),
+                      expense ? QStringLiteral("chkCpa") : QStringLiteral("chkCrb"));
+    chkBanco = named(new QCheckBox(QStringLiteral("Lançamentos Bancários"), this), QStringLiteral("chkBanco"));
+    frmAtributo = named(new QGroupBox(QStringLiteral("Conta Corrente"), this), QStringLiteral("frmAtributo"));
+    auto *attributeGrid = new QGridLayout(frmAtributo);
     const char *attributes[] = {"Ativas", "Internas", "Inativas", "Externas"};
     for (int i = 0; i < 4; ++i) {
-        OptAtributo[i] = placed(new QCheckBox(QString::fromLatin1(attributes[i]), frmAtributo), QStringLiteral("OptAtributo(%1)").arg(i),
-                                {10 + (i % 2) * 92, 18 + (i / 2) * 22, 88, 20});
+        OptAtributo[i] = named(new QCheckBox(QString::fromLatin1(attributes[i]), frmAtributo), QStringLiteral("OptAtributo(%1)").arg(i));
+        attributeGrid->addWidget(OptAtributo[i], i / 2, i % 2);
     }
+    auto *sources = new QVBoxLayout;
+    sources->addWidget(chkSource);
+    sources->addWidget(chkBanco);
+    auto *options = new QHBoxLayout;
+    options->addLayout(sources);
+    options->addWidget(frmAtributo);
     if (!expense) {
-        frmImpostos = placed(new QGroupBox(this), "Frame1", {400, 96, 212, 66});
-        OptCRB = new QCheckBox(QStringLiteral("Retirar os impostos dos Títulos"), frmImpostos);
-        OptCRB->setObjectName(QStringLiteral("OptCRB"));
-        // The box's layout gives the check box the room its text needs in the fonts at hand.
+        frmImpostos = named(new QGroupBox(this), QStringLiteral("Frame1"));
+        OptCRB = named(new QCheckBox(QStringLiteral("Retirar os impostos dos Títulos"), frmImpostos), QStringLiteral("OptCRB"));
         auto *taxes = new QVBoxLayout(frmImpostos);
-        taxes->setContentsMargins(10, 12, 6, 8);
         taxes->addWidget(OptCRB);
+        options->addWidget(frmImpostos);
     }
+    options->addStretch();
+    form.wide(options);
     for (QCheckBox *box : checkBoxes())
         box->setChecked(true);
 
-    barOrigem = placed(new QProgressBar(this), "ProgressBar1", {12, 172, 600, 16});
-    barBanco = placed(new QProgressBar(this), "ProgressBar2", {12, 194, 600, 16});
+    barOrigem = named(new QProgressBar(this), QStringLiteral("ProgressBar1"));
+    barBanco = named(new QProgressBar(this), QStringLiteral("ProgressBar2"));
     for (QProgressBar *bar : {barOrigem, barBanco}) {
         bar->setRange(0, 1);
         bar->setValue(0);
         bar->setTextVisible(false);
+        bar->setMaximumHeight(16);
+        form.wide(bar);
     }
 
-    lblOcorrencias = placed(new QLabel(QStringLiteral("Ocorrências de Processamento"), this), "lblOcorrências", {12, 218, 300, 20});
-    lstOcorrencias = placed(new QListWidget(this), "lstOcorrências", {12, 240, 600, 124});
+    lblOcorrencias = form.label(QStringLiteral("Ocorrências de Processamento"), QStringLiteral("lblOcorrências"));
+    form.wide(lblOcorrencias);
+    lstOcorrencias = named(new QListWidget(this), QStringLiteral("lstOcorrências"));
     lstOcorrencias->setUniformItemSizes(true);
+    form.wide(lstOcorrencias, 1);
 
-    cmdCalcular = placed(new QPushButton(QStringLiteral("&Calcular"), this), "cmdCalcular", {282, 374, 106, 28});
-    cmdLimpar = placed(new QPushButton(QStringLiteral("&Limpar"), this), "cmdLimpar", {394, 374, 106, 28});
-    cmdFim = placed(new QPushButton(QStringLiteral("&Fim"), this), "cmdFim", {506, 374, 106, 28});
-    for (QPushButton *button : {cmdCalcular, cmdLimpar, cmdFim})
+    cmdCalcular = form.button(QStringLiteral("&Calcular"), QStringLiteral("cmdCalcular"));
+    cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+    for (QPushButton *button : {cmdCalcular, cmdLimpar, cmdFim}) {
         button->setAutoDefault(false);
+        button->setMinimumWidth(106);
+    }
+    form.buttons({cmdCalcular, cmdLimpar, cmdFim});
 
     connect(chkBanco, &QCheckBox::clicked, this, [this] { bankClicked(); });
     connect(cmdCalcular, &QPushButton::clicked, this, [this] { calculate(); });
     connect(cmdLimpar, &QPushButton::clicked, this, [this] { clearScreen(); });
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
+    // Enter on "Lançamentos Bancários" acts as a click on it.
+    clickOnEnter({chkBanco});
 
-    // A box wider than designed widens the window, and the full-width rows with it.
-    if (frmImpostos) {
-        const int extra = qMax(0, frmImpostos->sizeHint().width() - frmImpostos->width());
-        frmImpostos->resize(frmImpostos->width() + extra, frmImpostos->height());
-        for (QWidget *row : {static_cast<QWidget *>(barOrigem), static_cast<QWidget *>(barBanco),
-                             static_cast<QWidget *>(lstOcorrencias)})
-            row->resize(row->width() + extra, row->height());
-        for (QWidget *button : {cmdCalcular, cmdLimpar, cmdFim})
-            button->move(button->x() + extra, button->y());
-        resize(width() + extra, height());
-    }
-
-    // The designed size is the only size: the child window cannot be resized.
-    setFixedSize(size());
+    // The designed size, or what the texts need in the fonts at hand, is the only size: the
+    // child window cannot be resized.
+    setFixedSize(QSize(624, 438).expandedTo(layout()->minimumSize()));
 }
 
-void frmMovGtrRat::registerFields()
+void CalculationScreen::registerFields()
 {
     addField(txtInicial, QStringLiteral("Informe a data inicial de base para calculo (opcional). F2 - Consulta Calendário."),
              lblDataInicial, [this] { return checkInitialField(); }, {txtDataBase});
@@ -239,7 +245,7 @@ void frmMovGtrRat::registerFields()
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
 }
 
-QList<QCheckBox *> frmMovGtrRat::checkBoxes() const
+QList<QCheckBox *> CalculationScreen::checkBoxes() const
 {
     QList<QCheckBox *> boxes{chkSource, chkBanco, OptAtributo[0], OptAtributo[1], OptAtributo[2], OptAtributo[3]};
     if (OptCRB)
@@ -247,7 +253,7 @@ QList<QCheckBox *> frmMovGtrRat::checkBoxes() const
     return boxes;
 }
 
-QWidget *frmMovGtrRat::fieldFor(CalculationField field) const
+QWidget *CalculationScreen::fieldFor(CalculationField field) const
 {
     switch (field) {
     case CalculationField::Inicial: return txtInicial;
@@ -260,7 +266,7 @@ QWidget *frmMovGtrRat::fieldFor(CalculationField field) const
     return nullptr;
 }
 
-CalculationFields frmMovGtrRat::fieldsOfScreen() const
+CalculationFields CalculationScreen::fieldsOfScreen() const
 {
     CalculationFields f;
     f.inicial = digitsOf(txtInicial);
@@ -278,7 +284,7 @@ CalculationFields frmMovGtrRat::fieldsOfScreen() const
 }
 
 // Enter in txtInicial: an empty date is valid; a given one must be a date before today.
-bool frmMovGtrRat::checkInitialField()
+bool CalculationScreen::checkInitialField()
 {
     const FieldCheck check = checkInitialDate(digitsOf(txtInicial), serverToday());
     if (!check.value.isEmpty())
@@ -289,7 +295,7 @@ bool frmMovGtrRat::checkInitialField()
 }
 
 // Enter in txtDataBase: the one way "&Calcular" becomes enabled.
-bool frmMovGtrRat::checkBaseField()
+bool CalculationScreen::checkBaseField()
 {
     setDigits(txtDataBase, ExpandYear(digitsOf(txtDataBase)));
     // With an initial date its own check runs first, without moving the focus.
@@ -305,7 +311,7 @@ bool frmMovGtrRat::checkBaseField()
     return true;
 }
 
-bool frmMovGtrRat::ValidateCalculationInput()
+bool CalculationScreen::ValidateCalculationInput()
 {
     const InputCheck check = validateCalculationInput(fieldsOfScreen(), serverToday());
     txtEmpresaInicial->setText(check.fields.empresaInicial);
@@ -319,12 +325,12 @@ bool frmMovGtrRat::ValidateCalculationInput()
 }
 
 // A range without a company the user may act on is refused before anything is deleted.
-bool frmMovGtrRat::checkCompanyRange()
+bool CalculationScreen::checkCompanyRange()
 {
-    const SessionContext &s = session();
+    const SessionContext &s = m_session.context();
     DbError error;
     const FieldCheck check = checkPermittedCompanies(
-        db(), allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, currentDialect(), s.decimalChar()), &error);
+        m_session.db(), allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, m_session.dialect(), s.decimalChar()), &error);
     if (error) {
         ShowErrorBox(error);
         EndRun();
@@ -335,14 +341,14 @@ bool frmMovGtrRat::checkCompanyRange()
     return true;
 }
 
-void frmMovGtrRat::AddOccurrence(const QString &line)
+void CalculationScreen::AddOccurrence(const QString &line)
 {
     if (lstOcorrencias->count() >= occurrenceCapacity)
         lstOcorrencias->clear();
     lstOcorrencias->addItem(line);
 }
 
-void frmMovGtrRat::bankClicked()
+void CalculationScreen::bankClicked()
 {
     const bool on = chkBanco->isChecked();
     for (QCheckBox *box : OptAtributo) {
@@ -356,11 +362,11 @@ void frmMovGtrRat::bankClicked()
         txtInicial->setFocus(Qt::OtherFocusReason);
 }
 
-void frmMovGtrRat::calculate()
+void CalculationScreen::calculate()
 {
     if (m_running)
         return;
-    QPointer<frmMovGtrRat> self(this);
+    QPointer<CalculationScreen> self(this);
     DisableExitButtons(this, kNoBrowse);
     const bool valid = ValidateCalculationInput() && checkCompanyRange();
     if (!self)
@@ -375,7 +381,7 @@ void frmMovGtrRat::calculate()
         cmdFim->setFocus(Qt::OtherFocusReason);
 }
 
-void frmMovGtrRat::runCalculation()
+void CalculationScreen::runCalculation()
 {
     cmdCalcular->setEnabled(false);
     lstOcorrencias->setEnabled(false);
@@ -386,24 +392,24 @@ void frmMovGtrRat::runCalculation()
     callbacks.progress = [this](AllocationPass pass, qint64 value, qint64 maximum) {
         showProgress(pass == AllocationPass::Source ? barOrigem : barBanco, value, maximum);
     };
-    callbacks.warning = [](const QString &text, const DbError &) {
+    callbacks.warning = [this](const QString &text, const DbError &) {
         // The box is answered with the normal pointer; the hourglass comes back after it.
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        Prompter::current().message(text, Prompter::Icon::Warning);
+        m_session.prompter().message(text, Prompter::Icon::Warning);
         QGuiApplication::restoreOverrideCursor();
     };
     callbacks.pumpEvents = [] { QCoreApplication::processEvents(); };
 
-    const SessionContext &s = session();
+    const SessionContext &s = m_session.context();
     const AllocationParameters parameters =
-        allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, currentDialect(), s.decimalChar());
+        allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, m_session.dialect(), s.decimalChar());
     AllocationOutcome outcome;
     {
         m_running = true;
         RunInputBlock block;
         WaitCursor busy;
         QCoreApplication::processEvents();
-        AllocationEngine engine(db(), callbacks);
+        AllocationEngine engine(m_session.db(), callbacks);
         outcome = engine.run(parameters);
         statusLine()->clear();
         m_running = false;
@@ -413,7 +419,7 @@ void frmMovGtrRat::runCalculation()
     lstOcorrencias->scrollToBottom();
     if (outcome.otherCalculationRunning) {
         // Nothing was changed and nothing is wrong with the session: the user tries again.
-        Prompter::current().message(outcome.error.description, Prompter::Icon::Warning);
+        m_session.prompter().message(outcome.error.description, Prompter::Icon::Warning);
     } else if (!outcome.completed) {
         // As for any database error of a calculation: the box, then the end of the program.
         ShowErrorBox(outcome.error);
@@ -421,7 +427,7 @@ void frmMovGtrRat::runCalculation()
     }
 }
 
-void frmMovGtrRat::clearScreen()
+void CalculationScreen::clearScreen()
 {
     WaitCursor busy;
     cmdCalcular->setEnabled(false);
@@ -442,18 +448,17 @@ void frmMovGtrRat::clearScreen()
     txtInicial->setFocus(Qt::OtherFocusReason);
 }
 
-void frmMovGtrRat::f2Pressed(QWidget *field)
+void CalculationScreen::f2Pressed(QWidget *field)
 {
     if (field == txtEmpresaInicial || field == txtEmpresaFinal) {
-        handOff().lookupCaption = QStringLiteral("Selecione uma Empresa");
-        handOff().lookupSql = companyLookupSql(session().matricula);
-        frmGridAll::open(this);
+        acceptLookup(field, frmGridAll::choose(m_session, this,
+                                               {QStringLiteral("Selecione uma Empresa"), companyLookupSql(m_session.context().matricula), {}}));
     } else if (field == txtInicial || field == txtDataBase) {
         frmCalendar::PickForField(static_cast<QLineEdit *>(field));
     }
 }
 
-void frmMovGtrRat::fieldLeft(QWidget *control)
+void CalculationScreen::fieldLeft(QWidget *control)
 {
     if (control == txtInicial || control == txtDataBase) {
         auto *field = static_cast<QLineEdit *>(control);
@@ -461,15 +466,31 @@ void frmMovGtrRat::fieldLeft(QWidget *control)
     }
 }
 
-void frmMovGtrRat::activated(bool first)
+void CalculationScreen::activated(bool first)
 {
+    // Re-laid out for the screen, the type may have grown more than the designed height: the
+    // fixed size grows to what the layout needs, and the child window with it.
+    if (layout()) {
+        // The status line keeps a line of its (scaled) type while it is empty, so a hint shown
+        // later is not drawn in less.
+        QLabel *status = statusLine();
+        status->setMinimumHeight(status->fontMetrics().height() + 2 * status->frameWidth() + 2);
+        layout()->activate();
+        const QSize needed = size().expandedTo(layout()->minimumSize());
+        if (needed != size()) {
+            const QSize delta = needed - size();
+            setFixedSize(needed);
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+                sub->resize(sub->size() + delta);
+        }
+    }
     // Check boxes scaled to the screen are drawn again at their new size.
-    if (first && session().resAjustada == QLatin1String("S"))
+    if (first && m_session.context().resAjustada == QLatin1String("S"))
         for (QCheckBox *box : checkBoxes())
             box->update();
 }
 
-bool frmMovGtrRat::event(QEvent *event)
+bool CalculationScreen::event(QEvent *event)
 {
     const bool handled = Screen::event(event);
     if (event->type() == QEvent::ParentChange)
@@ -478,7 +499,7 @@ bool frmMovGtrRat::event(QEvent *event)
 }
 
 // A fixed window with a title and a close button only: no window menu, no minimise or maximise.
-void frmMovGtrRat::fixSubWindowFrame()
+void CalculationScreen::fixSubWindowFrame()
 {
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (!sub)
@@ -487,20 +508,7 @@ void frmMovGtrRat::fixSubWindowFrame()
     sub->setSystemMenu(nullptr);
 }
 
-bool frmMovGtrRat::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter on "Lançamentos Bancários" acts as a click on it.
-    if (watched == chkBanco && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chkBanco->click();
-            return true;
-        }
-    }
-    return Screen::eventFilter(watched, event);
-}
-
-void frmMovGtrRat::closeEvent(QCloseEvent *event)
+void CalculationScreen::closeEvent(QCloseEvent *event)
 {
     if (m_running) {
         event->ignore();

@@ -1,11 +1,13 @@
-#include "frmGrafPosicao.h"
+#include "results/ui/PositionChart.h"
 
-#include "DbSession.h"
-#include "ReferenceLookups.h"
-#include "ScreenConventions.h"
-#include "WidgetReportWriter.h"
-#include "mdiMain.h"
-#include "Prompter.h"
+#include "data/DbSession.h"
+#include "common/Prompter.h"
+#include "services/ReferenceLookups.h"
+#include "data/Session.h"
+#include "services/WidgetReportWriter.h"
+#include "shell/FormBuilder.h"
+#include "shell/ScreenConventions.h"
+#include "shell/mdiMain.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -33,7 +35,7 @@ namespace gtr {
 
 namespace {
 
-QPointer<frmGrafPosicao> g_instance;
+QPointer<PositionChart> g_instance;
 
 QColor paletteColor(int index)
 {
@@ -43,7 +45,7 @@ QColor paletteColor(int index)
 }
 
 // The pictures of the three style buttons.
-QIcon styleIcon(frmGrafPosicao::Style style)
+QIcon styleIcon(PositionChart::Style style)
 {
     QPixmap pixmap(32, 24);
     pixmap.fill(Qt::transparent);
@@ -52,12 +54,12 @@ QIcon styleIcon(frmGrafPosicao::Style style)
     const QColor colors[3] = {paletteColor(1), paletteColor(4), paletteColor(2)};
     const int sizes[3] = {10, 18, 14};
     for (int i = 0; i < 3; ++i) {
-        if (style == frmGrafPosicao::Style::Barra)
+        if (style == PositionChart::Style::Barra)
             p.fillRect(3, 3 + i * 7, sizes[i] + 8, 5, colors[i]);
-        else if (style == frmGrafPosicao::Style::Coluna)
+        else if (style == PositionChart::Style::Coluna)
             p.fillRect(4 + i * 9, 22 - sizes[i], 6, sizes[i], colors[i]);
     }
-    if (style == frmGrafPosicao::Style::Linha) {
+    if (style == PositionChart::Style::Linha) {
         p.setPen(QPen(colors[0], 2));
         p.drawPolyline(QPolygon({QPoint(3, 20), QPoint(11, 12), QPoint(19, 15), QPoint(29, 4)}));
         p.setPen(QPen(colors[1], 2));
@@ -69,7 +71,7 @@ QIcon styleIcon(frmGrafPosicao::Style style)
     return QIcon(pixmap);
 }
 
-QPushButton *styleButton(QWidget *parent, const char *name, const QString &tip, frmGrafPosicao::Style style)
+QPushButton *styleButton(QWidget *parent, const char *name, const QString &tip, PositionChart::Style style)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -82,7 +84,7 @@ QPushButton *styleButton(QWidget *parent, const char *name, const QString &tip, 
 
 } // namespace
 
-frmGrafPosicao::frmGrafPosicao(QWidget *parent) : Screen(QStringLiteral("frmGrafPosição"), parent)
+PositionChart::PositionChart(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmGrafPosição"), parent)
 {
     setClosesOnEscape(true);
     setHelpTopic(QStringLiteral("frmGrafPosicao"));
@@ -97,16 +99,10 @@ frmGrafPosicao::frmGrafPosicao(QWidget *parent) : Screen(QStringLiteral("frmGraf
     cmdFim = new QPushButton(QStringLiteral("&Voltar"), this);
     cmdFim->setObjectName(QStringLiteral("cmdFim"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdBarra);
-    buttons->addWidget(cmdColuna);
-    buttons->addWidget(cmdLinha);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdFim);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 8, 24);
-    layout->addWidget(grpConsulta, 1);
-    layout->addLayout(buttons);
+    FormBuilder form(this);
+    form.layout()->setContentsMargins(0, 0, 8, 0);
+    form.wide(grpConsulta, 1);
+    form.buttons({cmdFim}, {cmdBarra, cmdColuna, cmdLinha});
 
     connect(cmdBarra, &QPushButton::clicked, this, [this] { setStyle(Style::Barra); });
     connect(cmdColuna, &QPushButton::clicked, this, [this] { setStyle(Style::Coluna); });
@@ -117,19 +113,19 @@ frmGrafPosicao::frmGrafPosicao(QWidget *parent) : Screen(QStringLiteral("frmGraf
 }
 
 // 10860 x 5985 twips.
-QSize frmGrafPosicao::sizeHint() const { return {724, 399}; }
+QSize PositionChart::sizeHint() const { return {724, 399}; }
 
-frmGrafPosicao::~frmGrafPosicao() = default;
+PositionChart::~PositionChart() = default;
 
-frmGrafPosicao *frmGrafPosicao::instance() { return g_instance; }
+PositionChart *PositionChart::instance() { return g_instance; }
 
-frmGrafPosicao *frmGrafPosicao::open(QWidget *caller, const ChartRequest &request, const QString &caption)
+PositionChart *PositionChart::open(Session &session, QWidget *caller, const ChartRequest &request, const QString &caption)
 {
     if (g_instance) {
         g_instance->setWindowTitle(caption);
         return g_instance;
     }
-    auto *window = new frmGrafPosicao;
+    auto *window = new PositionChart(session);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(caption);
     g_instance = window;
@@ -157,10 +153,10 @@ frmGrafPosicao *frmGrafPosicao::open(QWidget *caller, const ChartRequest &reques
     return window;
 }
 
-bool frmGrafPosicao::load(const ChartRequest &request)
+bool PositionChart::load(const ChartRequest &request)
 {
     m_baseDate = request.baseDate;
-    const ChartLoad load = LoadChartData(db(), request, m_data, quotationCachingConverter());
+    const ChartLoad load = LoadChartData(m_session.db(), request, m_data, quotationCachingConverter());
     if (!load.ok) {
         ShowErrorBox(load.error);
         return false;
@@ -170,15 +166,15 @@ bool frmGrafPosicao::load(const ChartRequest &request)
     return true;
 }
 
-QChart *frmGrafPosicao::chart() const { return grpConsulta->chart(); }
+QChart *PositionChart::chart() const { return grpConsulta->chart(); }
 
-void frmGrafPosicao::setStyle(Style style)
+void PositionChart::setStyle(Style style)
 {
     m_style = style;
     drawChart();
 }
 
-void frmGrafPosicao::drawChart()
+void PositionChart::drawChart()
 {
     // A fresh chart per drawing: axes removed from a chart leave their pictures behind.
     QChart *previous = chart();
@@ -287,19 +283,19 @@ void frmGrafPosicao::drawChart()
     grpConsulta->setVisible(true);
 }
 
-QString frmGrafPosicao::bottomTitle() const
+QString PositionChart::bottomTitle() const
 {
     const auto axes = chart()->axes(Qt::Horizontal);
     return axes.isEmpty() ? QString() : axes.first()->titleText();
 }
 
-QString frmGrafPosicao::leftTitle() const
+QString PositionChart::leftTitle() const
 {
     const auto axes = chart()->axes(Qt::Vertical);
     return axes.isEmpty() ? QString() : axes.first()->titleText();
 }
 
-bool frmGrafPosicao::paintChart(QPrinter &printer)
+bool PositionChart::paintChart(QPrinter &printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -310,17 +306,17 @@ bool frmGrafPosicao::paintChart(QPrinter &printer)
     return true;
 }
 
-bool frmGrafPosicao::printChart()
+bool PositionChart::printChart()
 {
     PrintRequest request;
     request.caption = windowTitle();
     request.landscape = false;
-    QPointer<frmGrafPosicao> self(this);
+    QPointer<PositionChart> self(this);
     request.render = [self](QPrinter *printer) {
         if (self)
             self->paintChart(*printer);
     };
-    const PrintChoice choice = Prompter::current().choosePrinter(request);
+    const PrintChoice choice = m_session.prompter().choosePrinter(request);
     if (!choice.accepted)
         return false;
     QPrinter printer(QPrinter::HighResolution);
@@ -336,7 +332,7 @@ bool frmGrafPosicao::printChart()
     return true;
 }
 
-bool frmGrafPosicao::eventFilter(QObject *watched, QEvent *event)
+bool PositionChart::eventFilter(QObject *watched, QEvent *event)
 {
     if (grpConsulta && watched == grpConsulta->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         printChart();
