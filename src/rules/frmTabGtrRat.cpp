@@ -118,7 +118,6 @@ void frmTabGtrRat::buildControls()
     lblTotalRateio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotalRateio->setText(QStringLiteral("0,00"));
 
-    const int y = 384;
     struct ButtonPlace { QPushButton **button; const char *text; const char *name; int width; };
     const ButtonPlace buttons[] = {{&cmdAnterior, "A&nterior", "cmdAnterior", 86},  {&cmdProximo, "&Próximo", "cmdPróximo", 86},
                                    {&cmdLog, "&Reg. de Alteração", "cmdLog", 136},   {&cmdIncluir, "&Incluir", "cmdIncluir", 80},

@@ -690,7 +690,8 @@ void TestMailScreens::captureOnVirtualDisplay()
     QVERIFY(compose);
     compose->parentWidget()->move(20, 20);
     window.activateWindow();
-    QTest::qWaitForWindowActive(&window, 2000);
+    // Without a window manager the activation may never be reported; the picture is taken anyway.
+    (void)QTest::qWaitForWindowActive(&window, 2000);
     edit(compose, "txtPara")->setFocus();
     QTRY_VERIFY(button(compose, "cmdAlterar")->isEnabled());
     edit(compose, "txtPara")->setText(QStringLiteral("gerente@grupo.example"));

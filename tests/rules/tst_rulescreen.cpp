@@ -593,7 +593,8 @@ void TestRuleScreen::captureOnVirtualDisplay()
         QVERIFY(screen);
         screen->parentWidget()->move(40, 30);
         window.activateWindow();
-        QTest::qWaitForWindowActive(&window, 2000);
+        // Without a window manager the activation may never be reported; the picture is taken anyway.
+        (void)QTest::qWaitForWindowActive(&window, 2000);
         m_screen.reset();
         typeAndEnter(edit(screen, "txtAplicação"), "A1");
         typeAndEnter(edit(screen, "txtCategoria"), "10");
