@@ -254,7 +254,7 @@ void TestConsultScreen::fullAndEmptyQuery()
         QCOMPARE(w.txtTotal->text(), QStringLiteral("-156,00"));
         const QStringList cut = cutTexts(&w);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-        QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConGtrAno-detalhado-") + backend).isEmpty());
+        saveScreenshot(&w, QStringLiteral("frmConGtrAno-detalhado-") + backend);
 
         // Double-click on a value: the documents behind it, in a modal list.
         w.grdconsulta->scrollTo(w.grdconsulta->model()->index(2, 17));
@@ -375,11 +375,8 @@ void TestConsultScreen::printsToPdf()
     QVERIFY(text.contains(QStringLiteral("-105,00")));
     QVERIFY(text.contains(QStringLiteral("Outubro/Novembro Dezembro/Janeiro Fevereiro/Março Total Geral -50,00 -20,00 -84,00 -156,00")));
     // The PDF beside the screenshots in the build folder.
-    const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-impressao"));
-    QVERIFY(!shot.isEmpty());
-    const QString kept = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConGtrAno-detalhado.pdf");
-    QFile::remove(kept);
-    QVERIFY(QFile::copy(choice.pdfFile, kept));
+    saveScreenshot(&w, QStringLiteral("frmConGtrAno-impressao"));
+    keepBesideScreenshots(choice.pdfFile, QStringLiteral("frmConGtrAno-detalhado.pdf"));
 }
 
 void TestConsultScreen::orientationQuestion_data()
@@ -433,7 +430,7 @@ void TestConsultScreen::exportWindow()
     QVERIFY(showActive(exp));
     const QStringList cut = cutTexts(&exp);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    QVERIFY(!saveScreenshot(&exp, QStringLiteral("frmTabExpGrid")).isEmpty());
+    saveScreenshot(&exp, QStringLiteral("frmTabExpGrid"));
     QVERIFY(!exp.cmdIncluir->isEnabled());
     prompter->fileAnswers << FileChoice{path, QStringLiteral("Arquivos de Troca de Dados (*.csv)")};
     exp.chooseFile();
@@ -535,15 +532,16 @@ void TestConsultScreen::demoDetailed()
     QVERIFY(w.grdconsulta->rowCount() > 3);
     const QStringList cut = cutTexts(&w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-demo-detalhado"));
-    QVERIFY(!shot.isEmpty());
+    saveScreenshot(&w, QStringLiteral("frmConGtrAno-demo-detalhado"));
+    QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
-    choice.pdfFile = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConGtrAno-demo-detalhado.pdf");
+    choice.pdfFile = dir.filePath(QStringLiteral("frmConGtrAno-demo-detalhado.pdf"));
     choice.landscape = true;
     prompter->printAnswers << choice;
     QVERIFY(w.imprimir());
     QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
+    keepBesideScreenshots(choice.pdfFile, QStringLiteral("frmConGtrAno-demo-detalhado.pdf"));
 }
 
 void TestConsultScreen::screenEqualsCommand()

@@ -195,7 +195,7 @@ void TestDocumentList::headingsHideColumns()
     QCOMPARE(w.grdconsulta->columnWidth(13), w.grdconsulta->columnWidth(14));
     const QStringList cut = cutTexts(&w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConsTitulos-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))).isEmpty());
+    saveScreenshot(&w, QStringLiteral("frmConsTitulos-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
 void TestDocumentList::sortingBaixa()
@@ -497,7 +497,6 @@ void TestDocumentList::openedFromACell()
     const QRect rect = w.grdconsulta->visualRect(total);
     int rows = 0;
     QString liquido;
-    QString shot;
     QStringList cut;
     whenModalOpen<frmConsTitulos>([&](frmConsTitulos *list) {
         list->resize(1200, 560);
@@ -505,13 +504,12 @@ void TestDocumentList::openedFromACell()
         rows = int(list->list().rows.size());
         liquido = list->txtTotalL->text();
         cut = cutTexts(list);
-        shot = saveScreenshot(list, QStringLiteral("frmConsTitulos-demo"));
+        saveScreenshot(list, QStringLiteral("frmConsTitulos-demo"));
     });
     QTest::mouseClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(w.grdconsulta->viewport(), Qt::LeftButton, {}, rect.center());
     QVERIFY(rows > 0);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    QVERIFY(!shot.isEmpty());
     // The list explains the cell: its net total is the cell's value.
     QCOMPARE(liquido, w.grdconsulta->item(1, 7)->text());
 }

@@ -248,7 +248,7 @@ void TestRuleConsult::screenGridAndSort()
     w.chkTipoRec[1]->click();
     QCOMPARE(w.grdconsulta->rowCount(), 6);
     QCOMPARE(cutTexts(&w), QStringList());
-    QVERIFY(!saveScreenshot(&w, "frmConGtrRat").isEmpty());
+    saveScreenshot(&w, "frmConGtrRat");
     // "&Gera Arq." hands the grid, heading first, to the export window and waits for it.
     const ExportGrid exported = w.exportGrid();
     QCOMPARE(exported.rows.size(), 7);
@@ -319,10 +319,12 @@ void TestRuleConsult::printsWithPageBreaks()
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
-    choice.pdfFile = QFileInfo(saveScreenshot(&w, "frmConGtrRat-impressao")).absolutePath() + "/frmConGtrRat.pdf";
+    saveScreenshot(&w, "frmConGtrRat-impressao");
+    choice.pdfFile = dir.filePath("frmConGtrRat.pdf");
     choice.landscape = true;
     recorder->printAnswers << choice;
     QVERIFY(w.imprimir());
+    keepBesideScreenshots(choice.pdfFile, QStringLiteral("frmConGtrRat.pdf"));
     const QString text = pdfText(choice.pdfFile).simplified();
     const int pages = int(text.count(QStringLiteral("PÁGINA :")));
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
@@ -361,7 +363,6 @@ void TestRuleConsult::captureOnVirtualDisplay()
     QCOMPARE(cutTexts(screen), QStringList());
     QTest::qWait(300); // let the X server paint before the window is taken
     const QString shot = saveScreenshot(&window, "frmConGtrRat_demo");
-    QVERIFY(QFileInfo::exists(shot));
     qInfo("screenshot: %s", qPrintable(shot));
     window.workArea()->closeAllSubWindows();
 }

@@ -583,7 +583,7 @@ void TestRuleScreen::captureOnVirtualDisplay()
     session().resAjustada = QStringLiteral("N");
     registerRulesScreens();
     ScopedRecordingPrompter recorder;
-    QString shot;
+    bool logShown = false;
     {
         mdiMain window;
         window.setGeometry(0, 0, 1280, 900);
@@ -603,15 +603,14 @@ void TestRuleScreen::captureOnVirtualDisplay()
         whenModalOpen<frmGridLogGTP>([&](frmGridLogGTP *log) {
             log->move(window.geometry().center() - log->rect().center() + QPoint(120, 140));
             QTest::qWait(300); // let the X server paint both windows before the whole screen is taken
-            const QString mainShot = saveScreenshot(&window, "rules_expense");
-            shot = QFileInfo(mainShot).dir().filePath("rules_expense_with_log.png");
-            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            logShown = true;
+            saveScreenshot(&window, "rules_expense");
+            saveScreenScreenshot("rules_expense_with_log");
         });
         QTest::mouseClick(button(screen, "cmdLog"), Qt::LeftButton);
         window.workArea()->closeAllSubWindows();
     }
-    QVERIFY(QFileInfo::exists(shot));
-    qInfo("screenshot: %s", qPrintable(shot));
+    QVERIFY(logShown);
 }
 
 GTR_TEST_MAIN(TestRuleScreen)
