@@ -216,7 +216,7 @@ int initDb(gtr::Session &session, const QCommandLineParser &args)
     gtr::DbSession &db = session.db();
     // Database, tables, demo data and configuration are made all or none: each failure
     // below takes back what this run made, so that the next try starts clean.
-    InitUndo undo{db, dialect};
+    InitUndo undo{db, dialect, {}};
     const QString file = gtr::sqliteDatabaseFile(config.connectString);
     if (!file.isEmpty() && !QFileInfo::exists(file)) {
         if (!createDatabaseFile(file))

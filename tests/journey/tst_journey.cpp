@@ -191,9 +191,11 @@ void TestJourney::initTestCase()
     m_services = std::make_unique<ScopedDesktopServices<JourneyServices>>();
     m_prompter = std::make_unique<ScopedRecordingPrompter>();
 
-    m_output = QDir(QStringLiteral(GTR_SCREENSHOT_DIR "/journey-") + backend);
+    // Pictures are best-effort: a folder that cannot be made costs the pictures, not the journey.
+    m_output = QDir(screenshotFolder() + QStringLiteral("/journey-") + backend);
     m_output.removeRecursively();
-    QVERIFY(QDir().mkpath(m_output.path()));
+    if (!QDir().mkpath(m_output.path()))
+        qInfo("no pictures: the folder %s cannot be made", qPrintable(m_output.path()));
 
     // The demo data set with the passwords renewed today, as a new installation has it.
     m_db = std::make_unique<TestDatabase>(backend);
@@ -257,8 +259,10 @@ QString TestJourney::shootScreen(const QString &name)
     const QString path = m_output.filePath(QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name));
     const QString import = QFileInfo::exists(QStringLiteral("/usr/bin/import")) ? QStringLiteral("/usr/bin/import") : QStringLiteral("import");
     const int code = QProcess::execute(import, {QStringLiteral("-window"), QStringLiteral("root"), path});
-    if (code != 0 || QFileInfo(path).size() == 0)
+    if (code != 0 || QFileInfo(path).size() == 0) {
+        qInfo("picture %s not kept: import could not write it", qPrintable(path));
         return {};
+    }
     qInfo("screenshot: %s", qPrintable(path));
     return path;
 }
@@ -324,7 +328,7 @@ void TestJourney::loginReachesTheMainWindow()
     QCOMPARE(m_login->cboEmpresa->currentText(), QStringLiteral("01"));
     QVERIFY(!m_login->lblNomeEmpresa->text().isEmpty());
     QCOMPARE(cutTexts(m_login.get()), QStringList());
-    QVERIFY(!shootScreen(QStringLiteral("login")).isEmpty());
+    shootScreen(QStringLiteral("login"));
 
     QTest::keyClick(m_login->cboEmpresa, Qt::Key_Return);
     QTRY_VERIFY(mdiMain::current() && mdiMain::current()->isVisible());
@@ -349,7 +353,7 @@ void TestJourney::loginReachesTheMainWindow()
     QAction *tables = main->menuEntry(QStringLiteral("mnuTabGtr"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tables).center());
     QTRY_VERIFY(tables->menu()->isVisible());
-    QVERIFY(!shootScreen(QStringLiteral("main-window-menu")).isEmpty());
+    shootScreen(QStringLiteral("main-window-menu"));
     QTest::keyClick(tables->menu(), Qt::Key_Escape);
     QTRY_VERIFY(!tables->menu()->isVisible());
     if (bar->activeAction())
@@ -435,7 +439,6 @@ void TestJourney::expenseRulesCompletedAndChanged()
 
     // "&Reg. de Alteração": the three changes of this session on top, newest first.
     QStringList operations;
-    QString logShot;
     whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
         QTableWidget *g = log->grid();
         for (int r = 0; r < g->rowCount() && r < 3; ++r) {
@@ -444,11 +447,10 @@ void TestJourney::expenseRulesCompletedAndChanged()
                 cells << (g->item(r, c) ? g->item(r, c)->text().trimmed() : QString());
             operations << cells.join(QLatin1Char('|'));
         }
-        logShot = shootScreen(QStringLiteral("rules-with-log"));
+        shootScreen(QStringLiteral("rules-with-log"));
         QTest::keyClick(log, Qt::Key_Escape);
     });
     QTest::mouseClick(child<QPushButton>(screen, "cmdLog"), Qt::LeftButton);
-    QVERIFY(!logShot.isEmpty());
     // Changes within one second may come in either order.
     operations.sort();
     QCOMPARE(operations, (QStringList{"LOGISTICA|ALTERACAO|25,00|20,00", "LOGISTICA|INCLUSÃO||25,00", "PRODUCAO|ALTERACAO|35,00|40,00"}));
@@ -490,7 +492,7 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         QCOMPARE(occurrences->item(occurrences->count() - 1)->text(), QStringLiteral("Rateio finalizado para parâmetros informados."));
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CodigoEmp = '01'").arg(QString::fromLatin1(side.table))) > 0);
         QCOMPARE(cutTexts(screen), QStringList());
-        QVERIFY(!shootScreen(QString::fromLatin1(side.picture)).isEmpty());
+        shootScreen(QString::fromLatin1(side.picture));
         qInfo("%s: %lld ms, %d occurrence lines", side.entry, timer.elapsed(), int(occurrences->count()));
         QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
         QTRY_VERIFY(!mdiMain::current()->openedScreen(entry));
@@ -540,7 +542,7 @@ void TestJourney::monthlyResultsSaldoAndDetalhado()
         const Money tolerance = Money::fromUnits(100LL * rows);
         QVERIFY2(difference <= tolerance && -difference <= tolerance,
                  qPrintable(QStringLiteral("%1 against %2").arg(totalCell, sum.toString(2))));
-        QVERIFY(!shootScreen(kind == 2 ? QStringLiteral("results-saldo") : QStringLiteral("results-detalhado")).isEmpty());
+        shootScreen(kind == 2 ? QStringLiteral("results-saldo") : QStringLiteral("results-detalhado"));
         const QStringList cut = cutTexts(screen);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
@@ -574,7 +576,6 @@ void TestJourney::documentsBehindAFigure()
             continue;
         QStringList currencies;
         QString liquido;
-        QString shot;
         QStringList cut;
         whenModalOpen<DocumentListWindow>([&](DocumentListWindow *list) {
             for (const QStringList &row : list->list().rows)
@@ -583,7 +584,7 @@ void TestJourney::documentsBehindAFigure()
             liquido = child<QLineEdit>(list, "txtTotalL")->text().trimmed();
             if (currencies == QStringList{moeda}) {
                 cut = cutTexts(list);
-                shot = shootScreen(QStringLiteral("document-list"));
+                shootScreen(QStringLiteral("document-list"));
             }
             QTest::mouseClick(child<QPushButton>(list, "cmdFim"), Qt::LeftButton);
         });
@@ -600,7 +601,6 @@ void TestJourney::documentsBehindAFigure()
         }
         QCOMPARE(liquido, figure);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
-        QVERIFY(!shot.isEmpty());
         explained = grid->model()->index(r, 0).data().toString().trimmed();
     }
     QVERIFY2(!explained.isEmpty(), qPrintable(QStringLiteral("every application mixes currencies: ") + mixed.join(QLatin1Char(' '))));
@@ -648,7 +648,7 @@ void TestJourney::chartInEachStyle()
         QCoreApplication::processEvents();
         const QStringList cut = cutTexts(chart);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
-        QVERIFY(!shootScreen(QStringLiteral("chart-") + QString::fromLatin1(look.button + 3).toLower()).isEmpty());
+        shootScreen(QStringLiteral("chart-") + QString::fromLatin1(look.button + 3).toLower());
     }
     QTest::mouseClick(child<QPushButton>(chart, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(chart.isNull());
@@ -663,7 +663,7 @@ void TestJourney::printToPdf()
     QVERIFY(screen);
     PrintChoice choice;
     choice.accepted = true;
-    choice.pdfFile = m_output.filePath(QStringLiteral("resultados.pdf"));
+    choice.pdfFile = m_home->filePath(QStringLiteral("resultados.pdf"));
     choice.landscape = true;
     (**m_prompter).printAnswers << choice;
     QTest::mouseClick(child<QPushButton>(screen, "cmdImprimir"), Qt::LeftButton);
@@ -688,12 +688,12 @@ void TestJourney::exportDelimitedAndFixedWidth()
     frmTabExpGrid *exporter = nullptr;
     QTRY_VERIFY((exporter = mdiMain::current()->workArea()->findChild<frmTabExpGrid *>()));
     QTRY_VERIFY(exporter->isVisible());
-    QVERIFY(!shootScreen(QStringLiteral("export")).isEmpty());
+    shootScreen(QStringLiteral("export"));
     const QStringList cut = cutTexts(exporter);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 
     auto exportTo = [&](const QString &name, bool delimited) -> QStringList {
-        const QString path = m_output.filePath(name);
+        const QString path = m_home->filePath(name);
         (**m_prompter).fileAnswers << FileChoice{path, QString()};
         QTest::mouseDClick(exporter->txtArqLog, Qt::LeftButton);
         if (exporter->txtArqLog->text() != path)
@@ -785,7 +785,7 @@ void TestJourney::mailToAnotherUser()
     QTest::mouseClick(child<QPushButton>(book, "cmdPara"), Qt::LeftButton);
     QCOMPARE(book->recipients().value(0).trimmed(), to);
     QCOMPARE(cutTexts(book), QStringList());
-    QVERIFY(!shootScreen(QStringLiteral("address-book")).isEmpty());
+    shootScreen(QStringLiteral("address-book"));
     QTest::mouseClick(child<QPushButton>(book, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(book.isNull());
     QVERIFY(screen->isEnabled());
@@ -796,7 +796,7 @@ void TestJourney::mailToAnotherUser()
     QTRY_COMPARE(QApplication::focusWidget(), message);
     QTest::keyClicks(message, body);
     QCOMPARE(cutTexts(screen), QStringList());
-    QVERIFY(!shootScreen(QStringLiteral("mail-new")).isEmpty());
+    shootScreen(QStringLiteral("mail-new"));
     QTest::mouseClick(child<QPushButton>(screen, "cmdAlterar"), Qt::LeftButton);
     QCOMPARE((**m_prompter).texts(), QStringList());
     QTRY_COMPARE(para->text(), QString());
@@ -832,7 +832,7 @@ void TestJourney::mailToAnotherUser()
     }
     QCOMPARE(waiting, QStringList{to});
     QCOMPARE(cutTexts(consult), QStringList());
-    QVERIFY(!shootScreen(QStringLiteral("mail-consult")).isEmpty());
+    shootScreen(QStringLiteral("mail-consult"));
     QTest::mouseClick(child<QPushButton>(consult, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
     QCOMPARE((**m_prompter).texts(), QStringList());
@@ -848,7 +848,7 @@ void TestJourney::backToLoginAndExit()
     QMenuBar *bar = main->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main->menuEntry(QStringLiteral("mnuVolta"))).center());
     QTRY_VERIFY(m_login->isVisible());
-    QVERIFY(!shootScreen(QStringLiteral("back-to-login")).isEmpty());
+    shootScreen(QStringLiteral("back-to-login"));
     QMenuBar *loginBar = m_login->findChild<QMenuBar *>();
     QVERIFY(loginBar);
     QTest::mouseClick(loginBar, Qt::LeftButton, {}, loginBar->actionGeometry(m_login->mnuSai).center());

@@ -144,7 +144,7 @@ void TestGridAll::fillsGridFromQuery()
     QCOMPARE(lookup.findChild<QPushButton *>(QStringLiteral("cmdFim"))->text(), QStringLiteral("&Cancelar"));
     QVERIFY(lookup.findChild<QLabel *>(QStringLiteral("lblComentário")));
     QCOMPARE(gtr::test::cutTexts(&lookup), QStringList());
-    QVERIFY(!gtr::test::saveScreenshot(&lookup, QStringLiteral("lookup")).isEmpty());
+    gtr::test::saveScreenshot(&lookup, QStringLiteral("lookup"));
 
     QTableWidget *grid = lookup.grid();
     QCOMPARE(grid->objectName(), QStringLiteral("grdconsulta"));

@@ -181,7 +181,7 @@ void TestMailScreens::senderIdentified()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML")), canSend ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(cutTexts(&w), QStringList());
     if (canSend)
-        QVERIFY(!saveScreenshot(&w, QStringLiteral("frmMovEMLEn")).isEmpty());
+        saveScreenshot(&w, QStringLiteral("frmMovEMLEn"));
 }
 
 void TestMailScreens::composeAndSend()
@@ -336,7 +336,7 @@ void TestMailScreens::addressBook()
     QTest::mouseClick(button(book, "cmdCC"), Qt::LeftButton);
     QCOMPARE(book->recipients(), (QStringList{"bia@grupo.example;bia@grupo.example", "ana@grupo.example", "typed@grupo.example"}));
     QCOMPARE(cutTexts(book), QStringList());
-    QVERIFY(!saveScreenshot(book, QStringLiteral("frmMovEMLCx")).isEmpty());
+    saveScreenshot(book, QStringLiteral("frmMovEMLCx"));
     QTest::mouseClick(button(book, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(!w.addressBook());
     QVERIFY(w.isEnabled());
@@ -462,7 +462,7 @@ void TestMailScreens::consultKindsAndChecks()
     QCOMPARE(cell(g, 0, 0), QStringLiteral("RE"));
     QCOMPARE(prompter->texts(), QStringList());
     QCOMPARE(cutTexts(&w), QStringList());
-    QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConEMLGer")).isEmpty());
+    saveScreenshot(&w, QStringLiteral("frmConEMLGer"));
 
     w.Limpar();
     QVERIFY(!g->isVisible());
@@ -607,11 +607,8 @@ void TestMailScreens::printsToPdf()
     QCOMPARE(wrapped.at(1), addresses.mid(70, 70));
     QCOMPARE(wrapped.at(2), addresses.mid(140, 60));
     QVERIFY(lines.join(QLatin1Char(' ')).simplified().contains(QStringLiteral("E-MAILS ENVIADOS E RECEBIDOS")));
-    const QString shot = saveScreenshot(&w, QStringLiteral("frmConEMLGer-impressao"));
-    QVERIFY(!shot.isEmpty());
-    const QString kept = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConEMLGer.pdf");
-    QFile::remove(kept);
-    QVERIFY(QFile::copy(choice.pdfFile, kept));
+    saveScreenshot(&w, QStringLiteral("frmConEMLGer-impressao"));
+    keepBesideScreenshots(choice.pdfFile, QStringLiteral("frmConEMLGer.pdf"));
 }
 
 void TestMailScreens::closingDuringPrint()
@@ -690,7 +687,8 @@ void TestMailScreens::captureOnVirtualDisplay()
     QVERIFY(compose);
     compose->parentWidget()->move(20, 20);
     window.activateWindow();
-    QTest::qWaitForWindowActive(&window, 2000);
+    // Without a window manager the activation may never be reported; the picture is taken anyway.
+    (void)QTest::qWaitForWindowActive(&window, 2000);
     edit(compose, "txtPara")->setFocus();
     QTRY_VERIFY(button(compose, "cmdAlterar")->isEnabled());
     edit(compose, "txtPara")->setText(QStringLiteral("gerente@grupo.example"));
@@ -698,7 +696,7 @@ void TestMailScreens::captureOnVirtualDisplay()
     text(compose, "txtMensagem")->setPlainText(QStringLiteral("Gabriela,\no rateio de dezembro foi conferido.\nAbraço"));
     check(compose, "chkComCopia")->setChecked(true);
     QTest::qWait(300); // let the X server paint before the picture is taken
-    QVERIFY(!saveScreenshot(&window, QStringLiteral("mail_compose")).isEmpty());
+    saveScreenshot(&window, QStringLiteral("mail_compose"));
     QVERIFY(compose->Enviar());
     auto *consult = qobject_cast<frmConEMLGer *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
@@ -708,7 +706,7 @@ void TestMailScreens::captureOnVirtualDisplay()
     QCOMPARE(cell(grid(consult), 0, 2), QStringLiteral("Rateio de dezembro conferido"));
     QCOMPARE(cutTexts(consult), QStringList());
     QTest::qWait(300);
-    QVERIFY(!saveScreenshot(&window, QStringLiteral("mail_consult")).isEmpty());
+    saveScreenshot(&window, QStringLiteral("mail_consult"));
     QCOMPARE(prompter->texts(), QStringList());
 }
 

@@ -197,7 +197,7 @@ void TestChartWindow::styles()
     QVERIFY2(numbers.filter(QStringLiteral(",")).size() > 0, qPrintable(numbers.join(QLatin1Char('|'))));
     const QStringList cut = cutTexts(chart);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    QVERIFY(!saveScreenshot(chart, QStringLiteral("frmGrafPosicao-") + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
+    saveScreenshot(chart, QStringLiteral("frmGrafPosicao-") + QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(prompter->texts(), QStringList());
 }
 
@@ -450,7 +450,7 @@ void TestChartWindow::demoChart()
     for (const char *button : {"cmdBarra", "cmdColuna", "cmdLinha"}) {
         chart->findChild<QPushButton *>(QString::fromLatin1(button))->click();
         QCoreApplication::processEvents();
-        QVERIFY(!saveScreenshot(chart, QStringLiteral("frmGrafPosicao-demo-") + QString::fromLatin1(button).mid(3).toLower()).isEmpty());
+        saveScreenshot(chart, QStringLiteral("frmGrafPosicao-demo-") + QString::fromLatin1(button).mid(3).toLower());
     }
     QCOMPARE(prompter->texts(), QStringList());
 }

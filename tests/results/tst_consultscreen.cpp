@@ -266,7 +266,7 @@ void TestConsultScreen::fullAndEmptyQuery()
         QCOMPARE(child<QLineEdit>(&w, "txtTotal")->text(), QStringLiteral("-156,00"));
         const QStringList cut = cutTexts(&w);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-        QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConGtrAno-detalhado-") + backend).isEmpty());
+        saveScreenshot(&w, QStringLiteral("frmConGtrAno-detalhado-") + backend);
 
         // Double-click on a value: the documents behind it, in a modal list.
         grid->scrollTo(grid->model()->index(2, 17));
@@ -394,11 +394,8 @@ void TestConsultScreen::printsToPdf()
     QVERIFY(text.contains(QStringLiteral("-105,00")));
     QVERIFY(text.contains(QStringLiteral("Outubro/Novembro Dezembro/Janeiro Fevereiro/Março Total Geral -50,00 -20,00 -84,00 -156,00")));
     // The PDF beside the screenshots in the build folder.
-    const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-impressao"));
-    QVERIFY(!shot.isEmpty());
-    const QString kept = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConGtrAno-detalhado.pdf");
-    QFile::remove(kept);
-    QVERIFY(QFile::copy(choice.pdfFile, kept));
+    saveScreenshot(&w, QStringLiteral("frmConGtrAno-impressao"));
+    keepBesideScreenshots(choice.pdfFile, QStringLiteral("frmConGtrAno-detalhado.pdf"));
 }
 
 void TestConsultScreen::orientationQuestion_data()
@@ -454,7 +451,7 @@ void TestConsultScreen::exportWindow()
     QVERIFY(showActive(exp));
     const QStringList cut = cutTexts(&exp);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    QVERIFY(!saveScreenshot(&exp, QStringLiteral("frmTabExpGrid")).isEmpty());
+    saveScreenshot(&exp, QStringLiteral("frmTabExpGrid"));
     QVERIFY(!exp.cmdIncluir->isEnabled());
     prompter->fileAnswers << FileChoice{path, QStringLiteral("Arquivos de Troca de Dados (*.csv)")};
     exp.chooseFile();
@@ -559,15 +556,16 @@ void TestConsultScreen::demoDetailed()
     QVERIFY(rowCount(grid) > 3);
     const QStringList cut = cutTexts(&w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    const QString shot = saveScreenshot(&w, QStringLiteral("frmConGtrAno-demo-detalhado"));
-    QVERIFY(!shot.isEmpty());
+    saveScreenshot(&w, QStringLiteral("frmConGtrAno-demo-detalhado"));
+    QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
-    choice.pdfFile = QFileInfo(shot).absolutePath() + QStringLiteral("/frmConGtrAno-demo-detalhado.pdf");
+    choice.pdfFile = dir.filePath(QStringLiteral("frmConGtrAno-demo-detalhado.pdf"));
     choice.landscape = true;
     prompter->printAnswers << choice;
     child<QPushButton>(&w, "cmdImprimir")->click();
     QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
+    keepBesideScreenshots(choice.pdfFile, QStringLiteral("frmConGtrAno-demo-detalhado.pdf"));
 }
 
 void TestConsultScreen::screenEqualsCommand()

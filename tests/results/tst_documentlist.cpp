@@ -198,7 +198,7 @@ void TestDocumentList::headingsHideColumns()
     QCOMPARE(grid->columnWidth(13), grid->columnWidth(14));
     const QStringList cut = cutTexts(&w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    QVERIFY(!saveScreenshot(&w, QStringLiteral("frmConsTitulos-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))).isEmpty());
+    saveScreenshot(&w, QStringLiteral("frmConsTitulos-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
 void TestDocumentList::sortingBaixa()
@@ -516,7 +516,6 @@ void TestDocumentList::openedFromACell()
     const QRect rect = grid->visualRect(total);
     int rows = 0;
     QString liquido;
-    QString shot;
     QStringList cut;
     whenModalOpen<DocumentListWindow>([&](DocumentListWindow *list) {
         list->resize(1200, 560);
@@ -524,13 +523,12 @@ void TestDocumentList::openedFromACell()
         rows = int(list->list().rows.size());
         liquido = child<QLineEdit>(list, "txtTotalL")->text();
         cut = cutTexts(list);
-        shot = saveScreenshot(list, QStringLiteral("frmConsTitulos-demo"));
+        saveScreenshot(list, QStringLiteral("frmConsTitulos-demo"));
     });
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
     QVERIFY(rows > 0);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    QVERIFY(!shot.isEmpty());
     // The list explains the cell: its net total is the cell's value.
     QCOMPARE(liquido, cell(grid, 1, 7));
 }

@@ -273,7 +273,7 @@ void TestRuleConsult::screenGridAndSort()
     origin(&w, 1)->click();
     QCOMPARE(rowCount(&w), 6);
     QCOMPARE(cutTexts(&w), QStringList());
-    QVERIFY(!saveScreenshot(&w, "frmConGtrRat").isEmpty());
+    saveScreenshot(&w, "frmConGtrRat");
     // "&Gera Arq." hands the grid, heading first, to the export window and waits for it.
     const ExportGrid exported = w.exportGrid();
     QCOMPARE(exported.rows.size(), 7);
@@ -346,10 +346,12 @@ void TestRuleConsult::printsWithPageBreaks()
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
-    choice.pdfFile = QFileInfo(saveScreenshot(&w, "frmConGtrRat-impressao")).absolutePath() + "/frmConGtrRat.pdf";
+    saveScreenshot(&w, "frmConGtrRat-impressao");
+    choice.pdfFile = dir.filePath("frmConGtrRat.pdf");
     choice.landscape = true;
     recorder.printAnswers << choice;
     click(&w, "cmdImprimir");
+    keepBesideScreenshots(choice.pdfFile, QStringLiteral("frmConGtrRat.pdf"));
     const QString text = pdfText(choice.pdfFile).simplified();
     const int pages = int(text.count(QStringLiteral("PÁGINA :")));
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
@@ -389,7 +391,6 @@ void TestRuleConsult::captureOnVirtualDisplay()
     QCOMPARE(cutTexts(screen), QStringList());
     QTest::qWait(300); // let the X server paint before the window is taken
     const QString shot = saveScreenshot(&window, "frmConGtrRat_demo");
-    QVERIFY(QFileInfo::exists(shot));
     qInfo("screenshot: %s", qPrintable(shot));
     window.workArea()->closeAllSubWindows();
 }

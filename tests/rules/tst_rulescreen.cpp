@@ -595,7 +595,7 @@ void TestRuleScreen::captureOnVirtualDisplay()
     m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
     recorder();
-    QString shot;
+    bool logShown = false;
     {
         mdiMain window(*m_ts);
         window.setGeometry(0, 0, 1280, 900);
@@ -605,7 +605,8 @@ void TestRuleScreen::captureOnVirtualDisplay()
         QVERIFY(screen);
         screen->parentWidget()->move(40, 30);
         window.activateWindow();
-        QTest::qWaitForWindowActive(&window, 2000);
+        // Without a window manager the activation may never be reported; the picture is taken anyway.
+        (void)QTest::qWaitForWindowActive(&window, 2000);
         m_screen.reset();
         typeAndEnter(edit(screen, "txtAplicação"), "A1");
         typeAndEnter(edit(screen, "txtCategoria"), "10");
@@ -614,15 +615,14 @@ void TestRuleScreen::captureOnVirtualDisplay()
         whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
             log->move(window.geometry().center() - log->rect().center() + QPoint(120, 140));
             QTest::qWait(300); // let the X server paint both windows before the whole screen is taken
-            const QString mainShot = saveScreenshot(&window, "rules_expense");
-            shot = QFileInfo(mainShot).dir().filePath("rules_expense_with_log.png");
-            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            logShown = true;
+            saveScreenshot(&window, "rules_expense");
+            saveScreenScreenshot("rules_expense_with_log");
         });
         QTest::mouseClick(button(screen, "cmdLog"), Qt::LeftButton);
         window.workArea()->closeAllSubWindows();
     }
-    QVERIFY(QFileInfo::exists(shot));
-    qInfo("screenshot: %s", qPrintable(shot));
+    QVERIFY(logShown);
 }
 
 GTR_TEST_MAIN(TestRuleScreen)

@@ -267,7 +267,7 @@ void TestCalendar::monthLabelsStepMonths()
     calendar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calendar));
     QCOMPARE(gtr::test::cutTexts(&calendar), QStringList());
-    QVERIFY(!gtr::test::saveScreenshot(&calendar, QStringLiteral("calendar")).isEmpty());
+    gtr::test::saveScreenshot(&calendar, QStringLiteral("calendar"));
     QTest::mouseClick(calendar.nextLabel(), Qt::LeftButton);
     QCOMPARE(calendar.selectedDate(), QDate(2025, 2, 28));
     // A double-click is one month more than a click.

@@ -164,7 +164,7 @@ void TestFunctionsConsultScreen::listsWithOwnRowsInRed()
     QCOMPARE(w->grdconsulta->columnWidth(2), 0);
     QCOMPARE(w->grdconsulta->columnWidth(3), 0);
     QCOMPARE(cutTexts(w), QStringList());
-    QVERIFY(!saveScreenshot(w, QStringLiteral("frmGridConFun")).isEmpty());
+    saveScreenshot(w, QStringLiteral("frmGridConFun"));
     QVERIFY(recorder->entries.isEmpty());
 }
 
@@ -360,7 +360,7 @@ void TestFunctionsConsultScreen::realDisplay()
     QVERIFY(w->consultar());
     QCOMPARE(rows(w->grdconsulta), kAllRows);
     QApplication::processEvents();
-    QVERIFY(!saveScreenScreenshot(QStringLiteral("frmGridConFun-tela")).isEmpty());
+    saveScreenScreenshot(QStringLiteral("frmGridConFun-tela"));
     // A listed heading of this module opens its menu where the pointer is.
     const int row = rowOf(w->grdconsulta, QStringLiteral("F1"));
     const QRect cellRect = w->grdconsulta->visualRect(w->grdconsulta->model()->index(row, 0));
@@ -368,7 +368,7 @@ void TestFunctionsConsultScreen::realDisplay()
     QVERIFY(menu);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QApplication::processEvents();
-    QVERIFY(!saveScreenScreenshot(QStringLiteral("frmGridConFun-menu")).isEmpty());
+    saveScreenScreenshot(QStringLiteral("frmGridConFun-menu"));
     menu->close();
     QVERIFY(recorder->entries.isEmpty());
 }

@@ -476,7 +476,7 @@ void TestMainWindow::noCutText()
     window.activationWork();
     QVERIFY(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
     QCOMPARE(cutTexts(&window), QStringList());
-    QVERIFY(!saveScreenshot(&window, QStringLiteral("main-window")).isEmpty());
+    saveScreenshot(&window, QStringLiteral("main-window"));
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
 }
 

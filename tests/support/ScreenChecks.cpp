@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QGuiApplication>
@@ -100,13 +101,30 @@ QStringList cutTexts(QWidget *root)
     return out;
 }
 
-namespace {
-QString screenshotPath(const QString &name)
+QString screenshotFolder()
 {
-    const QString folder = QStringLiteral(GTR_SCREENSHOT_DIR);
-    if (!QDir().mkpath(folder))
+    const QString chosen = qEnvironmentVariable("GTR_SCREENSHOT_DIR");
+    return chosen.isEmpty() ? QStringLiteral(GTR_SCREENSHOT_DIR) : chosen;
+}
+
+namespace {
+// The path for a picture, or empty (with the reason logged) when the folder cannot be made.
+QString screenshotPath(const QString &fileName)
+{
+    const QString folder = screenshotFolder();
+    if (!QDir().mkpath(folder)) {
+        qInfo("picture %s not kept: the folder %s cannot be made", qPrintable(fileName), qPrintable(folder));
         return {};
-    return QDir(folder).filePath(name + QStringLiteral(".png"));
+    }
+    return QDir(folder).filePath(fileName);
+}
+
+QString kept(const QString &path, bool saved)
+{
+    if (saved)
+        return path;
+    qInfo("picture %s not kept: it could not be written", qPrintable(path));
+    return {};
 }
 } // namespace
 
@@ -128,15 +146,24 @@ void whenModalReady(std::function<bool(QDialog *)> ready, std::function<void(QDi
 
 QString saveScreenshot(QWidget *window, const QString &name)
 {
-    const QString path = screenshotPath(name);
-    return !path.isEmpty() && window->grab().save(path) ? path : QString();
+    const QString path = screenshotPath(name + QStringLiteral(".png"));
+    return path.isEmpty() ? QString() : kept(path, window->grab().save(path));
 }
 
 QString saveScreenScreenshot(const QString &name)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
+    const QString path = screenshotPath(name + QStringLiteral(".png"));
+    return path.isEmpty() ? QString() : kept(path, screen && screen->grabWindow(0).save(path));
+}
+
+void keepBesideScreenshots(const QString &file, const QString &name)
+{
     const QString path = screenshotPath(name);
-    return screen && !path.isEmpty() && screen->grabWindow(0).save(path) ? path : QString();
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    kept(path, QFile::copy(file, path));
 }
 
 } // namespace gtr::test

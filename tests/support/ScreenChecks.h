@@ -15,11 +15,18 @@ namespace gtr::test {
 // Hidden controls are skipped; show and lay out the window first.
 QStringList cutTexts(QWidget *root);
 
-// Saves a picture of the window as <build>/screenshots/<name>.png and returns the path
-// (empty when it could not be written). scripts/screenshots copies chosen ones into docs/.
+// The folder pictures go to: $GTR_SCREENSHOT_DIR when set, otherwise <build>/screenshots.
+// scripts/screenshots copies chosen pictures from there into docs/; tests never write into docs/.
+QString screenshotFolder();
+
+// Saves a picture of the window as <folder>/<name>.png and returns the path. A picture is
+// best-effort: when it cannot be written the reason is logged and the path is empty, and a test
+// never fails for it (no check on the result).
 QString saveScreenshot(QWidget *window, const QString &name);
 // The same for the whole screen, open menus and separate windows included (a real display only).
 QString saveScreenScreenshot(const QString &name);
+// Copies a file a test made (a printed PDF) beside the pictures, best-effort as they are.
+void keepBesideScreenshots(const QString &file, const QString &name);
 
 // Runs act on the modal dialog once it is up and ready, from inside its event loop, then closes
 // it whatever act did, so a failed check cannot leave the modal run waiting.
