@@ -8,8 +8,12 @@ namespace gtr {
 
 void registerMailScreens()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuMovEmlEn"), [](QWidget *parent) -> QWidget * { return new frmMovEMLEn(parent); });
-    mdiMain::registerScreen(QStringLiteral("mnuConEMLGer"), [](QWidget *parent) -> QWidget * { return new frmConEMLGer(parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuMovEmlEn"), [](Session &session, QWidget *parent) -> QWidget * {
+        return new frmMovEMLEn(session, parent);
+    });
+    mdiMain::registerScreen(QStringLiteral("mnuConEMLGer"), [](Session &session, QWidget *parent) -> QWidget * {
+        return new frmConEMLGer(session, parent);
+    });
 }
 
 } // namespace gtr

@@ -10,6 +10,7 @@ class QTableWidget;
 
 namespace gtr {
 
+class Session;
 class frmMovEMLEn;
 
 // "Catalogo de Endereços": the users' addresses, transferred into the three recipient lists of
@@ -18,7 +19,7 @@ class frmMovEMLEn;
 class frmMovEMLCx : public Screen {
     Q_OBJECT
 public:
-    explicit frmMovEMLCx(frmMovEMLEn *sender, QWidget *parent = nullptr);
+    frmMovEMLCx(Session &session, frmMovEMLEn *sender, QWidget *parent = nullptr);
     ~frmMovEMLCx() override;
 
     // The sending screen is going away: nothing to write back.
@@ -36,6 +37,7 @@ protected:
 private:
     void buildControls();
     void loadList();
+    void clearLists();
     void fitColumns();
     void sortBy(int column);
 

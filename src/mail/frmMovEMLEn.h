@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace gtr {
 
+class Session;
 class frmMovEMLCx;
 
 // "Envio de E-mails": writes a message into the shared mail table, where the delivery side of
@@ -21,7 +22,7 @@ class frmMovEMLCx;
 class frmMovEMLEn : public Screen {
     Q_OBJECT
 public:
-    explicit frmMovEMLEn(QWidget *parent = nullptr);
+    explicit frmMovEMLEn(Session &session, QWidget *parent = nullptr);
     ~frmMovEMLEn() override;
 
     // The sender's address as last identified (the hidden field xUsuario).
@@ -34,8 +35,8 @@ public:
     frmMovEMLCx *addressBook() const;
 
     // "&Enviar" and "&Limpar", as their buttons do.
-    bool Enviar();
-    void Limpar();
+    bool sendMessage();
+    void clearMessage();
 
 protected:
     void fieldEntered(QWidget *control) override;
@@ -47,6 +48,7 @@ private:
     void registerFields();
     void identifySender();
     void setSendingButtons(bool enabled);
+    void warn(const QString &text);
     void chooseAttachment(QLineEdit *field, const QString &kind);
     void openAddressBook();
     QWidget *fieldFor(MailField field) const;
