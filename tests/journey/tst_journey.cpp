@@ -9,7 +9,7 @@
 #include "DemoData.h"
 #include "DesktopServices.h"
 #include "MDIMainLog.h"
-#include "MailScreens.h"
+#include "mail/ui/MailScreens.h"
 #include "Money.h"
 #include "OdbcEnvironment.h"
 #include "Prompter.h"
@@ -22,14 +22,14 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WidgetDesktopServices.h"
-#include "frmConEMLGer.h"
+#include "mail/ui/MailConsultScreen.h"
 #include "frmConGtrAno.h"
 #include "frmConsTitulos.h"
 #include "frmGrafPosicao.h"
 #include "frmGridAplCat.h"
 #include "frmGridLogGTP.h"
-#include "frmMovEMLCx.h"
-#include "frmMovEMLEn.h"
+#include "mail/ui/AddressBookWindow.h"
+#include "mail/ui/MailComposeScreen.h"
 #include "frmMovGtrRat.h"
 #include "frmTabExpGrid.h"
 #include "frmTabGtrRat.h"
@@ -755,7 +755,7 @@ void TestJourney::mailToAnotherUser()
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuMovEmlEn"));
     if (QTest::currentTestFailed())
         return;
-    auto *screen = qobject_cast<frmMovEMLEn *>(mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
+    auto *screen = qobject_cast<MailComposeScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(screen);
     QTRY_VERIFY(screen->isVisible());
     // Entering "Para" identifies the sender, which enables sending and the address book.
@@ -765,7 +765,7 @@ void TestJourney::mailToAnotherUser()
     QCOMPARE(screen->senderAddress().trimmed(), QStringLiteral("demo@grupoalfa.example"));
 
     QTest::mouseClick(child<QPushButton>(screen, "cmdPara"), Qt::LeftButton);
-    QPointer<frmMovEMLCx> book;
+    QPointer<AddressBookWindow> book;
     QTRY_VERIFY((book = screen->addressBook()));
     QVERIFY(QTest::qWaitForWindowExposed(book));
     auto *addresses = child<QTableWidget>(book, "grdconsulta");
@@ -810,7 +810,7 @@ void TestJourney::mailToAnotherUser()
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuConEMLGer"));
     if (QTest::currentTestFailed())
         return;
-    auto *consult = qobject_cast<frmConEMLGer *>(mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
+    auto *consult = qobject_cast<MailConsultScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     QTRY_VERIFY(consult->isVisible());
     typeAndEnter(child<QLineEdit>(consult, "txtAssunto"), subject + QLatin1Char('%'));

@@ -1,22 +1,22 @@
-#include "DbSession.h"
+#include "data/DbSession.h"
 #include "DemoData.h"
-#include "DesktopServices.h"
-#include "MailReport.h"
-#include "MailScreens.h"
-#include "Prompter.h"
+#include "common/DesktopServices.h"
+#include "mail/MailReport.h"
+#include "mail/ui/MailScreens.h"
+#include "common/Prompter.h"
 #include "Relayout.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "WidgetReportWriter.h"
-#include "frmConEMLGer.h"
-#include "frmConsTextoVarEm.h"
-#include "frmMovEMLCx.h"
-#include "frmMovEMLEn.h"
-#include "mdiMain.h"
+#include "services/WidgetReportWriter.h"
+#include "mail/ui/MailConsultScreen.h"
+#include "lookups/frmConsTextoVarEm.h"
+#include "mail/ui/AddressBookWindow.h"
+#include "mail/ui/MailComposeScreen.h"
+#include "shell/mdiMain.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -163,7 +163,7 @@ void TestMailScreens::senderIdentified()
     QFETCH(bool, canSend);
     useUser(matricula.toLatin1().constData());
     RecordingPrompter &prompter = m_ts->prompter();
-    frmMovEMLEn w(*m_ts);
+    MailComposeScreen w(*m_ts);
     for (const char *name : {"cmdAlterar", "cmdPara", "cmdCC", "cmdCCo"})
         QVERIFY(!button(&w, name)->isEnabled());
     QVERIFY(showActive(w));
@@ -187,7 +187,7 @@ void TestMailScreens::senderIdentified()
 void TestMailScreens::composeAndSend()
 {
     RecordingPrompter &prompter = m_ts->prompter();
-    frmMovEMLEn w(*m_ts);
+    MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     QLineEdit *para = edit(&w, "txtPara");
     para->setFocus();
@@ -252,7 +252,7 @@ void TestMailScreens::refusalsKeepTheFocus()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     RecordingPrompter &prompter = m_ts->prompter();
-    frmMovEMLEn w(*m_ts);
+    MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     edit(&w, "txtPara")->setFocus();
     QTRY_VERIFY(button(&w, "cmdAlterar")->isEnabled());
@@ -290,7 +290,7 @@ void TestMailScreens::attachmentDialog()
     RecordingPrompter &prompter = m_ts->prompter();
     prompter.fileAnswers << FileChoice{QStringLiteral("/home/ana/d'água/relatório.txt"), QStringLiteral("Arquivos Texto (*.txt)")}
                           << FileChoice{};
-    frmMovEMLEn w(*m_ts);
+    MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     QLineEdit *anexo = edit(&w, "txtAnexo");
     QTest::mouseClick(anexo, Qt::LeftButton);
@@ -308,14 +308,14 @@ void TestMailScreens::attachmentDialog()
 
 void TestMailScreens::addressBook()
 {
-    frmMovEMLEn w(*m_ts);
+    MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     edit(&w, "txtPara")->setFocus();
     QTRY_VERIFY(button(&w, "cmdPara")->isEnabled());
     // What the user typed before opening the book is kept.
     edit(&w, "txtCCo")->setText(QStringLiteral("typed@grupo.example"));
     QTest::mouseClick(button(&w, "cmdCC"), Qt::LeftButton);
-    frmMovEMLCx *book = w.addressBook();
+    AddressBookWindow *book = w.addressBook();
     QVERIFY(book);
     QVERIFY(!w.isEnabled());
     QVERIFY(QTest::qWaitForWindowExposed(book));
@@ -357,8 +357,8 @@ void TestMailScreens::addressBookWithoutContacts()
 {
     // A sending screen whose sender has no address: only "Sem Contatos", nothing to transfer.
     useUser("SEMMAIL");
-    frmMovEMLEn sender(*m_ts);
-    frmMovEMLCx book(*m_ts, &sender);
+    MailComposeScreen sender(*m_ts);
+    AddressBookWindow book(*m_ts, &sender);
     QVERIFY(showActive(book));
     QCOMPARE(grid(&book)->rowCount(), 1);
     QCOMPARE(cell(grid(&book), 0, 0), QStringLiteral("Sem Contatos"));
@@ -379,13 +379,13 @@ void TestMailScreens::addressBookOnALargerScreen()
     SetLayoutScreenSize(QSize(1280, 900));
     RecordingPrompter &prompter = m_ts->prompter();
     {
-        frmMovEMLEn w(*m_ts);
+        MailComposeScreen w(*m_ts);
         QVERIFY(showActive(w));
         edit(&w, "txtPara")->setFocus();
         QTRY_VERIFY(button(&w, "cmdPara")->isEnabled());
         const QFont before = w.font();
         QTest::mouseClick(button(&w, "cmdPara"), Qt::LeftButton);
-        frmMovEMLCx *book = w.addressBook();
+        AddressBookWindow *book = w.addressBook();
         QVERIFY(book);
         QVERIFY(QTest::qWaitForWindowActive(book));
         QTableWidget *g = grid(book);
@@ -401,6 +401,8 @@ void TestMailScreens::addressBookOnALargerScreen()
         // The addresses still take the room left.
         QVERIFY(g->columnWidth(0) + g->columnWidth(1) >= g->viewport()->width());
         QCOMPARE(g->currentRow(), 0);
+        // The window grows with its larger font: nothing cut.
+        QTRY_COMPARE(cutTexts(book).join(QLatin1Char('\n')), QString());
         QTest::mouseClick(button(book, "cmdFim"), Qt::LeftButton);
         QTRY_VERIFY(!w.addressBook());
     }
@@ -415,7 +417,7 @@ void TestMailScreens::consultKindsAndChecks()
                                       "'', '', 'Resultados', 'Corpo', '', '', '', '', '2026-12-01 10:05:00')")
                            .arg(padCode(QStringLiteral("bia@grupo.example"), 50), padCode(QStringLiteral("ana@grupo.example"), 250))));
     RecordingPrompter &prompter = m_ts->prompter();
-    frmConEMLGer w(*m_ts);
+    MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
     QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("Consulta e-mails Enviados/Recebidos - ANA (Grupo Alfa Comércio) - ")));
@@ -480,7 +482,7 @@ void TestMailScreens::consultHeadingsOnALargerScreen()
     SetLayoutScreenSize(QSize(1280, 900));
     RecordingPrompter &prompter = m_ts->prompter();
     {
-        frmConEMLGer w(*m_ts);
+        MailConsultScreen w(*m_ts);
         QVERIFY(showActive(w));
         QVERIFY(w.runConsult());
         QTableWidget *g = grid(&w);
@@ -517,7 +519,7 @@ void TestMailScreens::consultDoubleClick()
                                 padCode(quotedAttachment(present), 150), padCode(quotedAttachment(missing), 150))));
     RecordingPrompter &prompter = m_ts->prompter();
     m_ts->desktop().documentAnswers << true;
-    frmConEMLGer w(*m_ts);
+    MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
     QVERIFY(w.runConsult());
     QCOMPARE(cell(grid(&w), 0, 3), QStringLiteral("01/12/2026 10:00"));
@@ -554,7 +556,7 @@ void TestMailScreens::consultSorting()
                                           "MENSAGEM, ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', 'x@x', '', '%2', '', '', "
                                           "'%3', 'Corpo', '', '', '', '', NULL)")
                                .arg(padCode(QStringLiteral("ana@grupo.example"), 50), QString::fromLatin1(r[1]), QString::fromLatin1(r[0]))));
-    frmConEMLGer w(*m_ts);
+    MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
     QVERIFY(w.runConsult());
     QTableWidget *g = grid(&w);
@@ -588,7 +590,7 @@ void TestMailScreens::printsToPdf()
                                       "'', '', 'Para todos', 'Corpo', '', '', '', '', '2026-12-01 10:02:00')")
                            .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(addresses, 250))));
     RecordingPrompter &prompter = m_ts->prompter();
-    frmConEMLGer w(*m_ts);
+    MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
     QVERIFY(w.runConsult());
     QTemporaryDir dir;
@@ -626,7 +628,7 @@ void TestMailScreens::closingDuringPrint()
                                .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("bia@x"), 250))
                                .arg(i + 1)));
     RecordingPrompter &prompter = m_ts->prompter();
-    QPointer<frmConEMLGer> w = new frmConEMLGer(*m_ts);
+    QPointer<MailConsultScreen> w = new MailConsultScreen(*m_ts);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(showActive(*w));
     QVERIFY(w->runConsult());
@@ -653,9 +655,9 @@ void TestMailScreens::windowsWithAFixedFrame()
     mdiMain window(*m_ts);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *compose = qobject_cast<frmMovEMLEn *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
+    auto *compose = qobject_cast<MailComposeScreen *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(compose);
-    auto *consult = qobject_cast<frmConEMLGer *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
+    auto *consult = qobject_cast<MailConsultScreen *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     window.workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(compose->parentWidget()));
     edit(compose, "txtPara")->setFocus();
@@ -687,7 +689,7 @@ void TestMailScreens::captureOnVirtualDisplay()
     window.setGeometry(0, 0, 1280, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *compose = qobject_cast<frmMovEMLEn *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
+    auto *compose = qobject_cast<MailComposeScreen *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(compose);
     compose->parentWidget()->move(20, 20);
     window.activateWindow();
@@ -701,7 +703,7 @@ void TestMailScreens::captureOnVirtualDisplay()
     QTest::qWait(300); // let the X server paint before the picture is taken
     QVERIFY(!saveScreenshot(&window, QStringLiteral("mail_compose")).isEmpty());
     QVERIFY(compose->sendMessage());
-    auto *consult = qobject_cast<frmConEMLGer *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
+    auto *consult = qobject_cast<MailConsultScreen *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     consult->parentWidget()->move(40, 60);
     edit(consult, "txtAssunto")->setText(QStringLiteral("rateio%"));

@@ -1,18 +1,18 @@
-#include "frmConEMLGer.h"
+#include "mail/ui/MailConsultScreen.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "FormBuilder.h"
-#include "GridHelpers.h"
-#include "MailReport.h"
-#include "Prompter.h"
-#include "Session.h"
-#include "SessionContext.h"
-#include "SqlText.h"
-#include "WidgetReportWriter.h"
-#include "frmCalendar.h"
-#include "frmConsTextoVarEm.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "common/DesktopServices.h"
+#include "shell/FormBuilder.h"
+#include "shell/GridHelpers.h"
+#include "mail/MailReport.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
+#include "services/WidgetReportWriter.h"
+#include "shell/frmCalendar.h"
+#include "lookups/frmConsTextoVarEm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -66,7 +66,7 @@ Qt::Alignment alignmentOf(QChar marker)
 
 } // namespace
 
-frmConEMLGer::frmConEMLGer(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmConEMLGer"), parent)
+MailConsultScreen::MailConsultScreen(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmConEMLGer"), parent)
 {
     buildControls();
     registerFields();
@@ -76,9 +76,9 @@ frmConEMLGer::frmConEMLGer(Session &session, QWidget *parent) : Screen(session, 
     cmdImprimir->setEnabled(false);
 }
 
-frmConEMLGer::~frmConEMLGer() = default;
+MailConsultScreen::~MailConsultScreen() = default;
 
-void frmConEMLGer::buildControls()
+void MailConsultScreen::buildControls()
 {
     FormBuilder form(this);
     lblRegistro = form.label(QStringLiteral("Registro"), QStringLiteral("lblRegistro"));
@@ -176,7 +176,7 @@ void frmConEMLGer::buildControls()
     setTabOrder(txtPara, cmdConsultar);
 }
 
-void frmConEMLGer::registerFields()
+void MailConsultScreen::registerFields()
 {
     addField(txtInicial, QStringLiteral("Informe a data inicial do registro (opcional). F2 - Consulta Calendário."), lblRegistro,
              [this] { return checkField(MailConsultField::Inicial); }, {txtFinal});
@@ -199,7 +199,7 @@ void frmConEMLGer::registerFields()
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
 }
 
-QWidget *frmConEMLGer::fieldFor(MailConsultField field) const
+QWidget *MailConsultScreen::fieldFor(MailConsultField field) const
 {
     switch (field) {
     case MailConsultField::Inicial: return txtInicial;
@@ -212,7 +212,7 @@ QWidget *frmConEMLGer::fieldFor(MailConsultField field) const
     return txtInicial;
 }
 
-MailConsultFilters frmConEMLGer::filtersOfScreen() const
+MailConsultFilters MailConsultScreen::filtersOfScreen() const
 {
     MailConsultFilters f;
     f.inicial = digitsOf(txtInicial);
@@ -228,7 +228,7 @@ MailConsultFilters frmConEMLGer::filtersOfScreen() const
     return f;
 }
 
-void frmConEMLGer::showFilters(const MailConsultFilters &f)
+void MailConsultScreen::showFilters(const MailConsultFilters &f)
 {
     setDigits(txtInicial, f.inicial);
     setDigits(txtFinal, f.final);
@@ -236,7 +236,7 @@ void frmConEMLGer::showFilters(const MailConsultFilters &f)
     setDigits(txtHoraFinal, f.horaFinal);
 }
 
-bool frmConEMLGer::checkField(MailConsultField field)
+bool MailConsultScreen::checkField(MailConsultField field)
 {
     const MailConsultCheck check = checkMailConsultField(filtersOfScreen(), field);
     showFilters(check.filters);
@@ -245,7 +245,7 @@ bool frmConEMLGer::checkField(MailConsultField field)
     return true;
 }
 
-void frmConEMLGer::kindClicked()
+void MailConsultScreen::kindClicked()
 {
     if (m_checking)
         return;
@@ -259,7 +259,7 @@ void frmConEMLGer::kindClicked()
         runConsult();
 }
 
-bool frmConEMLGer::runConsult()
+bool MailConsultScreen::runConsult()
 {
     const BusyButtons busy({cmdLimpar, cmdFim});
     for (QLineEdit *pattern : {txtAssunto, txtMensagem, txtDe, txtPara}) {
@@ -345,7 +345,7 @@ bool frmConEMLGer::runConsult()
     return true;
 }
 
-void frmConEMLGer::sortBy(int column)
+void MailConsultScreen::sortBy(int column)
 {
     if (!m_hasRows || column < 0 || column >= MailVisibleColumns)
         return;
@@ -354,7 +354,7 @@ void frmConEMLGer::sortBy(int column)
     grdconsulta->sortItems(column == 3 ? MailSortKeyColumn : column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-QStringList frmConEMLGer::rowCells(int row) const
+QStringList MailConsultScreen::rowCells(int row) const
 {
     QStringList cells;
     for (int c = 0; c < MailGridColumns; ++c) {
@@ -364,7 +364,7 @@ QStringList frmConEMLGer::rowCells(int row) const
     return cells;
 }
 
-void frmConEMLGer::openCell(int row, int column)
+void MailConsultScreen::openCell(int row, int column)
 {
     if (!m_hasRows || row < 0 || row >= grdconsulta->rowCount())
         return;
@@ -376,7 +376,7 @@ void frmConEMLGer::openCell(int row, int column)
     frmConsTextoVarEm::view(m_session, this, {messageBodyCaption(), messageBodySql(cells, m_session.context().serverType), {}});
 }
 
-void frmConEMLGer::openAttachment(const QString &cell)
+void MailConsultScreen::openAttachment(const QString &cell)
 {
     const QString path = attachmentCellPath(cell);
     // A path that is not there (or names no file) cannot be handed to a viewer.
@@ -385,7 +385,7 @@ void frmConEMLGer::openAttachment(const QString &cell)
         m_session.prompter().message(invalidAttachmentText());
 }
 
-void frmConEMLGer::clearFilters()
+void MailConsultScreen::clearFilters()
 {
     WaitCursor wait;
     cmdImprimir->setEnabled(false);
@@ -403,7 +403,7 @@ void frmConEMLGer::clearFilters()
     txtInicial->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmConEMLGer::printList()
+bool MailConsultScreen::printList()
 {
     m_checking = true;
     const MailConsultCheck check = checkMailConsult(filtersOfScreen());
@@ -446,7 +446,7 @@ bool frmConEMLGer::printList()
     return printed;
 }
 
-void frmConEMLGer::f2Pressed(QWidget *field)
+void MailConsultScreen::f2Pressed(QWidget *field)
 {
     if (field == txtInicial || field == txtFinal)
         frmCalendar::PickForField(static_cast<QLineEdit *>(field));
@@ -454,7 +454,7 @@ void frmConEMLGer::f2Pressed(QWidget *field)
         CopyGridToClipboard(grdconsulta);
 }
 
-void frmConEMLGer::closeEvent(QCloseEvent *event)
+void MailConsultScreen::closeEvent(QCloseEvent *event)
 {
     // While printing, the report ends first with its interruption line; the screen closes after.
     if (m_printing) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailConsult.h"
-#include "Screen.h"
+#include "mail/MailConsult.h"
+#include "shell/Screen.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -18,11 +18,11 @@ class Session;
 // delivery) and those delivered to the user, filtered by period, sender, recipients, subject
 // and text; a double-click shows a message's text or opens an attachment; "&Imprimir" prints
 // the list. Closing the screen while it prints ends the report with the interruption line.
-class frmConEMLGer : public Screen {
+class MailConsultScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmConEMLGer(Session &session, QWidget *parent = nullptr);
-    ~frmConEMLGer() override;
+    explicit MailConsultScreen(Session &session, QWidget *parent = nullptr);
+    ~MailConsultScreen() override;
 
     // The buttons' work, as they do it.
     bool runConsult();

@@ -1,11 +1,11 @@
-#include "frmMovEMLCx.h"
+#include "mail/ui/AddressBookWindow.h"
 
-#include "DesktopServices.h"
-#include "FormBuilder.h"
-#include "GridHelpers.h"
-#include "MailStatements.h"
-#include "Session.h"
-#include "frmMovEMLEn.h"
+#include "common/DesktopServices.h"
+#include "shell/FormBuilder.h"
+#include "shell/GridHelpers.h"
+#include "mail/MailStatements.h"
+#include "data/Session.h"
+#include "mail/ui/MailComposeScreen.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -29,7 +29,7 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text)
 
 } // namespace
 
-frmMovEMLCx::frmMovEMLCx(Session &session, frmMovEMLEn *sender, QWidget *parent)
+AddressBookWindow::AddressBookWindow(Session &session, MailComposeScreen *sender, QWidget *parent)
     : Screen(session, QStringLiteral("frmMovEMLCx"), parent), m_sender(sender)
 {
     buildControls();
@@ -46,9 +46,9 @@ frmMovEMLCx::frmMovEMLCx(Session &session, frmMovEMLEn *sender, QWidget *parent)
     loadList();
 }
 
-frmMovEMLCx::~frmMovEMLCx() = default;
+AddressBookWindow::~AddressBookWindow() = default;
 
-void frmMovEMLCx::buildControls()
+void AddressBookWindow::buildControls()
 {
     FormBuilder form(this);
     grdconsulta = new QTableWidget(this);
@@ -98,13 +98,13 @@ void frmMovEMLCx::buildControls()
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
 }
 
-void frmMovEMLCx::clearLists()
+void AddressBookWindow::clearLists()
 {
     for (QPlainTextEdit *field : {txtPara, txtCC, txtCCo})
         field->clear();
 }
 
-void frmMovEMLCx::loadList()
+void AddressBookWindow::loadList()
 {
     grdconsulta->setEnabled(false);
     grdconsulta->setVisible(false);
@@ -149,7 +149,7 @@ void frmMovEMLCx::loadList()
 
 // Each column as wide as its texts, the addresses taking the room left. Done again once the
 // screen is laid out for the resolution: its larger font would otherwise cut the names.
-void frmMovEMLCx::fitColumns()
+void AddressBookWindow::fitColumns()
 {
     if (!m_hasEntries)
         return;
@@ -164,15 +164,15 @@ void frmMovEMLCx::fitColumns()
     grdconsulta->setCurrentCell(qMax(0, current), 0);
 }
 
-void frmMovEMLCx::activated(bool first)
+void AddressBookWindow::activated(bool first)
 {
     if (first)
         fitColumns();
 }
 
-QStringList frmMovEMLCx::recipients() const { return {txtPara->toPlainText(), txtCC->toPlainText(), txtCCo->toPlainText()}; }
+QStringList AddressBookWindow::recipients() const { return {txtPara->toPlainText(), txtCC->toPlainText(), txtCCo->toPlainText()}; }
 
-void frmMovEMLCx::transfer(int list)
+void AddressBookWindow::transfer(int list)
 {
     const int row = grdconsulta->currentRow();
     const QTableWidgetItem *item = row >= 0 ? grdconsulta->item(row, 1) : nullptr;
@@ -182,7 +182,7 @@ void frmMovEMLCx::transfer(int list)
     field->setPlainText(appendAddress(field->toPlainText(), item->text()));
 }
 
-void frmMovEMLCx::sortBy(int column)
+void AddressBookWindow::sortBy(int column)
 {
     if (!cmdPara->isEnabled())
         return;
@@ -190,16 +190,16 @@ void frmMovEMLCx::sortBy(int column)
     grdconsulta->sortItems(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void frmMovEMLCx::f2Pressed(QWidget *field)
+void AddressBookWindow::f2Pressed(QWidget *field)
 {
     if (field == grdconsulta)
         CopyGridToClipboard(grdconsulta);
 }
 
-void frmMovEMLCx::closeEvent(QCloseEvent *event)
+void AddressBookWindow::closeEvent(QCloseEvent *event)
 {
     if (m_sender) {
-        QPointer<frmMovEMLEn> sender = m_sender;
+        QPointer<MailComposeScreen> sender = m_sender;
         m_sender = nullptr;
         sender->addressBookClosed(recipients());
     }

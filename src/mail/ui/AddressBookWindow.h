@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Screen.h"
+#include "shell/Screen.h"
 
 #include <QPointer>
 
@@ -11,16 +11,16 @@ class QTableWidget;
 namespace gtr {
 
 class Session;
-class frmMovEMLEn;
+class MailComposeScreen;
 
 // "Catalogo de Endereços": the users' addresses, transferred into the three recipient lists of
 // the sending screen. The lists start with the sending screen's recipients and go back to it
 // when the window closes.
-class frmMovEMLCx : public Screen {
+class AddressBookWindow : public Screen {
     Q_OBJECT
 public:
-    frmMovEMLCx(Session &session, frmMovEMLEn *sender, QWidget *parent = nullptr);
-    ~frmMovEMLCx() override;
+    AddressBookWindow(Session &session, MailComposeScreen *sender, QWidget *parent = nullptr);
+    ~AddressBookWindow() override;
 
     // The sending screen is going away: nothing to write back.
     void detachSender() { m_sender = nullptr; }
@@ -41,7 +41,7 @@ private:
     void fitColumns();
     void sortBy(int column);
 
-    QPointer<frmMovEMLEn> m_sender;
+    QPointer<MailComposeScreen> m_sender;
     bool m_ascending = false;
     bool m_hasEntries = false;
 

@@ -1,13 +1,13 @@
-#include "frmMovEMLEn.h"
+#include "mail/ui/MailComposeScreen.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "FormBuilder.h"
-#include "Prompter.h"
-#include "Session.h"
-#include "SqlText.h"
-#include "frmMovEMLCx.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "common/DesktopServices.h"
+#include "shell/FormBuilder.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
+#include "mail/ui/AddressBookWindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,7 +29,7 @@ const QString kAttachmentHint = QStringLiteral("Selecione ou informe um arquivo 
 
 } // namespace
 
-frmMovEMLEn::frmMovEMLEn(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmMovEMLEn"), parent)
+MailComposeScreen::MailComposeScreen(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmMovEMLEn"), parent)
 {
     buildControls();
     registerFields();
@@ -39,13 +39,13 @@ frmMovEMLEn::frmMovEMLEn(Session &session, QWidget *parent) : Screen(session, QS
     setSendingButtons(false);
 }
 
-frmMovEMLEn::~frmMovEMLEn()
+MailComposeScreen::~MailComposeScreen()
 {
     if (m_book)
         m_book->detachSender();
 }
 
-void frmMovEMLEn::buildControls()
+void MailComposeScreen::buildControls()
 {
     FormBuilder form(this);
     cmdPara = form.button(QStringLiteral("&Para"), QStringLiteral("cmdPara"));
@@ -126,7 +126,7 @@ void frmMovEMLEn::buildControls()
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
 }
 
-void frmMovEMLEn::registerFields()
+void MailComposeScreen::registerFields()
 {
     addField(txtPara, kRecipientHint, nullptr, {}, {txtCC});
     addField(txtCC, kRecipientHint, nullptr, {}, {txtCCo});
@@ -141,7 +141,7 @@ void frmMovEMLEn::registerFields()
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
 }
 
-QWidget *frmMovEMLEn::fieldFor(MailField field) const
+QWidget *MailComposeScreen::fieldFor(MailField field) const
 {
     switch (field) {
     case MailField::Para: return txtPara;
@@ -154,27 +154,27 @@ QWidget *frmMovEMLEn::fieldFor(MailField field) const
     return txtPara;
 }
 
-frmMovEMLCx *frmMovEMLEn::addressBook() const { return m_book; }
+AddressBookWindow *MailComposeScreen::addressBook() const { return m_book; }
 
-QString frmMovEMLEn::senderAddress() const { return xUsuario->text(); }
+QString MailComposeScreen::senderAddress() const { return xUsuario->text(); }
 
-QStringList frmMovEMLEn::recipients() const { return {txtPara->text(), txtCC->text(), txtCCo->text()}; }
+QStringList MailComposeScreen::recipients() const { return {txtPara->text(), txtCC->text(), txtCCo->text()}; }
 
-void frmMovEMLEn::warn(const QString &text) { m_session.prompter().message(text, Prompter::Icon::Warning); }
+void MailComposeScreen::warn(const QString &text) { m_session.prompter().message(text, Prompter::Icon::Warning); }
 
-void frmMovEMLEn::setSendingButtons(bool enabled)
+void MailComposeScreen::setSendingButtons(bool enabled)
 {
     for (QPushButton *button : {cmdAlterar, cmdPara, cmdCC, cmdCCo})
         button->setEnabled(enabled);
 }
 
-void frmMovEMLEn::fieldEntered(QWidget *control)
+void MailComposeScreen::fieldEntered(QWidget *control)
 {
     if (control == txtPara)
         identifySender();
 }
 
-void frmMovEMLEn::identifySender()
+void MailComposeScreen::identifySender()
 {
     m_sender = findSender(m_session, m_session.context().matricula);
     if (m_sender.error && m_sender.error.number != ErrNoCurrentRecord) {
@@ -190,7 +190,7 @@ void frmMovEMLEn::identifySender()
         warn(refusal);
 }
 
-void frmMovEMLEn::fieldLeft(QWidget *control)
+void MailComposeScreen::fieldLeft(QWidget *control)
 {
     if (auto *line = qobject_cast<QLineEdit *>(control); line && (line == txtPara || line == txtCC || line == txtCCo || line == txtAssunto)) {
         const QString safe = SqlSafeText(line->text());
@@ -203,7 +203,7 @@ void frmMovEMLEn::fieldLeft(QWidget *control)
     }
 }
 
-bool frmMovEMLEn::eventFilter(QObject *watched, QEvent *event)
+bool MailComposeScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtMensagem && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -224,7 +224,7 @@ bool frmMovEMLEn::eventFilter(QObject *watched, QEvent *event)
     return Screen::eventFilter(watched, event);
 }
 
-void frmMovEMLEn::chooseAttachment(QLineEdit *field, const QString &kind)
+void MailComposeScreen::chooseAttachment(QLineEdit *field, const QString &kind)
 {
     const MailFolder folder = GetMailFolder(m_session, kind);
     if (folder.error)
@@ -246,7 +246,7 @@ void frmMovEMLEn::chooseAttachment(QLineEdit *field, const QString &kind)
         field->setText(quotedAttachment(choice.path));
 }
 
-bool frmMovEMLEn::sendMessage()
+bool MailComposeScreen::sendMessage()
 {
     if (!m_sender.hasAddress())
         return false;
@@ -288,7 +288,7 @@ bool frmMovEMLEn::sendMessage()
     return !error;
 }
 
-void frmMovEMLEn::clearMessage()
+void MailComposeScreen::clearMessage()
 {
     {
         WaitCursor busy;
@@ -305,11 +305,11 @@ void frmMovEMLEn::clearMessage()
         identifySender();
 }
 
-void frmMovEMLEn::openAddressBook()
+void MailComposeScreen::openAddressBook()
 {
     if (m_book)
         return;
-    m_book = new frmMovEMLCx(m_session, this);
+    m_book = new AddressBookWindow(m_session, this);
     m_book->setAttribute(Qt::WA_DeleteOnClose);
     setEnabled(false);
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
@@ -325,7 +325,7 @@ void frmMovEMLEn::openAddressBook()
     }
 }
 
-void frmMovEMLEn::addressBookClosed(const QStringList &recipients)
+void MailComposeScreen::addressBookClosed(const QStringList &recipients)
 {
     txtPara->setText(recipients.value(0).trimmed());
     txtCC->setText(recipients.value(1).trimmed());

@@ -1,18 +1,18 @@
-#include "MailScreens.h"
+#include "mail/ui/MailScreens.h"
 
-#include "frmConEMLGer.h"
-#include "frmMovEMLEn.h"
-#include "mdiMain.h"
+#include "mail/ui/MailConsultScreen.h"
+#include "mail/ui/MailComposeScreen.h"
+#include "shell/mdiMain.h"
 
 namespace gtr {
 
 void registerMailScreens()
 {
     mdiMain::registerScreen(QStringLiteral("mnuMovEmlEn"), [](Session &session, QWidget *parent) -> QWidget * {
-        return new frmMovEMLEn(session, parent);
+        return new MailComposeScreen(session, parent);
     });
     mdiMain::registerScreen(QStringLiteral("mnuConEMLGer"), [](Session &session, QWidget *parent) -> QWidget * {
-        return new frmConEMLGer(session, parent);
+        return new MailConsultScreen(session, parent);
     });
 }
 
