@@ -2,6 +2,7 @@
 
 #include "GridHelpers.h"
 #include "ScreenConventions.h"
+#include "Session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,18 +17,42 @@
 
 namespace gtr {
 
-PickerDialog::PickerDialog(const QString &name, QWidget *caller)
-    : QDialog(caller ? caller->window() : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+PickerDialog::PickerDialog(Session &session, const QString &name, QWidget *parent)
+    : QDialog(parent ? parent->window() : nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_session(session)
 {
     setObjectName(name);
     setModal(true);
-    QWidget *asking = caller ? caller : ActiveScreen();
-    QWidget *focused = asking ? asking->focusWidget() : nullptr;
-    m_target = focused ? focused : QApplication::focusWidget();
     m_status = new QLabel(this);
     m_status->setObjectName(statusLineName());
     m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+PickerDialog::PickerDialog(const QString &name, QWidget *caller) : PickerDialog(Session::current(), name, caller)
+{
+    m_target = askingField(caller);
+}
+
+QWidget *PickerDialog::askingField(QWidget *caller)
+{
+    QWidget *asking = caller ? caller : ActiveScreen();
+    QWidget *focused = asking ? asking->focusWidget() : nullptr;
+    return focused ? focused : QApplication::focusWidget();
+}
+
+void PickerDialog::handBack(QWidget *field, const QString &code, bool sendEnter)
+{
+    if (!field)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->setText(code);
+    else if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->isEditable())
+        combo->setEditText(code);
+    else if (combo)
+        combo->setCurrentIndex(combo->findText(code));
+    if (sendEnter)
+        SendKey(field, 13, true);
 }
 
 QTableWidget *PickerDialog::createGrid(const QStringList &headers)
@@ -176,19 +201,8 @@ void PickerDialog::chooseRow(int row)
         return;
     m_chosen = cell->text();
     accept();
-    returnCode(m_target, m_chosen, true);
-}
-
-void PickerDialog::returnCode(QWidget *field, const QString &code, bool sendEnter)
-{
-    if (!field)
-        return;
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        edit->setText(code);
-    else if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->isEditable())
-        combo->setEditText(code);
-    if (sendEnter)
-        SendKey(field, 13, true);
+    if (m_target)
+        handBack(m_target, m_chosen);
 }
 
 bool PickerDialog::eventFilter(QObject *watched, QEvent *event)

@@ -14,15 +14,27 @@ class QPushButton;
 
 namespace gtr {
 
+class Session;
+
 // What the look-up windows of this folder share: a grid named grdconsulta whose header click
 // sorts (a column may sort on a hidden key column), hints on the status line, Esc closing,
-// F2 in the grid copying the selection, and the double-click that writes the chosen code into
-// the field that asked and sends that field an Enter key.
+// F2 in the grid copying the selection, and the double-click that chooses the row's code
+// (chosenCode() after exec()).
 class PickerDialog : public QDialog {
     Q_OBJECT
 public:
-    // The target field is the widget that had the focus inside caller when the window opened.
+    // A window over parent that works in session.
+    PickerDialog(Session &session, const QString &name, QWidget *parent);
+    // Transitional, for the windows still opened through the hand-off: the target field is the
+    // widget that had the focus inside caller when the window opened, and a choice is written
+    // into it followed by an Enter key.
     PickerDialog(const QString &name, QWidget *caller);
+
+    // Transitional, for the old entry points: the field that has the focus inside caller (the
+    // application's focus widget without one), and the code written into it followed by an
+    // Enter key, so its own validation runs.
+    static QWidget *askingField(QWidget *caller);
+    static void handBack(QWidget *field, const QString &code, bool sendEnter = true);
 
     QTableWidget *grid() const { return m_grid; }
     QLabel *statusLine() const { return m_status; }
@@ -31,6 +43,9 @@ public:
     QString chosenCode() const { return m_chosen; }
 
 protected:
+    // The session the window works in.
+    Session &m_session;
+
     // Creates the grid with the headers ("<" left, "^" centred: the alignment of the column).
     QTableWidget *createGrid(const QStringList &headers);
     void setSortKey(int column, int keyColumn) { m_sortKeys.insert(column, keyColumn); }
@@ -60,7 +75,6 @@ protected:
 
     // A double-click on a row with a code: hands the code back. Subclasses may hand back more.
     virtual void chooseRow(int row);
-    void returnCode(QWidget *field, const QString &code, bool sendEnter);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

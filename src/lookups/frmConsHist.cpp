@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "Relayout.h"
 #include "ScreenConventions.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QGuiApplication>
@@ -21,17 +22,23 @@
 
 namespace gtr {
 
-void frmConsHist::open(QWidget *caller)
+void frmConsHist::view(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmConsHist window(caller);
+    frmConsHist window(session, request, parent);
     window.exec();
 }
 
-frmConsHist::frmConsHist(QWidget *caller) : frmConsHist(QStringLiteral("frmConsHist"), QSize(600, 300), caller) {}
+void frmConsHist::open(QWidget *caller) { view(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, {}}); }
 
-frmConsHist::frmConsHist(const QString &name, const QSize &size, QWidget *caller) : PickerDialog(name, caller)
+frmConsHist::frmConsHist(Session &session, const LookupRequest &request, QWidget *parent)
+    : frmConsHist(session, request, QStringLiteral("frmConsHist"), QSize(600, 300), parent)
 {
-    setWindowTitle(handOff().lookupCaption);
+}
+
+frmConsHist::frmConsHist(Session &session, const LookupRequest &request, const QString &name, const QSize &size, QWidget *parent)
+    : PickerDialog(session, name, parent), m_sql(request.sql)
+{
+    setWindowTitle(request.caption);
     createGrid({QString()});
     grid()->horizontalHeader()->hide();
     grid()->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -77,7 +84,7 @@ void frmConsHist::load()
     m_loadPending = false;
     WaitCursor wait;
     layout()->activate();
-    RecordSet rs = db().query(handOff().lookupSql);
+    RecordSet rs = m_session.db().query(m_sql);
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         ShowErrorBox(rs.error());
         resetGrid({});
@@ -90,7 +97,7 @@ void frmConsHist::load()
         for (; rs.ok() && !rs.eof(); rs.moveNext())
             addRow({rs.text(QStringLiteral("Observacao"))});
     } catch (const std::bad_alloc &) {
-        Prompter::current().message(QStringLiteral(
+        m_session.prompter().message(QStringLiteral(
             "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
@@ -106,12 +113,17 @@ QStringList frmConsHist::lines() const
     return texts;
 }
 
-void frmConsAnexos::open(QWidget *caller)
+void frmConsAnexos::view(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmConsAnexos window(caller);
+    frmConsAnexos window(session, request, parent);
     window.exec();
 }
 
-frmConsAnexos::frmConsAnexos(QWidget *caller) : frmConsHist(QStringLiteral("frmConsAnexos"), QSize(860, 300), caller) {}
+void frmConsAnexos::open(QWidget *caller) { view(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, {}}); }
+
+frmConsAnexos::frmConsAnexos(Session &session, const LookupRequest &request, QWidget *parent)
+    : frmConsHist(session, request, QStringLiteral("frmConsAnexos"), QSize(860, 300), parent)
+{
+}
 
 } // namespace gtr

@@ -1,33 +1,38 @@
 #pragma once
 
+#include "LookupRequest.h"
 #include "PickerDialog.h"
 
 class QPushButton;
 
 namespace gtr {
 
-// A read-only list of text lines: runs handOff().lookupSql under the caption
-// handOff().lookupCaption and shows the column Observacao of every row, one per line. The
-// observation lines of an instalment or a document; frmConsAnexos is the same window, wider,
-// for a document's attachments. Enter and Esc close it; F2 in the list copies the selection.
+// A read-only list of text lines: runs the request's statement under its caption and shows the
+// column Observacao of every row, one per line. The observation lines of an instalment or a
+// document; frmConsAnexos is the same window, wider, for a document's attachments. Enter and
+// Esc close it; F2 in the list copies the selection.
 class frmConsHist : public PickerDialog {
     Q_OBJECT
 public:
+    // Shows the lines modally over parent.
+    static void view(Session &session, QWidget *parent, const LookupRequest &request);
+    frmConsHist(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
+    // Transitional, for the screens that still hand the statement over through the hand-off.
     static void open(QWidget *caller);
-    explicit frmConsHist(QWidget *caller = nullptr);
 
     bool loadPending() const { return m_loadPending; }
     // The lines shown (one empty line when the query found nothing).
     QStringList lines() const;
 
 protected:
-    frmConsHist(const QString &name, const QSize &size, QWidget *caller);
+    frmConsHist(Session &session, const LookupRequest &request, const QString &name, const QSize &size, QWidget *parent);
     void showEvent(QShowEvent *event) override;
     void chooseRow(int) override {}
 
 private:
     void load();
 
+    QString m_sql;
     QPushButton *cmdFim;
     bool m_loadPending = true;
     bool m_placed = false;
@@ -36,8 +41,10 @@ private:
 class frmConsAnexos : public frmConsHist {
     Q_OBJECT
 public:
+    static void view(Session &session, QWidget *parent, const LookupRequest &request);
+    frmConsAnexos(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
+    // Transitional, as frmConsHist::open.
     static void open(QWidget *caller);
-    explicit frmConsAnexos(QWidget *caller = nullptr);
 };
 
 } // namespace gtr

@@ -4,7 +4,7 @@
 #include "DbSession.h"
 #include "Relayout.h"
 #include "ScreenConventions.h"
-#include "SessionContext.h"
+#include "Session.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -16,19 +16,20 @@
 
 namespace gtr {
 
-void frmConsTextoVarEm::open(QWidget *caller)
+void frmConsTextoVarEm::view(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmConsTextoVarEm window(caller);
+    frmConsTextoVarEm window(session, request, parent);
     window.exec();
 }
 
-frmConsTextoVarEm::frmConsTextoVarEm(QWidget *caller)
-    : QDialog(caller ? caller->window() : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+frmConsTextoVarEm::frmConsTextoVarEm(Session &session, const LookupRequest &request, QWidget *parent)
+    : QDialog(parent ? parent->window() : nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_session(session)
 {
     setObjectName(QStringLiteral("frmConsTextoVarEm"));
     setModal(true);
-    setWindowTitle(handOff().lookupCaption);
+    setWindowTitle(request.caption);
 
     txtObservacoes = new QPlainTextEdit(this);
     txtObservacoes->setObjectName(QStringLiteral("txtObservações"));
@@ -60,13 +61,13 @@ frmConsTextoVarEm::frmConsTextoVarEm(QWidget *caller)
         const int spare = qMax(0, screen->availableGeometry().height() - height());
         move(screen->availableGeometry().topLeft() + QPoint(spare / 2, spare / 2));
     }
-    load();
+    load(request.sql);
 }
 
-void frmConsTextoVarEm::load()
+void frmConsTextoVarEm::load(const QString &sql)
 {
     WaitCursor wait;
-    RecordSet rs = db().query(handOff().lookupSql);
+    RecordSet rs = m_session.db().query(sql);
     txtObservacoes->clear();
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)

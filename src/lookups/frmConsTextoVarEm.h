@@ -1,24 +1,31 @@
 #pragma once
 
+#include "LookupRequest.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
 
 namespace gtr {
 
+class Session;
+
 // One long text (a message body) in a locked, scrolling box: the first column of the first row
-// of handOff().lookupSql, under the caption handOff().lookupCaption. Control characters, line
-// breaks included, show as blanks. Esc and "&Voltar" close it.
+// of the request's statement, under its caption. Control characters, line breaks included,
+// show as blanks. Esc and "&Voltar" close it.
 class frmConsTextoVarEm : public QDialog {
     Q_OBJECT
 public:
-    static void open(QWidget *caller);
-    explicit frmConsTextoVarEm(QWidget *caller = nullptr);
+    // Shows the text modally over parent.
+    static void view(Session &session, QWidget *parent, const LookupRequest &request);
+    frmConsTextoVarEm(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
     QString text() const;
 
 private:
-    void load();
+    void load(const QString &sql);
+
+    Session &m_session;
 
     QPlainTextEdit *txtObservacoes;
 };

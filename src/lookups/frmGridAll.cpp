@@ -2,6 +2,7 @@
 
 #include "DbSession.h"
 #include "GridHelpers.h"
+#include "PickerDialog.h"
 #include "Prompter.h"
 #include "Relayout.h"
 #include "ScreenConventions.h"
@@ -45,35 +46,7 @@ public:
     }
 };
 
-// Puts the code into whatever kind of field asked for it.
-void writeCode(QWidget *field, const QString &code)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(field)) {
-        edit->setText(code);
-        return;
-    }
-    if (auto *combo = qobject_cast<QComboBox *>(field)) {
-        if (combo->isEditable())
-            combo->setEditText(code);
-        else
-            combo->setCurrentIndex(combo->findText(code));
-        return;
-    }
-    const QMetaObject *meta = field->metaObject();
-    const int index = meta->indexOfProperty("text");
-    if (index >= 0 && meta->property(index).isWritable())
-        field->setProperty("text", code);
-}
-
 } // namespace
-
-void frmGridAll::open(QWidget *caller, const QStringList &headers)
-{
-    frmGridAll window(caller);
-    if (!headers.isEmpty())
-        window.setHeaders(headers);
-    window.exec();
-}
 
 std::optional<QString> frmGridAll::choose(Session &session, QWidget *parent, const LookupRequest &request)
 {
@@ -83,28 +56,23 @@ std::optional<QString> frmGridAll::choose(Session &session, QWidget *parent, con
     return window.chosenCode();
 }
 
-frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *parent) : frmGridAll(parent)
+void frmGridAll::open(QWidget *caller, const QStringList &headers)
 {
-    m_session = &session;
-    m_sql = request.sql;
-    m_target = nullptr;
-    setWindowTitle(request.caption);
-    if (!request.headers.isEmpty())
-        setHeaders(request.headers);
+    QWidget *field = PickerDialog::askingField(caller);
+    const std::optional<QString> code =
+        choose(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, headers});
+    if (code)
+        PickerDialog::handBack(field, *code);
 }
 
-frmGridAll::frmGridAll(QWidget *caller)
-    : QDialog(caller ? caller->window() : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *parent)
+    : QDialog(parent ? parent->window() : nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_session(session), m_sql(request.sql)
 {
     setObjectName(QStringLiteral("frmGridAll"));
     setModal(true);
-    QWidget *asking = caller ? caller : ActiveScreen();
-    QWidget *focused = asking ? asking->focusWidget() : nullptr;
-    m_target = focused ? focused : QApplication::focusWidget();
-
-    setWindowTitle(handOff().lookupCaption);
-    m_sql = handOff().lookupSql;
+    setWindowTitle(request.caption);
     setFixedSize(PixelsFromTwips(7035), PixelsFromTwips(4710));
 
     m_grid = NewConsultGrid(this, 2);
@@ -112,7 +80,7 @@ frmGridAll::frmGridAll(QWidget *caller)
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->installEventFilter(this);
-    setHeaders({QStringLiteral("Código"), QStringLiteral("Descricão")});
+    setHeaders(request.headers.isEmpty() ? QStringList{QStringLiteral("Código"), QStringLiteral("Descricão")} : request.headers);
 
     m_mensagem = new QLabel(
         QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."), this);
@@ -145,7 +113,7 @@ frmGridAll::frmGridAll(QWidget *caller)
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmGridAll::sortByColumn);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
 
-    if (const QScreen *screen = caller ? caller->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
@@ -179,7 +147,7 @@ void frmGridAll::loadGrid()
     m_grid->setSortingEnabled(false);
     m_grid->setRowCount(0);
 
-    RecordSet rs = (m_session ? m_session->db() : db()).query(m_sql);
+    RecordSet rs = m_session.db().query(m_sql);
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         ShowErrorBox(rs.error());
         return;
@@ -208,7 +176,7 @@ void frmGridAll::loadGrid()
             PutGridCell(m_grid, row, 1, Qt::AlignLeft, name);
         }
     } catch (const std::bad_alloc &) {
-        Prompter::current().message(QStringLiteral(
+        m_session.prompter().message(QStringLiteral(
             "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
@@ -243,10 +211,6 @@ void frmGridAll::chooseRow(int row)
         return;
     m_chosen = cell->text();
     accept();
-    if (m_target) {
-        writeCode(m_target, m_chosen);
-        SendKey(m_target, 13, true);
-    }
 }
 
 bool frmGridAll::eventFilter(QObject *watched, QEvent *event)

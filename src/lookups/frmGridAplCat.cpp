@@ -4,12 +4,14 @@
 #include "GridHelpers.h"
 #include "Prompter.h"
 #include "ScreenConventions.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -19,16 +21,34 @@
 
 namespace gtr {
 
-void frmGridAplCat::open(QWidget *caller)
+std::optional<ApplicationCategory> frmGridAplCat::choose(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmGridAplCat window(caller);
-    window.exec();
+    frmGridAplCat window(session, request, parent);
+    if (window.exec() != QDialog::Accepted || window.chosenPair().application.trimmed().isEmpty())
+        return std::nullopt;
+    return window.chosenPair();
 }
 
-frmGridAplCat::frmGridAplCat(QWidget *caller)
-    : PickerDialog(QStringLiteral("frmGridAplCat"), caller), m_caller(caller ? caller : ActiveScreen())
+void frmGridAplCat::open(QWidget *caller)
 {
-    setWindowTitle(handOff().lookupCaption);
+    QPointer<QWidget> screen = caller ? caller : ActiveScreen();
+    QPointer<QWidget> field = askingField(caller);
+    const std::optional<ApplicationCategory> pair =
+        choose(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, {}});
+    if (!pair)
+        return;
+    if (screen) {
+        handBack(screen->findChild<QLineEdit *>(QStringLiteral("txtAplicação")), pair->application, false);
+        handBack(screen->findChild<QLineEdit *>(QStringLiteral("txtCategoria")), pair->category, false);
+    }
+    if (field)
+        SendKey(field, 13, true);
+}
+
+frmGridAplCat::frmGridAplCat(Session &session, const LookupRequest &request, QWidget *parent)
+    : PickerDialog(session, QStringLiteral("frmGridAplCat"), parent), m_sql(request.sql)
+{
+    setWindowTitle(request.caption);
     setFixedSize(PixelsFromTwips(9840), PixelsFromTwips(4710));
     createGrid({QStringLiteral("<Aplicação"), QStringLiteral("<"), QStringLiteral("<Categoria"), QStringLiteral("<")});
     resetGrid({});
@@ -51,7 +71,7 @@ void frmGridAplCat::loadGrid()
     m_loadPending = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     layout()->activate();
-    RecordSet rs = db().query(handOff().lookupSql);
+    RecordSet rs = m_session.db().query(m_sql);
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         QGuiApplication::restoreOverrideCursor();
         ShowErrorBox(rs.error());
@@ -66,7 +86,7 @@ void frmGridAplCat::loadGrid()
             addRow({rs.text(QStringLiteral("Aplicacao")), described(QStringLiteral("DescAplicacao")),
                     rs.text(QStringLiteral("Categoria")), described(QStringLiteral("DescCategoria"))});
     } catch (const std::bad_alloc &) {
-        Prompter::current().message(QStringLiteral(
+        m_session.prompter().message(QStringLiteral(
             "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
@@ -80,14 +100,8 @@ void frmGridAplCat::chooseRow(int row)
     if (!application || application->text().trimmed().isEmpty())
         return;
     const QTableWidgetItem *category = grid()->item(row, 2);
+    m_pair = {application->text(), category ? category->text() : QString()};
     accept();
-    if (m_caller) {
-        returnCode(m_caller->findChild<QLineEdit *>(QStringLiteral("txtAplicação")), application->text(), false);
-        returnCode(m_caller->findChild<QLineEdit *>(QStringLiteral("txtCategoria")), category ? category->text() : QString(),
-                   false);
-    }
-    if (target())
-        SendKey(target(), 13, true);
 }
 
 } // namespace gtr

@@ -1,30 +1,44 @@
 #pragma once
 
+#include "LookupRequest.h"
 #include "PickerDialog.h"
 
-#include <QPointer>
+#include <optional>
 
 namespace gtr {
 
-// The pair look-up: lists the applications and categories of handOff().lookupSql (columns
-// Aplicacao, DescAplicacao, Categoria, DescCategoria) and writes both codes of the chosen pair
-// into the caller's txtAplicação and txtCategoria; the Enter that follows goes to the field that
-// had the focus.
+// An application and a category chosen together.
+struct ApplicationCategory {
+    QString application;
+    QString category;
+};
+
+// The pair look-up: lists the applications and categories a statement returns (columns
+// Aplicacao, DescAplicacao, Categoria, DescCategoria) and answers the chosen pair.
 class frmGridAplCat : public PickerDialog {
     Q_OBJECT
 public:
+    // Opens the look-up modally over parent; nothing when it closed without a choice.
+    static std::optional<ApplicationCategory> choose(Session &session, QWidget *parent, const LookupRequest &request);
+    frmGridAplCat(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
+
+    // Transitional, for the screens that still hand the statement over through the hand-off:
+    // the pair goes into the caller's txtAplicação and txtCategoria and the field that had the
+    // focus receives an Enter key. Goes with the last such caller.
     static void open(QWidget *caller);
-    explicit frmGridAplCat(QWidget *caller = nullptr);
 
     bool loadPending() const { return m_loadPending; }
     void loadGrid();
+    // The pair chosen; empty codes while nothing was chosen.
+    ApplicationCategory chosenPair() const { return m_pair; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void chooseRow(int row) override;
 
 private:
-    QPointer<QWidget> m_caller;
+    QString m_sql;
+    ApplicationCategory m_pair;
     bool m_loadPending = true;
 };
 

@@ -5,6 +5,7 @@
 #include "ScreenConventions.h"
 #include "PickerStatements.h"
 #include "Prompter.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -43,16 +45,23 @@ QLineEdit *filterField(QWidget *parent, const QString &name, int maxLength)
 
 } // namespace
 
-void frmGridAplicacao::open(QWidget *caller, const QList<int> &uses)
+std::optional<QString> frmGridAplicacao::choose(Session &session, QWidget *parent, const QList<int> &uses)
 {
-    frmGridAplicacao window(caller);
-    for (int use : uses)
-        if (use >= UsePayables && use <= UseContracts)
-            window.CheckTipo[use]->setChecked(true);
-    window.exec();
+    frmGridAplicacao window(session, uses, parent);
+    if (window.exec() != QDialog::Accepted || window.chosenCode().trimmed().isEmpty())
+        return std::nullopt;
+    return window.chosenCode();
 }
 
-frmGridAplicacao::frmGridAplicacao(QWidget *caller) : PickerDialog(QStringLiteral("frmGridAplicação"), caller)
+void frmGridAplicacao::open(QWidget *caller, const QList<int> &uses)
+{
+    QPointer<QWidget> field = askingField(caller);
+    if (const std::optional<QString> code = choose(Session::current(), caller, uses))
+        handBack(field, *code);
+}
+
+frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWidget *parent)
+    : PickerDialog(session, QStringLiteral("frmGridAplicação"), parent)
 {
     setWindowTitle(QStringLiteral("Selecione uma Aplicação"));
     resize(860, 520);
@@ -95,11 +104,11 @@ frmGridAplicacao::frmGridAplicacao(QWidget *caller) : PickerDialog(QStringLitera
     auto *frameTipo = new QGroupBox(QStringLiteral("Permite"), this);
     frameTipo->setObjectName(QStringLiteral("frameTipo"));
     auto *types = new QGridLayout(frameTipo);
-    const QString uses[7] = {QString(), QStringLiteral("Contas a Pagar"), QStringLiteral("Contas a Receber"),
+    const QString useNames[7] = {QString(), QStringLiteral("Contas a Pagar"), QStringLiteral("Contas a Receber"),
                              QStringLiteral("Contabilidade"), QStringLiteral("Orçamento"), QStringLiteral("Ativo Fixo"),
                              QStringLiteral("Contratos/Projetos")};
     for (int i = 1; i <= 6; ++i) {
-        CheckTipo[i] = new QCheckBox(uses[i], frameTipo);
+        CheckTipo[i] = new QCheckBox(useNames[i], frameTipo);
         CheckTipo[i]->setObjectName(QStringLiteral("CheckTipo(%1)").arg(i));
         types->addWidget(CheckTipo[i], (i - 1) / 3, (i - 1) % 3);
         addHint(CheckTipo[i], QStringLiteral("Escolha o tipo de Aplicação que deseja consultar"));
@@ -140,6 +149,9 @@ frmGridAplicacao::frmGridAplicacao(QWidget *caller) : PickerDialog(QStringLitera
     chainEnter(txtCentroCustos, cmdConsultar);
 
     layOutSearch(fields, frameSelecionar, frameTipo, {cmdDetUnidade, cmdConsultar, cmdFim});
+    for (int use : uses)
+        if (use >= UsePayables && use <= UseContracts)
+            CheckTipo[use]->setChecked(true);
     txtCodigo->setFocus();
 }
 
@@ -150,11 +162,11 @@ bool frmGridAplicacao::query()
     for (int i = UsePayables; i <= UseContracts; ++i)
         filter.uses[i] = CheckTipo[i]->isChecked();
     if (!filter.anyUse()) {
-        Prompter::current().message(QStringLiteral("Pelo menos uma opção deverá ser selecionada."), Prompter::Icon::Warning);
+        m_session.prompter().message(QStringLiteral("Pelo menos uma opção deverá ser selecionada."), Prompter::Icon::Warning);
         return false;
     }
     WaitCursor wait;
-    filter.company = session().codigoEmp;
+    filter.company = m_session.context().codigoEmp;
     filter.code = txtCodigo->text();
     filter.abbreviated = txtNome->text();
     filter.status = txtStatus->text();
@@ -163,7 +175,7 @@ bool frmGridAplicacao::query()
     filter.open = chkSituacao[0]->isChecked();
     filter.closed = chkSituacao[1]->isChecked();
 
-    RecordSet rs = db().query(applicationPickerSql(filter));
+    RecordSet rs = m_session.db().query(applicationPickerSql(filter));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         QGuiApplication::restoreOverrideCursor();
         ShowErrorBox(rs.error());
@@ -184,7 +196,7 @@ bool frmGridAplicacao::query()
         }
     } catch (const std::bad_alloc &) {
         cmdDetUnidade->setEnabled(true);
-        Prompter::current().message(QStringLiteral(
+        m_session.prompter().message(QStringLiteral(
             "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
     }
     rs.close();
@@ -202,13 +214,13 @@ void frmGridAplicacao::showUnits()
     const QTableWidgetItem *code = row >= 0 ? grid()->item(row, 0) : nullptr;
     if (!code || code->text().trimmed().isEmpty())
         return;
-    frmGridAplicacaoDet detail(code->text(), this);
+    frmGridAplicacaoDet detail(m_session, code->text(), this);
     QTimer::singleShot(0, &detail, &frmGridAplicacaoDet::load);
     detail.exec();
 }
 
-frmGridAplicacaoDet::frmGridAplicacaoDet(const QString &application, QWidget *parent)
-    : PickerDialog(QStringLiteral("frmGridAplicaçãoDet"), parent), m_application(application)
+frmGridAplicacaoDet::frmGridAplicacaoDet(Session &session, const QString &application, QWidget *parent)
+    : PickerDialog(session, QStringLiteral("frmGridAplicaçãoDet"), parent), m_application(application)
 {
     setWindowTitle(QStringLiteral("Aplicação ") + application + QStringLiteral(" nas Unidades"));
     resize(720, 320);
@@ -235,7 +247,7 @@ frmGridAplicacaoDet::frmGridAplicacaoDet(const QString &application, QWidget *pa
 void frmGridAplicacaoDet::load()
 {
     WaitCursor wait;
-    RecordSet rs = db().query(applicationUnitsSql(session().codigoEmp, m_application));
+    RecordSet rs = m_session.db().query(applicationUnitsSql(m_session.context().codigoEmp, m_application));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         ShowErrorBox(rs.error());
         return;
@@ -248,7 +260,7 @@ void frmGridAplicacaoDet::load()
                     rs.text(QStringLiteral("PERMITE_CTB")), rs.text(QStringLiteral("PERMITE_ORC")),
                     rs.text(QStringLiteral("PERMITE_ATV"))});
     } catch (const std::bad_alloc &) {
-        Prompter::current().message(QStringLiteral(
+        m_session.prompter().message(QStringLiteral(
             "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();

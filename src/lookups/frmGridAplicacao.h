@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -15,10 +17,13 @@ namespace gtr {
 class frmGridAplicacao : public PickerDialog {
     Q_OBJECT
 public:
-    // Opens the picker modally with the given "Permite" options (1 to 6) ticked.
+    // Opens the picker modally over parent with the given "Permite" options (1 to 6) ticked;
+    // the chosen application's code, or nothing when it closed without a choice.
+    static std::optional<QString> choose(Session &session, QWidget *parent, const QList<int> &uses);
+    frmGridAplicacao(Session &session, const QList<int> &uses, QWidget *parent = nullptr);
+    // Transitional, for the screens not yet converted to choose(): the code goes into the field
+    // that had the focus inside caller, followed by an Enter key.
     static void open(QWidget *caller, const QList<int> &uses);
-
-    explicit frmGridAplicacao(QWidget *caller = nullptr);
 
     QCheckBox *useOption(int index) const { return CheckTipo[index]; }
     // "&Processar": false when refused (no "Permite" option ticked).
@@ -42,7 +47,7 @@ private:
 class frmGridAplicacaoDet : public PickerDialog {
     Q_OBJECT
 public:
-    frmGridAplicacaoDet(const QString &application, QWidget *parent);
+    frmGridAplicacaoDet(Session &session, const QString &application, QWidget *parent);
     void load();
 
 protected:

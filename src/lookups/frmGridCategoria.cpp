@@ -7,6 +7,7 @@
 #include "PickerStatements.h"
 #include "Prompter.h"
 #include "ReferenceLookups.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -24,16 +26,23 @@
 
 namespace gtr {
 
-void frmGridCategoria::open(QWidget *caller, const QList<int> &attributes)
+std::optional<QString> frmGridCategoria::choose(Session &session, QWidget *parent, const QList<int> &attributes)
 {
-    frmGridCategoria window(caller);
-    for (int a : attributes)
-        if (a >= AttrExpense && a <= AttrServices)
-            window.CheckTipo[a]->setChecked(true);
-    window.exec();
+    frmGridCategoria window(session, attributes, parent);
+    if (window.exec() != QDialog::Accepted || window.chosenCode().trimmed().isEmpty())
+        return std::nullopt;
+    return window.chosenCode();
 }
 
-frmGridCategoria::frmGridCategoria(QWidget *caller) : PickerDialog(QStringLiteral("frmGridCategoria"), caller)
+void frmGridCategoria::open(QWidget *caller, const QList<int> &attributes)
+{
+    QPointer<QWidget> field = askingField(caller);
+    if (const std::optional<QString> code = choose(Session::current(), caller, attributes))
+        handBack(field, *code);
+}
+
+frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attributes, QWidget *parent)
+    : PickerDialog(session, QStringLiteral("frmGridCategoria"), parent)
 {
     setWindowTitle(QStringLiteral("Selecione uma Categoria"));
     resize(880, 540);
@@ -87,11 +96,11 @@ frmGridCategoria::frmGridCategoria(QWidget *caller) : PickerDialog(QStringLitera
     auto *frameTipo = new QGroupBox(QStringLiteral("Atributos"), this);
     frameTipo->setObjectName(QStringLiteral("frameTipo"));
     auto *types = new QGridLayout(frameTipo);
-    const QString attributes[7] = {QString(), QStringLiteral("Despesa"), QStringLiteral("Receita"),
+    const QString attributeNames[7] = {QString(), QStringLiteral("Despesa"), QStringLiteral("Receita"),
                                    QStringLiteral("Em Contabilidade"), QStringLiteral("Em Orçamento"),
                                    QStringLiteral("Em Gestão de Result."), QStringLiteral("Em Serviços de RPS")};
     for (int i = 1; i <= 6; ++i) {
-        CheckTipo[i] = new QCheckBox(attributes[i], frameTipo);
+        CheckTipo[i] = new QCheckBox(attributeNames[i], frameTipo);
         CheckTipo[i]->setObjectName(QStringLiteral("CheckTipo(%1)").arg(i));
         types->addWidget(CheckTipo[i], (i - 1) / 3, (i - 1) % 3);
         addHint(CheckTipo[i], QStringLiteral("Escolha o tipo de Categoria que deseja consultar"));
@@ -130,6 +139,9 @@ frmGridCategoria::frmGridCategoria(QWidget *caller) : PickerDialog(QStringLitera
     chainEnter(txtGrupo, cmdConsultar);
 
     layOutSearch(fields, frameSelecionar, frameTipo, {cmdConsultar, cmdFim});
+    for (int a : attributes)
+        if (a >= AttrExpense && a <= AttrServices)
+            CheckTipo[a]->setChecked(true);
     txtCodigo->setFocus();
 }
 
@@ -139,11 +151,11 @@ bool frmGridCategoria::query()
     for (int i = AttrExpense; i <= AttrServices; ++i)
         filter.attributes[i] = CheckTipo[i]->isChecked();
     if (!filter.attributes[AttrExpense] && !filter.attributes[AttrRevenue]) {
-        Prompter::current().message(QStringLiteral("Pelo menos uma opção deverá ser selecionada."), Prompter::Icon::Warning);
+        m_session.prompter().message(QStringLiteral("Pelo menos uma opção deverá ser selecionada."), Prompter::Icon::Warning);
         return false;
     }
     WaitCursor wait;
-    filter.company = session().codigoEmp;
+    filter.company = m_session.context().codigoEmp;
     filter.code = txtCodigo->text();
     filter.alternative = txtCodigoAlt->text();
     filter.abbreviated = txtNome->text();
@@ -155,7 +167,7 @@ bool frmGridCategoria::query()
     filter.advance = chkSituacao[2]->isChecked();
     filter.transfer = chkSituacao[3]->isChecked();
 
-    RecordSet rs = db().query(categoryPickerSql(filter));
+    RecordSet rs = m_session.db().query(categoryPickerSql(filter));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         ShowErrorBox(rs.error());
         return false;
@@ -170,11 +182,11 @@ bool frmGridCategoria::query()
                     RTrim(rs.text(QStringLiteral("ABREVIADA"))), RTrim(rs.text(QStringLiteral("DESCRICAO"))),
                     rs.text(QStringLiteral("GRUPO")), status == QLatin1String("0") ? QStringLiteral("S") : QStringLiteral("N"),
                     rs.text(QStringLiteral("ADT")), rs.text(QStringLiteral("TRANSF")), FormatContaContabil(account),
-                    RTrim(GetContaContabilDesc(session().codigoEmp, plan, account)), RTrim(rs.text(QStringLiteral("Classe"))),
+                    RTrim(GetContaContabilDesc(m_session.context().codigoEmp, plan, account)), RTrim(rs.text(QStringLiteral("Classe"))),
                     RTrim(rs.text(QStringLiteral("DescClasse"))), account});
         }
     } catch (const std::bad_alloc &) {
-        Prompter::current().message(QStringLiteral(
+        m_session.prompter().message(QStringLiteral(
             "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
     }
     rs.close();

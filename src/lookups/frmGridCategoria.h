@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -15,10 +17,13 @@ namespace gtr {
 class frmGridCategoria : public PickerDialog {
     Q_OBJECT
 public:
-    // Opens the picker modally with the given "Atributos" options (1 to 6) ticked.
+    // Opens the picker modally over parent with the given "Atributos" options (1 to 6) ticked;
+    // the chosen category's code, or nothing when it closed without a choice.
+    static std::optional<QString> choose(Session &session, QWidget *parent, const QList<int> &attributes);
+    frmGridCategoria(Session &session, const QList<int> &attributes, QWidget *parent = nullptr);
+    // Transitional, for the screens not yet converted to choose(): the code goes into the field
+    // that had the focus inside caller, followed by an Enter key.
     static void open(QWidget *caller, const QList<int> &attributes);
-
-    explicit frmGridCategoria(QWidget *caller = nullptr);
 
     QCheckBox *attributeOption(int index) const { return CheckTipo[index]; }
     // "&Processar": false when refused (neither "Despesa" nor "Receita" ticked).

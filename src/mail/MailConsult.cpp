@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "DbSession.h"
+#include "Session.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -277,10 +278,10 @@ QStringList mailGridRow(const RecordSet &rs)
     return cells;
 }
 
-MailConsultResult runMailConsult(const MailConsultFilters &validated, const QString &matricula)
+MailConsultResult runMailConsult(Session &session, const MailConsultFilters &validated, const QString &matricula)
 {
     MailConsultResult result;
-    RecordSet address = db().query(userAddressSql(matricula));
+    RecordSet address = session.db().query(userAddressSql(matricula));
     if (!address.ok()) {
         result.error = address.error();
         return result;
@@ -291,8 +292,8 @@ MailConsultResult runMailConsult(const MailConsultFilters &validated, const QStr
         result.noAddress = true;
         return result;
     }
-    result.sql = mailConsultSql(validated, email, currentDialect());
-    RecordSet rs = db().query(result.sql);
+    result.sql = mailConsultSql(validated, email, session.dialect());
+    RecordSet rs = session.db().query(result.sql);
     if (!rs.ok()) {
         result.error = rs.error();
         return result;

@@ -11,6 +11,7 @@
 namespace gtr {
 
 class RecordSet;
+class Session;
 
 // The filters of the sent and received mail consult. Dates are "DDMMYYYY" digits (six digits
 // are expanded), times "HHMM" digits; empty means not given.
@@ -59,7 +60,7 @@ struct MailConsultResult {
     QString sql;
     QList<QStringList> rows;
 };
-MailConsultResult runMailConsult(const MailConsultFilters &validated, const QString &matricula);
+MailConsultResult runMailConsult(Session &session, const MailConsultFilters &validated, const QString &matricula);
 
 // The body of the message of a grid row, for the text viewer.
 QString messageBodyCaption();

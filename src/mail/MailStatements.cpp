@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DbSession.h"
+#include "Session.h"
 #include "SqlText.h"
 
 namespace gtr {
@@ -38,10 +39,10 @@ QString senderSql(const QString &matricula)
         + QStringLiteral("' ORDER BY AMATR_MATRICULA ");
 }
 
-MailSender findSender(const QString &matricula)
+MailSender findSender(Session &session, const QString &matricula)
 {
     MailSender sender;
-    RecordSet rs = db().query(senderSql(matricula));
+    RecordSet rs = session.db().query(senderSql(matricula));
     if (!rs.ok()) {
         sender.error = rs.error();
         return sender;
@@ -151,16 +152,19 @@ QString insertMailSql(const MailRow &row, const Dialect &dialect)
     return sql;
 }
 
-DbError sendMail(const MailRow &row) { return db().execute(insertMailSql(row, currentDialect())); }
+DbError sendMail(Session &session, const MailRow &row)
+{
+    return session.db().execute(insertMailSql(row, session.dialect()));
+}
 
 QString mailLockedText() { return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"); }
 
 QString mailFolderSql() { return QStringLiteral("SELECT LocalEmail, LocalAnexo FROM PARAMIMPEMAIL "); }
 
-MailFolder GetMailFolder(const QString &kind)
+MailFolder GetMailFolder(Session &session, const QString &kind)
 {
     MailFolder folder;
-    RecordSet rs = db().query(mailFolderSql());
+    RecordSet rs = session.db().query(mailFolderSql());
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)
             folder.error = rs.error();
@@ -187,10 +191,10 @@ QString addressBookSql()
         + blanks(MailAddressWidth) + QStringLiteral("' ");
 }
 
-QList<AddressEntry> readAddressBook(DbError *error)
+QList<AddressEntry> readAddressBook(Session &session, DbError *error)
 {
     QList<AddressEntry> entries;
-    RecordSet rs = db().query(addressBookSql());
+    RecordSet rs = session.db().query(addressBookSql());
     if (!rs.ok()) {
         if (error && rs.error().number != ErrNoCurrentRecord)
             *error = rs.error();

@@ -9,6 +9,8 @@
 
 namespace gtr {
 
+class Session;
+
 // Widths of the shared mail table's columns; every value is blank-padded or cut to them.
 inline constexpr int MailAddressWidth = 50;
 inline constexpr int MailNameWidth = 40;
@@ -27,7 +29,7 @@ struct MailSender {
     DbError error;
     bool hasAddress() const { return found && !email.trimmed().isEmpty(); }
 };
-MailSender findSender(const QString &matricula);
+MailSender findSender(Session &session, const QString &matricula);
 // The warning of a failed look-up; empty when the sender may send.
 QString senderRefusal(const MailSender &sender);
 
@@ -57,7 +59,7 @@ MailRow mailRowFor(const MailDraft &checked, const MailSender &sender, const QDa
 // The INSERT with DATAEFE NULL; the delivery side fills it.
 QString insertMailSql(const MailRow &row, const Dialect &dialect);
 // Writes the row in a transaction of its own.
-DbError sendMail(const MailRow &row);
+DbError sendMail(Session &session, const MailRow &row);
 QString mailLockedText();
 
 // The start folder of an attachment dialog: PARAMIMPEMAIL's LocalEmail for kind "1", LocalAnexo
@@ -68,7 +70,7 @@ struct MailFolder {
     bool noRow = false;
     DbError error;
 };
-MailFolder GetMailFolder(const QString &kind);
+MailFolder GetMailFolder(Session &session, const QString &kind);
 QString mailFolderMissingRowText();
 QString invalidAttachmentFolderText();
 // A chosen file as the field holds it: the trimmed path in double quotes.
@@ -79,7 +81,7 @@ QString addressBookSql();
 struct AddressEntry {
     QString name, email;
 };
-QList<AddressEntry> readAddressBook(DbError *error);
+QList<AddressEntry> readAddressBook(Session &session, DbError *error);
 // field + ";" + address, or the address alone in a blank field.
 QString appendAddress(const QString &field, const QString &address);
 

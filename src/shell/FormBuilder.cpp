@@ -75,10 +75,15 @@ QGridLayout *FormBuilder::grid()
 
 int FormBuilder::row(QLabel *label, const QList<QWidget *> &controls, bool stretchLast)
 {
+    return rowLedBy(label, controls, stretchLast);
+}
+
+int FormBuilder::rowLedBy(QWidget *lead, const QList<QWidget *> &controls, bool stretchLast)
+{
     QGridLayout *g = grid();
     const int r = m_row++;
-    if (label)
-        g->addWidget(label, r, 0);
+    if (lead)
+        g->addWidget(lead, r, 0);
     int column = 1;
     for (int i = 0; i < controls.size(); ++i) {
         QWidget *c = controls.at(i);

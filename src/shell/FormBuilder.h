@@ -45,6 +45,8 @@ public:
     // A labelled row of the current grid; label may be null (the row's controls start in the
     // field column). The last control takes what room is left unless stretchLast is false.
     int row(QLabel *label, const QList<QWidget *> &controls, bool stretchLast = true);
+    // The same row led by another control in the label column (a button that fills the field).
+    int rowLedBy(QWidget *lead, const QList<QWidget *> &controls, bool stretchLast = true);
     // A control over the label and field columns of the current grid.
     void span(QWidget *control);
     // Something wide between the grids (a grid, a frame, a chart); a new grid starts after it.

@@ -161,6 +161,15 @@ bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize)
             height = std::max(height, d.control->sizeHint().height());
         d.control->setGeometry(scaled(g.x(), f.x), scaled(g.y(), f.y), scaled(g.width(), f.x), height);
     }
+    // A screen laid out by a layout grows to what its larger fonts need: the scaled size alone
+    // may leave its buttons and status line shorter than their text.
+    if (QLayout *layout = screen->layout()) {
+        layout->invalidate();
+        layout->activate();
+        const QSize needed = screen->size().expandedTo(screen->minimumSizeHint());
+        if (needed != screen->size())
+            resizeScreen(screen, needed);
+    }
     return true;
 }
 

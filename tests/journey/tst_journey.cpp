@@ -9,7 +9,7 @@
 #include "DemoData.h"
 #include "DesktopServices.h"
 #include "MDIMainLog.h"
-#include "MailScreens.h"
+#include "mail/ui/MailScreens.h"
 #include "Money.h"
 #include "OdbcEnvironment.h"
 #include "Prompter.h"
@@ -22,15 +22,15 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WidgetDesktopServices.h"
-#include "frmConEMLGer.h"
+#include "mail/ui/MailConsultScreen.h"
 #include "results/ui/MonthlyResultsScreen.h"
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/PositionChart.h"
 #include "shell/GridModel.h"
 #include "frmGridAplCat.h"
 #include "rules/ui/RuleLogWindow.h"
-#include "frmMovEMLCx.h"
-#include "frmMovEMLEn.h"
+#include "mail/ui/AddressBookWindow.h"
+#include "mail/ui/MailComposeScreen.h"
 #include "allocation/ui/CalculationScreen.h"
 #include "frmTabExpGrid.h"
 #include "rules/ui/RuleScreen.h"
@@ -760,7 +760,7 @@ void TestJourney::mailToAnotherUser()
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuMovEmlEn"));
     if (QTest::currentTestFailed())
         return;
-    auto *screen = qobject_cast<frmMovEMLEn *>(mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
+    auto *screen = qobject_cast<MailComposeScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(screen);
     QTRY_VERIFY(screen->isVisible());
     // Entering "Para" identifies the sender, which enables sending and the address book.
@@ -770,7 +770,7 @@ void TestJourney::mailToAnotherUser()
     QCOMPARE(screen->senderAddress().trimmed(), QStringLiteral("demo@grupoalfa.example"));
 
     QTest::mouseClick(child<QPushButton>(screen, "cmdPara"), Qt::LeftButton);
-    QPointer<frmMovEMLCx> book;
+    QPointer<AddressBookWindow> book;
     QTRY_VERIFY((book = screen->addressBook()));
     QVERIFY(QTest::qWaitForWindowExposed(book));
     auto *addresses = child<QTableWidget>(book, "grdconsulta");
@@ -815,7 +815,7 @@ void TestJourney::mailToAnotherUser()
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuConEMLGer"));
     if (QTest::currentTestFailed())
         return;
-    auto *consult = qobject_cast<frmConEMLGer *>(mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
+    auto *consult = qobject_cast<MailConsultScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     QTRY_VERIFY(consult->isVisible());
     typeAndEnter(child<QLineEdit>(consult, "txtAssunto"), subject + QLatin1Char('%'));

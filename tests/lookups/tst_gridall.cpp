@@ -5,6 +5,7 @@
 #include "ScreenChecks.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 #include "Relayout.h"
 #include "frmGridAll.h"
 
@@ -23,6 +24,11 @@ using namespace gtr::test;
 namespace {
 
 const char *const EmpresaSql = "SELECT Codigo, Nome FROM Empresa ORDER BY Codigo";
+
+LookupRequest empresas(const QString &sql = QString::fromLatin1(EmpresaSql))
+{
+    return {QStringLiteral("Selecione uma Empresa"), sql, {}};
+}
 
 // Stands in for a field's Enter validation: records the field's text each time it runs.
 class EnterRecorder : public QObject {
@@ -107,8 +113,9 @@ private Q_SLOTS:
     void init();
     void fillsGridFromQuery();
     void emptyResultShowsOneEmptyRow();
-    void choiceLandsInAskingField_data();
-    void choiceLandsInAskingField();
+    void choiceIsTheAnswer_data();
+    void choiceIsTheAnswer();
+    void chooseAnswersTheCode();
     void closingChoosesNothing_data();
     void closingChoosesNothing();
     void headerClickSorts_data();
@@ -119,22 +126,17 @@ private Q_SLOTS:
     void openRunsModallyAndLoadsAnew();
 };
 
-void TestGridAll::init()
-{
-    resetSession();
-    handOff().lookupCaption = QStringLiteral("Selecione uma Empresa");
-    handOff().lookupSql = QString::fromLatin1(EmpresaSql);
-}
+void TestGridAll::init() {}
 
 void TestGridAll::fillsGridFromQuery()
 {
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(&caller.window);
-    QCOMPARE(lookup.target(), caller.field);
+    frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
 
@@ -166,11 +168,11 @@ void TestGridAll::fillsGridFromQuery()
 
 void TestGridAll::emptyResultShowsOneEmptyRow()
 {
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(QStringLiteral("sqlite"));
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
     CallingScreen caller;
 
-    frmGridAll lookup(&caller.window);
+    frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     QTableWidget *grid = lookup.grid();
@@ -188,7 +190,7 @@ void TestGridAll::emptyResultShowsOneEmptyRow()
     QCOMPARE(caller.enter.seen, QStringList());
 }
 
-void TestGridAll::choiceLandsInAskingField_data()
+void TestGridAll::choiceIsTheAnswer_data()
 {
     QTest::addColumn<bool>("byDoubleClick");
     QTest::addColumn<int>("row");
@@ -198,17 +200,19 @@ void TestGridAll::choiceLandsInAskingField_data()
     QTest::newRow("double-click on a row with a null name") << true << 1 << "02";
 }
 
-void TestGridAll::choiceLandsInAskingField()
+// The window answers the code; it types into no field and posts no Enter.
+void TestGridAll::choiceIsTheAnswer()
 {
     QFETCH(bool, byDoubleClick);
     QFETCH(int, row);
     QFETCH(QString, code);
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(&caller.window);
+    frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     QTableWidget *grid = lookup.grid();
@@ -223,13 +227,34 @@ void TestGridAll::choiceLandsInAskingField()
     QVERIFY(!lookup.isVisible());
     QCOMPARE(lookup.result(), int(QDialog::Accepted));
     QCOMPARE(lookup.chosenCode(), code);
-    QCOMPARE(caller.field->text(), code);
-    QCOMPARE(caller.other->text(), QString());
-    // The field's own Enter handling runs once, with the code already in place.
-    QTRY_COMPARE(caller.enter.seen, QStringList{code});
-    // What is still queued runs now; nothing more may come of it.
+    // What is still queued runs now; nothing may reach the caller's fields.
     QCoreApplication::processEvents();
-    QCOMPARE(caller.enter.seen.size(), 1);
+    QCOMPARE(caller.field->text(), QStringLiteral("99"));
+    QCOMPARE(caller.other->text(), QString());
+    QCOMPARE(caller.enter.seen, QStringList());
+}
+
+// choose() runs the window modally and returns the code, or nothing when it was closed.
+void TestGridAll::chooseAnswersTheCode()
+{
+    TestSession ts(QStringLiteral("sqlite"));
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(fillEmpresa(ts.database()));
+    CallingScreen caller;
+    QString caption;
+    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+        caption = lookup->windowTitle();
+        lookup->grid()->setCurrentCell(1, 0);
+        QTest::keyClick(lookup->grid(), Qt::Key_Return);
+    });
+    QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::optional<QString>(QStringLiteral("02")));
+    QCOMPARE(caption, QStringLiteral("Selecione uma Empresa"));
+    whenModalOpen<frmGridAll>([](frmGridAll *lookup) { QTest::keyClick(lookup->grid(), Qt::Key_Escape); });
+    QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::nullopt);
+    QCoreApplication::processEvents();
+    QCOMPARE(caller.field->text(), QStringLiteral("99"));
+    QCOMPARE(caller.enter.seen, QStringList());
+    QCOMPARE(ts.prompter().texts(), QStringList());
 }
 
 void TestGridAll::closingChoosesNothing_data()
@@ -242,12 +267,13 @@ void TestGridAll::closingChoosesNothing_data()
 void TestGridAll::closingChoosesNothing()
 {
     QFETCH(bool, byButton);
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(&caller.window);
+    frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     lookup.grid()->setCurrentCell(2, 0);
@@ -278,14 +304,15 @@ void TestGridAll::headerClickSorts()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, ascending);
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
     for (int i = 0; i < names.size(); ++i)
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('%1', '%2')")
                              .arg(i + 1, 2, 10, QLatin1Char('0'))
                              .arg(names[i])));
     CallingScreen caller;
-    frmGridAll lookup(&caller.window);
+    frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     QTableWidget *grid = lookup.grid();
@@ -326,11 +353,12 @@ void TestGridAll::f2CopiesSelection()
     QFETCH(QPoint, to);
     QFETCH(bool, hideCodes);
     QFETCH(QString, expected);
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
-    frmGridAll lookup(&caller.window);
+    frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     QTableWidget *grid = lookup.grid();
@@ -349,33 +377,37 @@ void TestGridAll::f2CopiesSelection()
 
 void TestGridAll::databaseErrorShowsErrorBox()
 {
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    handOff().lookupSql = QStringLiteral("SELECT Codigo, Nome FROM TabelaInexistente");
-    Session::current().activeForm().name = QStringLiteral("frmTabGtrCat");
-    ScopedRecordingPrompter recorder;
+    TestSession ts(QStringLiteral("sqlite"));
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    ts.session().activeForm() = ActiveForm{QStringLiteral("frmTabGtrCat"), QString()};
+    RecordingPrompter &recorder = ts.prompter();
     CallingScreen caller;
 
-    frmGridAll lookup(&caller.window);
+    frmGridAll lookup(ts, empresas(QStringLiteral("SELECT Codigo, Nome FROM TabelaInexistente")), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
 
-    QCOMPARE(recorder->entries.size(), 1);
-    QVERIFY2(recorder->entries.first().text.startsWith(QStringLiteral("Error #  3146\r")),
-             qPrintable(recorder->entries.first().text));
-    QVERIFY(recorder->entries.first().text.contains(QStringLiteral("(Programa : frmTabGtrCat)")));
-    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Critical);
+    QCOMPARE(recorder.entries.size(), 1);
+    QVERIFY2(recorder.entries.first().text.startsWith(QStringLiteral("Error #  3146\r")),
+             qPrintable(recorder.entries.first().text));
+    QVERIFY(recorder.entries.first().text.contains(QStringLiteral("(Programa : frmTabGtrCat)")));
+    QCOMPARE(recorder.entries.first().icon, Prompter::Icon::Critical);
     QVERIFY(!QApplication::overrideCursor());
     // Nothing to choose from; the window waits for Esc or "&Cancelar".
     QVERIFY(!lookup.grid()->isVisible());
     QVERIFY(lookup.isVisible());
 }
 
+// The transitional entry point of the screens still handing over through the hand-off: the
+// choice lands in the asking field, whose own Enter handling runs once.
 void TestGridAll::openRunsModallyAndLoadsAnew()
 {
-    TestDatabase tdb(QStringLiteral("sqlite"));
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
+    handOff().lookupCaption = QStringLiteral("Selecione uma Empresa");
+    handOff().lookupSql = QString::fromLatin1(EmpresaSql);
     CallingScreen caller;
 
     int rowsSeen = -1;
@@ -398,7 +430,11 @@ void TestGridAll::openRunsModallyAndLoadsAnew()
     QCOMPARE(rowsSeen, 4);
     QCOMPARE(header, QStringLiteral("Empresa"));
     QCOMPARE(caller.field->text(), QStringLiteral("04"));
+    QCOMPARE(caller.other->text(), QString());
     QTRY_COMPARE(caller.enter.seen, QStringList{QStringLiteral("04")});
+    // What is still queued runs now; nothing more may come of it.
+    QCoreApplication::processEvents();
+    QCOMPARE(caller.enter.seen.size(), 1);
 }
 
 GTR_TEST_MAIN(TestGridAll)

@@ -8,6 +8,8 @@
 #include "TestDb.h"
 #include "ScreenChecks.h"
 #include "TestMain.h"
+#include "TestSession.h"
+#include "FormBuilder.h"
 #include "frmGridAll.h"
 
 #include <QLabel>
@@ -32,20 +34,17 @@ public:
     QPushButton *cmdFim;
     QStringList validated;
 
-    frmTabTeste() : Screen(QStringLiteral("frmTabTeste"))
+    explicit frmTabTeste(Session &session) : Screen(session, QStringLiteral("frmTabTeste"))
     {
-        resize(420, 160);
-        lblEmpresa = new QLabel(QStringLiteral("Empresa"), this);
-        txtEmpresa = new QLineEdit(this);
-        lblNome = new QLabel(QStringLiteral("Nome"), this);
-        txtNome = new QLineEdit(this);
-        cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
-        cmdFim->setObjectName(QStringLiteral("cmdFim"));
-        lblEmpresa->setGeometry(10, 10, 60, 22);
-        txtEmpresa->setGeometry(80, 10, 40, 22);
-        lblNome->setGeometry(10, 40, 60, 22);
-        txtNome->setGeometry(80, 40, 300, 22);
-        cmdFim->setGeometry(80, 80, 80, 26);
+        FormBuilder form(this);
+        lblEmpresa = form.label(QStringLiteral("Empresa"), QStringLiteral("lblEmpresa"));
+        txtEmpresa = form.codeField(QStringLiteral("txtEmpresa"), 2);
+        lblNome = form.label(QStringLiteral("Nome"), QStringLiteral("lblNome"));
+        txtNome = form.textField(QStringLiteral("txtNome"));
+        cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+        form.row(lblEmpresa, {txtEmpresa}, false);
+        form.row(lblNome, {txtNome});
+        form.buttons({cmdFim});
 
         addField(txtEmpresa, QStringLiteral("Informe o código da Empresa. F2 - Consulta Empresas"), lblEmpresa,
                  [this] {
@@ -66,9 +65,9 @@ protected:
     {
         if (field != txtEmpresa)
             return;
-        handOff().lookupCaption = QStringLiteral("Selecione uma Empresa");
-        handOff().lookupSql = QStringLiteral("SELECT Codigo, Nome FROM Empresa ORDER BY Codigo");
-        frmGridAll::open(this);
+        acceptLookup(txtEmpresa, frmGridAll::choose(m_session, this,
+                                                     {QStringLiteral("Selecione uma Empresa"),
+                                                      QStringLiteral("SELECT Codigo, Nome FROM Empresa ORDER BY Codigo"), {}}));
     }
 };
 
@@ -99,7 +98,6 @@ class TestLookupFlow : public QObject {
 private Q_SLOTS:
     void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
     void cleanupTestCase() { SetLayoutScreenSize(QSize()); }
-    void init() { resetSession(); }
     void f2LookupReturnsCode_data();
     void f2LookupReturnsCode();
 };
@@ -127,12 +125,12 @@ void TestLookupFlow::f2LookupReturnsCode()
     QFETCH(int, row);
     QFETCH(QString, code);
     QFETCH(QString, name);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(fillEmpresa(tdb));
-    ScopedRecordingPrompter recorder;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(fillEmpresa(ts.database()));
+    RecordingPrompter &recorder = ts.prompter();
 
-    frmTabTeste s;
+    frmTabTeste s(ts);
     s.show();
     s.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&s));
@@ -183,7 +181,7 @@ void TestLookupFlow::f2LookupReturnsCode()
         QCoreApplication::processEvents();
         QCOMPARE(s.validated.size(), 1);
     }
-    QVERIFY2(recorder->entries.isEmpty(), qPrintable(recorder->texts().join(QStringLiteral(" | "))));
+    QVERIFY2(recorder.entries.isEmpty(), qPrintable(recorder.texts().join(QStringLiteral(" | "))));
 }
 
 GTR_TEST_MAIN(TestLookupFlow)

@@ -8,6 +8,7 @@
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 #include "frmGridAplCat.h"
 #include "frmGridAplicacao.h"
 #include "frmGridCategoria.h"
@@ -67,8 +68,8 @@ private slots:
     void applicationPicker();
     void applicationPickerNeedsAnOption_data() { addBackendRows(); }
     void applicationPickerNeedsAnOption();
-    void applicationChoiceRunsCallersEnter_data() { addBackendRows(); }
-    void applicationChoiceRunsCallersEnter();
+    void applicationChoiceIsTheAnswer_data() { addBackendRows(); }
+    void applicationChoiceIsTheAnswer();
     void enterMovesThroughFiltersAndF2Copies();
     void categoryPicker_data();
     void categoryPicker();
@@ -76,29 +77,29 @@ private slots:
     void pairPickerFillsBoth();
 
 private:
-    std::unique_ptr<TestDatabase> open(const QString &backend);
-    std::unique_ptr<TestDatabase> m_db;
+    bool open(const QString &backend);
+    std::unique_ptr<TestSession> m_ts;
+    TestDatabase *m_db = nullptr;
 };
 
-void TestPickers::init()
-{
-    resetSession();
-    setUpRuleSession();
-}
+void TestPickers::init() {}
 
 void TestPickers::cleanup()
 {
-    m_db.reset();
-    resetSession();
+    m_db = nullptr;
+    m_ts.reset();
 }
 
-std::unique_ptr<TestDatabase> TestPickers::open(const QString &backend)
+bool TestPickers::open(const QString &backend)
 {
-    auto database = std::make_unique<TestDatabase>(backend);
-    if (!database->ok() || !database->exec(ruleFixtureStatements()))
-        return nullptr;
+    m_ts.reset();
+    m_ts = std::make_unique<TestSession>(backend);
+    if (!m_ts->ok() || !m_ts->database().exec(ruleFixtureStatements()))
+        return false;
+    m_db = &m_ts->database();
+    // The fixture's user and company, in the test's session.
     setUpRuleSession();
-    return database;
+    return true;
 }
 
 void TestPickers::applicationConditions_data()
@@ -218,9 +219,8 @@ void TestPickers::applicationPicker()
     QFETCH(bool, closed);
     QFETCH(QList<int>, uses);
     QFETCH(QStringList, listed);
-    m_db = this->open(backend);
-    QVERIFY(m_db);
-    frmGridAplicacao picker;
+    QVERIFY(this->open(backend));
+    frmGridAplicacao picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     picker.findChild<QLineEdit *>("txtCódigo")->setText(code);
@@ -228,9 +228,10 @@ void TestPickers::applicationPicker()
     picker.findChild<QCheckBox *>("chkSituacao(1)")->setChecked(closed);
     for (int use : uses)
         picker.useOption(use)->setChecked(true);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = m_ts->prompter();
+    recorder.entries.clear();
     QTest::mouseClick(picker.findChild<QPushButton *>("cmdConsultar"), Qt::LeftButton);
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
     QCOMPARE(column0(picker.grid()), listed);
     const bool found = !listed.first().isEmpty();
     QCOMPARE(picker.findChild<QPushButton *>("cmdDetUnidade")->isEnabled(), found);
@@ -249,53 +250,75 @@ void TestPickers::applicationPicker()
 void TestPickers::applicationPickerNeedsAnOption()
 {
     QFETCH(QString, backend);
-    m_db = open(backend);
-    QVERIFY(m_db);
-    frmGridAplicacao picker;
-    ScopedRecordingPrompter recorder;
+    QVERIFY(open(backend));
+    frmGridAplicacao picker(*m_ts, {});
+    RecordingPrompter &recorder = m_ts->prompter();
+    recorder.entries.clear();
     QVERIFY(!picker.query());
-    QCOMPARE(recorder->texts(), QStringList{"Pelo menos uma opção deverá ser selecionada."});
+    QCOMPARE(recorder.texts(), QStringList{"Pelo menos uma opção deverá ser selecionada."});
     QCOMPARE(picker.grid()->rowCount(), 0);
 }
 
-void TestPickers::applicationChoiceRunsCallersEnter()
+// A choice is the window's answer; the transitional entry point of the screens not yet converted
+// puts it into the field that asked and runs that field's Enter once.
+void TestPickers::applicationChoiceIsTheAnswer()
 {
     QFETCH(QString, backend);
-    m_db = open(backend);
-    QVERIFY(m_db);
+    QVERIFY(open(backend));
     QLineEdit field;
     EnterCounter enters;
     field.installEventFilter(&enters);
-    frmGridAplicacao picker;
-    picker.setTarget(&field);
-    picker.useOption(UsePayables)->setChecked(true);
-    picker.findChild<QLineEdit *>("txtCódigo")->setText("A%");
-    picker.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&picker));
-    QVERIFY(picker.query());
-    // The units of the listed application.
     {
-        frmGridAplicacaoDet detail(picker.grid()->item(0, 0)->text(), &picker);
-        detail.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&detail));
-        detail.load();
-        QCOMPARE(detail.windowTitle(), "Aplicação " + p15("A1") + " nas Unidades");
-        QCOMPARE(column0(detail.grid()), QStringList{"U1"});
-        QCOMPARE(detail.grid()->item(0, 2)->text(), QStringLiteral("S"));
-        QCOMPARE(cutTexts(&detail).join('\n'), QString());
-        saveScreenshot(&detail, "frmGridAplicacaoDet");
+        frmGridAplicacao picker(*m_ts, {UsePayables});
+        QVERIFY(picker.useOption(UsePayables)->isChecked());
+        picker.findChild<QLineEdit *>("txtCódigo")->setText("A%");
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(picker.query());
+        // The units of the listed application.
+        {
+            frmGridAplicacaoDet detail(*m_ts, picker.grid()->item(0, 0)->text(), &picker);
+            detail.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&detail));
+            detail.load();
+            QCOMPARE(detail.windowTitle(), "Aplicação " + p15("A1") + " nas Unidades");
+            QCOMPARE(column0(detail.grid()), QStringList{"U1"});
+            QCOMPARE(detail.grid()->item(0, 2)->text(), QStringLiteral("S"));
+            QCOMPARE(cutTexts(&detail).join('\n'), QString());
+            saveScreenshot(&detail, "frmGridAplicacaoDet");
+        }
+        emit picker.grid()->cellDoubleClicked(1, 3);
+        QCOMPARE(picker.chosenCode(), p15("A2"));
+        QVERIFY(!picker.isVisible());
     }
-    emit picker.grid()->cellDoubleClicked(1, 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(field.text(), QString());
+    QCOMPARE(enters.count, 0);
+
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    field.activateWindow();
+    field.setFocus();
+    QTRY_VERIFY(field.hasFocus());
+    bool ticked = false;
+    whenModalOpen<frmGridAplicacao>([&ticked](frmGridAplicacao *picker) {
+        ticked = picker->useOption(UsePayables)->isChecked() && !picker->useOption(UseReceivables)->isChecked();
+        picker->findChild<QLineEdit *>("txtCódigo")->setText("A%");
+        QVERIFY(picker->query());
+        emit picker->grid()->cellDoubleClicked(1, 3);
+    });
+    frmGridAplicacao::open(&field, {UsePayables});
+    QVERIFY(ticked);
     QCOMPARE(field.text(), p15("A2"));
     QTRY_COMPARE(enters.count, 1);
-    QVERIFY(!picker.isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(enters.count, 1);
 }
 
 void TestPickers::enterMovesThroughFiltersAndF2Copies()
 {
-    m_db = open(QStringLiteral("sqlite"));
-    QVERIFY(m_db);
-    frmGridAplicacao picker;
+    QVERIFY(open(QStringLiteral("sqlite")));
+    frmGridAplicacao picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
     const QStringList order{"txtCódigo", "txtNome", "txtStatus", "txtRazão", "txtCentroCustos", "cmdConsultar"};
@@ -345,11 +368,10 @@ void TestPickers::categoryPicker()
     QFETCH(bool, closed);
     QFETCH(QString, code);
     QFETCH(QStringList, listed);
-    m_db = this->open(backend);
-    QVERIFY(m_db);
+    QVERIFY(this->open(backend));
     // 10 is the origin of a revenue rule only: "in results" lists it all the same; 12 is disregarded.
     QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A1", "10", "A2", "100")));
-    frmGridCategoria picker;
+    frmGridCategoria picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     for (int a : attributes)
@@ -357,9 +379,10 @@ void TestPickers::categoryPicker()
     picker.findChild<QCheckBox *>("chkSituacao(0)")->setChecked(open);
     picker.findChild<QCheckBox *>("chkSituacao(1)")->setChecked(closed);
     picker.findChild<QLineEdit *>("txtCódigo")->setText(code);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter &recorder = m_ts->prompter();
+    recorder.entries.clear();
     QVERIFY(picker.query());
-    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(recorder.texts(), QStringList());
     QCOMPARE(column0(picker.grid()), listed);
     if (!listed.first().isEmpty()) {
         QCOMPARE(picker.grid()->item(0, 11)->text(), QStringLiteral("Operacionais"));
@@ -376,14 +399,13 @@ void TestPickers::categoryPicker()
     for (int a : {1, 2})
         picker.attributeOption(a)->setChecked(false);
     QVERIFY(!picker.query());
-    QCOMPARE(recorder->texts(), QStringList{"Pelo menos uma opção deverá ser selecionada."});
+    QCOMPARE(recorder.texts(), QStringList{"Pelo menos uma opção deverá ser selecionada."});
 }
 
 void TestPickers::pairPickerFillsBoth()
 {
     QFETCH(QString, backend);
-    m_db = open(backend);
-    QVERIFY(m_db);
+    QVERIFY(open(backend));
     QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "12", "A1", "100"),
                         "UPDATE Categoria SET Nome = NULL WHERE Codigo = '12'"}));
     QWidget caller;
@@ -399,20 +421,36 @@ void TestPickers::pairPickerFillsBoth()
     caller.show();
     QVERIFY(QTest::qWaitForWindowExposed(&caller));
     txtCategoria->setFocus();
-    handOff().lookupCaption = QStringLiteral("Aplicação/Categoria cadastrada para rateio");
-    handOff().lookupSql = RuleStatements::pairLookup(RuleSide::Expense, "01");
-    frmGridAplCat picker(&caller);
-    picker.setTarget(txtCategoria);
-    picker.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&picker));
-    QTRY_VERIFY(!picker.loadPending());
-    QCOMPARE(picker.windowTitle(), handOff().lookupCaption);
-    QCOMPARE(column0(picker.grid()), (QStringList{"A1", "A2"}));
-    QCOMPARE(picker.grid()->item(1, 3)->text(), QStringLiteral(" "));
-    QCOMPARE(cutTexts(&picker).join('\n'), QString());
-    if (backend == QLatin1String("sqlite"))
-        saveScreenshot(&picker, "frmGridAplCat");
-    emit picker.grid()->cellDoubleClicked(1, 0);
+    const LookupRequest request{QStringLiteral("Aplicação/Categoria cadastrada para rateio"),
+                                RuleStatements::pairLookup(RuleSide::Expense, "01"), {}};
+    {
+        frmGridAplCat picker(*m_ts, request, &caller);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QTRY_VERIFY(!picker.loadPending());
+        QCOMPARE(picker.windowTitle(), request.caption);
+        QCOMPARE(column0(picker.grid()), (QStringList{"A1", "A2"}));
+        QCOMPARE(picker.grid()->item(1, 3)->text(), QStringLiteral(" "));
+        QCOMPARE(cutTexts(&picker).join('\n'), QString());
+        if (backend == QLatin1String("sqlite"))
+            saveScreenshot(&picker, "frmGridAplCat");
+        emit picker.grid()->cellDoubleClicked(1, 0);
+        QCOMPARE(picker.chosenPair().application, p15("A2"));
+        QCOMPARE(picker.chosenPair().category, QStringLiteral("12"));
+    }
+    // The window answers; the caller's fields are the caller's to fill.
+    QCoreApplication::processEvents();
+    QCOMPARE(txtAplicacao->text(), QString());
+    QCOMPARE(enters.count, 0);
+
+    // The transitional entry point fills both fields and runs the asking field's Enter once.
+    handOff().lookupCaption = request.caption;
+    handOff().lookupSql = request.sql;
+    whenModalOpen<frmGridAplCat>([](frmGridAplCat *picker) {
+        QTRY_VERIFY(!picker->loadPending());
+        emit picker->grid()->cellDoubleClicked(1, 0);
+    });
+    frmGridAplCat::open(&caller);
     QCOMPARE(txtAplicacao->text(), p15("A2"));
     QCOMPARE(txtCategoria->text(), QStringLiteral("12"));
     QTRY_COMPARE(enters.count, 1);

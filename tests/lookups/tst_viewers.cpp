@@ -4,6 +4,7 @@
 #include "SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 #include "frmConsHist.h"
 #include "frmConsTextoVarEm.h"
 
@@ -22,7 +23,7 @@ class TestViewers : public QObject {
 private slots:
     void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
     void init();
-    void cleanup() { m_db.reset(); }
+    void cleanup() { m_ts.reset(); }
 
     void listsShowOneLinePerRow_data();
     void listsShowOneLinePerRow();
@@ -31,15 +32,14 @@ private slots:
     void textViewerFlowsTheBody();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestSession> m_ts;
 };
 
 void TestViewers::init()
 {
-    resetSession();
-    m_db = std::make_unique<TestDatabase>(QStringLiteral("sqlite"), nullptr, false);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    QVERIFY(m_db->exec({QStringLiteral("CREATE TABLE Nota (Seq INTEGER, Texto VARCHAR(120))"),
+    m_ts = std::make_unique<TestSession>(QStringLiteral("sqlite"), false);
+    QVERIFY2(m_ts->ok(), qPrintable(m_ts->error()));
+    QVERIFY(m_ts->database().exec({QStringLiteral("CREATE TABLE Nota (Seq INTEGER, Texto VARCHAR(120))"),
                         QStringLiteral("INSERT INTO Nota VALUES (2, 'segunda linha da observação')"),
                         QStringLiteral("INSERT INTO Nota VALUES (1, 'C:\\anexos\\contrato d''água.pdf')"),
                         QStringLiteral("INSERT INTO Nota VALUES (3, 'Prezados,' || char(13) || char(10) || 'segue o relatório.' || char(9) || 'Att.')")}));
@@ -62,8 +62,8 @@ void TestViewers::listsShowOneLinePerRow()
     QFETCH(bool, attachments);
     QFETCH(QString, where);
     QFETCH(QStringList, expected);
-    handOff().lookupCaption = QStringLiteral("Observações do título");
-    handOff().lookupSql = QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE %1 ORDER BY Seq").arg(where);
+    const LookupRequest request{QStringLiteral("Observações do título"),
+                                QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE %1 ORDER BY Seq").arg(where), {}};
     QStringList shown, cut;
     QString caption, name;
     whenModalOpen<frmConsHist>([&](frmConsHist *w) {
@@ -82,7 +82,7 @@ void TestViewers::listsShowOneLinePerRow()
         QTest::keyClick(w->grid(), Qt::Key_Return);
         QVERIFY(!w->isVisible());
     });
-    attachments ? frmConsAnexos::open(nullptr) : frmConsHist::open(nullptr);
+    attachments ? frmConsAnexos::view(*m_ts, nullptr, request) : frmConsHist::view(*m_ts, nullptr, request);
     QCOMPARE(shown, expected);
     QCOMPARE(caption, QStringLiteral("Observações do título"));
     QCOMPARE(name, attachments ? QStringLiteral("frmConsAnexos") : QStringLiteral("frmConsHist"));
@@ -91,14 +91,26 @@ void TestViewers::listsShowOneLinePerRow()
 
 void TestViewers::listErrorKeepsAnEmptyLine()
 {
-    ScopedRecordingPrompter recorder;
-    handOff().lookupSql = QStringLiteral("SELECT Texto AS OBSERVACAO FROM TabelaQueNaoExiste");
+    RecordingPrompter &recorder = m_ts->prompter();
     QStringList shown;
     whenModalOpen<frmConsHist>([&](frmConsHist *w) { shown = w->lines(); });
-    frmConsHist::open(nullptr);
+    frmConsHist::view(*m_ts, nullptr, {QString(), QStringLiteral("SELECT Texto AS OBSERVACAO FROM TabelaQueNaoExiste"), {}});
     QCOMPARE(shown, QStringList{QString()});
-    QCOMPARE(recorder->entries.size(), 1);
-    QVERIFY(recorder->entries.first().text.contains(QStringLiteral("TabelaQueNaoExiste"), Qt::CaseInsensitive));
+    QCOMPARE(recorder.entries.size(), 1);
+    QVERIFY(recorder.entries.first().text.contains(QStringLiteral("TabelaQueNaoExiste"), Qt::CaseInsensitive));
+    // The transitional entry point reads the hand-off and shows the same.
+    recorder.entries.clear();
+    handOff().lookupCaption = QStringLiteral("Observações do título");
+    handOff().lookupSql = QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE Seq = 2");
+    QString caption;
+    whenModalOpen<frmConsHist>([&](frmConsHist *w) {
+        shown = w->lines();
+        caption = w->windowTitle();
+    });
+    frmConsHist::open(nullptr);
+    QCOMPARE(shown, QStringList{QStringLiteral("segunda linha da observação")});
+    QCOMPARE(caption, QStringLiteral("Observações do título"));
+    QCOMPARE(recorder.entries.size(), 0);
 }
 
 void TestViewers::textViewerFlowsTheBody_data()
@@ -116,8 +128,6 @@ void TestViewers::textViewerFlowsTheBody()
 {
     QFETCH(QString, sql);
     QFETCH(QString, expected);
-    handOff().lookupCaption = QStringLiteral("Consulte o corpo da mensagem");
-    handOff().lookupSql = sql;
     QString shown;
     QStringList cut;
     bool readOnly = false;
@@ -130,7 +140,7 @@ void TestViewers::textViewerFlowsTheBody()
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
     });
-    frmConsTextoVarEm::open(nullptr);
+    frmConsTextoVarEm::view(*m_ts, nullptr, {QStringLiteral("Consulte o corpo da mensagem"), sql, {}});
     QCOMPARE(shown, expected);
     QVERIFY(readOnly);
     QCOMPARE(cut, QStringList());

@@ -4,6 +4,7 @@
 #include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 #include <memory>
 
@@ -100,8 +101,11 @@ QStringList summary(const QList<QStringList> &rows)
 class TestMailConsult : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
-    void cleanup() { m_db.reset(); }
+    void cleanup()
+    {
+        m_db = nullptr;
+        m_ts.reset();
+    }
     void consult_data();
     void consult();
     void accentedPatterns_data();
@@ -113,18 +117,20 @@ private slots:
 
 private:
     bool open(const QString &backend);
-    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestSession> m_ts;
+    TestDatabase *m_db = nullptr;
 };
 
 bool TestMailConsult::open(const QString &backend)
 {
-    m_db = std::make_unique<TestDatabase>(backend);
-    if (!m_db->ok()) {
-        qWarning("%s", qPrintable(m_db->error()));
+    m_ts.reset();
+    m_ts = std::make_unique<TestSession>(backend);
+    if (!m_ts->ok()) {
+        qWarning("%s", qPrintable(m_ts->error()));
         return false;
     }
-    session().serverType = m_db->serverType();
-    return m_db->exec(consultFixture(currentDialect()));
+    m_db = &m_ts->database();
+    return m_db->exec(consultFixture(m_ts->session().dialect()));
 }
 
 void TestMailConsult::consult_data()
@@ -183,7 +189,7 @@ void TestMailConsult::consult()
     f.para = patterns.at(3);
     const MailConsultCheck check = checkMailConsult(f);
     QVERIFY2(check.ok, qPrintable(check.message));
-    const MailConsultResult result = runMailConsult(check.filters, QStringLiteral("DEMO"));
+    const MailConsultResult result = runMailConsult(*m_ts, check.filters, QStringLiteral("DEMO"));
     QVERIFY2(!result.error, qPrintable(result.error.description));
     QCOMPARE(summary(result.rows), rows);
 }
@@ -216,13 +222,13 @@ void TestMailConsult::accentedPatterns()
     QFETCH(QString, mensagem);
     QFETCH(QStringList, subjects);
     QVERIFY(open(backend));
-    QVERIFY(m_db->exec(accentedFixture(currentDialect())));
+    QVERIFY(m_db->exec(accentedFixture(m_ts->session().dialect())));
     MailConsultFilters f;
     f.assunto = assunto;
     f.mensagem = mensagem;
     const MailConsultCheck check = checkMailConsult(f);
     QVERIFY2(check.ok, qPrintable(check.message));
-    const MailConsultResult result = runMailConsult(check.filters, QStringLiteral("RESTRITO"));
+    const MailConsultResult result = runMailConsult(*m_ts, check.filters, QStringLiteral("RESTRITO"));
     QVERIFY2(!result.error, qPrintable(result.error.description));
     QStringList found;
     for (const QStringList &r : result.rows)
@@ -235,12 +241,12 @@ void TestMailConsult::keysAndBody()
     QFETCH(QString, backend);
     QVERIFY(open(backend));
     MailConsultFilters f;
-    const MailConsultResult result = runMailConsult(f, QStringLiteral("DEMO"));
+    const MailConsultResult result = runMailConsult(*m_ts, f, QStringLiteral("DEMO"));
     QCOMPARE(result.rows.size(), 3);
     QStringList bodies;
     for (const QStringList &row : result.rows) {
         QCOMPARE(row.size(), MailGridColumns);
-        RecordSet rs = db().query(messageBodySql(row, currentDialect()));
+        RecordSet rs = m_ts->db().query(messageBodySql(row, m_ts->session().dialect()));
         QVERIFY2(rs.ok(), qPrintable(rs.error().description));
         QVERIFY(!rs.eof());
         bodies << rs.text(QStringLiteral("OBSERVACAO"));
@@ -273,7 +279,7 @@ void TestMailConsult::userWithoutAddress()
     QFETCH(QString, backend);
     QFETCH(QString, matricula);
     QVERIFY(open(backend));
-    const MailConsultResult result = runMailConsult(MailConsultFilters(), matricula);
+    const MailConsultResult result = runMailConsult(*m_ts, MailConsultFilters(), matricula);
     QVERIFY(result.noAddress);
     QVERIFY(result.rows.isEmpty());
     QCOMPARE(noUserAddressText(), QStringLiteral("Não existe e-mail cadastrado para o usuário"));

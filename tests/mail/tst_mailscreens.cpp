@@ -1,21 +1,22 @@
-#include "DbSession.h"
+#include "data/DbSession.h"
 #include "DemoData.h"
-#include "DesktopServices.h"
-#include "MailReport.h"
-#include "MailScreens.h"
-#include "Prompter.h"
+#include "common/DesktopServices.h"
+#include "mail/MailReport.h"
+#include "mail/ui/MailScreens.h"
+#include "common/Prompter.h"
 #include "Relayout.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "WidgetReportWriter.h"
-#include "frmConEMLGer.h"
-#include "frmConsTextoVarEm.h"
-#include "frmMovEMLCx.h"
-#include "frmMovEMLEn.h"
-#include "mdiMain.h"
+#include "TestSession.h"
+#include "services/WidgetReportWriter.h"
+#include "mail/ui/MailConsultScreen.h"
+#include "lookups/frmConsTextoVarEm.h"
+#include "mail/ui/AddressBookWindow.h"
+#include "mail/ui/MailComposeScreen.h"
+#include "shell/mdiMain.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -117,33 +118,32 @@ private slots:
 
 private:
     void useUser(const char *code);
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ScopedDesktopServices<>> m_services;
+    std::unique_ptr<TestSession> m_ts;
+    TestDatabase *m_db = nullptr;
 };
 
 void TestMailScreens::init()
 {
-    resetSession();
-    m_services = std::make_unique<ScopedDesktopServices<>>();
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    m_ts = std::make_unique<TestSession>();
+    QVERIFY2(m_ts->ok(), qPrintable(m_ts->error()));
+    m_db = &m_ts->database();
     QVERIFY(m_db->exec(usersFixture()));
     useUser("ANA");
 }
 
 void TestMailScreens::cleanup()
 {
-    m_db.reset();
-    m_services.reset();
+    m_db = nullptr;
+    m_ts.reset();
 }
 
 void TestMailScreens::useUser(const char *code)
 {
-    session().matricula = user(code);
-    session().codigoEmp = QStringLiteral("01");
-    session().empresaNome = QStringLiteral("Grupo Alfa Comércio");
-    session().empresaNomeAbrev = QStringLiteral("ALFA");
-    session().serverType = m_db->serverType();
+    SessionContext &context = m_ts->context();
+    context.matricula = user(code);
+    context.codigoEmp = QStringLiteral("01");
+    context.empresaNome = QStringLiteral("Grupo Alfa Comércio");
+    context.empresaNomeAbrev = QStringLiteral("ALFA");
 }
 
 void TestMailScreens::senderIdentified_data()
@@ -162,14 +162,14 @@ void TestMailScreens::senderIdentified()
     QFETCH(QStringList, messages);
     QFETCH(bool, canSend);
     useUser(matricula.toLatin1().constData());
-    ScopedRecordingPrompter prompter;
-    frmMovEMLEn w;
+    RecordingPrompter &prompter = m_ts->prompter();
+    MailComposeScreen w(*m_ts);
     for (const char *name : {"cmdAlterar", "cmdPara", "cmdCC", "cmdCCo"})
         QVERIFY(!button(&w, name)->isEnabled());
     QVERIFY(showActive(w));
     edit(&w, "txtPara")->setFocus();
     QTRY_COMPARE(focusName(), QStringLiteral("txtPara"));
-    QCOMPARE(prompter->texts(), messages);
+    QCOMPARE(prompter.texts(), messages);
     for (const char *name : {"cmdAlterar", "cmdPara", "cmdCC", "cmdCCo"})
         QCOMPARE(button(&w, name)->isEnabled(), canSend);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("Envio de E-mails - ") + matricula + QStringLiteral(" (Grupo Alfa Comércio) - ")));
@@ -177,7 +177,7 @@ void TestMailScreens::senderIdentified()
     edit(&w, "txtPara")->setText(QStringLiteral("bia@grupo.example"));
     edit(&w, "txtAssunto")->setText(QStringLiteral("A"));
     text(&w, "txtMensagem")->setPlainText(QStringLiteral("M"));
-    QCOMPARE(w.Enviar(), canSend);
+    QCOMPARE(w.sendMessage(), canSend);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML")), canSend ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(cutTexts(&w), QStringList());
     if (canSend)
@@ -186,8 +186,8 @@ void TestMailScreens::senderIdentified()
 
 void TestMailScreens::composeAndSend()
 {
-    ScopedRecordingPrompter prompter;
-    frmMovEMLEn w;
+    RecordingPrompter &prompter = m_ts->prompter();
+    MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     QLineEdit *para = edit(&w, "txtPara");
     para->setFocus();
@@ -215,7 +215,7 @@ void TestMailScreens::composeAndSend()
     QCOMPARE(focusName(), QStringLiteral("txtMensagem"));
     check(&w, "chkComCopia")->setChecked(true);
     QTest::mouseClick(button(&w, "cmdAlterar"), Qt::LeftButton);
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(prompter.texts(), QStringList());
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE DATAEFE IS NULL")), QStringLiteral("1"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT MENSAGEM FROM GRLAEVML")), QStringLiteral("Bom dia\nSegue"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COPIA FROM GRLAEVML")), QStringLiteral("ana@grupo.example").leftJustified(250));
@@ -251,8 +251,8 @@ void TestMailScreens::refusalsKeepTheFocus()
     QFETCH(QString, assunto);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    ScopedRecordingPrompter prompter;
-    frmMovEMLEn w;
+    RecordingPrompter &prompter = m_ts->prompter();
+    MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     edit(&w, "txtPara")->setFocus();
     QTRY_VERIFY(button(&w, "cmdAlterar")->isEnabled());
@@ -261,8 +261,8 @@ void TestMailScreens::refusalsKeepTheFocus()
     edit(&w, "txtAssunto")->setText(assunto);
     text(&w, "txtMensagem")->setPlainText(QStringLiteral("M"));
     check(&w, "chkComCopia")->setChecked(true);
-    QVERIFY(!w.Enviar());
-    QCOMPARE(prompter->texts(), QStringList{message});
+    QVERIFY(!w.sendMessage());
+    QCOMPARE(prompter.texts(), QStringList{message});
     QTRY_COMPARE(focusName(), focus);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML")), QStringLiteral("0"));
     QVERIFY(button(&w, "cmdLimpar")->isEnabled() && button(&w, "cmdFim")->isEnabled());
@@ -287,36 +287,35 @@ void TestMailScreens::attachmentDialog()
     const QString folder = folderExists ? dir.path() : dir.filePath(QStringLiteral("nao-existe"));
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO PARAMIMPEMAIL (LocalEmail, LocalAnexo) VALUES ('%1', '%2')")
                            .arg(padCode(folder, 150), padCode(QStringLiteral("/outra"), 150))));
-    ScopedRecordingPrompter prompter;
-    prompter->fileAnswers << FileChoice{QStringLiteral("/home/ana/d'água/relatório.txt"), QStringLiteral("Arquivos Texto (*.txt)")}
+    RecordingPrompter &prompter = m_ts->prompter();
+    prompter.fileAnswers << FileChoice{QStringLiteral("/home/ana/d'água/relatório.txt"), QStringLiteral("Arquivos Texto (*.txt)")}
                           << FileChoice{};
-    frmMovEMLEn w;
+    MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     QLineEdit *anexo = edit(&w, "txtAnexo");
     QTest::mouseClick(anexo, Qt::LeftButton);
-    QCOMPARE(prompter->texts(), messages);
-    QCOMPARE(prompter->fileRequests.size(), 1);
-    QCOMPARE(prompter->fileRequests.first().folder, folderExists ? folder : QString());
-    QCOMPARE(prompter->fileRequests.first().filters.first(), QStringLiteral("Arquivos Texto (*.txt)"));
+    QCOMPARE(prompter.texts(), messages);
+    QCOMPARE(prompter.fileRequests.size(), 1);
+    QCOMPARE(prompter.fileRequests.first().folder, folderExists ? folder : QString());
+    QCOMPARE(prompter.fileRequests.first().filters.first(), QStringLiteral("Arquivos Texto (*.txt)"));
     QCOMPARE(anexo->text(), QStringLiteral("\"/home/ana/d'água/relatório.txt\""));
     // A cancelled dialog leaves the second field as it was.
     edit(&w, "txtAnexo1")->setText(QStringLiteral("antes"));
     QTest::mouseClick(edit(&w, "txtAnexo1"), Qt::LeftButton);
-    QCOMPARE(prompter->fileRequests.last().folder, QString());   // "/outra" does not exist
+    QCOMPARE(prompter.fileRequests.last().folder, QString());   // "/outra" does not exist
     QCOMPARE(edit(&w, "txtAnexo1")->text(), QStringLiteral("antes"));
 }
 
 void TestMailScreens::addressBook()
 {
-    ScopedRecordingPrompter prompter;
-    frmMovEMLEn w;
+    MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     edit(&w, "txtPara")->setFocus();
     QTRY_VERIFY(button(&w, "cmdPara")->isEnabled());
     // What the user typed before opening the book is kept.
     edit(&w, "txtCCo")->setText(QStringLiteral("typed@grupo.example"));
     QTest::mouseClick(button(&w, "cmdCC"), Qt::LeftButton);
-    frmMovEMLCx *book = w.addressBook();
+    AddressBookWindow *book = w.addressBook();
     QVERIFY(book);
     QVERIFY(!w.isEnabled());
     QVERIFY(QTest::qWaitForWindowExposed(book));
@@ -358,9 +357,8 @@ void TestMailScreens::addressBookWithoutContacts()
 {
     // A sending screen whose sender has no address: only "Sem Contatos", nothing to transfer.
     useUser("SEMMAIL");
-    ScopedRecordingPrompter prompter;
-    frmMovEMLEn sender;
-    frmMovEMLCx book(&sender);
+    MailComposeScreen sender(*m_ts);
+    AddressBookWindow book(*m_ts, &sender);
     QVERIFY(showActive(book));
     QCOMPARE(grid(&book)->rowCount(), 1);
     QCOMPARE(cell(grid(&book), 0, 0), QStringLiteral("Sem Contatos"));
@@ -377,17 +375,17 @@ void TestMailScreens::addressBookOnALargerScreen()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_EMAIL) VALUES ('%1', '%2', '%3')")
                            .arg(user("LONGO"), padCode(QStringLiteral("Maria Auxiliadora Gonçalves Pereira"), 40),
                                 padCode(QStringLiteral("maria.auxiliadora@grupo.example"), 50))));
-    session().resAjustada = QStringLiteral("S");
+    m_ts->context().resAjustada = QStringLiteral("S");
     SetLayoutScreenSize(QSize(1280, 900));
-    ScopedRecordingPrompter prompter;
+    RecordingPrompter &prompter = m_ts->prompter();
     {
-        frmMovEMLEn w;
+        MailComposeScreen w(*m_ts);
         QVERIFY(showActive(w));
         edit(&w, "txtPara")->setFocus();
         QTRY_VERIFY(button(&w, "cmdPara")->isEnabled());
         const QFont before = w.font();
         QTest::mouseClick(button(&w, "cmdPara"), Qt::LeftButton);
-        frmMovEMLCx *book = w.addressBook();
+        AddressBookWindow *book = w.addressBook();
         QVERIFY(book);
         QVERIFY(QTest::qWaitForWindowActive(book));
         QTableWidget *g = grid(book);
@@ -403,11 +401,13 @@ void TestMailScreens::addressBookOnALargerScreen()
         // The addresses still take the room left.
         QVERIFY(g->columnWidth(0) + g->columnWidth(1) >= g->viewport()->width());
         QCOMPARE(g->currentRow(), 0);
+        // The window grows with its larger font: nothing cut.
+        QTRY_COMPARE(cutTexts(book).join(QLatin1Char('\n')), QString());
         QTest::mouseClick(button(book, "cmdFim"), Qt::LeftButton);
         QTRY_VERIFY(!w.addressBook());
     }
     SetLayoutScreenSize(referenceScreenSize());
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(prompter.texts(), QStringList());
 }
 
 void TestMailScreens::consultKindsAndChecks()
@@ -416,13 +416,13 @@ void TestMailScreens::consultKindsAndChecks()
                                       "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', 'Bia', '%2', '', '2026-12-01 10:00:00', "
                                       "'', '', 'Resultados', 'Corpo', '', '', '', '', '2026-12-01 10:05:00')")
                            .arg(padCode(QStringLiteral("bia@grupo.example"), 50), padCode(QStringLiteral("ana@grupo.example"), 250))));
-    ScopedRecordingPrompter prompter;
-    frmConEMLGer w;
+    RecordingPrompter &prompter = m_ts->prompter();
+    MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
     QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("Consulta e-mails Enviados/Recebidos - ANA (Grupo Alfa Comércio) - ")));
     int statements = 0;
-    db().setStatementObserver([&statements](const QString &) { ++statements; });
+    m_ts->db().setStatementObserver([&statements](const QString &) { ++statements; });
     // A tick runs the consult while "&Consultar" is enabled: received only.
     check(&w, "chkConcluido(0)")->click();
     QVERIFY(statements > 0);
@@ -435,21 +435,21 @@ void TestMailScreens::consultKindsAndChecks()
     // Both kinds unticked: refused before any statement, nothing ticked back.
     statements = 0;
     check(&w, "chkConcluido(1)")->click();
-    QCOMPARE(prompter->texts(), QStringList{"Pelo menos um status de email deverá ser escolhido"});
-    QVERIFY(!w.Consultar());
+    QCOMPARE(prompter.texts(), QStringList{"Pelo menos um status de email deverá ser escolhido"});
+    QVERIFY(!w.runConsult());
     QCOMPARE(statements, 0);
     QVERIFY(!check(&w, "chkConcluido(0)")->isChecked() && !check(&w, "chkConcluido(1)")->isChecked());
 
     // The time checks on Enter.
-    prompter->entries.clear();
+    prompter.entries.clear();
     edit(&w, "txtHoraInicio")->setFocus();
     edit(&w, "txtHoraInicio")->setText(QStringLiteral("0830"));
     QTest::keyClick(edit(&w, "txtHoraInicio"), Qt::Key_Return);
-    QCOMPARE(prompter->texts(), QStringList{"Para informar a hora deverá ser informada a data. Corrija e tente novamente."});
+    QCOMPARE(prompter.texts(), QStringList{"Para informar a hora deverá ser informada a data. Corrija e tente novamente."});
     QCOMPARE(focusName(), QStringLiteral("txtHoraInicio"));
-    db().setStatementObserver({});
+    m_ts->db().setStatementObserver({});
     edit(&w, "txtHoraInicio")->clear();
-    prompter->entries.clear();
+    prompter.entries.clear();
 
     check(&w, "chkConcluido(0)")->click();   // sent only: nothing sent by the user
     QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Para"));
@@ -460,14 +460,14 @@ void TestMailScreens::consultKindsAndChecks()
     QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("De/Para"));
     QCOMPARE(g->horizontalHeaderItem(3)->text(), QStringLiteral("Enviado/Recebido em"));
     QCOMPARE(cell(g, 0, 0), QStringLiteral("RE"));
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(prompter.texts(), QStringList());
     QCOMPARE(cutTexts(&w), QStringList());
     saveScreenshot(&w, QStringLiteral("frmConEMLGer"));
 
-    w.Limpar();
+    w.clearFilters();
     QVERIFY(!g->isVisible());
     QVERIFY(check(&w, "chkConcluido(0)")->isChecked() && check(&w, "chkConcluido(1)")->isChecked());
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(prompter.texts(), QStringList());
 }
 
 // The row of a consult is selected whole, which draws every heading in bold; laid out for a
@@ -478,13 +478,13 @@ void TestMailScreens::consultHeadingsOnALargerScreen()
                                       "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', 'Ana', '%2', '', '2026-12-01 10:00:00', "
                                       "'', '', 'A', 'Corpo', '', '', '', '', NULL)")
                            .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("b@x"), 250))));
-    session().resAjustada = QStringLiteral("S");
+    m_ts->context().resAjustada = QStringLiteral("S");
     SetLayoutScreenSize(QSize(1280, 900));
-    ScopedRecordingPrompter prompter;
+    RecordingPrompter &prompter = m_ts->prompter();
     {
-        frmConEMLGer w;
+        MailConsultScreen w(*m_ts);
         QVERIFY(showActive(w));
-        QVERIFY(w.Consultar());
+        QVERIFY(w.runConsult());
         QTableWidget *g = grid(&w);
         QCOMPARE(g->rowCount(), 1);
         QCOMPARE(cell(g, 0, 0), QStringLiteral("EN"));
@@ -501,7 +501,7 @@ void TestMailScreens::consultHeadingsOnALargerScreen()
         }
     }
     SetLayoutScreenSize(referenceScreenSize());
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(prompter.texts(), QStringList());
 }
 
 void TestMailScreens::consultDoubleClick()
@@ -517,30 +517,34 @@ void TestMailScreens::consultDoubleClick()
                                       "'', '', 'Com anexos', 'Corpo na fila', '%3', '%4', '', '', NULL)")
                            .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("bia@grupo.example"), 250),
                                 padCode(quotedAttachment(present), 150), padCode(quotedAttachment(missing), 150))));
-    ScopedRecordingPrompter prompter;
-    (**m_services).documentAnswers << true;
-    frmConEMLGer w;
+    RecordingPrompter &prompter = m_ts->prompter();
+    m_ts->desktop().documentAnswers << true;
+    MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
-    QVERIFY(w.Consultar());
+    QVERIFY(w.runConsult());
     QCOMPARE(cell(grid(&w), 0, 3), QStringLiteral("01/12/2026 10:00"));
     w.openCell(0, 8);
-    QCOMPARE((**m_services).callsOf(QStringLiteral("openDocument")), QList<QStringList>{{QUrl::fromLocalFile(present).toString()}});
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(m_ts->desktop().callsOf(QStringLiteral("openDocument")), QList<QStringList>{{QUrl::fromLocalFile(present).toString()}});
+    QCOMPARE(prompter.texts(), QStringList());
     w.openCell(0, 9);
-    QCOMPARE(prompter->texts(), QStringList{"Anexo do email se encontra em local inválido, verifique e corrija."});
-    QCOMPARE((**m_services).count(QStringLiteral("openDocument")), 1);
+    QCOMPARE(prompter.texts(), QStringList{"Anexo do email se encontra em local inválido, verifique e corrija."});
+    QCOMPARE(m_ts->desktop().count(QStringLiteral("openDocument")), 1);
 
     // Any other column shows the text; the message still waiting is found through its empty delivery date.
     QString caption;
     QString body;
+    QStringList statements;
+    m_ts->db().setStatementObserver([&statements](const QString &sql) { statements << sql; });
     whenModalOpen<frmConsTextoVarEm>([&](frmConsTextoVarEm *viewer) {
         caption = viewer->windowTitle();
         body = viewer->text();
     });
     emit grid(&w)->cellDoubleClicked(0, 2);
+    m_ts->db().setStatementObserver({});
     QCOMPARE(caption, QStringLiteral("Consulte o corpo da mensagem"));
     QCOMPARE(body, QStringLiteral("Corpo na fila"));
-    QVERIFY(handOff().lookupSql.contains(QStringLiteral("DATAEFE IS NULL")));
+    QCOMPARE(statements.size(), 1);
+    QVERIFY(statements.first().contains(QStringLiteral("DATAEFE IS NULL")));
 }
 
 void TestMailScreens::consultSorting()
@@ -552,10 +556,9 @@ void TestMailScreens::consultSorting()
                                           "MENSAGEM, ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', 'x@x', '', '%2', '', '', "
                                           "'%3', 'Corpo', '', '', '', '', NULL)")
                                .arg(padCode(QStringLiteral("ana@grupo.example"), 50), QString::fromLatin1(r[1]), QString::fromLatin1(r[0]))));
-    ScopedRecordingPrompter prompter;
-    frmConEMLGer w;
+    MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
-    QVERIFY(w.Consultar());
+    QVERIFY(w.runConsult());
     QTableWidget *g = grid(&w);
     auto subjects = [g] {
         QStringList out;
@@ -586,17 +589,17 @@ void TestMailScreens::printsToPdf()
                                       "ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', '%2', '', '2026-12-01 10:00:00', "
                                       "'', '', 'Para todos', 'Corpo', '', '', '', '', '2026-12-01 10:02:00')")
                            .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(addresses, 250))));
-    ScopedRecordingPrompter prompter;
-    frmConEMLGer w;
+    RecordingPrompter &prompter = m_ts->prompter();
+    MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
-    QVERIFY(w.Consultar());
+    QVERIFY(w.runConsult());
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
     choice.pdfFile = dir.filePath(QStringLiteral("emails.pdf"));
     choice.landscape = true;
-    prompter->printAnswers << choice;
-    QVERIFY(w.Imprimir());
+    prompter.printAnswers << choice;
+    QVERIFY(w.printList());
     const QStringList lines = pdfText(choice.pdfFile).split(QLatin1Char('\n'));
     QStringList wrapped;
     for (const QString &line : lines)
@@ -621,20 +624,20 @@ void TestMailScreens::closingDuringPrint()
                                           "'2026-12-0%3 10:00:00', '', '', 'Mensagem %3', 'Corpo', '', '', '', '', NULL)")
                                .arg(padCode(QStringLiteral("ana@grupo.example"), 50), padCode(QStringLiteral("bia@x"), 250))
                                .arg(i + 1)));
-    ScopedRecordingPrompter prompter;
-    QPointer<frmConEMLGer> w = new frmConEMLGer;
+    RecordingPrompter &prompter = m_ts->prompter();
+    QPointer<MailConsultScreen> w = new MailConsultScreen(*m_ts);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(showActive(*w));
-    QVERIFY(w->Consultar());
+    QVERIFY(w->runConsult());
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
     choice.pdfFile = dir.filePath(QStringLiteral("interrompido.pdf"));
     choice.landscape = true;
-    prompter->printAnswers << choice;
+    prompter.printAnswers << choice;
     // The close arrives while the report is being laid out.
     QTimer::singleShot(0, w, [w] { w->close(); });
-    QVERIFY(w->Imprimir());
+    QVERIFY(w->printList());
     QTRY_VERIFY(!w);
     const QString text = pdfText(choice.pdfFile);
     QVERIFY(text.contains(mailReportInterruptedLine()));
@@ -645,13 +648,13 @@ void TestMailScreens::closingDuringPrint()
 void TestMailScreens::windowsWithAFixedFrame()
 {
     registerMailScreens();
-    ScopedRecordingPrompter prompter;
-    mdiMain window;
+    RecordingPrompter &prompter = m_ts->prompter();
+    mdiMain window(*m_ts);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *compose = qobject_cast<frmMovEMLEn *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
+    auto *compose = qobject_cast<MailComposeScreen *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(compose);
-    auto *consult = qobject_cast<frmConEMLGer *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
+    auto *consult = qobject_cast<MailConsultScreen *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     window.workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(compose->parentWidget()));
     edit(compose, "txtPara")->setFocus();
@@ -667,23 +670,23 @@ void TestMailScreens::windowsWithAFixedFrame()
         QCOMPARE(sub->windowFlags() & buttons, Qt::WindowFlags());
         QVERIFY(!sub->systemMenu());
     }
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(prompter.texts(), QStringList());
 }
 
 void TestMailScreens::captureOnVirtualDisplay()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
-    QVERIFY(!generateDemoData(db(), currentDialect(), 1));
+    QVERIFY(!generateDemoData(m_ts->db(), m_ts->session().dialect(), 1));
     useUser("DEMO");
-    session().resAjustada = QStringLiteral("N");
+    m_ts->context().resAjustada = QStringLiteral("N");
     registerMailScreens();
-    ScopedRecordingPrompter prompter;
-    mdiMain window;
+    RecordingPrompter &prompter = m_ts->prompter();
+    mdiMain window(*m_ts);
     window.setGeometry(0, 0, 1280, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *compose = qobject_cast<frmMovEMLEn *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
+    auto *compose = qobject_cast<MailComposeScreen *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(compose);
     compose->parentWidget()->move(20, 20);
     window.activateWindow();
@@ -697,17 +700,17 @@ void TestMailScreens::captureOnVirtualDisplay()
     check(compose, "chkComCopia")->setChecked(true);
     QTest::qWait(300); // let the X server paint before the picture is taken
     saveScreenshot(&window, QStringLiteral("mail_compose"));
-    QVERIFY(compose->Enviar());
-    auto *consult = qobject_cast<frmConEMLGer *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
+    QVERIFY(compose->sendMessage());
+    auto *consult = qobject_cast<MailConsultScreen *>(window.openScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     consult->parentWidget()->move(40, 60);
     edit(consult, "txtAssunto")->setText(QStringLiteral("rateio%"));
-    QVERIFY(consult->Consultar());
+    QVERIFY(consult->runConsult());
     QCOMPARE(cell(grid(consult), 0, 2), QStringLiteral("Rateio de dezembro conferido"));
     QCOMPARE(cutTexts(consult), QStringList());
     QTest::qWait(300);
     saveScreenshot(&window, QStringLiteral("mail_consult"));
-    QCOMPARE(prompter->texts(), QStringList());
+    QCOMPARE(prompter.texts(), QStringList());
 }
 
 GTR_TEST_MAIN(TestMailScreens)

@@ -4,6 +4,7 @@
 #include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 #include <memory>
 
@@ -41,8 +42,11 @@ MailDraft draft(const QString &para, const QString &assunto = QStringLiteral("Re
 class TestMailStore : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
-    void cleanup() { m_db.reset(); }
+    void cleanup()
+    {
+        m_db = nullptr;
+        m_ts.reset();
+    }
 
     void sender_data();
     void sender();
@@ -65,34 +69,36 @@ private:
     QString stored(const QString &column);
     MailRow send(const MailDraft &d, const QString &matricula = QStringLiteral("ANA"));
 
-    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestSession> m_ts;
+    TestDatabase *m_db = nullptr;
 };
 
 bool TestMailStore::open(const QString &backend)
 {
-    m_db = std::make_unique<TestDatabase>(backend);
-    if (!m_db->ok()) {
-        qWarning("%s", qPrintable(m_db->error()));
+    m_ts.reset();
+    m_ts = std::make_unique<TestSession>(backend);
+    if (!m_ts->ok()) {
+        qWarning("%s", qPrintable(m_ts->error()));
         return false;
     }
-    session().serverType = m_db->serverType();
+    m_db = &m_ts->database();
     return m_db->exec(usersFixture());
 }
 
 QString TestMailStore::stored(const QString &column)
 {
-    RecordSet rs = db().query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM GRLAEVML"));
+    RecordSet rs = m_ts->db().query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM GRLAEVML"));
     return rs.eof() ? QStringLiteral("<no row>") : rs.textAt(0);
 }
 
 MailRow TestMailStore::send(const MailDraft &d, const QString &matricula)
 {
-    const MailSender sender = findSender(matricula);
+    const MailSender sender = findSender(*m_ts, matricula);
     const MailDraftCheck check = checkMailDraft(d, sender.email);
     if (!check.ok)
         qWarning("%s", qPrintable(check.message));
     const MailRow row = mailRowFor(check.draft, sender, QDateTime(QDate(2026, 12, 13), QTime(9, 41, 37)));
-    const DbError error = sendMail(row);
+    const DbError error = sendMail(*m_ts, row);
     if (error)
         qWarning("%s", qPrintable(error.description));
     return row;
@@ -119,7 +125,7 @@ void TestMailStore::sender()
     QFETCH(QString, refusal);
     QFETCH(QString, name);
     QVERIFY(open(backend));
-    const MailSender s = findSender(matricula);
+    const MailSender s = findSender(*m_ts, matricula);
     QVERIFY(!s.error);
     QCOMPARE(senderRefusal(s), refusal);
     QCOMPARE(s.name, name.isEmpty() ? QString() : name.leftJustified(40));
@@ -141,7 +147,7 @@ void TestMailStore::onlyBlindCopy()
     QCOMPARE(stored(QStringLiteral("MENSAGEM")), QStringLiteral("Segue o fechamento.\nAbraços"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE DATAEFE IS NULL")), QStringLiteral("1"));
     // Stamped to the minute.
-    RecordSet rs = db().query(QStringLiteral("SELECT DATAENVIO FROM GRLAEVML"));
+    RecordSet rs = m_ts->db().query(QStringLiteral("SELECT DATAENVIO FROM GRLAEVML"));
     QCOMPARE(rs.dateTime(QStringLiteral("DATAENVIO")), QDateTime(QDate(2026, 12, 13), QTime(9, 41, 0)));
 }
 
@@ -223,7 +229,7 @@ void TestMailStore::mailFolder()
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO PARAMIMPEMAIL (LocalEmail, LocalAnexo) VALUES ('%1', '%2')")
                                .arg(padCode(parts.at(0), 150), padCode(parts.at(1), 150))));
     }
-    const MailFolder f = GetMailFolder(kind);
+    const MailFolder f = GetMailFolder(*m_ts, kind);
     QVERIFY(!f.error);
     QCOMPARE(f.folder, folder);
     QCOMPARE(f.noRow, noRow);
@@ -237,7 +243,7 @@ void TestMailStore::addressBook()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_EMAIL) VALUES ('CURTO', 'Curto', '   ')")));
     DbError error;
     QStringList emails;
-    for (const AddressEntry &e : readAddressBook(&error))
+    for (const AddressEntry &e : readAddressBook(*m_ts, &error))
         emails << e.email.trimmed();
     QVERIFY(!error);
     emails.sort();

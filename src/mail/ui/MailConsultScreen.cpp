@@ -1,22 +1,26 @@
-#include "frmConEMLGer.h"
+#include "mail/ui/MailConsultScreen.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "GridHelpers.h"
-#include "MailReport.h"
-#include "Prompter.h"
-#include "SessionContext.h"
-#include "SqlText.h"
-#include "WidgetReportWriter.h"
-#include "frmCalendar.h"
-#include "frmConsTextoVarEm.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "common/DesktopServices.h"
+#include "shell/FormBuilder.h"
+#include "shell/GridHelpers.h"
+#include "mail/MailReport.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
+#include "services/WidgetReportWriter.h"
+#include "shell/frmCalendar.h"
+#include "lookups/frmConsTextoVarEm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,15 +32,6 @@
 namespace gtr {
 
 namespace {
-
-const QString kNoBrowse = QStringLiteral("N");
-
-template <class T> T *placed(T *control, const QString &name, const QRect &geometry)
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
 
 // A masked field's digits: its text without separators and blanks.
 QString digitsOf(const QLineEdit *field)
@@ -71,7 +66,7 @@ Qt::Alignment alignmentOf(QChar marker)
 
 } // namespace
 
-frmConEMLGer::frmConEMLGer(QWidget *parent) : Screen(QStringLiteral("frmConEMLGer"), parent)
+MailConsultScreen::MailConsultScreen(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmConEMLGer"), parent)
 {
     buildControls();
     registerFields();
@@ -81,62 +76,92 @@ frmConEMLGer::frmConEMLGer(QWidget *parent) : Screen(QStringLiteral("frmConEMLGe
     cmdImprimir->setEnabled(false);
 }
 
-frmConEMLGer::~frmConEMLGer() = default;
+MailConsultScreen::~MailConsultScreen() = default;
 
-void frmConEMLGer::buildControls()
+void MailConsultScreen::buildControls()
 {
-    resize(900, 556);
-    lblRegistro = placed(new QLabel(QStringLiteral("Registro"), this), "lblRegistro", {12, 12, 70, 24});
-    txtInicial = placed(new QLineEdit(this), "txtInicial", {86, 12, 96, 24});
-    lblHora = placed(new QLabel(QStringLiteral("Hora"), this), "lblHora", {192, 12, 40, 24});
-    txtHoraInicio = placed(new QLineEdit(this), "txtHoraInicio", {236, 12, 56, 24});
-    txtFinal = placed(new QLineEdit(this), "txtFinal", {86, 42, 96, 24});
-    txtHoraFinal = placed(new QLineEdit(this), "txtHoraFinal", {236, 42, 56, 24});
+    FormBuilder form(this);
+    lblRegistro = form.label(QStringLiteral("Registro"), QStringLiteral("lblRegistro"));
+    txtInicial = form.codeField(QStringLiteral("txtInicial"), 10);
+    lblHora = form.label(QStringLiteral("Hora"), QStringLiteral("lblHora"));
+    txtHoraInicio = form.codeField(QStringLiteral("txtHoraInicio"), 5);
+    txtFinal = form.codeField(QStringLiteral("txtFinal"), 10);
+    txtHoraFinal = form.codeField(QStringLiteral("txtHoraFinal"), 5);
     for (QLineEdit *date : {txtInicial, txtFinal})
         date->setInputMask(QStringLiteral("99/99/9999"));
     for (QLineEdit *time : {txtHoraInicio, txtHoraFinal})
         time->setInputMask(QStringLiteral("99:99"));
 
-    fraMensagens = placed(new QGroupBox(QStringLiteral("Mensagens"), this), "fraMensagens", {306, 4, 196, 66});
-    chkConcluido[0] = placed(new QCheckBox(QStringLiteral("Enviadas "), fraMensagens), "chkConcluido(0)", {10, 20, 90, 24});
-    chkConcluido[1] = placed(new QCheckBox(QStringLiteral("Recebidas "), fraMensagens), "chkConcluido(1)", {100, 20, 92, 24});
+    fraMensagens = new QGroupBox(QStringLiteral("Mensagens"), this);
+    fraMensagens->setObjectName(QStringLiteral("fraMensagens"));
+    auto *kinds = new QHBoxLayout(fraMensagens);
+    chkConcluido[0] = new QCheckBox(QStringLiteral("Enviadas "), fraMensagens);
+    chkConcluido[0]->setObjectName(QStringLiteral("chkConcluido(0)"));
+    chkConcluido[1] = new QCheckBox(QStringLiteral("Recebidas "), fraMensagens);
+    chkConcluido[1]->setObjectName(QStringLiteral("chkConcluido(1)"));
     for (QCheckBox *box : chkConcluido) {
+        kinds->addWidget(box);
         box->setChecked(true);
-        connect(box, &QCheckBox::clicked, this, [this, box] { kindClicked(box); });
+        connect(box, &QCheckBox::clicked, this, [this] { kindClicked(); });
     }
 
-    lblAssunto = placed(new QLabel(QStringLiteral("Assunto"), this), "lblAssunto", {516, 12, 90, 24});
-    txtAssunto = placed(new QLineEdit(this), "txtAssunto", {610, 12, 278, 24});
-    txtAssunto->setMaxLength(55);
-    lblMensagem = placed(new QLabel(QStringLiteral("Mensagem"), this), "lblMensagem", {516, 42, 90, 24});
-    txtMensagem = placed(new QLineEdit(this), "txtMensagem", {610, 42, 278, 24});
-    txtMensagem->setMaxLength(250);
-    lblDe = placed(new QLabel(QStringLiteral("De"), this), "lblDe", {12, 76, 70, 24});
-    txtDe = placed(new QLineEdit(this), "txtDe", {86, 76, 300, 24});
-    txtDe->setMaxLength(55);
-    lblPara = placed(new QLabel(QStringLiteral("Para/Cc/Cco"), this), "lblPara", {404, 76, 100, 24});
-    txtPara = placed(new QLineEdit(this), "txtPara", {506, 76, 382, 24});
-    txtPara->setMaxLength(55);
+    lblAssunto = form.label(QStringLiteral("Assunto"), QStringLiteral("lblAssunto"));
+    txtAssunto = form.textField(QStringLiteral("txtAssunto"), 55);
+    lblMensagem = form.label(QStringLiteral("Mensagem"), QStringLiteral("lblMensagem"));
+    txtMensagem = form.textField(QStringLiteral("txtMensagem"), 250);
+    lblDe = form.label(QStringLiteral("De"), QStringLiteral("lblDe"));
+    txtDe = form.textField(QStringLiteral("txtDe"), 55);
+    lblPara = form.label(QStringLiteral("Para/Cc/Cco"), QStringLiteral("lblPara"));
+    txtPara = form.textField(QStringLiteral("txtPara"), 55);
 
-    grdconsulta = placed(new QTableWidget(this), "grdconsulta", {12, 110, 876, 368});
+    // Period and kinds on the left, the patterns on the right: more columns than the builder's
+    // labelled rows, so a grid of its own.
+    auto *filters = new QGridLayout;
+    filters->addWidget(lblRegistro, 0, 0);
+    filters->addWidget(txtInicial, 0, 1);
+    filters->addWidget(lblHora, 0, 2);
+    filters->addWidget(txtHoraInicio, 0, 3);
+    filters->addWidget(txtFinal, 1, 1);
+    filters->addWidget(txtHoraFinal, 1, 3);
+    filters->addWidget(fraMensagens, 0, 4, 2, 1);
+    filters->addWidget(lblAssunto, 0, 5);
+    filters->addWidget(txtAssunto, 0, 6);
+    filters->addWidget(lblMensagem, 1, 5);
+    filters->addWidget(txtMensagem, 1, 6);
+    filters->addWidget(lblDe, 2, 0);
+    filters->addWidget(txtDe, 2, 1, 1, 4);
+    filters->addWidget(lblPara, 2, 5);
+    filters->addWidget(txtPara, 2, 6);
+    filters->setColumnStretch(6, 1);
+    form.wide(filters);
+
+    grdconsulta = new QTableWidget(this);
+    grdconsulta->setObjectName(mainGridName());
     grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdconsulta->verticalHeader()->setVisible(false);
     grdconsulta->horizontalHeader()->setSectionsClickable(true);
+    grdconsulta->setMinimumSize(876, 368);
     grdconsulta->setEnabled(false);
     grdconsulta->setVisible(false);
+    // The grid's room stays when it is hidden, so the window keeps its size between consults.
+    QSizePolicy keepRoom = grdconsulta->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    grdconsulta->setSizePolicy(keepRoom);
     connect(grdconsulta->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
     connect(grdconsulta, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) { openCell(row, column); });
+    form.wide(grdconsulta, 1);
 
-    cmdImprimir = placed(new QPushButton(QStringLiteral("&Imprimir"), this), "cmdImprimir", {436, 488, 106, 28});
-    cmdConsultar = placed(new QPushButton(QStringLiteral("&Consultar"), this), "cmdConsultar", {552, 488, 106, 28});
-    cmdLimpar = placed(new QPushButton(QStringLiteral("&Limpar"), this), "cmdLimpar", {668, 488, 106, 28});
-    cmdFim = placed(new QPushButton(QStringLiteral("&Fim"), this), "cmdFim", {782, 488, 106, 28});
+    cmdImprimir = form.button(QStringLiteral("&Imprimir"), QStringLiteral("cmdImprimir"));
+    cmdConsultar = form.button(QStringLiteral("&Consultar"), QStringLiteral("cmdConsultar"));
+    cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+    form.buttons({cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
     for (QPushButton *button : {cmdImprimir, cmdConsultar, cmdLimpar, cmdFim})
         button->setAutoDefault(false);
-    connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
-    connect(cmdConsultar, &QPushButton::clicked, this, [this] { Consultar(); });
-    connect(cmdLimpar, &QPushButton::clicked, this, [this] { Limpar(); });
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { printList(); });
+    connect(cmdConsultar, &QPushButton::clicked, this, [this] { runConsult(); });
+    connect(cmdLimpar, &QPushButton::clicked, this, [this] { clearFilters(); });
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
 
     setTabOrder(txtInicial, txtFinal);
@@ -149,10 +174,9 @@ void frmConEMLGer::buildControls()
     setTabOrder(txtMensagem, txtDe);
     setTabOrder(txtDe, txtPara);
     setTabOrder(txtPara, cmdConsultar);
-    setFixedSize(size());
 }
 
-void frmConEMLGer::registerFields()
+void MailConsultScreen::registerFields()
 {
     addField(txtInicial, QStringLiteral("Informe a data inicial do registro (opcional). F2 - Consulta Calendário."), lblRegistro,
              [this] { return checkField(MailConsultField::Inicial); }, {txtFinal});
@@ -175,7 +199,7 @@ void frmConEMLGer::registerFields()
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
 }
 
-QWidget *frmConEMLGer::fieldFor(MailConsultField field) const
+QWidget *MailConsultScreen::fieldFor(MailConsultField field) const
 {
     switch (field) {
     case MailConsultField::Inicial: return txtInicial;
@@ -188,7 +212,7 @@ QWidget *frmConEMLGer::fieldFor(MailConsultField field) const
     return txtInicial;
 }
 
-MailConsultFilters frmConEMLGer::filtersOfScreen() const
+MailConsultFilters MailConsultScreen::filtersOfScreen() const
 {
     MailConsultFilters f;
     f.inicial = digitsOf(txtInicial);
@@ -204,7 +228,7 @@ MailConsultFilters frmConEMLGer::filtersOfScreen() const
     return f;
 }
 
-void frmConEMLGer::showFilters(const MailConsultFilters &f)
+void MailConsultScreen::showFilters(const MailConsultFilters &f)
 {
     setDigits(txtInicial, f.inicial);
     setDigits(txtFinal, f.final);
@@ -212,7 +236,7 @@ void frmConEMLGer::showFilters(const MailConsultFilters &f)
     setDigits(txtHoraFinal, f.horaFinal);
 }
 
-bool frmConEMLGer::checkField(MailConsultField field)
+bool MailConsultScreen::checkField(MailConsultField field)
 {
     const MailConsultCheck check = checkMailConsultField(filtersOfScreen(), field);
     showFilters(check.filters);
@@ -221,31 +245,23 @@ bool frmConEMLGer::checkField(MailConsultField field)
     return true;
 }
 
-void frmConEMLGer::kindClicked(QCheckBox *box)
+void MailConsultScreen::kindClicked()
 {
     if (m_checking)
         return;
-    if (!chkConcluido[0]->isChecked() && !chkConcluido[1]->isChecked()) {
-        Prompter::current().message(QStringLiteral("Pelo menos um status de email deverá ser escolhido"), Prompter::Icon::Warning);
-        chkConcluido[0]->setFocus(Qt::OtherFocusReason);
+    const MailConsultCheck kinds = checkMailConsultField(filtersOfScreen(), MailConsultField::Kinds);
+    if (!kinds.ok) {
+        m_session.prompter().message(kinds.message, Prompter::Icon::Warning);
+        fieldFor(kinds.focus)->setFocus(Qt::OtherFocusReason);
         return;
     }
-    Q_UNUSED(box);
     if (cmdImprimir->isEnabled() || cmdConsultar->isEnabled())
-        Consultar();
+        runConsult();
 }
 
-void frmConEMLGer::setExitButtons(bool enabled)
+bool MailConsultScreen::runConsult()
 {
-    if (enabled)
-        EnableExitButtons(this, kNoBrowse);
-    else
-        DisableExitButtons(this, kNoBrowse);
-}
-
-bool frmConEMLGer::Consultar()
-{
-    setExitButtons(false);
+    const BusyButtons busy({cmdLimpar, cmdFim});
     for (QLineEdit *pattern : {txtAssunto, txtMensagem, txtDe, txtPara}) {
         const QString safe = SqlSafeText(pattern->text());
         if (safe != pattern->text())
@@ -255,10 +271,8 @@ bool frmConEMLGer::Consultar()
     const MailConsultCheck check = checkMailConsult(filtersOfScreen());
     m_checking = false;
     showFilters(check.filters);
-    if (!check.ok) {
-        setExitButtons(true);
+    if (!check.ok)
         return refuse(fieldFor(check.focus), check.message);
-    }
     m_validated = check.filters;
     grdconsulta->setEnabled(false);
     grdconsulta->setVisible(false);
@@ -267,23 +281,22 @@ bool frmConEMLGer::Consultar()
     cmdImprimir->setEnabled(false);
     MailConsultResult result;
     {
-        WaitCursor busy;
+        WaitCursor wait;
         QCoreApplication::processEvents();
-        result = runMailConsult(m_validated, session().matricula);
+        result = runMailConsult(m_session, m_validated, m_session.context().matricula);
     }
     if (result.error && result.error.number != ErrNoCurrentRecord) {
         ShowErrorBox(result.error);
-        DesktopServices::current().endRunAfterError();
+        m_session.desktop().endRunAfterError();
         return false;
     }
     if (result.noAddress) {
-        Prompter::current().message(noUserAddressText(), Prompter::Icon::Warning);
+        m_session.prompter().message(noUserAddressText(), Prompter::Icon::Warning);
         cmdConsultar->setEnabled(true);
-        setExitButtons(true);
         return false;
     }
 
-    WaitCursor busy;
+    WaitCursor wait;
     grdconsulta->clear();
     grdconsulta->setSortingEnabled(false);
     grdconsulta->setColumnCount(MailGridColumns);
@@ -329,11 +342,10 @@ bool frmConEMLGer::Consultar()
     if (m_hasRows)
         grdconsulta->setFocus(Qt::OtherFocusReason);
     cmdConsultar->setEnabled(true);
-    setExitButtons(true);
     return true;
 }
 
-void frmConEMLGer::sortBy(int column)
+void MailConsultScreen::sortBy(int column)
 {
     if (!m_hasRows || column < 0 || column >= MailVisibleColumns)
         return;
@@ -342,7 +354,7 @@ void frmConEMLGer::sortBy(int column)
     grdconsulta->sortItems(column == 3 ? MailSortKeyColumn : column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-QStringList frmConEMLGer::rowCells(int row) const
+QStringList MailConsultScreen::rowCells(int row) const
 {
     QStringList cells;
     for (int c = 0; c < MailGridColumns; ++c) {
@@ -352,7 +364,7 @@ QStringList frmConEMLGer::rowCells(int row) const
     return cells;
 }
 
-void frmConEMLGer::openCell(int row, int column)
+void MailConsultScreen::openCell(int row, int column)
 {
     if (!m_hasRows || row < 0 || row >= grdconsulta->rowCount())
         return;
@@ -361,23 +373,21 @@ void frmConEMLGer::openCell(int row, int column)
         openAttachment(cells.at(column));
         return;
     }
-    handOff().lookupCaption = messageBodyCaption();
-    handOff().lookupSql = messageBodySql(cells, currentDialect());
-    frmConsTextoVarEm::open(this);
+    frmConsTextoVarEm::view(m_session, this, {messageBodyCaption(), messageBodySql(cells, m_session.dialect()), {}});
 }
 
-void frmConEMLGer::openAttachment(const QString &cell)
+void MailConsultScreen::openAttachment(const QString &cell)
 {
     const QString path = attachmentCellPath(cell);
     // A path that is not there (or names no file) cannot be handed to a viewer.
     const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists() || !DesktopServices::current().openDocument(QUrl::fromLocalFile(file.absoluteFilePath())))
-        Prompter::current().message(invalidAttachmentText());
+    if (path.isEmpty() || !file.exists() || !m_session.desktop().openDocument(QUrl::fromLocalFile(file.absoluteFilePath())))
+        m_session.prompter().message(invalidAttachmentText());
 }
 
-void frmConEMLGer::Limpar()
+void MailConsultScreen::clearFilters()
 {
-    WaitCursor busy;
+    WaitCursor wait;
     cmdImprimir->setEnabled(false);
     cmdConsultar->setEnabled(true);
     grdconsulta->setEnabled(false);
@@ -393,7 +403,7 @@ void frmConEMLGer::Limpar()
     txtInicial->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmConEMLGer::Imprimir()
+bool MailConsultScreen::printList()
 {
     m_checking = true;
     const MailConsultCheck check = checkMailConsult(filtersOfScreen());
@@ -405,7 +415,7 @@ bool frmConEMLGer::Imprimir()
     data.filters = m_validated;
     for (int r = 0; r < grdconsulta->rowCount() && m_hasRows; ++r)
         data.rows << rowCells(r).mid(0, MailVisibleColumns);
-    data.empresaNome = session().empresaNome;
+    data.empresaNome = m_session.context().empresaNome;
     data.printedAt = QDateTime::currentDateTime();
 
     ListReportJob job;
@@ -419,19 +429,14 @@ bool frmConEMLGer::Imprimir()
             return !m_closeRequested;
         });
     };
-    cmdImprimir->setEnabled(false);
-    cmdConsultar->setEnabled(false);
-    setExitButtons(false);
     bool printed = false;
     {
-        WaitCursor busy;
+        const BusyButtons busy({cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
+        WaitCursor wait;
         m_printing = true;
         printed = printListReport(job);
         m_printing = false;
     }
-    cmdImprimir->setEnabled(true);
-    cmdConsultar->setEnabled(true);
-    setExitButtons(true);
     if (m_closeRequested) {
         closeScreen();
         return printed;
@@ -441,7 +446,7 @@ bool frmConEMLGer::Imprimir()
     return printed;
 }
 
-void frmConEMLGer::f2Pressed(QWidget *field)
+void MailConsultScreen::f2Pressed(QWidget *field)
 {
     if (field == txtInicial || field == txtFinal)
         frmCalendar::PickForField(static_cast<QLineEdit *>(field));
@@ -449,7 +454,7 @@ void frmConEMLGer::f2Pressed(QWidget *field)
         CopyGridToClipboard(grdconsulta);
 }
 
-void frmConEMLGer::closeEvent(QCloseEvent *event)
+void MailConsultScreen::closeEvent(QCloseEvent *event)
 {
     // While printing, the report ends first with its interruption line; the screen closes after.
     if (m_printing) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailConsult.h"
-#include "Screen.h"
+#include "mail/MailConsult.h"
+#include "shell/Screen.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -12,20 +12,22 @@ class QTableWidget;
 
 namespace gtr {
 
+class Session;
+
 // "Consulta e-mails Enviados/Recebidos": the messages the user sent (delivered or waiting for
 // delivery) and those delivered to the user, filtered by period, sender, recipients, subject
 // and text; a double-click shows a message's text or opens an attachment; "&Imprimir" prints
 // the list. Closing the screen while it prints ends the report with the interruption line.
-class frmConEMLGer : public Screen {
+class MailConsultScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmConEMLGer(QWidget *parent = nullptr);
-    ~frmConEMLGer() override;
+    explicit MailConsultScreen(Session &session, QWidget *parent = nullptr);
+    ~MailConsultScreen() override;
 
     // The buttons' work, as they do it.
-    bool Consultar();
-    bool Imprimir();
-    void Limpar();
+    bool runConsult();
+    bool printList();
+    void clearFilters();
     // A double-click on a data row's cell.
     void openCell(int row, int column);
     bool isPrinting() const { return m_printing; }
@@ -40,13 +42,12 @@ private:
     void buildControls();
     void registerFields();
     bool checkField(MailConsultField field);
-    void kindClicked(QCheckBox *box);
+    void kindClicked();
     void sortBy(int column);
     void openAttachment(const QString &cell);
     MailConsultFilters filtersOfScreen() const;
     void showFilters(const MailConsultFilters &filters);
     QWidget *fieldFor(MailConsultField field) const;
-    void setExitButtons(bool enabled);
 
     MailConsultFilters m_validated;
     bool m_checking = false;   // validation mode: the kinds do not re-run the consult

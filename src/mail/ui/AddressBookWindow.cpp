@@ -1,9 +1,11 @@
-#include "frmMovEMLCx.h"
+#include "mail/ui/AddressBookWindow.h"
 
-#include "DesktopServices.h"
-#include "GridHelpers.h"
-#include "MailStatements.h"
-#include "frmMovEMLEn.h"
+#include "common/DesktopServices.h"
+#include "shell/FormBuilder.h"
+#include "shell/GridHelpers.h"
+#include "mail/MailStatements.h"
+#include "data/Session.h"
+#include "mail/ui/MailComposeScreen.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -16,13 +18,6 @@ namespace gtr {
 
 namespace {
 
-template <class T> T *placed(T *control, const QString &name, const QRect &geometry)
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
-
 void setCell(QTableWidget *grid, int row, int column, const QString &text)
 {
     PutGridCell(grid, row, column, Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -34,7 +29,8 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text)
 
 } // namespace
 
-frmMovEMLCx::frmMovEMLCx(frmMovEMLEn *sender, QWidget *parent) : Screen(QStringLiteral("frmMovEMLCx"), parent), m_sender(sender)
+AddressBookWindow::AddressBookWindow(Session &session, MailComposeScreen *sender, QWidget *parent)
+    : Screen(session, QStringLiteral("frmMovEMLCx"), parent), m_sender(sender)
 {
     buildControls();
     setWindowTitle(QStringLiteral("Catalogo de Endereços"));
@@ -50,19 +46,22 @@ frmMovEMLCx::frmMovEMLCx(frmMovEMLEn *sender, QWidget *parent) : Screen(QStringL
     loadList();
 }
 
-frmMovEMLCx::~frmMovEMLCx() = default;
+AddressBookWindow::~AddressBookWindow() = default;
 
-void frmMovEMLCx::buildControls()
+void AddressBookWindow::buildControls()
 {
-    resize(620, 440);
-    grdconsulta = placed(new QTableWidget(this), "grdconsulta", {12, 12, 596, 190});
+    FormBuilder form(this);
+    grdconsulta = new QTableWidget(this);
+    grdconsulta->setObjectName(mainGridName());
     grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdconsulta->setSelectionMode(QAbstractItemView::SingleSelection);
     grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdconsulta->verticalHeader()->setVisible(false);
     grdconsulta->horizontalHeader()->setSectionsClickable(true);
     grdconsulta->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grdconsulta->setMinimumSize(596, 190);
     connect(grdconsulta->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
+    form.wide(grdconsulta, 1);
 
     const QStringList buttons{QStringLiteral("&Para >"), QStringLiteral("&Cc >"), QStringLiteral("Cc&o >")};
     const QStringList buttonNames{QStringLiteral("cmdPara"), QStringLiteral("cmdCC"), QStringLiteral("cmdCCo")};
@@ -70,12 +69,13 @@ void frmMovEMLCx::buildControls()
     QPushButton **buttonSlots[] = {&cmdPara, &cmdCC, &cmdCCo};
     QPlainTextEdit **fieldSlots[] = {&txtPara, &txtCC, &txtCCo};
     for (int i = 0; i < 3; ++i) {
-        const int y = 212 + i * 64;
-        *buttonSlots[i] = placed(new QPushButton(buttons.at(i), this), buttonNames.at(i), {12, y + 14, 90, 28});
-        *fieldSlots[i] = placed(new QPlainTextEdit(this), fieldNames.at(i), {110, y, 498, 56});
-        (*fieldSlots[i])->setTabChangesFocus(true);
-        (*buttonSlots[i])->setAutoDefault(false);
-        QPlainTextEdit *field = *fieldSlots[i];
+        QPushButton *button = *buttonSlots[i] = form.button(buttons.at(i), buttonNames.at(i));
+        QPlainTextEdit *field = *fieldSlots[i] = new QPlainTextEdit(this);
+        field->setObjectName(fieldNames.at(i));
+        field->setTabChangesFocus(true);
+        field->setFixedHeight(56);
+        button->setAutoDefault(false);
+        form.rowLedBy(button, {field});
         connect(field, &QPlainTextEdit::textChanged, this, [field] {
             // Each list fills a column of 250 characters.
             if (field->toPlainText().size() > MailListWidth) {
@@ -83,27 +83,28 @@ void frmMovEMLCx::buildControls()
                 field->moveCursor(QTextCursor::End);
             }
         });
-        connect(*buttonSlots[i], &QPushButton::clicked, this, [this, i] { transfer(i); });
+        connect(button, &QPushButton::clicked, this, [this, i] { transfer(i); });
     }
-    cmdLimpar = placed(new QPushButton(QStringLiteral("&Limpar"), this), "cmdLimpar", {388, 406, 106, 28});
-    cmdFim = placed(new QPushButton(QStringLiteral("&Voltar"), this), "cmdFim", {502, 406, 106, 28});
+    cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
+    cmdFim = form.button(QStringLiteral("&Voltar"), QStringLiteral("cmdFim"));
+    form.buttons({cmdLimpar, cmdFim});
     for (QPushButton *button : {cmdLimpar, cmdFim})
         button->setAutoDefault(false);
-    connect(cmdLimpar, &QPushButton::clicked, this, [this] {
-        for (QPlainTextEdit *field : {txtPara, txtCC, txtCCo})
-            field->clear();
-    });
+    connect(cmdLimpar, &QPushButton::clicked, this, [this] { clearLists(); });
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
 
     addControl(grdconsulta, QStringLiteral("E-mails de usuários, selecione a coluna para ordenação. F2-Copia seleção"));
     addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
-    // Room for the status line below the buttons.
-    resize(620, 470);
-    setFixedSize(size());
 }
 
-void frmMovEMLCx::loadList()
+void AddressBookWindow::clearLists()
+{
+    for (QPlainTextEdit *field : {txtPara, txtCC, txtCCo})
+        field->clear();
+}
+
+void AddressBookWindow::loadList()
 {
     grdconsulta->setEnabled(false);
     grdconsulta->setVisible(false);
@@ -118,10 +119,10 @@ void frmMovEMLCx::loadList()
     const QString own = m_sender ? m_sender->senderAddress() : QString();
     if (!own.trimmed().isEmpty()) {
         DbError error;
-        entries = readAddressBook(&error);
+        entries = readAddressBook(m_session, &error);
         if (error) {
             ShowErrorBox(error);
-            DesktopServices::current().endRunAfterError();
+            m_session.desktop().endRunAfterError();
             return;
         }
     }
@@ -148,7 +149,7 @@ void frmMovEMLCx::loadList()
 
 // Each column as wide as its texts, the addresses taking the room left. Done again once the
 // screen is laid out for the resolution: its larger font would otherwise cut the names.
-void frmMovEMLCx::fitColumns()
+void AddressBookWindow::fitColumns()
 {
     if (!m_hasEntries)
         return;
@@ -163,15 +164,15 @@ void frmMovEMLCx::fitColumns()
     grdconsulta->setCurrentCell(qMax(0, current), 0);
 }
 
-void frmMovEMLCx::activated(bool first)
+void AddressBookWindow::activated(bool first)
 {
     if (first)
         fitColumns();
 }
 
-QStringList frmMovEMLCx::recipients() const { return {txtPara->toPlainText(), txtCC->toPlainText(), txtCCo->toPlainText()}; }
+QStringList AddressBookWindow::recipients() const { return {txtPara->toPlainText(), txtCC->toPlainText(), txtCCo->toPlainText()}; }
 
-void frmMovEMLCx::transfer(int list)
+void AddressBookWindow::transfer(int list)
 {
     const int row = grdconsulta->currentRow();
     const QTableWidgetItem *item = row >= 0 ? grdconsulta->item(row, 1) : nullptr;
@@ -181,7 +182,7 @@ void frmMovEMLCx::transfer(int list)
     field->setPlainText(appendAddress(field->toPlainText(), item->text()));
 }
 
-void frmMovEMLCx::sortBy(int column)
+void AddressBookWindow::sortBy(int column)
 {
     if (!cmdPara->isEnabled())
         return;
@@ -189,16 +190,16 @@ void frmMovEMLCx::sortBy(int column)
     grdconsulta->sortItems(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void frmMovEMLCx::f2Pressed(QWidget *field)
+void AddressBookWindow::f2Pressed(QWidget *field)
 {
     if (field == grdconsulta)
         CopyGridToClipboard(grdconsulta);
 }
 
-void frmMovEMLCx::closeEvent(QCloseEvent *event)
+void AddressBookWindow::closeEvent(QCloseEvent *event)
 {
     if (m_sender) {
-        QPointer<frmMovEMLEn> sender = m_sender;
+        QPointer<MailComposeScreen> sender = m_sender;
         m_sender = nullptr;
         sender->addressBookClosed(recipients());
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Screen.h"
+#include "shell/Screen.h"
 
 #include <QPointer>
 
@@ -10,16 +10,17 @@ class QTableWidget;
 
 namespace gtr {
 
-class frmMovEMLEn;
+class Session;
+class MailComposeScreen;
 
 // "Catalogo de Endereços": the users' addresses, transferred into the three recipient lists of
 // the sending screen. The lists start with the sending screen's recipients and go back to it
 // when the window closes.
-class frmMovEMLCx : public Screen {
+class AddressBookWindow : public Screen {
     Q_OBJECT
 public:
-    explicit frmMovEMLCx(frmMovEMLEn *sender, QWidget *parent = nullptr);
-    ~frmMovEMLCx() override;
+    AddressBookWindow(Session &session, MailComposeScreen *sender, QWidget *parent = nullptr);
+    ~AddressBookWindow() override;
 
     // The sending screen is going away: nothing to write back.
     void detachSender() { m_sender = nullptr; }
@@ -36,10 +37,11 @@ protected:
 private:
     void buildControls();
     void loadList();
+    void clearLists();
     void fitColumns();
     void sortBy(int column);
 
-    QPointer<frmMovEMLEn> m_sender;
+    QPointer<MailComposeScreen> m_sender;
     bool m_ascending = false;
     bool m_hasEntries = false;
 

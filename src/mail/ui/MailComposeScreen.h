@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailStatements.h"
-#include "Screen.h"
+#include "mail/MailStatements.h"
+#include "shell/Screen.h"
 
 #include <QPointer>
 
@@ -13,16 +13,17 @@ class QPushButton;
 
 namespace gtr {
 
-class frmMovEMLCx;
+class Session;
+class AddressBookWindow;
 
 // "Envio de E-mails": writes a message into the shared mail table, where the delivery side of
 // the suite picks it up. The sender is identified each time txtPara gets the focus; "&Enviar"
 // and the three address-book buttons work only while the sender's address is known.
-class frmMovEMLEn : public Screen {
+class MailComposeScreen : public Screen {
     Q_OBJECT
 public:
-    explicit frmMovEMLEn(QWidget *parent = nullptr);
-    ~frmMovEMLEn() override;
+    explicit MailComposeScreen(Session &session, QWidget *parent = nullptr);
+    ~MailComposeScreen() override;
 
     // The sender's address as last identified (the hidden field xUsuario).
     QString senderAddress() const;
@@ -31,11 +32,11 @@ public:
     // Writes back the address book's fields, re-enables the screen and focuses "&Enviar".
     void addressBookClosed(const QStringList &recipients);
     // The open address book; nullptr when none is open.
-    frmMovEMLCx *addressBook() const;
+    AddressBookWindow *addressBook() const;
 
     // "&Enviar" and "&Limpar", as their buttons do.
-    bool Enviar();
-    void Limpar();
+    bool sendMessage();
+    void clearMessage();
 
 protected:
     void fieldEntered(QWidget *control) override;
@@ -47,12 +48,13 @@ private:
     void registerFields();
     void identifySender();
     void setSendingButtons(bool enabled);
+    void warn(const QString &text);
     void chooseAttachment(QLineEdit *field, const QString &kind);
     void openAddressBook();
     QWidget *fieldFor(MailField field) const;
 
     MailSender m_sender;
-    QPointer<frmMovEMLCx> m_book;
+    QPointer<AddressBookWindow> m_book;
 
     QPushButton *cmdPara;
     QLineEdit *txtPara;

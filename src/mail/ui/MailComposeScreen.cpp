@@ -1,13 +1,16 @@
-#include "frmMovEMLEn.h"
+#include "mail/ui/MailComposeScreen.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "SqlText.h"
-#include "frmMovEMLCx.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "common/DesktopServices.h"
+#include "shell/FormBuilder.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
+#include "mail/ui/AddressBookWindow.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,22 +24,12 @@ namespace gtr {
 
 namespace {
 
-const QString kNoBrowse = QStringLiteral("N");
 const QString kRecipientHint = QStringLiteral("Informe um ou mais e-mails separados por ; (ponto e virgula) ");
 const QString kAttachmentHint = QStringLiteral("Selecione ou informe um arquivo a anexar no email");
 
-template <class T> T *placed(T *control, const QString &name, const QRect &geometry)
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
-
-void warn(const QString &text) { Prompter::current().message(text, Prompter::Icon::Warning); }
-
 } // namespace
 
-frmMovEMLEn::frmMovEMLEn(QWidget *parent) : Screen(QStringLiteral("frmMovEMLEn"), parent)
+MailComposeScreen::MailComposeScreen(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmMovEMLEn"), parent)
 {
     buildControls();
     registerFields();
@@ -46,32 +39,30 @@ frmMovEMLEn::frmMovEMLEn(QWidget *parent) : Screen(QStringLiteral("frmMovEMLEn")
     setSendingButtons(false);
 }
 
-frmMovEMLEn::~frmMovEMLEn()
+MailComposeScreen::~MailComposeScreen()
 {
     if (m_book)
         m_book->detachSender();
 }
 
-void frmMovEMLEn::buildControls()
+void MailComposeScreen::buildControls()
 {
-    resize(640, 470);
-    cmdPara = placed(new QPushButton(QStringLiteral("&Para"), this), "cmdPara", {12, 12, 84, 26});
-    txtPara = placed(new QLineEdit(this), "txtPara", {104, 13, 524, 24});
-    cmdCC = placed(new QPushButton(QStringLiteral("&Cc"), this), "cmdCC", {12, 44, 84, 26});
-    txtCC = placed(new QLineEdit(this), "txtCC", {104, 45, 524, 24});
-    cmdCCo = placed(new QPushButton(QStringLiteral("Cc&o"), this), "cmdCCo", {12, 76, 84, 26});
-    txtCCo = placed(new QLineEdit(this), "txtCCo", {104, 77, 524, 24});
-    for (QLineEdit *list : {txtPara, txtCC, txtCCo})
-        list->setMaxLength(MailListWidth);
-
-    lblAssunto = placed(new QLabel(QStringLiteral("Assunto"), this), "lblAssunto", {12, 110, 88, 24});
-    txtAssunto = placed(new QLineEdit(this), "txtAssunto", {104, 110, 524, 24});
-    txtAssunto->setMaxLength(MailSubjectWidth);
-
-    lblMensagem = placed(new QLabel(QStringLiteral("Mensagem"), this), "lblMensagem", {12, 142, 88, 24});
-    txtMensagem = placed(new QPlainTextEdit(this), "txtMensagem", {104, 142, 524, 160});
+    FormBuilder form(this);
+    cmdPara = form.button(QStringLiteral("&Para"), QStringLiteral("cmdPara"));
+    txtPara = form.textField(QStringLiteral("txtPara"), MailListWidth);
+    cmdCC = form.button(QStringLiteral("&Cc"), QStringLiteral("cmdCC"));
+    txtCC = form.textField(QStringLiteral("txtCC"), MailListWidth);
+    cmdCCo = form.button(QStringLiteral("Cc&o"), QStringLiteral("cmdCCo"));
+    txtCCo = form.textField(QStringLiteral("txtCCo"), MailListWidth);
+    lblAssunto = form.label(QStringLiteral("Assunto"), QStringLiteral("lblAssunto"));
+    txtAssunto = form.textField(QStringLiteral("txtAssunto"), MailSubjectWidth);
+    lblMensagem = form.label(QStringLiteral("Mensagem"), QStringLiteral("lblMensagem"));
+    lblMensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    txtMensagem = new QPlainTextEdit(this);
+    txtMensagem->setObjectName(QStringLiteral("txtMensagem"));
     txtMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtMensagem->setTabChangesFocus(true);
+    txtMensagem->setMinimumHeight(160);
     connect(txtMensagem, &QPlainTextEdit::textChanged, this, [this] {
         // The column holds 2000 characters.
         const QString text = txtMensagem->toPlainText();
@@ -80,24 +71,33 @@ void frmMovEMLEn::buildControls()
             txtMensagem->moveCursor(QTextCursor::End);
         }
     });
+    chkComCopia = new QCheckBox(QStringLiteral("Com Copia"), this);
+    chkComCopia->setObjectName(QStringLiteral("chkComCopia"));
+    lblAnexo = form.label(QStringLiteral("Anexo"), QStringLiteral("lblAnexo"));
+    txtAnexo = form.textField(QStringLiteral("txtAnexo"), MailAttachmentWidth);
+    lblAnexo1 = form.label(QStringLiteral("Anexo"), QStringLiteral("lblAnexo1"));
+    txtAnexo1 = form.textField(QStringLiteral("txtAnexo1"), MailAttachmentWidth);
 
-    chkComCopia = placed(new QCheckBox(QStringLiteral("Com Copia"), this), "chkComCopia", {104, 308, 160, 24});
-
-    lblAnexo = placed(new QLabel(QStringLiteral("Anexo"), this), "lblAnexo", {12, 340, 88, 24});
-    txtAnexo = placed(new QLineEdit(this), "txtAnexo", {104, 340, 524, 24});
-    lblAnexo1 = placed(new QLabel(QStringLiteral("Anexo"), this), "lblAnexo1", {12, 372, 88, 24});
-    txtAnexo1 = placed(new QLineEdit(this), "txtAnexo1", {104, 372, 524, 24});
-    for (QLineEdit *attachment : {txtAnexo, txtAnexo1})
-        attachment->setMaxLength(MailAttachmentWidth);
-
-    xUsuario = placed(new QLineEdit(this), "xUsuario", {0, 0, 10, 10});
-    xUsuario->setMaxLength(80);
+    // The sender's address, kept out of sight and out of the layout.
+    xUsuario = form.textField(QStringLiteral("xUsuario"), 80);
     xUsuario->setVisible(false);
     xUsuario->setFocusPolicy(Qt::NoFocus);
 
-    cmdAlterar = placed(new QPushButton(QStringLiteral("&Enviar"), this), "cmdAlterar", {292, 408, 106, 28});
-    cmdLimpar = placed(new QPushButton(QStringLiteral("&Limpar"), this), "cmdLimpar", {406, 408, 106, 28});
-    cmdFim = placed(new QPushButton(QStringLiteral("&Fim"), this), "cmdFim", {520, 408, 106, 28});
+    cmdAlterar = form.button(QStringLiteral("&Enviar"), QStringLiteral("cmdAlterar"));
+    cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+
+    form.rowLedBy(cmdPara, {txtPara});
+    form.rowLedBy(cmdCC, {txtCC});
+    form.rowLedBy(cmdCCo, {txtCCo});
+    form.row(lblAssunto, {txtAssunto});
+    form.grid()->setRowStretch(form.row(lblMensagem, {txtMensagem}), 1);
+    form.row(nullptr, {chkComCopia});
+    form.row(lblAnexo, {txtAnexo});
+    form.row(lblAnexo1, {txtAnexo1});
+    form.buttons({cmdAlterar, cmdLimpar, cmdFim});
+    // The room the compose window was designed with; the layout keeps what the fonts need.
+    txtPara->setMinimumWidth(524);
     for (QPushButton *button : {cmdPara, cmdCC, cmdCCo, cmdAlterar, cmdLimpar, cmdFim})
         button->setAutoDefault(false);
 
@@ -121,13 +121,12 @@ void frmMovEMLEn::buildControls()
 
     for (QPushButton *book : {cmdPara, cmdCC, cmdCCo})
         connect(book, &QPushButton::clicked, this, [this] { openAddressBook(); });
-    connect(cmdAlterar, &QPushButton::clicked, this, [this] { Enviar(); });
-    connect(cmdLimpar, &QPushButton::clicked, this, [this] { Limpar(); });
+    connect(cmdAlterar, &QPushButton::clicked, this, [this] { sendMessage(); });
+    connect(cmdLimpar, &QPushButton::clicked, this, [this] { clearMessage(); });
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
-    setFixedSize(size());
 }
 
-void frmMovEMLEn::registerFields()
+void MailComposeScreen::registerFields()
 {
     addField(txtPara, kRecipientHint, nullptr, {}, {txtCC});
     addField(txtCC, kRecipientHint, nullptr, {}, {txtCCo});
@@ -142,7 +141,7 @@ void frmMovEMLEn::registerFields()
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
 }
 
-QWidget *frmMovEMLEn::fieldFor(MailField field) const
+QWidget *MailComposeScreen::fieldFor(MailField field) const
 {
     switch (field) {
     case MailField::Para: return txtPara;
@@ -155,31 +154,33 @@ QWidget *frmMovEMLEn::fieldFor(MailField field) const
     return txtPara;
 }
 
-frmMovEMLCx *frmMovEMLEn::addressBook() const { return m_book; }
+AddressBookWindow *MailComposeScreen::addressBook() const { return m_book; }
 
-QString frmMovEMLEn::senderAddress() const { return xUsuario->text(); }
+QString MailComposeScreen::senderAddress() const { return xUsuario->text(); }
 
-QStringList frmMovEMLEn::recipients() const { return {txtPara->text(), txtCC->text(), txtCCo->text()}; }
+QStringList MailComposeScreen::recipients() const { return {txtPara->text(), txtCC->text(), txtCCo->text()}; }
 
-void frmMovEMLEn::setSendingButtons(bool enabled)
+void MailComposeScreen::warn(const QString &text) { m_session.prompter().message(text, Prompter::Icon::Warning); }
+
+void MailComposeScreen::setSendingButtons(bool enabled)
 {
     for (QPushButton *button : {cmdAlterar, cmdPara, cmdCC, cmdCCo})
         button->setEnabled(enabled);
 }
 
-void frmMovEMLEn::fieldEntered(QWidget *control)
+void MailComposeScreen::fieldEntered(QWidget *control)
 {
     if (control == txtPara)
         identifySender();
 }
 
-void frmMovEMLEn::identifySender()
+void MailComposeScreen::identifySender()
 {
-    m_sender = findSender(session().matricula);
+    m_sender = findSender(m_session, m_session.context().matricula);
     if (m_sender.error && m_sender.error.number != ErrNoCurrentRecord) {
         setSendingButtons(false);
         ShowErrorBox(m_sender.error);
-        DesktopServices::current().endRunAfterError();
+        m_session.desktop().endRunAfterError();
         return;
     }
     xUsuario->setText(m_sender.email);
@@ -189,7 +190,7 @@ void frmMovEMLEn::identifySender()
         warn(refusal);
 }
 
-void frmMovEMLEn::fieldLeft(QWidget *control)
+void MailComposeScreen::fieldLeft(QWidget *control)
 {
     if (auto *line = qobject_cast<QLineEdit *>(control); line && (line == txtPara || line == txtCC || line == txtCCo || line == txtAssunto)) {
         const QString safe = SqlSafeText(line->text());
@@ -202,7 +203,7 @@ void frmMovEMLEn::fieldLeft(QWidget *control)
     }
 }
 
-bool frmMovEMLEn::eventFilter(QObject *watched, QEvent *event)
+bool MailComposeScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtMensagem && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -223,9 +224,9 @@ bool frmMovEMLEn::eventFilter(QObject *watched, QEvent *event)
     return Screen::eventFilter(watched, event);
 }
 
-void frmMovEMLEn::chooseAttachment(QLineEdit *field, const QString &kind)
+void MailComposeScreen::chooseAttachment(QLineEdit *field, const QString &kind)
 {
-    const MailFolder folder = GetMailFolder(kind);
+    const MailFolder folder = GetMailFolder(m_session, kind);
     if (folder.error)
         ShowErrorBox(folder.error);
     else if (folder.noRow)
@@ -240,16 +241,16 @@ void frmMovEMLEn::chooseAttachment(QLineEdit *field, const QString &kind)
     request.folder = start;
     // Text files are offered first, as the default choice.
     request.filters = {QStringLiteral("Arquivos Texto (*.txt)"), QStringLiteral("Todos os Arquivos (*.*)")};
-    const FileChoice choice = Prompter::current().chooseOpenFile(request);
+    const FileChoice choice = m_session.prompter().chooseOpenFile(request);
     if (choice.accepted())
         field->setText(quotedAttachment(choice.path));
 }
 
-bool frmMovEMLEn::Enviar()
+bool MailComposeScreen::sendMessage()
 {
     if (!m_sender.hasAddress())
         return false;
-    DisableExitButtons(this, kNoBrowse);
+    const BusyButtons busy({cmdLimpar, cmdFim});
     MailDraft draft;
     draft.para = txtPara->text();
     draft.cc = txtCC->text();
@@ -267,29 +268,27 @@ bool frmMovEMLEn::Enviar()
         txtMensagem->setPlainText(check.draft.mensagem);
     if (!check.ok) {
         txtCC->setText(check.focus == MailField::CC ? draft.cc : check.draft.cc);
-        EnableExitButtons(this, kNoBrowse);
         return refuse(fieldFor(check.focus), check.message);
     }
     txtCC->setText(check.draft.cc);
     setSendingButtons(false);
     DbError error;
     {
-        WaitCursor busy;
-        error = sendMail(mailRowFor(check.draft, m_sender, ServerNow()));
+        WaitCursor wait;
+        error = sendMail(m_session, mailRowFor(check.draft, m_sender, ServerNow()));
     }
     if (error && error.number != ErrRecordLocked) {
         ShowErrorBox(error);
-        DesktopServices::current().endRunAfterError();
+        m_session.desktop().endRunAfterError();
         return false;
     }
     if (error)
         warn(mailLockedText());
-    EnableExitButtons(this, kNoBrowse);
-    Limpar();
+    clearMessage();
     return !error;
 }
 
-void frmMovEMLEn::Limpar()
+void MailComposeScreen::clearMessage()
 {
     {
         WaitCursor busy;
@@ -306,11 +305,11 @@ void frmMovEMLEn::Limpar()
         identifySender();
 }
 
-void frmMovEMLEn::openAddressBook()
+void MailComposeScreen::openAddressBook()
 {
     if (m_book)
         return;
-    m_book = new frmMovEMLCx(this);
+    m_book = new AddressBookWindow(m_session, this);
     m_book->setAttribute(Qt::WA_DeleteOnClose);
     setEnabled(false);
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
@@ -326,7 +325,7 @@ void frmMovEMLEn::openAddressBook()
     }
 }
 
-void frmMovEMLEn::addressBookClosed(const QStringList &recipients)
+void MailComposeScreen::addressBookClosed(const QStringList &recipients)
 {
     txtPara->setText(recipients.value(0).trimmed());
     txtCC->setText(recipients.value(1).trimmed());
