@@ -880,7 +880,7 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
 {
     DbSession &session = m_engine.m_session;
     const bool bank = m_which == AllocationPass::Bank;
-    const bool sqlite = m_dialect.kind() == Dialect::Kind::Sqlite;
+    const bool sqlite = m_dialect.setBasedForm() == Dialect::SetBasedForm::Sqlite;
     m_transaction = std::make_unique<DbTransaction>(session);
     if (DbError e = m_transaction->begin())
         return fatal(e);

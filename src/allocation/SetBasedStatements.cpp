@@ -6,7 +6,7 @@ namespace {
 
 const QString kParts = QStringLiteral("GTR_RATEIO_PARTES");
 
-bool sqlite(const Dialect &d) { return d.kind() == Dialect::Kind::Sqlite; }
+bool sqlite(const Dialect &d) { return d.setBasedForm() == Dialect::SetBasedForm::Sqlite; }
 
 QString n(qint64 v) { return QString::number(v); }
 
@@ -187,7 +187,7 @@ QString negativesOf(const Dialect &d, const QString &unionOfShares)
 
 } // namespace
 
-bool supported(const Dialect &dialect) { return dialect.kind() == Dialect::Kind::Sqlite || dialect.kind() == Dialect::Kind::PostgreSql; }
+bool supported(const Dialect &dialect) { return dialect.setBasedForm() != Dialect::SetBasedForm::None; }
 
 // Named with its schema, so that a table of the same name elsewhere is never the one read or dropped.
 QString partsTable(const Dialect &dialect) { return (sqlite(dialect) ? QStringLiteral("temp.") : QStringLiteral("pg_temp.")) + kParts; }

@@ -109,6 +109,10 @@ public:
     virtual QString releaseSavepointSql(const QString &name) const { return QStringLiteral("RELEASE SAVEPOINT ") + name; }
     // True when one INSERT ... VALUES may carry several rows.
     virtual bool multiRowInsert() const { return false; }
+    // The form of the set-based allocation statements (a pass computed inside the database)
+    // this server takes; none keeps the streamed pass, as on the suite's dialects.
+    enum class SetBasedForm { None, Sqlite, PostgreSql };
+    virtual SetBasedForm setBasedForm() const { return SetBasedForm::None; }
 
     // How a long source statement is read a block at a time inside a transaction: its rows
     // parked in a temporary table read by ROWID ranges, a scrollable cursor, or (elsewhere)

@@ -22,6 +22,7 @@ public:
     QString trimmedCodePrefix(const QString &column, int dropped) const override;
     QString numericLiteral(const Money &value, QChar configuredSeparator) const override;
     bool multiRowInsert() const override { return true; }
+    SetBasedForm setBasedForm() const override { return SetBasedForm::PostgreSql; }
     Streaming sourceStreaming() const override { return Streaming::ScrollCursor; }
     QString parkSourceSql(const QString &name, const QString &selectSql) const override;
     QString sourceBlockSql(const QString &name, qint64 from, int rows) const override;

@@ -26,6 +26,7 @@ public:
     bool likeSeesTrailingBlanks() const override { return true; }
     QString numericLiteral(const Money &value, QChar configuredSeparator) const override;
     bool multiRowInsert() const override { return true; }
+    SetBasedForm setBasedForm() const override { return SetBasedForm::Sqlite; }
     Streaming sourceStreaming() const override { return Streaming::ParkedTable; }
     QString parkSourceSql(const QString &name, const QString &selectSql) const override;
     QString sourceBlockSql(const QString &name, qint64 from, int rows) const override;

@@ -210,8 +210,6 @@ QString yyyymmdd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd"))
 
 } // namespace
 
-}
-
 QStringList monthEnds(const QDate &base)
 {
     QStringList ends;
