@@ -9,10 +9,12 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "frmGridAll.h"
+#include "TestSession.h"
 #include "frmGridConFun.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace gtr;
@@ -26,13 +28,7 @@ private Q_SLOTS:
         SetLayoutScreenSize(referenceScreenSize());
         registerLookupScreens();
     }
-    void cleanupTestCase() { frmGridConFun::setLookupOpener({}); }
-    void init()
-    {
-        resetSession();
-        session().matricula = padCode(QStringLiteral("ANA"), 15);
-        session().codigoEmp = QStringLiteral("01");
-    }
+    void cleanupTestCase() { frmGridConFun::setLookupChooser({}); }
     void chosenDescriptionIsSearched_data() { addBackendRows(); }
     void chosenDescriptionIsSearched();
 };
@@ -40,19 +36,24 @@ private Q_SLOTS:
 void TestFunctionLookup::chosenDescriptionIsSearched()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    ts.context().matricula = padCode(QStringLiteral("ANA"), 15);
+    ts.context().codigoEmp = QStringLiteral("01");
+    TestDatabase &tdb = ts.database();
     for (const auto &[code, description] : {std::pair{"F11", "10.1.1- Rateio de Despesas"}, std::pair{"A11", "9.1.1- Fornecedores"},
                                             std::pair{"A12", "9.1.1- Fornecedores"}})
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO KORAMENUSEL (Funcao, Descricao, Nome, Modulo) VALUES ('%1', '%2', 'mnuX', 'Outro')")
                              .arg(padCode(QString::fromLatin1(code), 8), padCode(QString::fromUtf8(description), 80))));
-    ScopedRecordingPrompter recorder;
-    frmGridConFun w;
+    frmGridConFun w(ts);
+    auto *txtFuncaoInicial = w.findChild<QLineEdit *>(QStringLiteral("txtFuncaoInicial"));
+    auto *cmdConsultar = w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"));
+    auto *grdconsulta = w.findChild<QTableView *>(QStringLiteral("grdconsulta"));
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.txtFuncaoInicial->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), w.txtFuncaoInicial);
+    txtFuncaoInicial->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), txtFuncaoInicial);
 
     QString caption;
     QStringList listed;
@@ -68,17 +69,17 @@ void TestFunctionLookup::chosenDescriptionIsSearched()
         grid->setCurrentCell(chosen, 0);
         QTest::keyClick(grid, Qt::Key_Return);
     });
-    QTest::keyClick(w.txtFuncaoInicial, Qt::Key_F2);
+    QTest::keyClick(txtFuncaoInicial, Qt::Key_F2);
     QCOMPARE(caption, QStringLiteral("Selecione uma Função"));
     // One line per description.
     listed.sort();
     QCOMPARE(listed, (QStringList{"10.1.1- Rateio de Despesas", "9.1.1- Fornecedores"}));
-    QCOMPARE(w.txtFuncaoInicial->text().trimmed(), QStringLiteral("9.1.1- Fornecedores"));
+    QCOMPARE(txtFuncaoInicial->text().trimmed(), QStringLiteral("9.1.1- Fornecedores"));
     // The field's Enter ran: on to "&Consultar".
-    QTRY_COMPARE(w.focusWidget(), w.cmdConsultar);
-    QVERIFY(w.consultar());
-    QCOMPARE(w.grdconsulta->rowCount(), 2);
-    QVERIFY(recorder->entries.isEmpty());
+    QTRY_COMPARE(w.focusWidget(), cmdConsultar);
+    QTest::mouseClick(cmdConsultar, Qt::LeftButton);
+    QCOMPARE(grdconsulta->model()->rowCount(), 2);
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 GTR_TEST_MAIN(TestFunctionLookup)
