@@ -1,6 +1,7 @@
 // Desktop entry: the hand-off from the suite's menu program, or the login window.
 #include "AllocationScreens.h"
 #include "RulesScreens.h"
+#include "DbSession.h"
 #include "DesktopServices.h"
 #include "HelpWindow.h"
 #include "LookupScreens.h"
@@ -8,11 +9,13 @@
 #include "MailScreens.h"
 #include "MDIMainLog.h"
 #include "OdbcEnvironment.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "ServiceScreens.h"
 #include "SessionLoader.h"
 #include "StartProgram.h"
 #include "WidgetDesktopServices.h"
+#include "WidgetPrompter.h"
 #include "frmSplash.h"
 #include "mdiMain.h"
 
@@ -36,27 +39,36 @@ int main(int argc, char **argv)
     gtr::registerRulesScreens();
     gtr::registerServiceScreens();
     gtr::registerLookupScreens();
-    gtr::DesktopServices::install(std::make_unique<gtr::ServiceDesktopServices>());
     gtr::registerResultsScreens();
     gtr::registerMailScreens();
+
+    // The run's session: the process's connection (never destroyed: Qt's SQL registry is gone by
+    // the time static objects die), the user and company the start-up loads, the widget prompter
+    // and the desktop's services. Current for the whole run, for the suite's helper functions.
+    gtr::SessionContext context;
+    gtr::WidgetPrompter prompter;
+    gtr::ServiceDesktopServices desktop;
+    gtr::Session session(&gtr::DbSession::instance(), &context, &prompter, &desktop);
+    desktop.setSession(session);
+    const gtr::ScopedSession current(session);
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
     std::unique_ptr<gtr::MDIMainLog> login;
     gtr::StartHooks hooks;
     hooks.loadSessionContext = [] { return gtr::LoadSessionContext() == gtr::SessionLoadResult::Loaded; };
-    hooks.showMainWindow = [] { gtr::DesktopServices::current().openMainWindow(); };
+    hooks.showMainWindow = [&desktop] { desktop.openMainWindow(); };
     hooks.setBusy = [](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         else
             QGuiApplication::restoreOverrideCursor();
     };
-    hooks.showLoginWindow = [&login, &parameterText] {
+    hooks.showLoginWindow = [&login, &parameterText, &session] {
         // The splash is seen only while the login window loads.
         auto splash = std::make_unique<gtr::frmSplash>();
         splash->show();
         QApplication::processEvents();
-        login = std::make_unique<gtr::MDIMainLog>(!parameterText.isEmpty());
+        login = std::make_unique<gtr::MDIMainLog>(session, !parameterText.isEmpty());
         splash.reset();
         login->show();
         login->activateWindow();

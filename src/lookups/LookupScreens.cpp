@@ -7,7 +7,9 @@ namespace gtr {
 
 void registerLookupScreens()
 {
-    frmGridConFun::setLookupOpener([](QWidget *caller) { frmGridAll::open(caller); });
+    frmGridConFun::setLookupChooser([](Session &session, QWidget *parent, const QString &caption, const QString &sql) {
+        return frmGridAll::choose(session, parent, LookupRequest{caption, sql, {}});
+    });
 }
 
 } // namespace gtr

@@ -2,6 +2,7 @@
 
 #include "Prompter.h"
 
+#include <QAbstractItemModel>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -44,6 +45,11 @@ void EndPrintJob() { g_dialogCopies = 1; }
 
 bool SetupPrinter(QPrinter &printer, const PrintChoice &choice, int required)
 {
+    return SetupPrinter(Prompter::current(), printer, choice, required);
+}
+
+bool SetupPrinter(Prompter &prompter, QPrinter &printer, const PrintChoice &choice, int required)
+{
     if (!choice.pdfFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(choice.pdfFile);
@@ -58,7 +64,7 @@ bool SetupPrinter(QPrinter &printer, const PrintChoice &choice, int required)
     const int chosen = choice.landscape ? OrientationLandscape : OrientationPortrait;
     if (chosen == required)
         return true;
-    return Prompter::current().question(orientationQuestion(chosen == OrientationPortrait), QStringLiteral("ATENÇÃO!"),
+    return prompter.question(orientationQuestion(chosen == OrientationPortrait), QStringLiteral("ATENÇÃO!"),
                                         Prompter::Icon::Warning);
 }
 
@@ -103,17 +109,31 @@ int paintListReport(QPrinter &printer, const ListReportJob &job)
     return int(pages.size());
 }
 
-bool printListReport(const ListReportJob &job)
+bool printListReport(const ListReportJob &job) { return printListReport(Prompter::current(), job); }
+
+QList<QStringList> ModelRowTexts(const QAbstractItemModel &model)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row << model.index(r, c).data(Qt::DisplayRole).toString();
+        rows << row;
+    }
+    return rows;
+}
+
+bool printListReport(Prompter &prompter, const ListReportJob &job)
 {
     PrintRequest request;
     request.caption = job.caption;
     request.landscape = job.requiredOrientation == OrientationLandscape;
     request.render = [job](QPrinter *printer) { paintListReport(*printer, job); };
-    const PrintChoice choice = Prompter::current().choosePrinter(request);
+    const PrintChoice choice = prompter.choosePrinter(request);
     if (!choice.accepted)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    if (!SetupPrinter(printer, choice, job.requiredOrientation))
+    if (!SetupPrinter(prompter, printer, choice, job.requiredOrientation))
         return false;
     paintListReport(printer, job);
     EndPrintJob();

@@ -1,5 +1,6 @@
 #include "GridHelpers.h"
 
+#include "GridModel.h"
 #include "ScreenConventions.h"
 
 #include <QClipboard>
@@ -7,7 +8,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTableView>
 #include <QTableWidget>
 
 namespace gtr {
@@ -15,9 +15,19 @@ namespace gtr {
 namespace {
 const char *const fixedColumnsProperty = "fixedCols";
 
-bool isVisibleColumn(const QTableWidget *grid, int column)
+bool isVisibleColumn(const QTableView *grid, int column)
 {
     return !grid->isColumnHidden(column) && grid->columnWidth(column) > 0;
+}
+
+int columnCount(const QTableView *grid) { return grid->model() ? grid->model()->columnCount() : 0; }
+int rowCount(const QTableView *grid) { return grid->model() ? grid->model()->rowCount() : 0; }
+
+void widenFor(QTableView *grid, int column, const QFont &font, const QString &text)
+{
+    const int needed = QFontMetrics(font).horizontalAdvance(QLatin1Char(' ') + text + QLatin1Char(' '));
+    if (needed > grid->columnWidth(column))
+        grid->setColumnWidth(column, needed);
 }
 } // namespace
 
@@ -32,39 +42,50 @@ QTableWidget *NewConsultGrid(QWidget *parent, int columns, const QString &name)
     return grid;
 }
 
-int FixedColumns(const QTableWidget *grid) { return grid ? grid->property(fixedColumnsProperty).toInt() : 0; }
+int FixedColumns(const QTableView *grid) { return grid ? grid->property(fixedColumnsProperty).toInt() : 0; }
 
-void SetFixedColumns(QTableWidget *grid, int count)
+void SetFixedColumns(QTableView *grid, int count)
 {
     if (grid)
         grid->setProperty(fixedColumnsProperty, qMax(0, count));
 }
 
-QTableWidget *GridOf(QWidget *screen, int gridSelector)
+QTableView *GridOf(QWidget *screen, int gridSelector)
 {
     if (!screen)
         return nullptr;
-    return screen->findChild<QTableWidget *>(gridSelector == 1 ? mainGridName() : secondGridName());
+    return screen->findChild<QTableView *>(gridSelector == 1 ? mainGridName() : secondGridName());
 }
 
-bool PutGridCell(QTableWidget *grid, int row, int column, Qt::Alignment alignment, const QString &text)
+bool PutGridCell(QTableView *grid, int row, int column, Qt::Alignment alignment, const QString &text)
 {
-    if (!grid || row < 0 || column < 0 || row >= grid->rowCount() || column >= grid->columnCount())
+    if (!grid || row < 0 || column < 0 || row >= rowCount(grid) || column >= columnCount(grid))
         return false;
-    QTableWidgetItem *item = grid->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grid->setItem(row, column, item);
-    }
-    const QVariant itemFont = item->data(Qt::FontRole);
-    const QFontMetrics metrics(itemFont.isValid() ? itemFont.value<QFont>() : grid->font());
-    const int needed = metrics.horizontalAdvance(QLatin1Char(' ') + text + QLatin1Char(' '));
-    if (needed > grid->columnWidth(column))
-        grid->setColumnWidth(column, needed);
-    grid->setCurrentCell(row, column);
     if (!(alignment & Qt::AlignVertical_Mask))
         alignment |= Qt::AlignVCenter;
-    item->setTextAlignment(alignment);
+    if (auto *table = qobject_cast<QTableWidget *>(grid)) {
+        QTableWidgetItem *item = table->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            table->setItem(row, column, item);
+        }
+        const QVariant itemFont = item->data(Qt::FontRole);
+        widenFor(grid, column, itemFont.isValid() ? itemFont.value<QFont>() : grid->font(), text);
+        table->setCurrentCell(row, column);
+        item->setTextAlignment(alignment);
+        return true;
+    }
+    auto *model = qobject_cast<GridModel *>(grid->model());
+    if (!model)
+        return false;
+    GridCell cell = model->cell(row, column);
+    cell.text = text;
+    cell.alignment = alignment;
+    model->setCell(row, column, cell);
+    QFont font = grid->font();
+    font.setBold(cell.bold);
+    widenFor(grid, column, font, text);
+    grid->setCurrentIndex(model->index(row, column));
     return true;
 }
 
@@ -83,36 +104,38 @@ bool PutGridCellChecked(int gridSelector, int row, int column, Qt::Alignment ali
     return PutGridCell(gridSelector, ActiveScreen(), row, column, alignment, text);
 }
 
-void HideGridColumns(QTableWidget *grid, int count)
+void HideGridColumns(QTableView *grid, int count)
 {
     if (!grid)
         return;
-    for (int c = 0; c < count && c < grid->columnCount(); ++c)
+    for (int c = 0; c < count && c < columnCount(grid); ++c)
         grid->setColumnWidth(c, 0);
 }
 
 void HideGridColumns(int count) { HideGridColumns(GridOf(ActiveScreen(), 1), count); }
 void HideGridColumnsT(int count) { HideGridColumns(GridOf(ActiveScreen(), 2), count); }
 
-QString GridSelectionText(const QTableWidget *grid)
+QString GridSelectionText(const QTableView *grid)
 {
-    if (!grid)
+    if (!grid || !grid->model())
         return {};
-    int top = grid->currentRow();
+    const QAbstractItemModel *model = grid->model();
+    const QModelIndex current = grid->currentIndex();
+    int top = current.isValid() ? current.row() : -1;
     int bottom = top;
-    int left = grid->currentColumn();
+    int left = current.isValid() ? current.column() : -1;
     int right = left;
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
-    if (!ranges.isEmpty()) {
-        top = ranges.first().topRow();
-        bottom = ranges.first().bottomRow();
-        left = ranges.first().leftColumn();
-        right = ranges.first().rightColumn();
-        for (const QTableWidgetSelectionRange &r : ranges) {
-            top = qMin(top, r.topRow());
-            bottom = qMax(bottom, r.bottomRow());
-            left = qMin(left, r.leftColumn());
-            right = qMax(right, r.rightColumn());
+    const QItemSelection selection = grid->selectionModel() ? grid->selectionModel()->selection() : QItemSelection();
+    if (!selection.isEmpty()) {
+        top = selection.first().top();
+        bottom = selection.first().bottom();
+        left = selection.first().left();
+        right = selection.first().right();
+        for (const QItemSelectionRange &r : selection) {
+            top = qMin(top, r.top());
+            bottom = qMax(bottom, r.bottom());
+            left = qMin(left, r.left());
+            right = qMax(right, r.right());
         }
     }
     if (top < 0 || left < 0)
@@ -125,50 +148,7 @@ QString GridSelectionText(const QTableWidget *grid)
         for (int column = left; column <= right; ++column) {
             if (!isVisibleColumn(grid, column))
                 continue;
-            if (const QTableWidgetItem *item = grid->item(row, column))
-                text += item->text();
-            text += QLatin1Char('\t');
-        }
-        text += QLatin1Char('\r');
-    }
-    return text;
-}
-
-void CopyGridToClipboard(const QTableWidget *grid)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(GridSelectionText(grid));
-}
-
-QString GridSelectionText(const QTableView *grid)
-{
-    if (!grid || !grid->model())
-        return {};
-    const QModelIndex current = grid->currentIndex();
-    int top = current.row();
-    int bottom = top;
-    int left = current.column();
-    int right = left;
-    const QModelIndexList selected = grid->selectionModel() ? grid->selectionModel()->selectedIndexes() : QModelIndexList();
-    if (!selected.isEmpty()) {
-        top = bottom = selected.first().row();
-        left = right = selected.first().column();
-        for (const QModelIndex &i : selected) {
-            top = qMin(top, i.row());
-            bottom = qMax(bottom, i.row());
-            left = qMin(left, i.column());
-            right = qMax(right, i.column());
-        }
-    }
-    if (top < 0 || left < 0)
-        return {};
-    QString text;
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            if (grid->isColumnHidden(column) || grid->columnWidth(column) <= 0)
-                continue;
-            text += grid->model()->index(row, column).data().toString();
+            text += model->index(row, column).data(Qt::DisplayRole).toString();
             text += QLatin1Char('\t');
         }
         text += QLatin1Char('\r');
@@ -181,6 +161,42 @@ void CopyGridToClipboard(const QTableView *grid)
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(GridSelectionText(grid));
+}
+
+int ExportAlignmentOf(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return alignment & Qt::AlignTop ? AlignRightTop : AlignRightCentre;
+    if (alignment & Qt::AlignHCenter)
+        return AlignCentre;
+    return AlignLeftCentre;
+}
+
+ExportGrid ExportGridOf(const QTableView *grid, bool withHeadings)
+{
+    ExportGrid out;
+    if (!grid || !grid->model())
+        return out;
+    const QAbstractItemModel *model = grid->model();
+    const int columns = model->columnCount();
+    for (int c = 0; c < columns; ++c)
+        out.widthsTwips << (isVisibleColumn(grid, c) ? grid->columnWidth(c) * TwipsPerPixel : 0);
+    if (withHeadings) {
+        QVector<ExportCell> heading;
+        for (int c = 0; c < columns; ++c)
+            heading << ExportCell{model->headerData(c, Qt::Horizontal).toString(), AlignLeftCentre};
+        out.rows << heading;
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QVector<ExportCell> row;
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex index = model->index(r, c);
+            const Qt::Alignment alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+            row << ExportCell{index.data(Qt::DisplayRole).toString(), ExportAlignmentOf(alignment)};
+        }
+        out.rows << row;
+    }
+    return out;
 }
 
 } // namespace gtr

@@ -150,9 +150,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         return c.background.isValid() ? QVariant(c.background) : QVariant();
     case Qt::FontRole:
-        if (c.bold) {
+        if (c.bold || c.underline) {
             QFont f;
-            f.setBold(true);
+            f.setBold(c.bold);
+            f.setUnderline(c.underline);
             return f;
         }
         return {};

@@ -25,6 +25,7 @@ struct GridCell {
     QColor foreground;             // the view's when invalid
     QColor background;
     bool bold = false;
+    bool underline = false;
 
     GridCell() = default;
     GridCell(const QString &shown) : text(shown) {}  // NOLINT: a text is the common cell

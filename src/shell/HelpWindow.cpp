@@ -54,10 +54,12 @@ QString HelpWindow::pageFor(const QString &topic)
 
 HelpWindow *HelpWindow::existing() { return theWindow(); }
 
-HelpWindow *HelpWindow::showTopic(const QString &topic)
+HelpWindow *HelpWindow::showTopic(const QString &topic) { return showTopic(DesktopServices::current(), topic); }
+
+HelpWindow *HelpWindow::showTopic(DesktopServices &desktop, const QString &topic)
 {
     if (!theWindow()) {
-        theWindow() = new HelpWindow;
+        theWindow() = new HelpWindow(desktop);
         theWindow()->setAttribute(Qt::WA_DeleteOnClose);
     }
     HelpWindow *window = theWindow();
@@ -68,7 +70,7 @@ HelpWindow *HelpWindow::showTopic(const QString &topic)
     return window;
 }
 
-HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(DesktopServices &desktop, QWidget *parent) : QWidget(parent, Qt::Window), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("frmAjuda"));
     setWindowTitle(QStringLiteral("Ajuda"));
@@ -165,7 +167,7 @@ void HelpWindow::linkChosen(const QUrl &link)
         return;
     }
     // Anything else (a web address, a file elsewhere) is for the desktop's viewer.
-    DesktopServices::current().openDocument(target);
+    m_desktop.openDocument(target);
 }
 
 // The browser announces the new page before source() gives it: use the page announced.
@@ -173,7 +175,7 @@ void HelpWindow::pageChanged(const QUrl &page)
 {
     const QString title = m_browser->documentTitle().trimmed();
     setWindowTitle(title.isEmpty() ? QStringLiteral("Ajuda") : title);
-    cmdNavegador->setEnabled(page.isLocalFile() && DesktopServices::current().hasDocumentViewer());
+    cmdNavegador->setEnabled(page.isLocalFile() && m_desktop.hasDocumentViewer());
 }
 
 void HelpWindow::openInViewer()
@@ -183,7 +185,7 @@ void HelpWindow::openInViewer()
         return;
     QUrl document = page;
     document.setFragment({});
-    if (!DesktopServices::current().openDocument(document))
+    if (!m_desktop.openDocument(document))
         setNotice(QStringLiteral("Não foi possível abrir a página no navegador."));
 }
 

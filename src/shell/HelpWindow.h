@@ -9,6 +9,8 @@ class QTextBrowser;
 
 namespace gtr {
 
+class DesktopServices;
+
 // The program's own help window: the HTML pages of HELP/ in a browser with back and forward,
 // the page's title as caption. One window serves every request; "Abrir no navegador" hands the
 // page to the desktop's viewer when the desktop services have one.
@@ -20,6 +22,9 @@ public:
 
     // Shows the topic's page in the one window, creating it on first use; a topic without a
     // page shows the index with a one-line notice.
+    // desktop: the services that hand a page or a link to the desktop's viewer.
+    static HelpWindow *showTopic(DesktopServices &desktop, const QString &topic);
+    // Over the current desktop services (transitional, for callers not yet handed a session).
     static HelpWindow *showTopic(const QString &topic);
     // The window, nullptr when none was opened.
     static HelpWindow *existing();
@@ -40,7 +45,7 @@ public:
     ~HelpWindow() override;
 
 private:
-    explicit HelpWindow(QWidget *parent = nullptr);
+    explicit HelpWindow(DesktopServices &desktop, QWidget *parent = nullptr);
     void showPage(const QString &topic);
     void showIndex();
     void linkChosen(const QUrl &link);
@@ -48,6 +53,7 @@ private:
     void openInViewer();
     void setNotice(const QString &text);
 
+    DesktopServices &m_desktop;
     QTextBrowser *m_browser;
     QLabel *m_notice;
 };

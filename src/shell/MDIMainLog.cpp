@@ -9,7 +9,9 @@
 #include "Prompter.h"
 #include "ReferenceLookups.h"
 #include "ScreenConventions.h"
+#include "Session.h"
 #include "SessionContext.h"
+#include "FormBuilder.h"
 #include "mdiMain.h"
 
 #include <QAction>
@@ -17,6 +19,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace gtr {
 
@@ -59,8 +64,6 @@ QString versionNumbers()
         + QStringLiteral(" Rev. ") + QString::number(GTR_VERSION_REVISION);
 }
 
-void warn(const QString &text) { Prompter::current().message(text, Prompter::Icon::Warning); }
-
 const QString kChooseConnection = QStringLiteral("É necessário selecionar uma conexão.");
 } // namespace
 
@@ -79,7 +82,12 @@ int ConnectionFileForKey(const QStringList &names, int characterCode)
 }
 
 MDIMainLog::MDIMainLog(bool hasParameterText, QWidget *parent)
-    : Screen(QStringLiteral("MDIMainLog"), parent), m_hasParameterText(hasParameterText)
+    : MDIMainLog(Session::current(), hasParameterText, parent)
+{
+}
+
+MDIMainLog::MDIMainLog(Session &session, bool hasParameterText, QWidget *parent)
+    : Screen(session, QStringLiteral("MDIMainLog"), parent), m_hasParameterText(hasParameterText)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(productName() + QStringLiteral(" - Versão ") + versionNumbers());
@@ -109,19 +117,22 @@ MDIMainLog::~MDIMainLog()
 
 MDIMainLog *MDIMainLog::current() { return currentLogin(); }
 
-// The designed window, 8115 x 3255 twips, drawn for the fonts of this toolkit.
+QString MDIMainLog::typedName() const { return txtNome->text(); }
+
+QString MDIMainLog::typedPassword() const { return txtSenha->text(); }
+
 void MDIMainLog::buildControls()
 {
-    resize(560, 232);
-
+    FormBuilder form(this);
     m_menuBar = new QMenuBar(this);
     mnuConfig = m_menuBar->addAction(QStringLiteral("&Configurar"));
     mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
     mnuConfig->setEnabled(false);
     mnuSai = m_menuBar->addAction(QStringLiteral("&Sair"));
     mnuSai->setObjectName(QStringLiteral("mnuSai"));
-    connect(mnuConfig, &QAction::triggered, this, [this] { DesktopServices::current().editConfiguration(this); });
+    connect(mnuConfig, &QAction::triggered, this, [this] { m_session.desktop().editConfiguration(this); });
     connect(mnuSai, &QAction::triggered, this, &QWidget::close);
+    form.layout()->setMenuBar(m_menuBar);
 
     auto *title = new QLabel(QStringLiteral("Identificação do Usuário "), this);
     QFont titleFont = title->font();
@@ -130,48 +141,56 @@ void MDIMainLog::buildControls()
     titleFont.setItalic(true);
     title->setFont(titleFont);
     SetFieldColour(title, acceptedLabelColour());
-    title->setGeometry(12, 30, 330, 24);
+    form.span(title);
 
-    auto label = [this](const QString &text, const QRect &geometry) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(geometry);
-        return l;
-    };
-    lblConexao = label(QStringLiteral("Conexão"), QRect(12, 60, 170, 18));
+    lblConexao = new QLabel(QStringLiteral("Conexão"), this);
     flConexao = new QListWidget(this);
     flConexao->setObjectName(QStringLiteral("flConexao"));
-    flConexao->setGeometry(12, 80, 170, 112);
+    flConexao->setMinimumSize(170, 112);
 
-    lblNome = label(QStringLiteral("Nome"), QRect(196, 64, 60, 18));
-    txtNome = new QLineEdit(this);
-    txtNome->setObjectName(QStringLiteral("txtNome"));
-    txtNome->setMaxLength(15);
-    txtNome->setGeometry(262, 62, 160, 24);
+    lblNome = new QLabel(QStringLiteral("Nome"), this);
+    txtNome = form.textField(QStringLiteral("txtNome"), 15);
+    txtNome->setMinimumWidth(160);
 
-    lblSenha = label(QStringLiteral("Senha"), QRect(196, 96, 60, 18));
-    txtSenha = new QLineEdit(this);
-    txtSenha->setObjectName(QStringLiteral("txtSenha"));
-    txtSenha->setMaxLength(8);
+    lblSenha = new QLabel(QStringLiteral("Senha"), this);
+    txtSenha = form.textField(QStringLiteral("txtSenha"), 8);
     txtSenha->setEchoMode(QLineEdit::Password);
-    txtSenha->setGeometry(262, 94, 100, 24);
+    txtSenha->setMinimumWidth(100);
 
-    lblEmpresa = label(QStringLiteral("Empresa"), QRect(196, 128, 60, 18));
+    lblEmpresa = new QLabel(QStringLiteral("Empresa"), this);
     cboEmpresa = new QComboBox(this);
     cboEmpresa->setObjectName(QStringLiteral("cboEmpresa"));
     cboEmpresa->setEditable(true);
     cboEmpresa->setInsertPolicy(QComboBox::NoInsert);
     cboEmpresa->lineEdit()->setObjectName(QStringLiteral("cboEmpresaText"));
-    cboEmpresa->setGeometry(262, 126, 64, 24);
+    cboEmpresa->setMinimumWidth(64);
 
-    cmdAlterarSenha = new QPushButton(QStringLiteral("Alterar Senha"), this);
-    cmdAlterarSenha->setObjectName(QStringLiteral("cmdAlterarSenha"));
-    cmdAlterarSenha->setGeometry(430, 93, 118, 26);
-    connect(cmdAlterarSenha, &QPushButton::clicked, this, &MDIMainLog::alterarSenha);
+    cmdAlterarSenha = form.button(QStringLiteral("Alterar Senha"), QStringLiteral("cmdAlterarSenha"));
+    connect(cmdAlterarSenha, &QPushButton::clicked, this, &MDIMainLog::changePassword);
 
-    lblNomeEmpresa = new QLabel(this);
-    lblNomeEmpresa->setObjectName(QStringLiteral("lblNomeEmpresa"));
-    lblNomeEmpresa->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblNomeEmpresa->setGeometry(196, 160, 352, 24);
+    lblNomeEmpresa = form.description(QStringLiteral("lblNomeEmpresa"), 352);
+
+    // The connection list on the left, the user's fields on the right with the company's name
+    // under them.
+    auto *connection = new QVBoxLayout;
+    connection->addWidget(lblConexao);
+    connection->addWidget(flConexao, 1);
+    auto *fields = new QGridLayout;
+    fields->addWidget(lblNome, 0, 0);
+    fields->addWidget(txtNome, 0, 1, Qt::AlignLeft);
+    fields->addWidget(lblSenha, 1, 0);
+    fields->addWidget(txtSenha, 1, 1, Qt::AlignLeft);
+    fields->addWidget(cmdAlterarSenha, 1, 2, Qt::AlignRight);
+    fields->addWidget(lblEmpresa, 2, 0);
+    fields->addWidget(cboEmpresa, 2, 1, Qt::AlignLeft);
+    fields->addWidget(lblNomeEmpresa, 3, 0, 1, -1);
+    fields->setColumnStretch(2, 1);
+    fields->setRowStretch(4, 1);
+    auto *body = new QHBoxLayout;
+    body->addLayout(connection);
+    body->addSpacing(12);
+    body->addLayout(fields, 1);
+    form.wide(body, 1);
 
     for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(txtSenha),
                        static_cast<QWidget *>(cboEmpresa), static_cast<QWidget *>(cmdAlterarSenha)})
@@ -190,13 +209,6 @@ void MDIMainLog::buildControls()
     connect(flConexao, &QListWidget::itemDoubleClicked, this, [this] { OpenChosenConnection(); });
     connect(cboEmpresa, &QComboBox::activated, this, [this] { showCompanyName(); });
     flConexao->setFocus(Qt::OtherFocusReason);
-}
-
-void MDIMainLog::resizeEvent(QResizeEvent *event)
-{
-    Screen::resizeEvent(event);
-    if (m_menuBar)
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
 }
 
 void MDIMainLog::activated(bool first)
@@ -302,9 +314,9 @@ void MDIMainLog::fileListEntered()
         return;
     refreshFileList();
     // A hand-off names its file: the connection opens without a choice.
-    if (m_hasParameterText && !m_handOffOpened && !session().configFileName.trimmed().isEmpty()) {
+    if (m_hasParameterText && !m_handOffOpened && !m_session.context().configFileName.trimmed().isEmpty()) {
         m_handOffOpened = true;
-        const QList<QListWidgetItem *> named = flConexao->findItems(session().configFileName.trimmed(), Qt::MatchFixedString);
+        const QList<QListWidgetItem *> named = flConexao->findItems(m_session.context().configFileName.trimmed(), Qt::MatchFixedString);
         if (!named.isEmpty()) {
             flConexao->setCurrentItem(named.first());
             OpenChosenConnection();
@@ -312,7 +324,7 @@ void MDIMainLog::fileListEntered()
         }
     }
     if (flConexao->count() == 0) {
-        Prompter::current().message(QStringLiteral("Não existem opções de Conexão. Contacte o Suporte do Aplicativo"),
+        m_session.prompter().message(QStringLiteral("Não existem opções de Conexão. Contacte o Suporte do Aplicativo"),
                                     Prompter::Icon::Critical);
         unload(1);
         return;
@@ -344,7 +356,7 @@ void MDIMainLog::OpenChosenConnection()
         warn(kChooseConnection);
         return;
     }
-    SessionContext &s = session();
+    SessionContext &s = m_session.context();
     BusyPointer busy;
     bool told = false;
     if (!m_hasParameterText) {
@@ -362,7 +374,7 @@ void MDIMainLog::OpenChosenConnection()
     if (s.connectString.isEmpty()) {
         busy.release();
         if (!told)
-            Prompter::current().message(QStringLiteral("Arquivo inválido"));
+            m_session.prompter().message(QStringLiteral("Arquivo inválido"));
         flConexao->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -376,7 +388,7 @@ void MDIMainLog::OpenChosenConnection()
     for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(txtSenha),
                        static_cast<QWidget *>(cmdAlterarSenha), static_cast<QWidget *>(cboEmpresa)})
         w->setEnabled(true);
-    if (DbError e = db().open(s.connectString)) {
+    if (DbError e = m_session.db().open(s.connectString)) {
         busy.release();
         ShowErrorBox(e);
         unload(1);
@@ -418,7 +430,7 @@ bool MDIMainLog::passwordEntered()
 
 bool MDIMainLog::loadCompanies()
 {
-    if (!db().isOpen()) {
+    if (!m_session.db().isOpen()) {
         warn(kChooseConnection);
         flConexao->setFocus(Qt::OtherFocusReason);
         return false;
@@ -489,7 +501,7 @@ bool MDIMainLog::ValidateLogin()
         cboEmpresa->setEditText(r.company);
         lblNomeEmpresa->setText(r.companyName);
         m_mainWindowShown = true;
-        DesktopServices::current().openMainWindow();
+        m_session.desktop().openMainWindow();
         hide();
         return true;
     case Outcome::BlankName:
@@ -513,7 +525,7 @@ bool MDIMainLog::ValidateLogin()
     return false;
 }
 
-void MDIMainLog::alterarSenha()
+void MDIMainLog::changePassword()
 {
     if (!m_connected) {
         warn(kChooseConnection);
@@ -523,7 +535,7 @@ void MDIMainLog::alterarSenha()
     cmdAlterarSenha->setEnabled(false);
     mnuSai->setEnabled(false);
     setEnabled(false);
-    const bool opened = DesktopServices::current().changePassword(this, normalisedPassword(txtSenha->text()));
+    const bool opened = m_session.desktop().changePassword(this, normalisedPassword(txtSenha->text()));
     mnuSai->setEnabled(true);
     // Without a password window nothing will call passwordChangeClosed(): work again now.
     if (!opened) {
@@ -539,6 +551,8 @@ void MDIMainLog::passwordChangeClosed(const QString &newPassword)
     txtSenha->setText(newPassword);
 }
 
+void MDIMainLog::warn(const QString &text) { m_session.prompter().message(text, Prompter::Icon::Warning); }
+
 void MDIMainLog::unload(int exitCode)
 {
     if (m_unloading)
@@ -552,13 +566,13 @@ void MDIMainLog::unload(int exitCode)
         if (m_mainWindowShown)
             if (mdiMain *main = mdiMain::current())
                 main->workArea()->closeAllSubWindows();
-        if (m_mainWindowShown && db().isOpen())
+        if (m_mainWindowShown && m_session.db().isOpen())
             DeleteConnection();
         if (m_openedHere)
-            db().close();
+            m_session.db().close();
     }
     hide();
-    DesktopServices::current().endProgram(exitCode);
+    m_session.desktop().endProgram(exitCode);
 }
 
 void MDIMainLog::closeEvent(QCloseEvent *event)

@@ -31,6 +31,8 @@ public:
     // hasParameterText: the process was given a hand-off text, whose configuration file the
     // start-up has already read. An untrusted hand-off lands here: the window opens that
     // connection at once, shows the handed-over user and company and asks for the password.
+    MDIMainLog(Session &session, bool hasParameterText = false, QWidget *parent = nullptr);
+    // On the current session (transitional, for callers not yet handed a session).
     explicit MDIMainLog(bool hasParameterText = false, QWidget *parent = nullptr);
     ~MDIMainLog() override;
 
@@ -58,6 +60,9 @@ public:
     // Where a refused password is recorded (by default the system log).
     void setRefusalRecord(LoginValidation::Record record) { m_validation.setRefusalRecord(std::move(record)); }
     bool isConnected() const { return m_connected; }
+    // What the name and password fields hold (the password change window starts from them).
+    QString typedName() const;
+    QString typedPassword() const;
 
     QListWidget *flConexao = nullptr;
     QLineEdit *txtNome = nullptr;
@@ -73,7 +78,6 @@ protected:
     void fieldEntered(QWidget *control) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
@@ -85,7 +89,8 @@ private:
     void showCompanyName();
     void nextCompany();
     void clearFields(bool name, bool password, bool company);
-    void alterarSenha();
+    void changePassword();
+    void warn(const QString &text);
     void unload(int exitCode);
     void centre();
 

@@ -1,5 +1,7 @@
 #include "Relayout.h"
 
+#include "Session.h"
+
 #include "SessionContext.h"
 
 #include <QAbstractSlider>
@@ -129,7 +131,12 @@ bool AdjustFormToResolution(QWidget *screen) { return AdjustFormToResolution(scr
 
 bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize)
 {
-    if (session().resAjustada == QLatin1String("N"))
+    return AdjustFormToResolution(screen, screenSize, Session::current().context().resAjustada != QLatin1String("N"));
+}
+
+bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize, bool scalingWanted)
+{
+    if (!scalingWanted)
         return true;
     if (screenSize == referenceScreenSize())
         return false;

@@ -31,6 +31,9 @@ ResolutionFactors ResolutionFactorsFor(const QSize &screenSize);
 bool AdjustFormToResolution(QWidget *screen);
 // The same for a given screen size (tests, or a window placed on another monitor).
 bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize);
+// The same with the user's choice given (resAjustada other than "N"); the forms above read it
+// from the current session.
+bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize, bool scalingWanted);
 
 // The size AdjustFormToResolution(screen) uses: the primary screen's, unless overridden.
 QSize LayoutScreenSize();

@@ -2,6 +2,7 @@
 
 #include "DbSession.h"
 #include "HelpService.h"
+#include "DesktopServices.h"
 #include "Prompter.h"
 #include "Relayout.h"
 #include "Session.h"
@@ -50,7 +51,7 @@ QSize Screen::sizeHint() const
 
 void Screen::setStandardCaption(const QString &title, CompanyName company)
 {
-    setWindowTitle(ScreenCaption(title, company, ServerNow()));
+    setWindowTitle(ScreenCaption(m_session.context(), title, company, m_session.db().serverNow(m_session.dialect())));
 }
 
 void Screen::closeScreen()
@@ -132,7 +133,7 @@ bool Screen::refuse(QWidget *field, const QString &message)
     auto it = m_controls.find(field);
     if (it != m_controls.end())
         it->refused = true;
-    Prompter::current().message(message, Prompter::Icon::Warning);
+    m_session.prompter().message(message, Prompter::Icon::Warning);
     if (m_subWindow && m_subWindow->mdiArea())
         m_subWindow->mdiArea()->setActiveSubWindow(m_subWindow);
     else if (isWindow())
@@ -245,7 +246,8 @@ bool Screen::handleKey(QWidget *receiver, QKeyEvent *event)
     QWidget *field = registered ? registered : receiver;
     switch (event->key()) {
     case Qt::Key_F1:
-        ShowHelp(m_helpTopic);
+        if (!m_helpTopic.trimmed().isEmpty())
+            m_session.desktop().showHelp(m_helpTopic.trimmed());
         return true;
     case Qt::Key_F2:
         f2Pressed(field);
@@ -460,7 +462,7 @@ void Screen::activate()
     const bool first = !m_activatedOnce;
     m_activatedOnce = true;
     if (!m_laidOut)
-        m_laidOut = AdjustFormToResolution(this);
+        m_laidOut = AdjustFormToResolution(this, LayoutScreenSize(), m_session.context().resAjustada != QLatin1String("N"));
     activated(first);
 }
 

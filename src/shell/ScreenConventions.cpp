@@ -1,5 +1,6 @@
 #include "ScreenConventions.h"
 
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QApplication>
@@ -164,7 +165,11 @@ void SendKey(int virtualKey, bool keyDown) { SendKey(QApplication::focusWidget()
 
 QString ScreenCaption(const QString &title, CompanyName name, const QDateTime &serverTime)
 {
-    const SessionContext &s = session();
+    return ScreenCaption(Session::current().context(), title, name, serverTime);
+}
+
+QString ScreenCaption(const SessionContext &s, const QString &title, CompanyName name, const QDateTime &serverTime)
+{
     return title + QStringLiteral(" - ") + s.matricula.trimmed() + QStringLiteral(" (")
         + (name == CompanyName::Short ? s.empresaNomeAbrev : s.empresaNome) + QStringLiteral(") - ")
         + serverTime.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace gtr {
 
+struct SessionContext;
+
 // The rules every field and button of every window follows. The Screen base applies them by
 // itself; windows that are not Screens (dialogs, look-ups) call these functions directly.
 
@@ -67,6 +69,7 @@ void SendKey(int virtualKey, bool keyDown);
 enum class CompanyName { Short, Full };
 // "<title> - <trimmed matricula> (<company name>) - dd/MM/yyyy HH:mm:ss" from the session.
 QString ScreenCaption(const QString &title, CompanyName name, const QDateTime &serverTime);
+QString ScreenCaption(const SessionContext &context, const QString &title, CompanyName name, const QDateTime &serverTime);
 
 // The screen most recently activated (the active child of the main window); nullptr when
 // none is open. Screens set it on activation.

@@ -14,11 +14,14 @@ namespace gtr {
 
 void registerServiceScreens()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"), [](QWidget *parent) -> QWidget * { return new frmTabAmb(parent); });
-    mdiMain::registerScreen(QStringLiteral("mnuGridCNoti"), [](QWidget *parent) -> QWidget * { return new frmGridCNoti(parent); });
-    mdiMain::registerScreen(QStringLiteral("mnuGridConFun"), [](QWidget *parent) -> QWidget * { return new frmGridConFun(parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"),
+                            [](Session &session, QWidget *parent) -> QWidget * { return new frmTabAmb(session, parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuGridCNoti"),
+                            [](Session &session, QWidget *parent) -> QWidget * { return new frmGridCNoti(session, parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuGridConFun"),
+                            [](Session &session, QWidget *parent) -> QWidget * { return new frmGridConFun(session, parent); });
     mdiMain::registerAction(QStringLiteral("mnuAjudaSobre"), [](mdiMain *window) {
-        auto *about = new frmSobre(window);
+        auto *about = new frmSobre(window->workSession(), window);
         about->setAttribute(Qt::WA_DeleteOnClose);
         about->show();
     });
@@ -26,7 +29,7 @@ void registerServiceScreens()
 
 void ServiceDesktopServices::editConfiguration(QWidget *parent)
 {
-    auto *editor = new frmConfiguracao(parent);
+    auto *editor = new frmConfiguracao(workSession(), parent);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->show();
     editor->activateWindow();
@@ -36,7 +39,7 @@ void ServiceDesktopServices::showNotifications() { ShowUserNotifications(); }
 
 bool ServiceDesktopServices::changePassword(QWidget *login, const QString &currentPassword)
 {
-    auto *window = new frmAltSen(qobject_cast<MDIMainLog *>(login), currentPassword);
+    auto *window = new frmAltSen(workSession(), qobject_cast<MDIMainLog *>(login), currentPassword);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->activateWindow();

@@ -2,6 +2,7 @@
 
 #include "HelpWindow.h"
 #include "QtTranslations.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "WidgetPrompter.h"
 #include "mdiMain.h"
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 
 namespace gtr {
+
+Session &WidgetDesktopServices::workSession() const { return m_session ? *m_session : Session::current(); }
 
 void WidgetDesktopServices::endRunAfterError()
 {
@@ -30,14 +33,14 @@ bool WidgetDesktopServices::hasDocumentViewer()
 
 bool WidgetDesktopServices::openDocument(const QUrl &document) { return QDesktopServices::openUrl(document); }
 
-void WidgetDesktopServices::showHelp(const QString &topic) { HelpWindow::showTopic(topic); }
+void WidgetDesktopServices::showHelp(const QString &topic) { HelpWindow::showTopic(*this, topic); }
 
 void WidgetDesktopServices::openMainWindow()
 {
     // The main window is loaded once per run; a new login through "&Voltar" shows it again.
     mdiMain *window = mdiMain::current();
     if (!window) {
-        window = new mdiMain;
+        window = new mdiMain(workSession());
         window->setAttribute(Qt::WA_DeleteOnClose);
         // Without a window manager "maximised" means nothing: take the screen explicitly.
         if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -4,14 +4,26 @@
 
 namespace gtr {
 
+class Session;
+
 // The desktop's services: the main window, the program's help window and the desktop's viewer.
 class WidgetDesktopServices : public DesktopServices {
 public:
+    // The session of the windows these services open (app/ hands it once the session exists);
+    // the current session until then.
+    void setSession(Session &session) { m_session = &session; }
+
     void endRunAfterError() override;
     bool hasDocumentViewer() override;
     bool openDocument(const QUrl &document) override;
     void showHelp(const QString &topic) override;
     void openMainWindow() override;
+
+protected:
+    Session &workSession() const;
+
+private:
+    Session *m_session = nullptr;
 };
 
 // Readies the desktop program once its application object exists: names, the fixed regional

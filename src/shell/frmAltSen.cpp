@@ -6,9 +6,14 @@
 #include "MDIMainLog.h"
 #include "PasswordChange.h"
 #include "Prompter.h"
+#include "FormBuilder.h"
+#include "Session.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,54 +34,63 @@ QLineEdit *passwordField(QWidget *parent, const char *name)
 } // namespace
 
 frmAltSen::frmAltSen(MDIMainLog *login, const QString &current)
-    : Screen(QStringLiteral("frmAltSen")), m_login(login)
+    : frmAltSen(Session::current(), login, current)
+{
+}
+
+frmAltSen::frmAltSen(Session &session, MDIMainLog *login, const QString &current)
+    : Screen(session, QStringLiteral("frmAltSen")), m_login(login)
 {
     // A window of its own: the login window is disabled while this one is open, and a disabled
     // parent would disable it too.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Alterar Senha"));
     setHelpTopic(QStringLiteral("frmAltSen"));
-    resize(420, 236);
     if (login)
-        m_name = normalisedName(login->txtNome->text());
+        m_name = normalisedName(login->typedName());
 
-    auto *lblAnterior = new QLabel(QStringLiteral("Senha Atual"), this);
-    lblAnterior->setObjectName(QStringLiteral("lblSenhaAnterior"));
-    lblAnterior->setGeometry(16, 18, 110, 22);
+    FormBuilder form(this);
+    auto *lblAnterior = form.label(QStringLiteral("Senha Atual"), QStringLiteral("lblSenhaAnterior"));
     txtSenhaAnterior = passwordField(this, "txtSenhaAnterior");
-    txtSenhaAnterior->setGeometry(130, 16, 110, 24);
-    auto *lblAtual = new QLabel(QStringLiteral("Nova Senha"), this);
-    lblAtual->setObjectName(QStringLiteral("lblSenhaAtual"));
-    lblAtual->setGeometry(16, 50, 110, 22);
+    auto *lblAtual = form.label(QStringLiteral("Nova Senha"), QStringLiteral("lblSenhaAtual"));
     txtSenhaAtual = passwordField(this, "txtSenhaAtual");
-    txtSenhaAtual->setGeometry(130, 48, 110, 24);
     cmdVerSN = new QToolButton(this);
     cmdVerSN->setObjectName(QStringLiteral("cmdVerSN"));
     cmdVerSN->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdVerSN->setToolTip(QStringLiteral("Mostra ou esconde a nova senha"));
-    cmdVerSN->setGeometry(246, 47, 26, 26);
+    cmdConfirma = form.button(QStringLiteral("&Confirma"), QStringLiteral("cmdConfirma"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+
+    // The two fields on the left, the buttons beside them on the right, the rules under both.
+    auto *fields = new QGridLayout;
+    fields->addWidget(lblAnterior, 0, 0);
+    fields->addWidget(txtSenhaAnterior, 0, 1);
+    fields->addWidget(lblAtual, 1, 0);
+    fields->addWidget(txtSenhaAtual, 1, 1);
+    fields->addWidget(cmdVerSN, 1, 2);
+    fields->setColumnStretch(3, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdConfirma);
+    buttons->addWidget(cmdFim);
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addSpacing(24);
+    top->addLayout(buttons);
+    form.wide(top);
 
     const char *rules[] = {"A senha deverá:", "- Ter o mínimo de oito posições", "- Possuir caráteres alfabéticos e numéricos"};
-    int y = 86;
+    int number = 1;
     for (const char *rule : rules) {
-        auto *label = new QLabel(QString::fromUtf8(rule), this);
-        label->setObjectName(QStringLiteral("lblRegra%1").arg((y - 86) / 22 + 1));
+        auto *label = form.label(QString::fromUtf8(rule), QStringLiteral("lblRegra%1").arg(number++));
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, QColor(128, 0, 0));
         label->setPalette(p);
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
-        label->setGeometry(16, y, 390, 22);
-        y += 22;
+        form.span(label);
     }
-
-    cmdConfirma = new QPushButton(QStringLiteral("&Confirma"), this);
-    cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
-    cmdConfirma->setGeometry(300, 14, 104, 28);
-    cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
-    cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    cmdFim->setGeometry(300, 46, 104, 28);
+    form.stretch();
 
     addField(txtSenhaAnterior, QStringLiteral("Informe a Senha atual do Usuário "), lblAnterior,
              [this] { return currentEntered(); }, {txtSenhaAtual});
@@ -91,7 +105,7 @@ frmAltSen::frmAltSen(MDIMainLog *login, const QString &current)
         if (txtSenhaAtual->isEnabled())
             txtSenhaAtual->setFocus();
     });
-    connect(cmdConfirma, &QPushButton::clicked, this, &frmAltSen::confirm);
+    connect(cmdConfirma, &QPushButton::clicked, this, &frmAltSen::changePassword);
     connect(cmdFim, &QPushButton::clicked, this, &frmAltSen::finish);
 
     txtSenhaAnterior->setText(current);
@@ -151,7 +165,7 @@ bool frmAltSen::newEntered()
     return true;
 }
 
-bool frmAltSen::confirm()
+bool frmAltSen::changePassword()
 {
     validateField(txtSenhaAnterior, false);
     if (m_oldRejected || !isVisible())
@@ -161,9 +175,9 @@ bool frmAltSen::confirm()
         return false;
     {
         WaitCursor busy(Qt::BusyCursor);
-        const DbError error = PasswordChange::write(m_name, txtSenhaAtual->text(), DesktopServices::current().now().date());
+        const DbError error = PasswordChange::write(m_name, txtSenhaAtual->text(), m_session.desktop().now().date());
         if (error.number == ErrRecordLocked) {
-            Prompter::current().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
+            m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
                                         Prompter::Icon::Warning);
         } else if (error) {
             ShowErrorBox(error);
@@ -183,7 +197,7 @@ void frmAltSen::closeEvent(QCloseEvent *event)
     // change was written, so a cancelled change cannot spend a login attempt.
     if (!m_handedBack && m_login) {
         m_handedBack = true;
-        m_login->passwordChangeClosed(m_written ? txtSenhaAtual->text() : m_login->txtSenha->text());
+        m_login->passwordChangeClosed(m_written ? txtSenhaAtual->text() : m_login->typedPassword());
     }
     Screen::closeEvent(event);
 }

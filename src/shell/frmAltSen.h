@@ -20,24 +20,27 @@ class frmAltSen : public Screen {
 public:
     // The user is the one typed in the login window's name field; current is the password the
     // login window had, normalised.
+    frmAltSen(Session &session, MDIMainLog *login, const QString &current);
+    // On the current session (transitional).
     frmAltSen(MDIMainLog *login, const QString &current);
     ~frmAltSen() override;
 
-    // "&Confirma": both checks again, then the change. True when it was written.
-    bool confirm();
+    // Whether "&Confirma" wrote the new password.
     bool written() const { return m_written; }
-
-    QLineEdit *txtSenhaAnterior = nullptr;
-    QLineEdit *txtSenhaAtual = nullptr;
-    QToolButton *cmdVerSN = nullptr;
-    QPushButton *cmdConfirma = nullptr;
-    QPushButton *cmdFim = nullptr;
 
 protected:
     void fieldEntered(QWidget *control) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // "&Confirma": both checks again, then the change. True when it was written.
+    bool changePassword();
+    QLineEdit *txtSenhaAnterior = nullptr;
+    QLineEdit *txtSenhaAtual = nullptr;
+    QToolButton *cmdVerSN = nullptr;
+    QPushButton *cmdConfirma = nullptr;
+    QPushButton *cmdFim = nullptr;
+
     bool currentEntered();
     bool newEntered();
     void newRejected(bool clear);

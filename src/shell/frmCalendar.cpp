@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "DbSession.h"
 #include "DesktopServices.h"
+#include "Session.h"
 #include "SessionContext.h"
 
 #include <QApplication>
@@ -11,10 +12,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace gtr {
 
@@ -26,8 +29,6 @@ int twips(int t) { return t * 96 / 1440; }
 constexpr int Columns = 7;
 constexpr int Rows = 6;
 
-QDateTime now() { return DesktopServices::current().now(); }
-
 void postEnterKey(QWidget *field)
 {
     QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
@@ -36,68 +37,25 @@ void postEnterKey(QWidget *field)
 
 } // namespace
 
-MonthLayout CalendarMonthLayout(const QDate &date)
-{
-    MonthLayout layout;
-    if (!date.isValid())
-        return layout;
-    const QDate first(date.year(), date.month(), 1);
-    layout.firstWeekday = first.dayOfWeek() % 7; // Qt counts Monday 1 .. Sunday 7
-    layout.days = first.daysInMonth();
-    layout.rows = (layout.firstWeekday + layout.days + Columns - 1) / Columns;
-    return layout;
-}
-
-int CalendarDayAt(const QDate &date, int column, int row)
-{
-    if (column < 0 || column >= Columns || row < 0 || row >= Rows)
-        return 0;
-    const MonthLayout layout = CalendarMonthLayout(date);
-    const int day = row * Columns + column - layout.firstWeekday + 1;
-    return day >= 1 && day <= layout.days ? day : 0;
-}
-
-QPoint CalendarCellOf(const QDate &date)
-{
-    const int cell = CalendarMonthLayout(date).firstWeekday + date.day() - 1;
-    return QPoint(cell % Columns, cell / Columns);
-}
-
-QDate CalendarMove(const QDate &date, CalendarStep step)
-{
-    switch (step) {
-    case CalendarStep::DayBack: return date.addDays(-1);
-    case CalendarStep::DayForward: return date.addDays(1);
-    case CalendarStep::WeekBack: return date.addDays(-7);
-    case CalendarStep::WeekForward: return date.addDays(7);
-    case CalendarStep::MonthBack: return date.addMonths(-1);
-    case CalendarStep::MonthForward: return date.addMonths(1);
-    }
-    return date;
-}
-
-QString CalendarMonthCaption(const QDate &date)
-{
-    return GetMonthName(date) + QLatin1Char(' ') + QString::number(date.year());
-}
-
 // frmCalendar ---------------------------------------------------------------------------------
 
 
-void frmCalendar::PickForField(QLineEdit *field)
+void frmCalendar::PickForField(QLineEdit *field) { PickForField(Session::current(), field); }
+
+void frmCalendar::PickForField(Session &session, QLineEdit *field)
 {
-    const auto digitsOf = [field] { return field->text().remove(QLatin1Char('/')).trimmed(); };
-    const auto setDigits = [field, &digitsOf](const QString &digits) {
-        if (digitsOf() != digits)
+    const auto setDigits = [field](const QString &digits) {
+        if (field->text().remove(QLatin1Char('/')).trimmed() != digits)
             field->setText(digits);
     };
-    if (digitsOf().isEmpty())
-        setDigits(ServerNow().date().toString(QStringLiteral("ddMMyyyy")));
-    const QString digits = ExpandYear(digitsOf());
-    QDate date = QDate::fromString(digits, QStringLiteral("ddMMyyyy"));
-    if (date.isValid()) {
-        setDigits(digits);
-        if (GetDate(date, QString(), field))
+    // The server's today only when the field is empty: it costs a statement.
+    const bool empty = field->text().remove(QLatin1Char('/')).trimmed().isEmpty();
+    const QDate today = empty ? session.db().serverNow(session.dialect()).date() : QDate();
+    const FieldDate start = CalendarFieldDate(field->text(), today);
+    if (start.date.isValid()) {
+        setDigits(start.digits);
+        QDate date = start.date;
+        if (GetDate(session, date, QString(), field))
             setDigits(date.toString(QStringLiteral("ddMMyyyy")));
     }
     field->setFocus(Qt::OtherFocusReason);
@@ -105,7 +63,12 @@ void frmCalendar::PickForField(QLineEdit *field)
 
 bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field)
 {
-    frmCalendar window(field);
+    return GetDate(Session::current(), date, title, field);
+}
+
+bool frmCalendar::GetDate(Session &session, QDate &date, const QString &title, QWidget *field)
+{
+    frmCalendar window(session, field);
     window.setSelectedDate(date.isValid() ? date : window.today());
     if (!title.isEmpty())
         window.setWindowTitle(title);
@@ -119,7 +82,9 @@ bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field)
     return window.confirmed();
 }
 
-frmCalendar::frmCalendar(QWidget *field)
+frmCalendar::frmCalendar(QWidget *field) : frmCalendar(Session::current(), field) {}
+
+frmCalendar::frmCalendar(Session &session, QWidget *field)
     : QDialog(field ? field->window() : QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmCalendar"));
@@ -143,8 +108,8 @@ frmCalendar::frmCalendar(QWidget *field)
     m_next->installEventFilter(this);
     // The arrows take the designed width, or what their text needs in the fonts at hand.
     const int arrow = std::max({twips(300), m_prev->minimumSizeHint().width(), m_next->minimumSizeHint().width()});
-    m_prev->setGeometry(0, 0, arrow, header);
-    m_next->setGeometry(width - arrow, 0, arrow, header);
+    for (QLabel *label : {m_prev, m_next})
+        label->setFixedSize(arrow, header);
 
     m_month = new QLabel(this);
     m_month->setObjectName(QStringLiteral("lblMonth"));
@@ -152,13 +117,26 @@ frmCalendar::frmCalendar(QWidget *field)
     QFont bold = m_month->font();
     bold.setBold(true);
     m_month->setFont(bold);
-    m_month->setGeometry(arrow, 0, width - 2 * arrow, header);
+    m_month->setFixedHeight(header);
 
     m_picMonth = new QWidget(this);
     m_picMonth->setObjectName(QStringLiteral("picMonth"));
-    m_picMonth->setGeometry(0, header, width, height - header);
     m_picMonth->setFocusPolicy(Qt::StrongFocus);
     m_picMonth->installEventFilter(this);
+
+    // The month's name between the arrows along the top, the days filling the rest.
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(m_prev);
+    top->addWidget(m_month, 1);
+    top->addWidget(m_next);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    layout->addWidget(m_picMonth, 1);
+    layout->activate();
     m_picMonth->setFocus();
 
     // Below the field that asked, kept on its screen.
@@ -172,7 +150,7 @@ frmCalendar::frmCalendar(QWidget *field)
         move(position);
     }
 
-    m_today = now().date();
+    m_today = session.desktop().now().date();
     m_confirmed = false;
     setSelectedDate(m_today);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CalendarDates.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
@@ -12,24 +14,7 @@ class QLineEdit;
 
 namespace gtr {
 
-// How a month sits in the calendar's grid of 7 columns (Sunday first) and 6 rows.
-struct MonthLayout {
-    int firstWeekday = 0; // weekday of the 1st, Sunday = 0
-    int days = 0;
-    int rows = 0;         // rows the month actually occupies
-};
-
-MonthLayout CalendarMonthLayout(const QDate &date);
-// The day shown at column and row of the date's month, 0 for an empty cell.
-int CalendarDayAt(const QDate &date, int column, int row);
-// Column (x) and row (y) of the date in its month's grid.
-QPoint CalendarCellOf(const QDate &date);
-
-enum class CalendarStep { DayBack, DayForward, WeekBack, WeekForward, MonthBack, MonthForward };
-// A month step keeps the day, or takes the last day of a shorter month.
-QDate CalendarMove(const QDate &date, CalendarStep step);
-// "Março 2024"
-QString CalendarMonthCaption(const QDate &date);
+class Session;
 
 // The month calendar that date fields open to pick a date.
 class frmCalendar : public QDialog {
@@ -38,13 +23,18 @@ public:
     // Opens the calendar modally below field (the focused widget when none) on date and
     // returns true when the user confirmed; only then is date changed. Confirming and Esc
     // both send the field an Enter key press once the calendar has closed.
+    static bool GetDate(Session &session, QDate &date, const QString &title = {}, QWidget *field = nullptr);
+    // Transitional forms on the current session.
     static bool GetDate(QDate &date, const QString &title = {}, QWidget *field = nullptr);
     // F2 on a masked date field ("##/##/####"): an empty field takes the server's today; a
     // valid date (two-digit year expanded) is written back and the calendar opens on it, the
     // chosen date replacing it. The focus goes back to the field.
+    static void PickForField(Session &session, QLineEdit *field);
     static void PickForField(QLineEdit *field);
 
-    // The window alone, for tests and callers that show it themselves.
+    // The window alone, for tests and callers that show it themselves. Today is the session's
+    // clock (the desktop services').
+    explicit frmCalendar(Session &session, QWidget *field = nullptr);
     explicit frmCalendar(QWidget *field = nullptr);
 
     void setSelectedDate(const QDate &date);

@@ -3,11 +3,15 @@
 #include "ConfigurationEditor.h"
 #include "DbError.h"
 #include "ProgramFolder.h"
+#include "FormBuilder.h"
 #include "Prompter.h"
+#include "Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,21 +30,22 @@ constexpr int kFileAccess = 75;
 bool filled(QLineEdit *field) { return !field->text().trimmed().isEmpty(); }
 } // namespace
 
-frmConfiguracao::frmConfiguracao(QWidget *parent) : Screen(QStringLiteral("frmConfiguração"), parent)
+frmConfiguracao::frmConfiguracao(QWidget *parent) : frmConfiguracao(Session::current(), parent) {}
+
+frmConfiguracao::frmConfiguracao(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmConfiguração"), parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Configurações"));
     setHelpTopic(QStringLiteral("frmConfiguracao"));
-    resize(620, 390);
 
-    auto *heading = new QLabel(QStringLiteral("Configuração "), this);
-    heading->setObjectName(QStringLiteral("lblConfiguracao"));
+    FormBuilder form(this);
+    auto *heading = form.label(QStringLiteral("Configuração "), QStringLiteral("lblConfiguracao"));
     QFont big = heading->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     heading->setFont(big);
-    heading->setGeometry(12, 8, 300, 28);
+    form.span(heading);
 
     struct FieldSpec {
         QLineEdit **field;
@@ -55,43 +60,42 @@ frmConfiguracao::frmConfiguracao(QWidget *parent) : Screen(QStringLiteral("frmCo
         {&txtRotEsp, "txtRotEsp", "Rotinas Específicas", "Informe o nome da Rotina específica, se usada."},
     };
     QList<QLabel *> labels;
-    int y = 44;
     for (const FieldSpec &s : specs) {
-        auto *label = new QLabel(QString::fromUtf8(s.label), this);
-        label->setObjectName(QStringLiteral("lbl") + QString::fromUtf8(s.name).mid(3));
-        label->setGeometry(12, y + 3, 150, 22);
-        *s.field = new QLineEdit(this);
-        (*s.field)->setObjectName(QString::fromUtf8(s.name));
-        (*s.field)->setGeometry(166, y, 440, 24);
+        auto *label = form.label(QString::fromUtf8(s.label), QStringLiteral("lbl") + QString::fromUtf8(s.name).mid(3));
+        *s.field = form.textField(QString::fromUtf8(s.name));
+        (*s.field)->setMinimumWidth(440);
+        form.row(label, {*s.field});
         labels << label;
-        y += 30;
     }
 
     chkChamadaSemSenha = new QCheckBox(QStringLiteral("Chamada pelo menu da suíte sem senha"), this);
     chkChamadaSemSenha->setObjectName(QStringLiteral("chkChamadaSemSenha"));
-    chkChamadaSemSenha->setGeometry(166, y, 300, 24);
+    form.row(nullptr, {chkChamadaSemSenha});
 
-    auto *lblLocal = new QLabel(QStringLiteral("Localização do Arquivo de Configurações:"), this);
-    lblLocal->setObjectName(QStringLiteral("lblLocal"));
-    lblLocal->setGeometry(12, 196, 320, 22);
+    auto *lblLocal = form.label(QStringLiteral("Localização do Arquivo de Configurações:"), QStringLiteral("lblLocal"));
+    form.span(lblLocal);
     DriveLocal = new QComboBox(this);
     DriveLocal->setObjectName(QStringLiteral("DriveLocal"));
-    DriveLocal->setGeometry(12, 220, 290, 26);
     for (const QFileInfo &root : QDir::drives())
         DriveLocal->addItem(QDir::toNativeSeparators(root.absoluteFilePath()));
     DirLocal = new QListWidget(this);
     DirLocal->setObjectName(QStringLiteral("DirLocal"));
-    DirLocal->setGeometry(12, 250, 290, 100);
+    DirLocal->setMinimumSize(290, 100);
     FileLocal = new QListWidget(this);
     FileLocal->setObjectName(QStringLiteral("FileLocal"));
-    FileLocal->setGeometry(316, 220, 290, 130);
+    FileLocal->setMinimumSize(290, 130);
+    // Drive and folders on the left, the folder's files on the right.
+    auto *folders = new QVBoxLayout;
+    folders->addWidget(DriveLocal);
+    folders->addWidget(DirLocal, 1);
+    auto *location = new QHBoxLayout;
+    location->addLayout(folders, 1);
+    location->addWidget(FileLocal, 1);
+    form.wide(location, 1);
 
-    cmdAltera = new QPushButton(QStringLiteral("&Altera"), this);
-    cmdAltera->setObjectName(QStringLiteral("cmdAltera"));
-    cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
-    cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    cmdAltera->setGeometry(416, 190, 90, 26);
-    cmdFim->setGeometry(516, 190, 90, 26);
+    cmdAltera = form.button(QStringLiteral("&Altera"), QStringLiteral("cmdAltera"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+    form.buttons({cmdAltera, cmdFim});
 
     // Enter keeps the focus in a blank required field and moves on otherwise.
     addField(txtServidor, QString::fromUtf8(specs[0].hint), labels[0], [this] { return filled(txtServidor); }, {txtConexao});
@@ -162,14 +166,14 @@ void frmConfiguracao::loadFile(const QString &fileName)
     }
     // Never read, never written over: nothing of it is loaded.
     if (status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge) {
-        Prompter::current().message(configReadMessage(status, m_path), Prompter::Icon::Critical);
+        m_session.prompter().message(configReadMessage(status, m_path), Prompter::Icon::Critical);
         m_path.clear();
         cmdAltera->setEnabled(false);
         return;
     }
     // An empty file is told as the login tells it; its blank values may then be filled in.
     if (status == ConfigReadStatus::Empty)
-        Prompter::current().message(QStringLiteral("Arquivo inválido"));
+        m_session.prompter().message(QStringLiteral("Arquivo inválido"));
     txtServidor->setText(config.serverType);
     txtConexao->setText(config.connectString);
     txtIndicativo->setText(config.decimalSeparator);
@@ -190,7 +194,7 @@ bool frmConfiguracao::writeFile()
     QString error;
     const int refused = ConfigurationEditor::save(m_path, config, &error);
     if (refused >= 0) {
-        Prompter::current().message(error);
+        m_session.prompter().message(error);
         QLineEdit *fields[] = {txtServidor, txtConexao, txtIndicativo};
         fields[refused]->setFocus();
         return false;

@@ -16,6 +16,8 @@ namespace gtr {
 class frmConfiguracao : public Screen {
     Q_OBJECT
 public:
+    explicit frmConfiguracao(Session &session, QWidget *parent = nullptr);
+    // On the current session (transitional).
     explicit frmConfiguracao(QWidget *parent = nullptr);
 
     // The folder the lists show; an unreadable one gives the error box and keeps the old one.
@@ -26,6 +28,9 @@ public:
     // "&Altera".
     bool writeFile();
     QString loadedPath() const { return m_path; }
+
+private:
+    void folderChosen(const QString &entry);
 
     QLineEdit *txtServidor = nullptr;
     QLineEdit *txtConexao = nullptr;
@@ -38,9 +43,6 @@ public:
     QListWidget *FileLocal = nullptr;
     QPushButton *cmdAltera = nullptr;
     QPushButton *cmdFim = nullptr;
-
-private:
-    void folderChosen(const QString &entry);
 
     QString m_folder;
     QString m_path;

@@ -1,9 +1,12 @@
 #include "frmGridCNoti.h"
 
 #include "DesktopServices.h"
+#include "FormBuilder.h"
 #include "GridHelpers.h"
+#include "GridModel.h"
 #include "MenuTable.h"
 #include "Notifications.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "DbSession.h"
 #include "WidgetReportWriter.h"
@@ -14,45 +17,48 @@
 #include "ScreenConventions.h"
 
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace gtr {
 
-frmGridCNoti::frmGridCNoti(QWidget *parent) : Screen(QStringLiteral("frmGridCNoti"), parent)
+frmGridCNoti::frmGridCNoti(QWidget *parent) : frmGridCNoti(Session::current(), parent) {}
+
+frmGridCNoti::frmGridCNoti(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmGridCNoti"), parent)
 {
     WaitCursor wait;
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setHelpTopic(QStringLiteral("frmGridCNoti"));
-    const SessionContext &s = session();
+    const SessionContext &s = m_session.context();
     setWindowTitle(QStringLiteral("Consulta Notificações - ") + s.matricula.trimmed() + QStringLiteral(" (")
                    + s.empresaNome.trimmed().left(15) + QStringLiteral(") - ")
-                   + ServerNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    resize(640, 380);
+                   + m_session.db().serverNow(m_session.dialect()).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 
-    grdconsulta = NewConsultGrid(this);
+    FormBuilder form(this);
+    m_model = new GridModel(this);
+    grdconsulta = NewGridView(this, m_model, mainGridName());
     grdconsulta->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grdconsulta->setGeometry(12, 12, 616, 280);
+    grdconsulta->setMinimumSize(616, 280);
     grdconsulta->setEnabled(false);
+    // The grid keeps its room while hidden, so the buttons stay where they are.
+    QSizePolicy keepRoom = grdconsulta->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    grdconsulta->setSizePolicy(keepRoom);
     grdconsulta->hide();
+    form.wide(grdconsulta, 1);
 
-    auto button = [this](const char *caption, const char *name, int x) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setGeometry(x, 304, 96, 30);
-        return b;
-    };
-    cmdImprimir = button("&Imprimir", "cmdImprimir", 226);
-    cmdConsultar = button("&Consultar", "cmdConsultar", 326);
-    cmdLimpar = button("&Limpar", "cmdLimpar", 426);
-    cmdFim = button("&Fim", "cmdFim", 526);
+    cmdImprimir = form.button(QStringLiteral("&Imprimir"), QStringLiteral("cmdImprimir"));
+    cmdConsultar = form.button(QStringLiteral("&Consultar"), QStringLiteral("cmdConsultar"));
+    cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+    form.buttons({cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
     addControl(grdconsulta, QStringLiteral("Consultando conforme parâmetros solicitados. F2-Copia seleção"));
     addControl(cmdImprimir, QString());
     addControl(cmdConsultar, QStringLiteral("Iniciar a consulta conforme os parâmetros informados"));
     addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
     addControl(cmdFim, QStringLiteral("Termina o programa"));
-    connect(cmdImprimir, &QPushButton::clicked, this, &frmGridCNoti::imprimir);
-    connect(cmdConsultar, &QPushButton::clicked, this, &frmGridCNoti::consultar);
-    connect(cmdLimpar, &QPushButton::clicked, this, &frmGridCNoti::limpar);
+    connect(cmdImprimir, &QPushButton::clicked, this, &frmGridCNoti::printNotifications);
+    connect(cmdConsultar, &QPushButton::clicked, this, &frmGridCNoti::listNotifications);
+    connect(cmdLimpar, &QPushButton::clicked, this, &frmGridCNoti::clearList);
     connect(cmdFim, &QPushButton::clicked, this, &Screen::closeScreen);
     setTabOrder(cmdImprimir, cmdConsultar);
     setTabOrder(cmdConsultar, cmdLimpar);
@@ -67,7 +73,7 @@ void frmGridCNoti::widenForHeading(const QString &text)
         grdconsulta->setColumnWidth(0, needed);
 }
 
-bool frmGridCNoti::consultar()
+bool frmGridCNoti::listNotifications()
 {
     DisableExitButtons(this, QString());
     cmdConsultar->setEnabled(false);
@@ -77,33 +83,28 @@ bool frmGridCNoti::consultar()
     grdconsulta->setEnabled(false);
     grdconsulta->hide();
 
-    grdconsulta->clear();
-    grdconsulta->setRowCount(0);
-    grdconsulta->setColumnCount(1);
+    m_model->clear();
+    m_model->setHeaders({QStringLiteral("Descrição")});
     grdconsulta->setColumnWidth(0, 0);
     widenForHeading(QStringLiteral("Descricao"));
-    grdconsulta->setHorizontalHeaderLabels({QStringLiteral("Descrição")});
-    grdconsulta->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     QStringList notifications;
     const DbError error = Notifications::list(&notifications);
     if (error) {
         QGuiApplication::restoreOverrideCursor();
         ShowErrorBox(error);
-        DesktopServices::current().endRunAfterError();
+        m_session.desktop().endRunAfterError();
         return false;
     }
     const bool any = !notifications.isEmpty();
     if (!any)
         notifications << QStringLiteral("Sem Notificações");
     for (const QString &text : std::as_const(notifications)) {
-        const int row = grdconsulta->rowCount();
-        grdconsulta->insertRow(row);
-        PutGridCell(grdconsulta, row, 0, Qt::AlignLeft, text);
-        grdconsulta->item(row, 0)->setText(text);
+        m_model->appendRow({GridCell()});
+        PutGridCell(grdconsulta, m_model->rowCount() - 1, 0, Qt::AlignLeft, text);
     }
     cmdImprimir->setEnabled(any);
-    grdconsulta->setCurrentCell(0, 0);
+    grdconsulta->setCurrentIndex(m_model->index(0, 0));
     grdconsulta->setEnabled(true);
     grdconsulta->show();
     grdconsulta->setFocus(Qt::OtherFocusReason);
@@ -113,7 +114,7 @@ bool frmGridCNoti::consultar()
     return true;
 }
 
-void frmGridCNoti::limpar()
+void frmGridCNoti::clearList()
 {
     cmdImprimir->setEnabled(false);
     grdconsulta->setEnabled(false);
@@ -139,17 +140,17 @@ void frmGridCNoti::f2Pressed(QWidget *field)
         CopyGridToClipboard(grdconsulta);
 }
 
-bool frmGridCNoti::imprimir()
+bool frmGridCNoti::printNotifications()
 {
     DisableExitButtons(this, QString());
     Notifications::ReportData data;
     const MenuEntry *entry = findMenuEntry(QStringLiteral("mnuGridCNoti"));
     data.menuCaption = entry ? entry->caption : QString();
-    data.empresaNome = session().empresaNome;
-    data.matricula = session().matricula;
+    data.empresaNome = m_session.context().empresaNome;
+    data.matricula = m_session.context().matricula;
     data.printedAt = QDateTime::currentDateTime();
-    for (int r = 0; r < grdconsulta->rowCount(); ++r)
-        data.lines << (grdconsulta->item(r, 0) ? grdconsulta->item(r, 0)->text() : QString());
+    for (const QStringList &row : ModelRowTexts(*m_model))
+        data.lines << row.value(0);
     ListReportJob job;
     job.caption = windowTitle();
     job.requiredOrientation = OrientationLandscape;
@@ -157,7 +158,7 @@ bool frmGridCNoti::imprimir()
     job.body = [data](ListReport &report) { Notifications::layoutReport(report, data); };
     cmdConsultar->setEnabled(false);
     cmdImprimir->setEnabled(false);
-    const bool printed = printListReport(job);
+    const bool printed = printListReport(m_session.prompter(), job);
     cmdConsultar->setEnabled(true);
     cmdImprimir->setEnabled(true);
     EnableExitButtons(this, QString());

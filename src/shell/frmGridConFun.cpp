@@ -3,9 +3,12 @@
 #include "DbSession.h"
 #include "DesktopServices.h"
 #include "FunctionsConsult.h"
+#include "FormBuilder.h"
 #include "GridHelpers.h"
+#include "GridModel.h"
 #include "MenuTable.h"
 #include "Prompter.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "SqlText.h"
 #include "WidgetReportWriter.h"
@@ -22,48 +25,43 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QHBoxLayout>
+#include <QTableView>
 
 namespace gtr {
 
 namespace {
-frmGridConFun::LookupOpener &lookupOpener()
+frmGridConFun::LookupChooser &lookupChooser()
 {
-    static frmGridConFun::LookupOpener opener;
-    return opener;
+    static frmGridConFun::LookupChooser chooser;
+    return chooser;
 }
 
 enum Column { ColDescricao, ColModulo, ColFuncao, ColNome, ColumnCount };
 constexpr int DescricaoWidth = 5750;
 constexpr int ModuloWidth = 2750;
 const QColor kOwnModuleColour(255, 0, 0);
-
-QString cellText(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
 } // namespace
 
-void frmGridConFun::setLookupOpener(LookupOpener opener) { lookupOpener() = std::move(opener); }
+void frmGridConFun::setLookupChooser(LookupChooser chooser) { lookupChooser() = std::move(chooser); }
 
-frmGridConFun::frmGridConFun(QWidget *parent) : Screen(QStringLiteral("frmGridConFun"), parent)
+frmGridConFun::frmGridConFun(QWidget *parent) : frmGridConFun(Session::current(), parent) {}
+
+frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmGridConFun"), parent)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setHelpTopic(QStringLiteral("frmGridConFun"));
-    const SessionContext &s = session();
+    const SessionContext &s = m_session.context();
     setWindowTitle(QStringLiteral("Consulta Funções - ") + s.matricula.trimmed() + QStringLiteral(" (") + s.empresaNome.trimmed()
-                   + QStringLiteral(") - ") + ServerNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    resize(760, 500);
+                   + QStringLiteral(") - ") + m_session.db().serverNow(m_session.dialect()).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 
-    auto *lblFuncao = new QLabel(QStringLiteral("Descrição da Função"), this);
-    lblFuncao->setObjectName(QStringLiteral("lblFuncaoInicial"));
-    lblFuncao->setGeometry(12, 10, 300, 20);
-    txtFuncaoInicial = new QLineEdit(this);
-    txtFuncaoInicial->setObjectName(QStringLiteral("txtFuncaoInicial"));
-    txtFuncaoInicial->setMaxLength(80);
-    txtFuncaoInicial->setGeometry(12, 30, 736, 24);
+    FormBuilder form(this);
+    auto *lblFuncao = form.label(QStringLiteral("Descrição da Função"), QStringLiteral("lblFuncaoInicial"));
+    form.span(lblFuncao);
+    txtFuncaoInicial = form.textField(QStringLiteral("txtFuncaoInicial"), 80);
+    txtFuncaoInicial->setMinimumWidth(736);
+    form.span(txtFuncaoInicial);
 
     const FunctionsConsult::ProductLine &line = FunctionsConsult::productLine(productCode());
     txtArqMatr = new QLineEdit(line.authorizationTable, this);
@@ -75,11 +73,12 @@ frmGridConFun::frmGridConFun(QWidget *parent) : Screen(QStringLiteral("frmGridCo
 
     chkTodos = new QCheckBox(QStringLiteral("Mostar os menus independente da pesquisa"), this);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));
-    chkTodos->setGeometry(12, 62, 360, 22);
     chkTodos->setChecked(true);
+    // As wide as its text: a click beside it is no click on it.
+    chkTodos->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    form.span(chkTodos);
     chkModuloAtual = new QCheckBox(QStringLiteral("Mostar só as opções do módulo atual"), this);
     chkModuloAtual->setObjectName(QStringLiteral("chkModuloAtual"));
-    chkModuloAtual->setGeometry(12, 86, 360, 22);
 
     lblCorAtual = new QLabel(this);
     lblCorAtual->setObjectName(QStringLiteral("lblCorAtual"));
@@ -88,27 +87,38 @@ frmGridConFun::frmGridConFun(QWidget *parent) : Screen(QStringLiteral("frmGridCo
     red.setColor(QPalette::Window, kOwnModuleColour);
     lblCorAtual->setPalette(red);
     lblCorAtual->setFrameShape(QFrame::Box);
-    lblCorAtual->setGeometry(520, 90, 24, 14);
+    lblCorAtual->setFixedSize(24, 14);
     lblAtual = new QLabel(QStringLiteral("Opções do Módulo Atual"), this);
     lblAtual->setObjectName(QStringLiteral("lblAtual"));
-    lblAtual->setGeometry(550, 86, 198, 22);
+    // The colour key at the right of the second box; it keeps its room while hidden.
+    auto *moduleRow = new QHBoxLayout;
+    moduleRow->addWidget(chkModuloAtual);
+    moduleRow->addStretch();
+    moduleRow->addWidget(lblCorAtual);
+    moduleRow->addWidget(lblAtual);
+    for (QWidget *key : {static_cast<QWidget *>(lblCorAtual), static_cast<QWidget *>(lblAtual)}) {
+        QSizePolicy keepRoom = key->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        key->setSizePolicy(keepRoom);
+    }
+    form.wide(moduleRow);
 
-    grdconsulta = NewConsultGrid(this);
+    m_model = new GridModel(this);
+    grdconsulta = NewGridView(this, m_model, mainGridName());
     grdconsulta->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grdconsulta->setGeometry(12, 116, 736, 300);
+    grdconsulta->setMinimumSize(736, 300);
     grdconsulta->setEnabled(false);
+    QSizePolicy keepRoom = grdconsulta->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    grdconsulta->setSizePolicy(keepRoom);
     grdconsulta->hide();
+    form.wide(grdconsulta, 1);
 
-    auto button = [this](const char *caption, const char *name, int x) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setGeometry(x, 426, 96, 30);
-        return b;
-    };
-    cmdImprimir = button("&Imprimir", "cmdImprimir", 346);
-    cmdConsultar = button("&Consultar", "cmdConsultar", 446);
-    cmdLimpar = button("&Limpar", "cmdLimpar", 546);
-    cmdFim = button("&Fim", "cmdFim", 646);
+    cmdImprimir = form.button(QStringLiteral("&Imprimir"), QStringLiteral("cmdImprimir"));
+    cmdConsultar = form.button(QStringLiteral("&Consultar"), QStringLiteral("cmdConsultar"));
+    cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+    form.buttons({cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
 
     m_fieldHints.insert(txtFuncaoInicial, QStringLiteral("Informe a descrição da função que deseja consultar. Use % ou _ para "
                                                          "definir filtros. F2 - Consulta Funções"));
@@ -147,10 +157,11 @@ frmGridConFun::frmGridConFun(QWidget *parent) : Screen(QStringLiteral("frmGridCo
         lblCorAtual->setVisible(!on);
         lblAtual->setVisible(!on);
     });
-    connect(grdconsulta, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRowMenu(row, QCursor::pos()); });
-    connect(cmdImprimir, &QPushButton::clicked, this, &frmGridConFun::imprimir);
-    connect(cmdConsultar, &QPushButton::clicked, this, &frmGridConFun::consultar);
-    connect(cmdLimpar, &QPushButton::clicked, this, &frmGridConFun::limpar);
+    connect(grdconsulta, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { openRowMenu(index.row(), QCursor::pos()); });
+    connect(cmdImprimir, &QPushButton::clicked, this, &frmGridConFun::printFunctions);
+    connect(cmdConsultar, &QPushButton::clicked, this, &frmGridConFun::searchFunctions);
+    connect(cmdLimpar, &QPushButton::clicked, this, &frmGridConFun::clearSearch);
     connect(cmdFim, &QPushButton::clicked, this, &Screen::closeScreen);
     cmdImprimir->setEnabled(false);
     QGuiApplication::restoreOverrideCursor();
@@ -185,30 +196,26 @@ void frmGridConFun::f2Pressed(QWidget *field)
 {
     if (field == grdconsulta) {
         CopyGridToClipboard(grdconsulta);
-    } else if (field == txtFuncaoInicial && lookupOpener()) {
-        handOff().lookupCaption = QStringLiteral("Selecione uma Função");
-        handOff().lookupSql = FunctionsConsult::lookupSql(txtArqMenu->text());
-        lookupOpener()(this);
+    } else if (field == txtFuncaoInicial && lookupChooser()) {
+        acceptLookup(txtFuncaoInicial, lookupChooser()(m_session, this, QStringLiteral("Selecione uma Função"),
+                                                       FunctionsConsult::lookupSql(txtArqMenu->text())));
     }
 }
 
 void frmGridConFun::checkBoxClicked()
 {
     if (cmdImprimir->isEnabled())
-        consultar();
+        searchFunctions();
     else if (cmdConsultar->isEnabled())
         cmdConsultar->setFocus(Qt::OtherFocusReason);
 }
 
 void frmGridConFun::prepareGrid()
 {
-    grdconsulta->clear();
-    grdconsulta->setRowCount(0);
-    grdconsulta->setColumnCount(ColumnCount);
+    m_model->clear();
+    m_model->setHeaders({QStringLiteral("Descrição"), QStringLiteral("Módulo"), QString(), QString()});
     HideGridColumns(grdconsulta, ColumnCount);
-    grdconsulta->setHorizontalHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Módulo"), QString(), QString()});
-    for (int c = 0; c < ColumnCount; ++c)
-        grdconsulta->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The fixed widths hold whatever the texts: the description and module scroll inside them.
     grdconsulta->setColumnWidth(ColDescricao, PixelsFromTwips(DescricaoWidth));
     grdconsulta->setColumnWidth(ColModulo, PixelsFromTwips(ModuloWidth));
 }
@@ -216,27 +223,20 @@ void frmGridConFun::prepareGrid()
 void frmGridConFun::addGridRow(const QString &text, const QString &modulo, const QString &funcao, const QString &nome,
                                bool heading, bool red)
 {
-    const int row = grdconsulta->rowCount();
-    grdconsulta->insertRow(row);
+    GridRow row;
     const QString texts[ColumnCount] = {text, modulo, funcao, nome};
     for (int c = 0; c < ColumnCount; ++c) {
-        auto *item = new QTableWidgetItem(texts[c]);
-        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        if (c == ColDescricao && heading) {
-            QFont f = grdconsulta->font();
-            f.setUnderline(true);
-            item->setFont(f);
-        }
+        GridCell cell(texts[c]);
+        cell.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        cell.underline = c == ColDescricao && heading;
         if (red && c <= ColModulo)
-            item->setForeground(kOwnModuleColour);
-        grdconsulta->setItem(row, c, item);
+            cell.foreground = kOwnModuleColour;
+        row << cell;
     }
-    // The fixed widths hold whatever the texts: the description and module scroll inside them.
-    grdconsulta->setColumnWidth(ColDescricao, PixelsFromTwips(DescricaoWidth));
-    grdconsulta->setColumnWidth(ColModulo, PixelsFromTwips(ModuloWidth));
+    m_model->appendRow(row);
 }
 
-bool frmGridConFun::consultar()
+bool frmGridConFun::searchFunctions()
 {
     DisableExitButtons(this, QString());
     txtFuncaoInicial->setText(SqlSafeText(txtFuncaoInicial->text()));
@@ -257,7 +257,7 @@ bool frmGridConFun::consultar()
     if (const DbError error = FunctionsConsult::run(query, &result)) {
         QGuiApplication::restoreOverrideCursor();
         ShowErrorBox(error);
-        DesktopServices::current().endRunAfterError();
+        m_session.desktop().endRunAfterError();
         return false;
     }
     if (!result.found) {
@@ -265,7 +265,7 @@ bool frmGridConFun::consultar()
         cmdImprimir->setEnabled(false);
         EnableExitButtons(this, QString());
         QGuiApplication::restoreOverrideCursor();
-        Prompter::current().message(QStringLiteral("Não existe informação para os parâmetros informados."), Prompter::Icon::Warning);
+        m_session.prompter().message(QStringLiteral("Não existe informação para os parâmetros informados."), Prompter::Icon::Warning);
         txtFuncaoInicial->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -278,15 +278,15 @@ bool frmGridConFun::consultar()
     prepareGrid();
     if (!anyLeft) {
         // Nothing of this module is left: the list is emptied, headings included.
-        grdconsulta->setHorizontalHeaderLabels({QString(), QString(), QString(), QString()});
+        m_model->setHeaders({QString(), QString(), QString(), QString()});
     } else if (result.rows.isEmpty()) {
         addGridRow(QStringLiteral("Sem movimento"), QString(), QString(), QString(), false, false);
     } else {
         for (const FunctionsConsult::Row &r : std::as_const(result.rows))
             addGridRow(r.text, r.modulo, r.funcao, r.nome, r.heading, r.ownModule);
     }
-    if (grdconsulta->rowCount() > 0) {
-        grdconsulta->setCurrentCell(0, 0);
+    if (m_model->rowCount() > 0) {
+        grdconsulta->setCurrentIndex(m_model->index(0, 0));
         grdconsulta->setEnabled(true);
         grdconsulta->show();
         grdconsulta->setFocus(Qt::OtherFocusReason);
@@ -298,7 +298,7 @@ bool frmGridConFun::consultar()
     return true;
 }
 
-void frmGridConFun::limpar()
+void frmGridConFun::clearSearch()
 {
     cmdImprimir->setEnabled(false);
     grdconsulta->setEnabled(false);
@@ -311,14 +311,13 @@ void frmGridConFun::limpar()
 
 QMenu *frmGridConFun::openRowMenu(int row, const QPoint &globalPos)
 {
-    if (row < 0 || row >= grdconsulta->rowCount())
+    if (row < 0 || row >= m_model->rowCount())
         return nullptr;
-    const QString nome = cellText(grdconsulta, row, ColNome);
+    const QString nome = m_model->text(row, ColNome);
     if (nome.isEmpty())
         return nullptr;
-    const QTableWidgetItem *description = grdconsulta->item(row, ColDescricao);
-    if (!description || !description->font().underline()) {
-        Prompter::current().message(QStringLiteral("Selecione uma opção de menu (opção sublinhada)"));
+    if (!m_model->cell(row, ColDescricao).underline) {
+        m_session.prompter().message(QStringLiteral("Selecione uma opção de menu (opção sublinhada)"));
         return nullptr;
     }
     QAction *entry = nullptr;
@@ -329,12 +328,12 @@ QMenu *frmGridConFun::openRowMenu(int row, const QPoint &globalPos)
                 break;
             }
     if (!entry) {
-        Prompter::current().message(QStringLiteral("Opção selecionada pertence ao módulo: ")
-                                    + cellText(grdconsulta, row, ColModulo));
+        m_session.prompter().message(QStringLiteral("Opção selecionada pertence ao módulo: ")
+                                    + m_model->text(row, ColModulo));
         return nullptr;
     }
     if (!entry->isVisible() || !entry->isEnabled()) {
-        Prompter::current().message(QStringLiteral("Não tem permissão para a opção selecionada"));
+        m_session.prompter().message(QStringLiteral("Não tem permissão para a opção selecionada"));
         return nullptr;
     }
     QMenu *menu = entry->menu();
@@ -348,24 +347,23 @@ QMenu *frmGridConFun::openRowMenu(int row, const QPoint &globalPos)
     return menu;
 }
 
-bool frmGridConFun::imprimir()
+bool frmGridConFun::printFunctions()
 {
     DisableExitButtons(this, QString());
     FunctionsConsult::ReportData data;
     const MenuEntry *entry = findMenuEntry(QStringLiteral("mnuGridConFun"));
     data.menuCaption = entry ? entry->caption : QString();
-    data.empresaNome = session().empresaNome;
+    data.empresaNome = m_session.context().empresaNome;
     data.productCode = productCode();
     data.search = txtFuncaoInicial->text();
     data.todos = chkTodos->isChecked();
     data.moduloAtual = chkModuloAtual->isChecked();
     data.printedAt = QDateTime::currentDateTime();
-    for (int r = 0; r < grdconsulta->rowCount(); ++r) {
+    for (int r = 0; r < m_model->rowCount(); ++r) {
         FunctionsConsult::Row row;
-        row.text = cellText(grdconsulta, r, ColDescricao);
-        row.modulo = cellText(grdconsulta, r, ColModulo);
-        const QTableWidgetItem *item = grdconsulta->item(r, ColDescricao);
-        row.heading = item && item->font().underline();
+        row.text = m_model->text(r, ColDescricao);
+        row.modulo = m_model->text(r, ColModulo);
+        row.heading = m_model->cell(r, ColDescricao).underline;
         data.rows << row;
     }
     ListReportJob job;
@@ -375,7 +373,7 @@ bool frmGridConFun::imprimir()
     job.body = [data](ListReport &report) { FunctionsConsult::layoutReport(report, data); };
     cmdConsultar->setEnabled(false);
     cmdImprimir->setEnabled(false);
-    const bool printed = printListReport(job);
+    const bool printed = printListReport(m_session.prompter(), job);
     cmdConsultar->setEnabled(true);
     cmdImprimir->setEnabled(true);
     EnableExitButtons(this, QString());

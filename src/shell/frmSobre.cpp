@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "MenuTable.h"
+#include "FormBuilder.h"
 #include "Prompter.h"
 #include "Relayout.h"
 #include "ScreenConventions.h"
@@ -33,7 +34,9 @@ QLineEdit *plainText(QWidget *parent, const char *name)
 }
 } // namespace
 
-frmSobre::frmSobre(QWidget *parent) : QWidget(parent)
+frmSobre::frmSobre(QWidget *parent) : frmSobre(Session::current(), parent) {}
+
+frmSobre::frmSobre(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
 {
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     setObjectName(QStringLiteral("frmSobre"));
@@ -43,48 +46,43 @@ frmSobre::frmSobre(QWidget *parent) : QWidget(parent)
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(204, 230, 255));
     setPalette(background);
-    resize(480, 200);
 
-    lblProduto = new QLabel(productName(), this);
-    lblProduto->setObjectName(QStringLiteral("lblProduto"));
-    lblVersao = new QLabel(QStringLiteral("Versão ") + versionText(), this);
-    lblVersao->setObjectName(QStringLiteral("lblVersao"));
+    FormBuilder form(this);
+    lblProduto = form.label(productName(), QStringLiteral("lblProduto"));
+    lblVersao = form.label(QStringLiteral("Versão ") + versionText(), QStringLiteral("lblVersao"));
     const QString title = FunctionCatalogue::moduleTitle();
-    lblModulo = new QLabel(title == productName() ? QString() : title, this);
-    lblModulo->setObjectName(QStringLiteral("lblModulo"));
-    int y = 12;
+    lblModulo = form.label(title == productName() ? QString() : title, QStringLiteral("lblModulo"));
     for (QLabel *label : {lblProduto, lblVersao, lblModulo}) {
         QFont f(QStringLiteral("Arial"), 12);
         label->setFont(f);
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, QColor(0, 0, 255));
         label->setPalette(p);
-        label->setGeometry(16, y, 448, 24);
-        y += 26;
+        label->setMinimumWidth(448);
+        form.span(label);
     }
     txtDescricao = plainText(this, "txtDescrição");
-    txtDescricao->setGeometry(16, 94, 448, 22);
-    txtDescricao->setText(Session::current().activeForm().caption);
+    txtDescricao->setText(m_session.activeForm().caption);
+    form.span(txtDescricao);
     txtPrograma = plainText(this, "txtPrograma");
-    txtPrograma->setGeometry(16, 118, 448, 22);
-    txtPrograma->setText(Session::current().activeForm().name);
+    txtPrograma->setText(m_session.activeForm().name);
+    form.span(txtPrograma);
     for (QLineEdit *text : {txtDescricao, txtPrograma}) {
         QPalette p = text->palette();
         p.setColor(QPalette::Base, background.color(QPalette::Window));
         text->setPalette(p);
     }
+    form.stretch();
 
-    cmdCarga = new QPushButton(QStringLiteral("Incluir/Atualizar &Funções"), this);
-    cmdCarga->setObjectName(QStringLiteral("cmdCarga"));
-    cmdCarga->setGeometry(16, 156, 220, 30);
-    cmdok = new QPushButton(QStringLiteral("&OK"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdok->setGeometry(374, 156, 90, 30);
+    cmdCarga = form.button(QStringLiteral("Incluir/Atualizar &Funções"), QStringLiteral("cmdCarga"));
+    cmdok = form.button(QStringLiteral("&OK"), QStringLiteral("cmdok"));
     cmdok->setDefault(true);
+    form.buttons({cmdok}, {cmdCarga});
     connect(cmdok, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdCarga, &QPushButton::clicked, this, &frmSobre::loadCatalogue);
 
-    setWindowTitle(ScreenCaption(productName(), CompanyName::Short, ServerNow()));
+    setWindowTitle(ScreenCaption(m_session.context(), productName(), CompanyName::Short, m_session.db().serverNow(m_session.dialect())));
+    adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QGuiApplication::restoreOverrideCursor();
@@ -94,7 +92,7 @@ void frmSobre::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_laidOut)
-        m_laidOut = AdjustFormToResolution(this);
+        m_laidOut = AdjustFormToResolution(this, LayoutScreenSize(), m_session.context().resAjustada != QLatin1String("N"));
 }
 
 void frmSobre::keyPressEvent(QKeyEvent *event)
@@ -124,8 +122,8 @@ QList<CatalogueEntry> frmSobre::menuEntries(const mdiMain *window)
 
 bool frmSobre::loadCatalogue()
 {
-    const DbError error = FunctionCatalogue::load(menuEntries(mdiMain::current()), [] {
-        Prompter::current().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
+    const DbError error = FunctionCatalogue::load(menuEntries(mdiMain::current()), [this] {
+        m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
                                     Prompter::Icon::Warning);
     });
     if (error) {

@@ -10,6 +10,7 @@ class QPushButton;
 namespace gtr {
 
 struct CatalogueEntry;
+class Session;
 class mdiMain;
 
 // The about window: product, version and module, the screen that was active, and the load of
@@ -17,12 +18,19 @@ class mdiMain;
 class frmSobre : public QWidget {
     Q_OBJECT
 public:
+    explicit frmSobre(Session &session, QWidget *parent = nullptr);
+    // On the current session (transitional).
     explicit frmSobre(QWidget *parent = nullptr);
 
     // The main window's menu entries in its order, as the catalogue load reads them: the
     // captions and help context numbers the window shows, or the menu table without one.
     static QList<CatalogueEntry> menuEntries(const mdiMain *window);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
     // "Incluir/Atualizar &Funções". False when an error closed the window.
     bool loadCatalogue();
 
@@ -33,12 +41,7 @@ public:
     QLineEdit *txtPrograma = nullptr;
     QPushButton *cmdok = nullptr;
     QPushButton *cmdCarga = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
+    Session &m_session;
     bool m_laidOut = false;
 };
 

@@ -1,7 +1,9 @@
 #include "frmTabAmb.h"
 
 #include "DesktopServices.h"
+#include "FormBuilder.h"
 #include "Prompter.h"
+#include "Session.h"
 #include "ScreenParameters.h"
 
 #include <QApplication>
@@ -10,38 +12,40 @@
 
 namespace gtr {
 
-frmTabAmb::frmTabAmb(QWidget *parent) : Screen(QStringLiteral("frmTabAmb"), parent)
+frmTabAmb::frmTabAmb(QWidget *parent) : frmTabAmb(Session::current(), parent) {}
+
+frmTabAmb::frmTabAmb(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmTabAmb"), parent)
 {
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setStandardCaption(QStringLiteral("Parâmetros para Telas"));
     // No help topic: F1 is swallowed here.
     setHelpTopic(QString());
-    resize(380, 150);
 
+    FormBuilder form(this);
     chkAmbTelas = new QCheckBox(QStringLiteral("Organiza telas automaticamente"), this);
     chkAmbTelas->setObjectName(QStringLiteral("chkAmbTelas"));
-    chkAmbTelas->setGeometry(20, 18, 340, 24);
+    chkAmbTelas->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    form.span(chkAmbTelas);
     chkResAju = new QCheckBox(QStringLiteral("Ajusta Resolução das telas"), this);
     chkResAju->setObjectName(QStringLiteral("chkResAju"));
-    chkResAju->setGeometry(20, 48, 340, 24);
-    cmdAlterar = new QPushButton(QStringLiteral("&Alterar"), this);
-    cmdAlterar->setObjectName(QStringLiteral("cmdAlterar"));
-    cmdAlterar->setGeometry(166, 86, 94, 28);
-    cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
-    cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    cmdFim->setGeometry(266, 86, 94, 28);
+    chkResAju->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    form.span(chkResAju);
+    form.stretch();
+    cmdAlterar = form.button(QStringLiteral("&Alterar"), QStringLiteral("cmdAlterar"));
+    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+    form.buttons({cmdAlterar, cmdFim});
     addControl(chkAmbTelas, QString());
     addControl(chkResAju, QString());
     addControl(cmdAlterar, QString());
     addControl(cmdFim, QString());
-    connect(cmdAlterar, &QPushButton::clicked, this, &frmTabAmb::alterar);
+    connect(cmdAlterar, &QPushButton::clicked, this, &frmTabAmb::saveParameters);
     connect(cmdFim, &QPushButton::clicked, this, &Screen::closeScreen);
 
     cmdAlterar->setEnabled(false);
     ScreenParameters values;
     if (const DbError error = ScreenParameters::load(&values)) {
         ShowErrorBox(error);
-        DesktopServices::current().endRunAfterError();
+        m_session.desktop().endRunAfterError();
         return;
     }
     chkAmbTelas->setChecked(values.ambTelas);
@@ -49,7 +53,7 @@ frmTabAmb::frmTabAmb(QWidget *parent) : Screen(QStringLiteral("frmTabAmb"), pare
     cmdAlterar->setEnabled(true);
 }
 
-bool frmTabAmb::alterar()
+bool frmTabAmb::saveParameters()
 {
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     ScreenParameters values;
@@ -58,11 +62,11 @@ bool frmTabAmb::alterar()
     const DbError error = values.save();
     QGuiApplication::restoreOverrideCursor();
     if (error.number == ErrRecordLocked) {
-        Prompter::current().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
+        m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
                                     Prompter::Icon::Warning);
     } else if (error) {
         ShowErrorBox(error);
-        DesktopServices::current().endRunAfterError();
+        m_session.desktop().endRunAfterError();
         return false;
     }
     closeScreen();

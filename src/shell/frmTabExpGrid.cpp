@@ -1,7 +1,10 @@
 #include "frmTabExpGrid.h"
 
 #include "Conversions.h"
+#include "FormBuilder.h"
+#include "GridHelpers.h"
 #include "Prompter.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "UserFolders.h"
 
@@ -16,12 +19,32 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace gtr {
 
+frmTabExpGrid::GridSource frmTabExpGrid::readingView(const QTableView *grid, bool withHeadings)
+{
+    // The export reads the view's model (and its column widths) when it writes, for as long as
+    // the view lasts.
+    return [view = QPointer<const QTableView>(grid), withHeadings] {
+        return view ? ExportGridOf(view, withHeadings) : ExportGrid();
+    };
+}
+
 frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
-    : Screen(QStringLiteral("frmTabExpGrid"), parent), m_grid(std::move(grid)), m_kind(std::move(kind))
+    : frmTabExpGrid(Session::current(), std::move(grid), std::move(kind), parent)
+{
+}
+
+frmTabExpGrid::frmTabExpGrid(Session &session, const QTableView *grid, bool withHeadings, KindSource kind, QWidget *parent)
+    : frmTabExpGrid(session, readingView(grid, withHeadings), std::move(kind), parent)
+{
+}
+
+frmTabExpGrid::frmTabExpGrid(Session &session, GridSource grid, KindSource kind, QWidget *parent)
+    : Screen(session, QStringLiteral("frmTabExpGrid"), parent), m_grid(std::move(grid)), m_kind(std::move(kind))
 {
     auto *lblArq = new QLabel(QStringLiteral("Nome do Arquivo"), this);
     lblArq->setObjectName(QStringLiteral("lblArqLog"));
@@ -47,22 +70,15 @@ frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
     cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
     cmdFim->setObjectName(QStringLiteral("cmdFim"));
 
-    auto *form = new QGridLayout;
-    form->addWidget(lblArq, 0, 0);
-    form->addWidget(txtArqLog, 0, 1, 1, 3);
-    form->addWidget(chkSemAcento, 1, 1);
-    form->addWidget(chkDelimitar, 2, 1);
-    form->addWidget(lblDel, 2, 2);
-    form->addWidget(txtDelimitador, 2, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdIncluir);
-    buttons->addWidget(cmdLimpar);
-    buttons->addWidget(cmdFim);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addLayout(buttons);
-    main->addSpacing(fontMetrics().height() + 8);
+    FormBuilder form(this);
+    QGridLayout *fields = form.grid();
+    fields->addWidget(lblArq, 0, 0);
+    fields->addWidget(txtArqLog, 0, 1, 1, 3);
+    fields->addWidget(chkSemAcento, 1, 1);
+    fields->addWidget(chkDelimitar, 2, 1);
+    fields->addWidget(lblDel, 2, 2);
+    fields->addWidget(txtDelimitador, 2, 3);
+    form.buttons({cmdIncluir, cmdLimpar, cmdFim});
     // The status line runs along the bottom edge: room for the longest hint.
     setMinimumWidth(fontMetrics().horizontalAdvance(
                         QStringLiteral("Clique duas vezes informar nome e local do arquivo onde deverá ser gerada a informação."))
@@ -76,7 +92,7 @@ frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
         }
         const QString problem = checkDelimiter(true, txtDelimitador->text());
         if (!problem.isEmpty()) {
-            Prompter::current().message(problem);
+            m_session.prompter().message(problem);
             txtDelimitador->setFocus(Qt::OtherFocusReason);
             return false;
         }
@@ -93,7 +109,7 @@ frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
     setFixedFrame();
     setHelpTopic(QStringLiteral("ExpGrid"));
     // The last export folder, when it still exists.
-    const QString folder = GetUserFolder(session().matricula, exportFolderOption()).trimmed();
+    const QString folder = GetUserFolder(m_session.context().matricula, exportFolderOption()).trimmed();
     if (folder.startsWith(QLatin1Char('/'))) {
         if (FolderExists(folder)) {
             m_startFolder = folder;
@@ -119,6 +135,17 @@ QList<QPointer<frmTabExpGrid>> &openExportWindows()
 
 frmTabExpGrid *frmTabExpGrid::openFor(QWidget *caller, GridSource grid, KindSource kind)
 {
+    return openFor(Session::current(), caller, std::move(grid), std::move(kind));
+}
+
+frmTabExpGrid *frmTabExpGrid::openFor(Session &session, QWidget *caller, const QTableView *grid, bool withHeadings,
+                                      KindSource kind)
+{
+    return openFor(session, caller, readingView(grid, withHeadings), std::move(kind));
+}
+
+frmTabExpGrid *frmTabExpGrid::openFor(Session &session, QWidget *caller, GridSource grid, KindSource kind)
+{
     for (const QPointer<frmTabExpGrid> &open : openExportWindows()) {
         if (!open || open->m_caller != caller)
             continue;
@@ -136,7 +163,7 @@ frmTabExpGrid *frmTabExpGrid::openFor(QWidget *caller, GridSource grid, KindSour
         }
         return open;
     }
-    auto *window = new frmTabExpGrid(std::move(grid), std::move(kind));
+    auto *window = new frmTabExpGrid(session, std::move(grid), std::move(kind));
     window->m_caller = caller;
     window->setAttribute(Qt::WA_DeleteOnClose);
     openExportWindows() << window;
@@ -214,7 +241,7 @@ void frmTabExpGrid::chooseFile()
     request.folder = m_startFolder;
     request.filters = {QStringLiteral("Arquivos Texto (*.txt)"), QStringLiteral("Arquivos de Troca de Dados (*.csv)"),
                        QStringLiteral("Todos os Arquivos (*.*)")};
-    const FileChoice choice = Prompter::current().chooseSaveFile(request);
+    const FileChoice choice = m_session.prompter().chooseSaveFile(request);
     // A cancelled dialog changes nothing.
     if (!choice.accepted())
         return;
@@ -233,12 +260,12 @@ bool frmTabExpGrid::geraArquivo()
     if (!chkDelimitar->isChecked())
         txtDelimitador->clear();
     if (!problem.isEmpty()) {
-        Prompter::current().message(problem);
+        m_session.prompter().message(problem);
         txtDelimitador->setFocus(Qt::OtherFocusReason);
     } else {
-        SaveUserFolder(session().matricula, exportFolderOption(), FolderOfPath(path));
+        SaveUserFolder(m_session.context().matricula, exportFolderOption(), FolderOfPath(path));
         if (IsFolderMissing(path)) {
-            Prompter::current().message(QStringLiteral("Diretório ou Arquivo inválido"));
+            m_session.prompter().message(QStringLiteral("Diretório ou Arquivo inválido"));
         } else {
             cmdIncluir->setEnabled(false);
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -250,7 +277,7 @@ bool frmTabExpGrid::geraArquivo()
             const ExportWrite written = writeExportFile(path, exportLines(m_grid(), options, path));
             QGuiApplication::restoreOverrideCursor();
             if (!written.ok) {
-                Prompter::current().message(written.message);
+                m_session.prompter().message(written.message);
                 closeScreen();
                 return false;
             }

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 
 namespace gtr {
 
@@ -21,12 +22,23 @@ class frmTabExpGrid : public Screen {
 public:
     using GridSource = std::function<ExportGrid()>;
     using KindSource = std::function<ExportSource()>;
+    // The export of a grid: the view's model and column widths, read when the file is written
+    // (with the model's headings as the first row when withHeadings).
+    frmTabExpGrid(Session &session, const QTableView *grid, bool withHeadings, KindSource kind, QWidget *parent = nullptr);
+    frmTabExpGrid(Session &session, GridSource grid, KindSource kind, QWidget *parent = nullptr);
+    // Transitional: on the current session.
     frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent = nullptr);
 
     // The export window of caller: a new one, or the one it already has brought forward, so a
     // consult has one export window at a time. It opens in caller's work area when caller is a
     // sub-window of one, else as a window of its own.
+    static frmTabExpGrid *openFor(Session &session, QWidget *caller, const QTableView *grid, bool withHeadings,
+                                  KindSource kind);
+    static frmTabExpGrid *openFor(Session &session, QWidget *caller, GridSource grid, KindSource kind);
+    // Transitional: on the current session.
     static frmTabExpGrid *openFor(QWidget *caller, GridSource grid, KindSource kind);
+    // What the export reads from a grid view (ExportGridOf while the view lasts).
+    static GridSource readingView(const QTableView *grid, bool withHeadings);
     // The consult that opened this window, while it lasts.
     QWidget *caller() const { return m_caller; }
     // Where the window goes: left and top both at (area height − window height) / 6, then moved

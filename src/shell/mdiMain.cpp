@@ -154,10 +154,12 @@ QString mdiMain::activationErrorText()
 
 QString mdiMain::loadCaption() { return productName() + QLatin1Char(' ') + versionNumbers(); }
 
-QString mdiMain::activeCaption()
+QString mdiMain::activeCaption(const SessionContext &context)
 {
-    return productName() + QStringLiteral(" - Versão ") + versionNumbers() + QStringLiteral(" - ") + session().empresaNome;
+    return productName() + QStringLiteral(" - Versão ") + versionNumbers() + QStringLiteral(" - ") + context.empresaNome;
 }
+
+QString mdiMain::activeCaption() { return activeCaption(Session::current().context()); }
 
 mdiMain::mdiMain(QWidget *parent) : mdiMain(Session::current(), parent) {}
 
@@ -173,7 +175,7 @@ mdiMain::mdiMain(Session &workSession, QWidget *parent) : QMainWindow(parent), m
     // A screen that cannot go on after an error closes this window, which ends the run.
     currentMainWindow() = this;
     m_firstActivation = true;
-    if (!session().chamada.trimmed().isEmpty())
+    if (!m_session.context().chamada.trimmed().isEmpty())
         activationWork();
 }
 
@@ -234,7 +236,7 @@ void mdiMain::entryChosen(const QString &name)
     } else if (name == QLatin1String("mnuJanCas")) {
         m_area->cascadeSubWindows();
     } else if (name == QLatin1String("mnuAjudaAjuda")) {
-        ShowHelp(generalHelpTopic);
+        m_session.desktop().showHelp(generalHelpTopic);
     } else if (menuActions().contains(name)) {
         const MenuAction action = menuActions().value(name);
         action(this);
@@ -277,7 +279,7 @@ QWidget *mdiMain::openScreen(const QString &menuName)
     });
     setMarked(entry, true);
     sub->show();
-    if (session().ambTelas == QLatin1String("S"))
+    if (m_session.context().ambTelas == QLatin1String("S"))
         m_area->cascadeSubWindows();
     else
         sub->move(0, 0);
@@ -318,14 +320,14 @@ void mdiMain::startCalculator()
         return;
     }
     const QString program = command.takeFirst();
-    if (!DesktopServices::current().startProgram(program, command))
+    if (!m_session.desktop().startProgram(program, command))
         showInstallationError(program);
 }
 
 void mdiMain::back()
 {
     m_firstActivation = true;
-    if (session().chamada != QLatin1String("ChamadaModulo"))
+    if (m_session.context().chamada != QLatin1String("ChamadaModulo"))
         return;
     if (MDIMainLog *login = MDIMainLog::current()) {
         login->show();
@@ -356,7 +358,7 @@ void mdiMain::activationWork()
     }
     // The module's regional formats, whatever the machine's settings say.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    setWindowTitle(activeCaption());
+    setWindowTitle(activeCaption(m_session.context()));
     {
         WaitCursor busy(Qt::BusyCursor);
         if (!m_grantsFailed) {
@@ -367,12 +369,12 @@ void mdiMain::activationWork()
                 return;
             }
         }
-        m_entries.value(QStringLiteral("mnuVolta"))->setEnabled(!session().chamada.trimmed().isEmpty());
+        m_entries.value(QStringLiteral("mnuVolta"))->setEnabled(!m_session.context().chamada.trimmed().isEmpty());
     }
     if (m_firstActivation) {
         // Cleared first: the notifications box re-activates the window when it closes.
         m_firstActivation = false;
-        DesktopServices::current().showNotifications();
+        m_session.desktop().showNotifications();
     }
     m_activating = false;
 }
@@ -387,7 +389,7 @@ void mdiMain::keyPressEvent(QKeyEvent *event)
 {
     // Screens answer F1 themselves; it reaches here from the window or its empty work area.
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        ShowHelp(generalHelpTopic);
+        m_session.desktop().showHelp(generalHelpTopic);
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -412,7 +414,7 @@ void mdiMain::closeEvent(QCloseEvent *event)
         DeleteConnection();
     }
     hide();
-    DesktopServices::current().endProgram(m_exitCode);
+    m_session.desktop().endProgram(m_exitCode);
 }
 
 } // namespace gtr

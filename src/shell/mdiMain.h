@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 
 class QAction;
@@ -15,6 +16,7 @@ class QMenu;
 namespace gtr {
 
 class Session;
+struct SessionContext;
 
 // The module's multiple-document main window: the menu tree, one child window per screen, the
 // activation work (connection registration, caption, function authorizations, notifications)
@@ -40,7 +42,7 @@ public:
     using MenuAction = std::function<void(mdiMain *window)>;
 
     explicit mdiMain(Session &session, QWidget *parent = nullptr);
-    // On the current session.
+    // On the current session (transitional: until every caller hands its session).
     explicit mdiMain(QWidget *parent = nullptr);
     Session &workSession() const { return m_session; }
     ~mdiMain() override;
@@ -48,6 +50,8 @@ public:
     static void registerScreen(const QString &menuName, ScreenFactory factory);
     // A screen that takes the current session (until every screen is handed its own).
     static void registerScreen(const QString &menuName, ParentOnlyFactory factory);
+    // Takes the entry's screen away again (registerScreen(name, {}), as tests do).
+    static void registerScreen(const QString &menuName, std::nullptr_t) { registerScreen(menuName, ScreenFactory()); }
     static void registerAction(const QString &menuName, MenuAction action);
     // The menu entries that open a screen or run an action, as registered so far.
     static QStringList registeredScreens();
@@ -64,6 +68,8 @@ public:
     static QString activationErrorText();
 
     // "<description> - Versão M.m Rev.r - <company>", as set on every activation.
+    static QString activeCaption(const SessionContext &context);
+    // On the current session's context (transitional, for callers not yet handed a session).
     static QString activeCaption();
     static QString loadCaption();
 

@@ -18,6 +18,7 @@
 #include "SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 #include "mdiMain.h"
 
 #include <QDir>
@@ -67,37 +68,34 @@ private Q_SLOTS:
     void linksStayInsideTheFolder();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
-    std::unique_ptr<ScopedRecordingPrompter> m_prompter;
+    std::unique_ptr<TestSession> m_session;
+    TestDatabase *m_db = nullptr;
 };
 
 void TestHelpTopics::initTestCase()
 {
     qputenv("GTR_HOME", sourceTree().toLocal8Bit());
     QVERIFY(helpFolder().exists());
-    m_services = std::make_unique<ScopedRecordingDesktopServices>();
-    m_prompter = std::make_unique<ScopedRecordingPrompter>();
     registerAllocationScreens();
     registerRulesScreens();
     registerServiceScreens();
     registerResultsScreens();
     registerMailScreens();
     // The screens read the session's user and company as they open.
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    m_session = std::make_unique<TestSession>();
+    QVERIFY2(m_session->ok(), qPrintable(m_session->error()));
+    m_db = &m_session->database();
     QVERIFY(!generateDemoData(m_db->session(), Dialect::forServerType(m_db->serverType())));
-    session().matricula = padCode(QStringLiteral("DEMO"), 15);
-    session().codigoEmp = QStringLiteral("01");
-    session().empresaNome = m_db->scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
-    session().moedaPadrao = m_db->scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    m_session->context().matricula = padCode(QStringLiteral("DEMO"), 15);
+    m_session->context().codigoEmp = QStringLiteral("01");
+    m_session->context().empresaNome = m_db->scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    m_session->context().moedaPadrao = m_db->scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
 }
 
 void TestHelpTopics::cleanupTestCase()
 {
-    m_db.reset();
-    m_prompter.reset();
-    m_services.reset();
+    m_db = nullptr;
+    m_session.reset();
     qunsetenv("GTR_HOME");
 }
 
@@ -119,7 +117,7 @@ void TestHelpTopics::registeredScreensHavePages()
 {
     QList<QPair<QString, QString>> topics;
     QStringList withoutTopic;
-    mdiMain window;
+    mdiMain window(*m_session);
     window.resize(1024, 768);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

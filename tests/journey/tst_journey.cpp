@@ -20,6 +20,7 @@
 #include "SessionContext.h"
 #include "SqlText.h"
 #include "TestDb.h"
+#include "Session.h"
 #include "TestMain.h"
 #include "WidgetDesktopServices.h"
 #include "mail/ui/MailConsultScreen.h"
@@ -161,8 +162,12 @@ private:
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<ScopedDesktopServices<JourneyServices>> m_services;
-    std::unique_ptr<ScopedRecordingPrompter> m_prompter;
+    // The run's session as app/ makes it, with recording pieces for the prompter and the end.
+    std::unique_ptr<SessionContext> m_context;
+    std::unique_ptr<JourneyServices> m_services;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<ScopedSession> m_current;
     std::unique_ptr<MDIMainLog> m_login;
     QDir m_output;
     QElapsedTimer m_stepTimer;
@@ -188,8 +193,12 @@ void TestJourney::initTestCase()
     registerServiceScreens();
     registerResultsScreens();
     registerMailScreens();
-    m_services = std::make_unique<ScopedDesktopServices<JourneyServices>>();
-    m_prompter = std::make_unique<ScopedRecordingPrompter>();
+    m_context = std::make_unique<SessionContext>();
+    m_services = std::make_unique<JourneyServices>();
+    m_prompter = std::make_unique<RecordingPrompter>();
+    m_session = std::make_unique<Session>(&DbSession::instance(), m_context.get(), m_prompter.get(), m_services.get());
+    m_services->setSession(*m_session);
+    m_current = std::make_unique<ScopedSession>(*m_session);
 
     // Pictures are best-effort: a folder that cannot be made costs the pictures, not the journey.
     m_output = QDir(screenshotFolder() + QStringLiteral("/journey-") + backend);
@@ -202,7 +211,6 @@ void TestJourney::initTestCase()
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     QVERIFY(!generateDemoData(m_db->session(), Dialect::forServerType(m_db->serverType()), 1, {}, QDate::currentDate()));
     m_db->session().close();
-    resetSession();
     m_baseDate = demoToday().toString(QStringLiteral("ddMMyyyy"));
 
     // The program's folder: the help pages and two configuration files, as after scripts/run.
@@ -226,9 +234,12 @@ void TestJourney::cleanupTestCase()
         qInfo("%s", qPrintable(t));
     delete mdiMain::current();
     m_login.reset();
+    m_session->db().close();
+    m_current.reset();
+    m_session.reset();
     m_prompter.reset();
     m_services.reset();
-    db().close();
+    m_context.reset();
     m_db.reset();
     qunsetenv("GTR_HOME");
 }
@@ -238,7 +249,7 @@ void TestJourney::init()
     // The steps build on each other: after a failure the rest has nothing to stand on.
     if (m_broken)
         QSKIP("an earlier step failed");
-    (**m_prompter).entries.clear();
+    m_prompter->entries.clear();
     m_stepTimer.start();
 }
 
@@ -301,7 +312,7 @@ MonthlyResultsScreen *TestJourney::resultsScreen() const
 // demo user's name, password and company reach the main window.
 void TestJourney::loginReachesTheMainWindow()
 {
-    m_login = std::make_unique<MDIMainLog>();
+    m_login = std::make_unique<MDIMainLog>(*m_session);
     m_login->show();
     m_login->activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_login.get()));
@@ -318,7 +329,7 @@ void TestJourney::loginReachesTheMainWindow()
     QTest::keyClicks(m_login->flConexao, QStringLiteral("j"));
     QTest::keyClick(m_login->flConexao, Qt::Key_Return);
     QTRY_VERIFY(m_login->isConnected());
-    QCOMPARE(session().configFileName.toUpper(), QStringLiteral("JORNADA.INI"));
+    QCOMPARE(m_context->configFileName.toUpper(), QStringLiteral("JORNADA.INI"));
     QTRY_VERIFY(m_login->txtNome->isEnabled());
 
     QTest::keyClicks(m_login->txtNome, QStringLiteral("DEMO"));
@@ -335,11 +346,11 @@ void TestJourney::loginReachesTheMainWindow()
     mdiMain *main = mdiMain::current();
     QVERIFY(QTest::qWaitForWindowExposed(main));
     QTRY_VERIFY(!m_login->isVisible());
-    QCOMPARE((**m_prompter).texts(), QStringList());
-    QCOMPARE(session().matricula, padCode(QStringLiteral("DEMO"), 15));
-    QCOMPARE(session().codigoEmp, QStringLiteral("01"));
+    QCOMPARE(m_prompter->texts(), QStringList());
+    QCOMPARE(m_context->matricula, padCode(QStringLiteral("DEMO"), 15));
+    QCOMPARE(m_context->codigoEmp, QStringLiteral("01"));
     QTRY_COMPARE(main->windowTitle(), mdiMain::activeCaption());
-    QCOMPARE((*m_services)->notifications, 1);
+    QCOMPARE(m_services->notifications, 1);
     // The workstation's connection is registered, and the module's version.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = '%1' AND Aplicacao = '%2'")
                        .arg(padCode(QStringLiteral("DEMO"), 15), padCode(productCode(), 15))),
@@ -435,7 +446,7 @@ void TestJourney::expenseRulesCompletedAndChanged()
         }
     QCOMPARE(sum, Money::fromInt(100));
     QCOMPARE(cutTexts(screen), QStringList());
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(m_prompter->texts(), QStringList());
 
     // "&Reg. de Alteração": the three changes of this session on top, newest first.
     QStringList operations;
@@ -461,7 +472,7 @@ void TestJourney::expenseRulesCompletedAndChanged()
 
     QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(m_prompter->texts(), QStringList());
 }
 
 // 3: both calculations over the demo range, from the menu, with the base date confirmed by Enter.
@@ -488,7 +499,7 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         QTRY_VERIFY(calcular->isEnabled());
         QTest::mouseClick(calcular, Qt::LeftButton);
         QTRY_VERIFY(!screen->isRunning() && occurrences->count() > 0);
-        QCOMPARE((**m_prompter).texts(), QStringList());
+        QCOMPARE(m_prompter->texts(), QStringList());
         QCOMPARE(occurrences->item(occurrences->count() - 1)->text(), QStringLiteral("Rateio finalizado para parâmetros informados."));
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CodigoEmp = '01'").arg(QString::fromLatin1(side.table))) > 0);
         QCOMPARE(cutTexts(screen), QStringList());
@@ -605,7 +616,7 @@ void TestJourney::documentsBehindAFigure()
     }
     QVERIFY2(!explained.isEmpty(), qPrintable(QStringLiteral("every application mixes currencies: ") + mixed.join(QLatin1Char(' '))));
     qInfo("documents of %s explain its balance", qPrintable(explained));
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(m_prompter->texts(), QStringList());
     grid->scrollToTop();
 }
 
@@ -653,7 +664,7 @@ void TestJourney::chartInEachStyle()
     QTest::mouseClick(child<QPushButton>(chart, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(chart.isNull());
     QVERIFY(screen->isEnabled() && screen->viewExists());
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(m_prompter->texts(), QStringList());
 }
 
 // 5: "&Imprimir" to a PDF file: the heading, the title and the grand total are in its text.
@@ -721,7 +732,7 @@ void TestJourney::exportDelimitedAndFixedWidth()
     QCOMPARE(csv.value(0), QStringLiteral("sep=;"));
     csv.removeFirst();
     const QStringList txt = exportTo(QStringLiteral("resultados.txt"), false);
-    const QStringList said = (**m_prompter).texts();
+    const QStringList said = m_prompter->texts();
     QCOMPARE(said, (QStringList{"<arquivo>", "<arquivo>"}));
     QVERIFY2(csv.size() >= 4, qPrintable(csv.join(QLatin1Char('\n'))));
     QCOMPARE(txt.size(), csv.size());
@@ -798,7 +809,7 @@ void TestJourney::mailToAnotherUser()
     QCOMPARE(cutTexts(screen), QStringList());
     shootScreen(QStringLiteral("mail-new"));
     QTest::mouseClick(child<QPushButton>(screen, "cmdAlterar"), Qt::LeftButton);
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(m_prompter->texts(), QStringList());
     QTRY_COMPARE(para->text(), QString());
 
     // The row the delivery side picks up: not delivered yet.
@@ -822,7 +833,7 @@ void TestJourney::mailToAnotherUser()
     QTest::mouseClick(child<QPushButton>(consult, "cmdConsultar"), Qt::LeftButton);
     auto *found = child<QTableWidget>(consult, "grdconsulta");
     QTRY_VERIFY(found->isVisible() && found->rowCount() > 0);
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(m_prompter->texts(), QStringList());
     QStringList waiting;
     for (int r = 0; r < found->rowCount(); ++r) {
         const QStringList cells = consult->rowCells(r);
@@ -835,7 +846,7 @@ void TestJourney::mailToAnotherUser()
     shootScreen(QStringLiteral("mail-consult"));
     QTest::mouseClick(child<QPushButton>(consult, "cmdFim"), Qt::LeftButton);
     QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(m_prompter->texts(), QStringList());
 }
 
 // 8: "&Voltar" brings the login window back; its "&Sair" ends the run: the workstation's
@@ -852,14 +863,14 @@ void TestJourney::backToLoginAndExit()
     QMenuBar *loginBar = m_login->findChild<QMenuBar *>();
     QVERIFY(loginBar);
     QTest::mouseClick(loginBar, Qt::LeftButton, {}, loginBar->actionGeometry(m_login->mnuSai).center());
-    QTRY_COMPARE((*m_services)->endCodes, QList<int>{0});
+    QTRY_COMPARE(m_services->endCodes, QList<int>{0});
     QVERIFY(!m_login->isVisible());
     // What the program does once its event loop has ended.
     delete mdiMain::current();
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE(m_prompter->texts(), QStringList());
 
-    if (!db().isOpen())
-        QVERIFY(!db().open(m_db->connectString()));
+    if (!m_session->db().isOpen())
+        QVERIFY(!m_session->db().open(m_db->connectString()));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = '%1' AND Aplicacao = '%2'")
                        .arg(padCode(QStringLiteral("DEMO"), 15), padCode(productCode(), 15))),
              0);

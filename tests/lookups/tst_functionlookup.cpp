@@ -10,11 +10,13 @@
 #include "TestMain.h"
 #include "TestSession.h"
 #include "frmGridAll.h"
+#include "TestSession.h"
 #include "frmGridConFun.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace gtr;
@@ -28,7 +30,7 @@ private Q_SLOTS:
         SetLayoutScreenSize(referenceScreenSize());
         registerLookupScreens();
     }
-    void cleanupTestCase() { frmGridConFun::setLookupOpener({}); }
+    void cleanupTestCase() { frmGridConFun::setLookupChooser({}); }
     void chosenDescriptionIsSearched_data() { addBackendRows(); }
     void chosenDescriptionIsSearched();
 };
@@ -45,14 +47,13 @@ void TestFunctionLookup::chosenDescriptionIsSearched()
                                             std::pair{"A12", "9.1.1- Fornecedores"}})
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO KORAMENUSEL (Funcao, Descricao, Nome, Modulo) VALUES ('%1', '%2', 'mnuX', 'Outro')")
                              .arg(padCode(QString::fromLatin1(code), 8), padCode(QString::fromUtf8(description), 80))));
-    RecordingPrompter &recorder = ts.prompter();
-    frmGridConFun w;
+    frmGridConFun w(ts);
+    auto *txtFuncaoInicial = w.findChild<QLineEdit *>(QStringLiteral("txtFuncaoInicial"));
+    auto *cmdConsultar = w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"));
+    auto *grdconsulta = w.findChild<QTableView *>(QStringLiteral("grdconsulta"));
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    auto *txtFuncaoInicial = w.findChild<QLineEdit *>(QStringLiteral("txtFuncaoInicial"));
-    auto *cmdConsultar = w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"));
-    QVERIFY(txtFuncaoInicial && cmdConsultar);
     txtFuncaoInicial->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), txtFuncaoInicial);
 
@@ -79,8 +80,8 @@ void TestFunctionLookup::chosenDescriptionIsSearched()
     // The field's Enter ran: on to "&Consultar".
     QTRY_COMPARE(w.focusWidget(), cmdConsultar);
     QTest::mouseClick(cmdConsultar, Qt::LeftButton);
-    QCOMPARE(w.findChild<QAbstractItemView *>(QStringLiteral("grdconsulta"))->model()->rowCount(), 2);
-    QVERIFY(recorder.entries.isEmpty());
+    QCOMPARE(grdconsulta->model()->rowCount(), 2);
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 GTR_TEST_MAIN(TestFunctionLookup)

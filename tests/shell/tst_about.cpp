@@ -1,5 +1,4 @@
 // The about window and the load of the function catalogue, on SQLite and PostgreSQL.
-#include "Session.h"
 #include "DbSession.h"
 #include "SqlText.h"
 #include "Prompter.h"
@@ -7,7 +6,9 @@
 #include "ScreenChecks.h"
 #include "ScreenParameters.h"
 #include "SessionContext.h"
+#include "Session.h"
 #include "TestDb.h"
+#include "TestSession.h"
 #include "TestMain.h"
 #include "frmSobre.h"
 #include "mdiMain.h"
@@ -29,6 +30,14 @@ QStringList column(TestDatabase &tdb, const QString &sql)
     return out;
 }
 
+template <class T> T *child(QWidget &w, const char *name) { return w.findChild<T *>(QString::fromUtf8(name)); }
+
+void setUser(SessionContext &context)
+{
+    context.matricula = padCode(QStringLiteral("DEMO"), 15);
+    context.empresaNomeAbrev = QStringLiteral("ALFA");
+}
+
 const QStringList kCodes = {"F11     ", "F12     ", "F13     ", "F14     ", "F15     ", "F16     ",
                             "F17     ", "F18     ", "F21     ", "F22     ", "F31     "};
 } // namespace
@@ -37,12 +46,6 @@ class TestAbout : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
-    void init()
-    {
-        resetSession();
-        session().matricula = padCode(QStringLiteral("DEMO"), 15);
-        session().empresaNomeAbrev = QStringLiteral("ALFA");
-    }
     void functionCode_data();
     void functionCode();
     void statements();
@@ -90,18 +93,19 @@ void TestAbout::statements()
 void TestAbout::catalogueLoadedTwice()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    TestDatabase &tdb = ts.database();
     // Another module's function is left alone.
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO KORAMENUSEL (Funcao, Descricao, Nome, Modulo) VALUES ('G11     ', 'x', 'y', 'z')")));
-    ScopedRecordingPrompter recorder;
-    mdiMain main;
-    frmSobre about(&main);
-    QVERIFY(about.loadCatalogue());
+    mdiMain main(ts);
+    frmSobre about(ts, &main);
+    QTest::mouseClick(child<QPushButton>(about, "cmdCarga"), Qt::LeftButton);
     QCOMPARE(column(tdb, QStringLiteral("SELECT Funcao FROM KORAMENUSEL WHERE Funcao <> 'G11     ' ORDER BY Funcao")), kCodes);
     // A changed row is put right by the second load, which adds none.
     QVERIFY(tdb.exec(QStringLiteral("UPDATE KORAMENUSEL SET Descricao = 'velho', Nome = 'velho' WHERE Funcao = 'F21     '")));
-    QTest::mouseClick(about.cmdCarga, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(about, "cmdCarga"), Qt::LeftButton);
     QCOMPARE(column(tdb, QStringLiteral("SELECT Funcao FROM KORAMENUSEL WHERE Funcao <> 'G11     ' ORDER BY Funcao")), kCodes);
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT Descricao FROM KORAMENUSEL WHERE Funcao = 'F21     '")),
              padCode(QStringLiteral("10.2.1- Calcula Rateio de Despesas"), 80));
@@ -109,7 +113,7 @@ void TestAbout::catalogueLoadedTwice()
              padCode(QStringLiteral("mnuMovGtrRatD"), 80));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT Modulo FROM KORAMENUSEL WHERE Funcao = 'F31     '")), padCode(productName(), 80));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT Descricao FROM KORAMENUSEL WHERE Funcao = 'G11     '")), QStringLiteral("x"));
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 void TestAbout::lockedRowIsPassedOver()
@@ -117,9 +121,10 @@ void TestAbout::lockedRowIsPassedOver()
     QFETCH(QString, backend);
     if (backend != QLatin1String("postgresql"))
         QSKIP("a row lock held by another connection is shown on the server database");
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    ScopedRecordingPrompter recorder;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    TestDatabase &tdb = ts.database();
     QCOMPARE(FunctionCatalogue::load(frmSobre::menuEntries(nullptr), {}).number, int(ErrNone));
     QVERIFY(tdb.exec(QStringLiteral("UPDATE KORAMENUSEL SET Nome = 'velho' WHERE Funcao IN ('F21     ', 'F22     ')")));
     // Another workstation holds F21 in an open transaction.
@@ -127,11 +132,11 @@ void TestAbout::lockedRowIsPassedOver()
     QVERIFY(!other.open(tdb.connectString()));
     QVERIFY(!other.beginBatch());
     QVERIFY(!other.executeInBatch(QStringLiteral("UPDATE KORAMENUSEL SET Descricao = 'preso' WHERE Funcao = 'F21     '")));
-    QVERIFY(!db().execute(QStringLiteral("SET lock_timeout = '300ms'")));
+    QVERIFY(!ts.db().execute(QStringLiteral("SET lock_timeout = '300ms'")));
 
-    frmSobre about;
-    QVERIFY(about.loadCatalogue());
-    QCOMPARE(recorder->texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
+    frmSobre about(ts);
+    QTest::mouseClick(child<QPushButton>(about, "cmdCarga"), Qt::LeftButton);
+    QCOMPARE(ts.prompter().texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
     // The load went on with the next entry.
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT Nome FROM KORAMENUSEL WHERE Funcao = 'F22     '")),
              padCode(QStringLiteral("mnuMovGtrRatR"), 80));
@@ -152,20 +157,21 @@ void TestAbout::windowShowsProductAndActiveScreen()
 {
     QFETCH(QString, caption);
     QFETCH(QString, name);
-    Session::current().activeForm().caption = caption;
-    Session::current().activeForm().name = name;
-    handOff().lookupCaption = QStringLiteral("Selecione uma Aplicação");
-    auto *about = new frmSobre;
+    TestSession ts(QStringLiteral("sqlite"), false);
+    setUser(ts.context());
+    ts.session().activeForm() = ActiveForm{name, caption};
+    auto *about = new frmSobre(ts);
     about->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<frmSobre> guard(about);
     about->show();
     QVERIFY(QTest::qWaitForWindowExposed(about));
-    QCOMPARE(about->lblProduto->text(), productName());
-    QCOMPARE(about->lblVersao->text(), QStringLiteral("Versão %1.%2 Rev. %3").arg(GTR_VERSION_MAJOR).arg(GTR_VERSION_MINOR).arg(GTR_VERSION_REVISION));
-    QCOMPARE(about->lblModulo->text(), QString());
-    QCOMPARE(about->txtDescricao->text(), caption);
-    QCOMPARE(about->txtPrograma->text(), name);
-    // The product names the window, not the last look-up.
+    QCOMPARE(child<QLabel>(*about, "lblProduto")->text(), productName());
+    QCOMPARE(child<QLabel>(*about, "lblVersao")->text(),
+             QStringLiteral("Versão %1.%2 Rev. %3").arg(GTR_VERSION_MAJOR).arg(GTR_VERSION_MINOR).arg(GTR_VERSION_REVISION));
+    QCOMPARE(child<QLabel>(*about, "lblModulo")->text(), QString());
+    QCOMPARE(child<QLineEdit>(*about, "txtDescrição")->text(), caption);
+    QCOMPARE(child<QLineEdit>(*about, "txtPrograma")->text(), name);
+    // The product names the window.
     QVERIFY(about->windowTitle().startsWith(productName() + QStringLiteral(" - DEMO (ALFA) - ")));
     QCOMPARE(cutTexts(about), QStringList());
     if (!name.isEmpty())

@@ -1,5 +1,6 @@
 #include "DesktopServices.h"
 #include "ScreenChecks.h"
+#include "Session.h"
 #include "TestMain.h"
 #include "frmCalendar.h"
 
@@ -68,12 +69,18 @@ QPoint cellCentre(const frmCalendar &calendar, int column, int row)
 class TestCalendar : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The calendar's session, not installed: today comes from the session handed in.
     void init()
     {
-        m_services = std::make_unique<ScopedRecordingDesktopServices>();
-        (*m_services)->clock = QDateTime(Today, QTime(10, 30));
+        m_desktop = std::make_unique<RecordingDesktopServices>();
+        m_desktop->clock = QDateTime(Today, QTime(10, 30));
+        m_session = std::make_unique<Session>(nullptr, nullptr, nullptr, m_desktop.get());
     }
-    void cleanup() { m_services.reset(); }
+    void cleanup()
+    {
+        m_session.reset();
+        m_desktop.reset();
+    }
 
     void monthLayout_data();
     void monthLayout();
@@ -81,6 +88,8 @@ private Q_SLOTS:
     void dayAtCell();
     void moves_data();
     void moves();
+    void fieldDate_data();
+    void fieldDate();
 
     void opensOnDateBelowField();
     void keysMoveSelection_data();
@@ -95,7 +104,8 @@ private Q_SLOTS:
     void getDateReturnsChoice();
 
 private:
-    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
+    std::unique_ptr<RecordingDesktopServices> m_desktop;
+    std::unique_ptr<Session> m_session;
 };
 
 void TestCalendar::monthLayout_data()
@@ -172,10 +182,31 @@ void TestCalendar::moves()
     QCOMPARE(CalendarMove(from, CalendarStep(step)), to);
 }
 
+void TestCalendar::fieldDate_data()
+{
+    QTest::addColumn<QString>("text"); // as the masked field gives it
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("empty: today") << "  /  /    " << "15032025" << Today;
+    QTest::newRow("full date") << "15/04/2024" << "15042024" << QDate(2024, 4, 15);
+    QTest::newRow("two-digit year, this century") << "15/04/24  " << "15042024" << QDate(2024, 4, 15);
+    QTest::newRow("two-digit year from 90 on") << "15/04/95  " << "15041995" << QDate(1995, 4, 15);
+    QTest::newRow("no such day: stays closed") << "31/02/2025" << "31022025" << QDate();
+    QTest::newRow("partial: stays closed") << "15/04/2   " << "15042" << QDate();
+}
+
+void TestCalendar::fieldDate()
+{
+    QFETCH(QString, text);
+    const FieldDate got = CalendarFieldDate(text, Today);
+    QTEST(got.digits, "digits");
+    QTEST(got.date, "date");
+}
+
 void TestCalendar::opensOnDateBelowField()
 {
     DateScreen screen;
-    frmCalendar calendar(screen.field);
+    frmCalendar calendar(*m_session, screen.field);
     QCOMPARE(calendar.windowTitle(), QStringLiteral("Calendário"));
     QCOMPARE(calendar.today(), Today);
     QCOMPARE(calendar.selectedDate(), Today);
@@ -214,7 +245,7 @@ void TestCalendar::keysMoveSelection()
     QFETCH(QDate, to);
     QFETCH(QString, month);
     DateScreen screen;
-    frmCalendar calendar(screen.field);
+    frmCalendar calendar(*m_session, screen.field);
     calendar.setSelectedDate(from);
     calendar.show();
     QTest::keyClick(calendar.monthArea(), Qt::Key(key));
@@ -242,7 +273,7 @@ void TestCalendar::pressInMonthSelectsDay()
     QFETCH(int, row);
     QFETCH(QDate, selected);
     DateScreen screen;
-    frmCalendar calendar(screen.field);
+    frmCalendar calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 3, 20));
     calendar.show();
     QTest::mouseClick(calendar.monthArea(), Qt::LeftButton, {}, cellCentre(calendar, column, row));
@@ -262,7 +293,7 @@ void TestCalendar::pressInMonthSelectsDay()
 void TestCalendar::monthLabelsStepMonths()
 {
     DateScreen screen;
-    frmCalendar calendar(screen.field);
+    frmCalendar calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 1, 31));
     calendar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calendar));
@@ -279,7 +310,7 @@ void TestCalendar::monthLabelsStepMonths()
 void TestCalendar::todayIsBold()
 {
     DateScreen screen;
-    frmCalendar calendar(screen.field);
+    frmCalendar calendar(*m_session, screen.field);
     calendar.show();
     calendar.setSelectedDate(QDate(2025, 3, 3));
     QCOMPARE(calendar.boldDay(), 15);
@@ -294,8 +325,8 @@ void TestCalendar::todayIsBold()
     QCOMPARE(calendar.boldDay(), 0);
 
     // Drawn with the clock a month later, the 15th loses its bold and nothing else changes.
-    (*m_services)->clock = QDateTime(QDate(2025, 4, 15), QTime(8, 0));
-    frmCalendar later(screen.field);
+    m_desktop->clock = QDateTime(QDate(2025, 4, 15), QTime(8, 0));
+    frmCalendar later(*m_session, screen.field);
     later.show();
     later.setSelectedDate(QDate(2025, 3, 3));
     QCOMPARE(later.boldDay(), 0);
@@ -322,7 +353,7 @@ void TestCalendar::confirmAndCancel()
     QFETCH(int, how);
     QFETCH(bool, confirmed);
     DateScreen screen;
-    frmCalendar calendar(screen.field);
+    frmCalendar calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 3, 20));
     calendar.show();
     switch (how) {
@@ -364,7 +395,7 @@ void TestCalendar::getDateReturnsChoice()
     });
 
     QDate date(2025, 3, 31);
-    const bool result = frmCalendar::GetDate(date, title, screen.field);
+    const bool result = frmCalendar::GetDate(*m_session, date, title, screen.field);
     QCOMPARE(result, confirm);
     QCOMPARE(caption, title.isEmpty() ? QStringLiteral("Calendário") : title);
     QCOMPARE(date, confirm ? QDate(2025, 4, 1) : QDate(2025, 3, 31));

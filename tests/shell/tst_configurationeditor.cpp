@@ -9,6 +9,7 @@
 #include "ScreenChecks.h"
 #include "SessionContext.h"
 #include "TestMain.h"
+#include "TestSession.h"
 #include "frmConfiguracao.h"
 
 #include <QCheckBox>
@@ -58,6 +59,33 @@ QStringList textsOf(QListWidget *list)
 }
 } // namespace
 
+// The editor's controls, by name.
+struct Controls {
+    explicit Controls(QWidget &w)
+        : txtServidor(w.findChild<QLineEdit *>(QStringLiteral("txtServidor"))),
+          txtConexao(w.findChild<QLineEdit *>(QStringLiteral("txtConexão"))),
+          txtIndicativo(w.findChild<QLineEdit *>(QStringLiteral("txtIndicativo"))),
+          txtRotEsp(w.findChild<QLineEdit *>(QStringLiteral("txtRotEsp"))),
+          chkChamadaSemSenha(w.findChild<QCheckBox *>(QStringLiteral("chkChamadaSemSenha"))),
+          DriveLocal(w.findChild<QComboBox *>(QStringLiteral("DriveLocal"))),
+          DirLocal(w.findChild<QListWidget *>(QStringLiteral("DirLocal"))),
+          FileLocal(w.findChild<QListWidget *>(QStringLiteral("FileLocal"))),
+          cmdAltera(w.findChild<QPushButton *>(QStringLiteral("cmdAltera"))),
+          cmdFim(w.findChild<QPushButton *>(QStringLiteral("cmdFim")))
+    {
+    }
+    QLineEdit *txtServidor;
+    QLineEdit *txtConexao;
+    QLineEdit *txtIndicativo;
+    QLineEdit *txtRotEsp;
+    QCheckBox *chkChamadaSemSenha;
+    QComboBox *DriveLocal;
+    QListWidget *DirLocal;
+    QListWidget *FileLocal;
+    QPushButton *cmdAltera;
+    QPushButton *cmdFim;
+};
+
 class TestConfigurationEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -85,15 +113,16 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<frmConfiguracao> m_window;
-    std::unique_ptr<ScopedRecordingPrompter> m_recorder;
     QString m_file;
     QByteArray m_original;
     frmConfiguracao &window() { return *m_window; }
+    Controls controls() { return Controls(*m_window); }
+    std::unique_ptr<TestSession> m_session;
 };
 
 void TestConfigurationEditor::init()
 {
-    resetSession();
+    m_session = std::make_unique<TestSession>(QStringLiteral("sqlite"), false);
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("GTR_HOME", m_home->path().toLocal8Bit());
     QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("sub")));
@@ -108,8 +137,7 @@ void TestConfigurationEditor::init()
     QCOMPARE(m_original.count("\r\n"), 4);
     QVERIFY(writeBytes(m_home->filePath(QStringLiteral("outra.ini")), record(ConfigKeys::conexao, QStringLiteral("KORA"))));
     QVERIFY(writeBytes(m_home->filePath(QStringLiteral("leia.txt")), "x"));
-    m_recorder = std::make_unique<ScopedRecordingPrompter>();
-    m_window = std::make_unique<frmConfiguracao>();
+    m_window = std::make_unique<frmConfiguracao>(*m_session);
     window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
 }
@@ -117,7 +145,7 @@ void TestConfigurationEditor::init()
 void TestConfigurationEditor::cleanup()
 {
     m_window.reset();
-    m_recorder.reset();
+    m_session.reset();
     qunsetenv("GTR_HOME");
     m_home.reset();
 }
@@ -128,42 +156,42 @@ void TestConfigurationEditor::listsStartAtTheProgramFolder()
     QCOMPARE(window().windowTitle(), QStringLiteral("Configurações"));
     QCOMPARE(QDir(window().folder()).canonicalPath(), QDir(m_home->path()).canonicalPath());
     // "*.ini" matched without regard to case; other files are not listed.
-    QCOMPARE(textsOf(window().FileLocal), (QStringList{"BASE.INI", "outra.ini"}));
-    QCOMPARE(textsOf(window().DirLocal), (QStringList{"..", "sub"}));
-    QVERIFY(window().DriveLocal->count() > 0);
-    QCOMPARE(window().DriveLocal->currentText(), QStringLiteral("/"));
+    QCOMPARE(textsOf(controls().FileLocal), (QStringList{"BASE.INI", "outra.ini"}));
+    QCOMPARE(textsOf(controls().DirLocal), (QStringList{"..", "sub"}));
+    QVERIFY(controls().DriveLocal->count() > 0);
+    QCOMPARE(controls().DriveLocal->currentText(), QStringLiteral("/"));
     // Nothing loaded: nothing to write.
-    QVERIFY(!window().cmdAltera->isEnabled());
-    QVERIFY(window().cmdFim->isEnabled());
+    QVERIFY(!controls().cmdAltera->isEnabled());
+    QVERIFY(controls().cmdFim->isEnabled());
 
     // Into the sub-folder (no files) and back up.
-    emit window().DirLocal->itemActivated(window().DirLocal->item(1));
+    emit controls().DirLocal->itemActivated(controls().DirLocal->item(1));
     QCOMPARE(QFileInfo(window().folder()).fileName(), QStringLiteral("sub"));
-    QCOMPARE(window().FileLocal->count(), 0);
-    emit window().DirLocal->itemActivated(window().DirLocal->item(0));
-    QCOMPARE(window().FileLocal->count(), 2);
+    QCOMPARE(controls().FileLocal->count(), 0);
+    emit controls().DirLocal->itemActivated(controls().DirLocal->item(0));
+    QCOMPARE(controls().FileLocal->count(), 2);
 
     QCOMPARE(cutTexts(&window()), QStringList());
     saveScreenshot(&window(), QStringLiteral("frmConfiguracao"));
-    QVERIFY((*m_recorder)->entries.isEmpty());
+    QVERIFY(m_session->prompter().entries.isEmpty());
 }
 
 void TestConfigurationEditor::writeBackUnchangedGivesTheSameLines()
 {
-    emit window().FileLocal->itemActivated(window().FileLocal->item(0));
-    QCOMPARE(window().txtServidor->text(), QStringLiteral("SQLITE"));
-    QCOMPARE(window().txtConexao->text(), QStringLiteral("DSN=base;UID=ana;PWD=x1  "));
-    QCOMPARE(window().txtIndicativo->text(), QStringLiteral(","));
-    QCOMPARE(window().txtRotEsp->text(), QString());
-    QVERIFY(window().cmdAltera->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), window().cmdAltera);
+    emit controls().FileLocal->itemActivated(controls().FileLocal->item(0));
+    QCOMPARE(controls().txtServidor->text(), QStringLiteral("SQLITE"));
+    QCOMPARE(controls().txtConexao->text(), QStringLiteral("DSN=base;UID=ana;PWD=x1  "));
+    QCOMPARE(controls().txtIndicativo->text(), QStringLiteral(","));
+    QCOMPARE(controls().txtRotEsp->text(), QString());
+    QVERIFY(controls().cmdAltera->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), controls().cmdAltera);
 
     // A file written over since the load: writing puts the window's values back.
     QVERIFY(writeBytes(m_file, "x=y\r\n"));
-    QTest::mouseClick(window().cmdAltera, Qt::LeftButton);
+    QTest::mouseClick(controls().cmdAltera, Qt::LeftButton);
     QCOMPARE(readAll(m_file), m_original);
-    QVERIFY(!window().cmdAltera->isEnabled());
-    QVERIFY((*m_recorder)->entries.isEmpty());
+    QVERIFY(!controls().cmdAltera->isEnabled());
+    QVERIFY(m_session->prompter().entries.isEmpty());
     saveScreenshot(&window(), QStringLiteral("frmConfiguracao-carregado"));
 }
 
@@ -172,7 +200,7 @@ void TestConfigurationEditor::extraKeysAreDropped()
     QVERIFY(writeBytes(m_file, record(QStringLiteral("Outra Chave"), QStringLiteral("abc")) + m_original
                                    + record(QStringLiteral("servidor de dados sql"), QStringLiteral("ORACLE"))));
     window().loadFile(QStringLiteral("BASE.INI"));
-    QCOMPARE(window().txtServidor->text(), QStringLiteral("SQLITE"));
+    QCOMPARE(controls().txtServidor->text(), QStringLiteral("SQLITE"));
     QVERIFY(window().writeFile());
     QCOMPARE(readAll(m_file), m_original);
 }
@@ -195,29 +223,29 @@ void TestConfigurationEditor::blankFieldsAreRefused()
     QVERIFY(edit);
     edit->setText(QStringLiteral("   "));
     QVERIFY(!window().writeFile());
-    QCOMPARE((*m_recorder)->texts(), QStringList{message});
+    QCOMPARE(m_session->prompter().texts(), QStringList{message});
     QCOMPARE(QApplication::focusWidget(), edit);
     QCOMPARE(readAll(m_file), m_original);
-    QVERIFY(window().cmdAltera->isEnabled());
+    QVERIFY(controls().cmdAltera->isEnabled());
 
     // The specific routines may stay blank.
-    (*m_recorder)->entries.clear();
+    m_session->prompter().entries.clear();
     edit->setText(field == QLatin1String("txtServidor") ? QStringLiteral("ORACLE") : QStringLiteral("X"));
-    window().txtRotEsp->clear();
+    controls().txtRotEsp->clear();
     QVERIFY(window().writeFile());
-    QVERIFY((*m_recorder)->entries.isEmpty());
+    QVERIFY(m_session->prompter().entries.isEmpty());
 }
 
 void TestConfigurationEditor::failedWriteKeepsTheOldFile()
 {
     window().loadFile(QStringLiteral("BASE.INI"));
     // A character the file's code page cannot hold: nothing may be written.
-    window().txtRotEsp->setText(QStringLiteral("Ωmega"));
+    controls().txtRotEsp->setText(QStringLiteral("Ωmega"));
     QVERIFY(!window().writeFile());
-    QCOMPARE((*m_recorder)->entries.size(), 1);
-    QVERIFY((*m_recorder)->entries.first().text.contains(QStringLiteral("caracteres que o arquivo não comporta")));
+    QCOMPARE(m_session->prompter().entries.size(), 1);
+    QVERIFY(m_session->prompter().entries.first().text.contains(QStringLiteral("caracteres que o arquivo não comporta")));
     QCOMPARE(readAll(m_file), m_original);
-    QVERIFY(window().cmdAltera->isEnabled());
+    QVERIFY(controls().cmdAltera->isEnabled());
     // Only the configuration files are in the folder: no temporary file left behind.
     QCOMPARE(QDir(m_home->path()).entryList(QDir::Files).size(), 3);
 }
@@ -233,38 +261,38 @@ void TestConfigurationEditor::unknownServerTypeIsRefused_data()
 void TestConfigurationEditor::unknownServerTypeIsRefused()
 {
     QFETCH(QString, serverType);
-    emit window().FileLocal->itemActivated(window().FileLocal->item(0));
-    window().txtServidor->setText(serverType);
-    QTest::mouseClick(window().cmdAltera, Qt::LeftButton);
-    QCOMPARE((*m_recorder)->texts(),
+    emit controls().FileLocal->itemActivated(controls().FileLocal->item(0));
+    controls().txtServidor->setText(serverType);
+    QTest::mouseClick(controls().cmdAltera, Qt::LeftButton);
+    QCOMPARE(m_session->prompter().texts(),
              QStringList{QStringLiteral("Servidor de Dados SQL desconhecido: \"%1\". Informe um destes: SQLSERVER, SYBASESRV, "
                                         "SYBASEANY, ORACLE, SQLBASE, POSTGRESQL, SQLITE.")
                              .arg(serverType)});
-    QCOMPARE(QApplication::focusWidget(), window().txtServidor);
+    QCOMPARE(QApplication::focusWidget(), controls().txtServidor);
     QCOMPARE(readAll(m_file), m_original);
-    QVERIFY(window().cmdAltera->isEnabled());
+    QVERIFY(controls().cmdAltera->isEnabled());
 }
 
 // The site's switch of the trusted hand-off: shown, written as a fifth record only when on.
 void TestConfigurationEditor::trustedHandOffIsShownAndWritten()
 {
     window().loadFile(QStringLiteral("BASE.INI"));
-    QVERIFY(!window().chkChamadaSemSenha->isChecked());
-    window().chkChamadaSemSenha->setChecked(true);
+    QVERIFY(!controls().chkChamadaSemSenha->isChecked());
+    controls().chkChamadaSemSenha->setChecked(true);
     QVERIFY(window().writeFile());
     QCOMPARE(readAll(m_file), m_original + record(ConfigKeys::chamadaSemSenha, QStringLiteral("S")));
     ConnectionConfig read;
     QCOMPARE(parseConnectionConfig(m_file, &read), ConfigReadStatus::Ok);
     QVERIFY(read.trustedHandOff);
 
-    window().chkChamadaSemSenha->setChecked(false);
+    controls().chkChamadaSemSenha->setChecked(false);
     window().loadFile(QStringLiteral("BASE.INI"));
-    QVERIFY(window().chkChamadaSemSenha->isChecked());
-    window().chkChamadaSemSenha->setChecked(false);
+    QVERIFY(controls().chkChamadaSemSenha->isChecked());
+    controls().chkChamadaSemSenha->setChecked(false);
     QVERIFY(window().writeFile());
     QCOMPARE(readAll(m_file), m_original);
     QCOMPARE(cutTexts(&window()), QStringList());
-    QVERIFY((*m_recorder)->entries.isEmpty());
+    QVERIFY(m_session->prompter().entries.isEmpty());
 }
 
 void TestConfigurationEditor::rewriteKeepsTheFileMode()
@@ -272,7 +300,7 @@ void TestConfigurationEditor::rewriteKeepsTheFileMode()
     const QByteArray file = QFile::encodeName(m_file);
     QCOMPARE(::chmod(file.constData(), 0640), 0);
     window().loadFile(QStringLiteral("BASE.INI"));
-    window().txtRotEsp->setText(QStringLiteral("R9"));
+    controls().txtRotEsp->setText(QStringLiteral("R9"));
     QVERIFY(window().writeFile());
     struct stat st {};
     QCOMPARE(::stat(file.constData(), &st), 0);
@@ -298,11 +326,11 @@ void TestConfigurationEditor::unusableFilesAreNotLoaded()
         QVERIFY(writeBytes(path, QByteArray(300 * 1024, 'x')));
     window().loadFile(QStringLiteral("BASE.INI"));
     window().loadFile(QStringLiteral("RUIM.INI"));
-    QCOMPARE((*m_recorder)->entries.size(), 1);
-    const QString said = (*m_recorder)->entries.first().text;
+    QCOMPARE(m_session->prompter().entries.size(), 1);
+    const QString said = m_session->prompter().entries.first().text;
     QVERIFY2(said.contains(path) && said.contains(message), qPrintable(said));
     // Nothing to write over it with.
-    QVERIFY(!window().cmdAltera->isEnabled());
+    QVERIFY(!controls().cmdAltera->isEnabled());
     QVERIFY(window().loadedPath().isEmpty());
 }
 
@@ -311,34 +339,34 @@ void TestConfigurationEditor::unreadableFolderKeepsTheLists()
     const QString before = window().folder();
     const QString missing = m_home->filePath(QStringLiteral("nao-existe"));
     QVERIFY(!window().setFolder(missing));
-    QCOMPARE((*m_recorder)->entries.size(), 1);
-    QVERIFY((*m_recorder)->entries.first().text.contains(QStringLiteral("Dispositivo não esta pronto: ") + missing));
+    QCOMPARE(m_session->prompter().entries.size(), 1);
+    QVERIFY(m_session->prompter().entries.first().text.contains(QStringLiteral("Dispositivo não esta pronto: ") + missing));
     QCOMPARE(window().folder(), before);
-    QCOMPARE(window().FileLocal->count(), 2);
+    QCOMPARE(controls().FileLocal->count(), 2);
 }
 
 void TestConfigurationEditor::enterRules()
 {
-    window().txtServidor->setFocus();
-    QTest::keyClick(window().txtServidor, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), window().txtServidor);
-    QTest::keyClicks(window().txtServidor, QStringLiteral("SQLITE"));
-    QTest::keyClick(window().txtServidor, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), window().txtConexao);
-    QTest::keyClick(window().txtConexao, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), window().txtConexao);
-    QTest::keyClicks(window().txtConexao, QStringLiteral("DSN=x"));
-    QTest::keyClick(window().txtConexao, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), window().txtIndicativo);
-    QTest::keyClicks(window().txtIndicativo, QStringLiteral(","));
-    QTest::keyClick(window().txtIndicativo, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), window().txtRotEsp);
+    controls().txtServidor->setFocus();
+    QTest::keyClick(controls().txtServidor, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), controls().txtServidor);
+    QTest::keyClicks(controls().txtServidor, QStringLiteral("SQLITE"));
+    QTest::keyClick(controls().txtServidor, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), controls().txtConexao);
+    QTest::keyClick(controls().txtConexao, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), controls().txtConexao);
+    QTest::keyClicks(controls().txtConexao, QStringLiteral("DSN=x"));
+    QTest::keyClick(controls().txtConexao, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), controls().txtIndicativo);
+    QTest::keyClicks(controls().txtIndicativo, QStringLiteral(","));
+    QTest::keyClick(controls().txtIndicativo, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), controls().txtRotEsp);
     // After a load the last field leads to "&Altera".
     window().loadFile(QStringLiteral("outra.ini"));
-    window().txtRotEsp->setFocus();
-    QTest::keyClick(window().txtRotEsp, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), window().cmdAltera);
-    QVERIFY((*m_recorder)->entries.isEmpty());
+    controls().txtRotEsp->setFocus();
+    QTest::keyClick(controls().txtRotEsp, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), controls().cmdAltera);
+    QVERIFY(m_session->prompter().entries.isEmpty());
 }
 
 void TestConfigurationEditor::emptyFileCanBeFilledIn()
@@ -347,39 +375,39 @@ void TestConfigurationEditor::emptyFileCanBeFilledIn()
     const QString empty = m_home->filePath(QStringLiteral("VAZIO.INI"));
     QVERIFY(writeBytes(empty, QByteArray()));
     window().loadFile(QStringLiteral("VAZIO.INI"));
-    QCOMPARE((*m_recorder)->texts(), QStringList{"Arquivo inválido"});
+    QCOMPARE(m_session->prompter().texts(), QStringList{"Arquivo inválido"});
     // Nothing of the file loaded before is kept.
-    QCOMPARE(window().txtServidor->text(), QString());
-    QCOMPARE(window().txtConexao->text(), QString());
+    QCOMPARE(controls().txtServidor->text(), QString());
+    QCOMPARE(controls().txtConexao->text(), QString());
     QCOMPARE(window().loadedPath(), empty);
-    window().txtServidor->setText(QStringLiteral("SQLITE"));
-    window().txtConexao->setText(QStringLiteral("DSN=base;UID=ana;PWD=x1  "));
-    window().txtIndicativo->setText(QStringLiteral(","));
+    controls().txtServidor->setText(QStringLiteral("SQLITE"));
+    controls().txtConexao->setText(QStringLiteral("DSN=base;UID=ana;PWD=x1  "));
+    controls().txtIndicativo->setText(QStringLiteral(","));
     QVERIFY(window().writeFile());
     QCOMPARE(readAll(empty), m_original);
 }
 
 void TestConfigurationEditor::f1OpensItsPage()
 {
-    ScopedRecordingDesktopServices services;
-    window().txtServidor->setFocus();
-    QTest::keyClick(window().txtServidor, Qt::Key_F1);
-    QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{QStringList{"frmConfiguracao"}});
+    controls().txtServidor->setFocus();
+    QTest::keyClick(controls().txtServidor, Qt::Key_F1);
+    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("showHelp")), QList<QStringList>{QStringList{"frmConfiguracao"}});
 }
 
 void TestConfigurationEditor::desktopOpensItModal()
 {
-    ScopedDesktopServices<ServiceDesktopServices> services;
+    ServiceDesktopServices services;
+    services.setSession(*m_session);
     QWidget login;
     login.show();
-    services->editConfiguration(&login);
+    services.editConfiguration(&login);
     frmConfiguracao *editor = login.findChild<frmConfiguracao *>();
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
     QVERIFY(editor->isWindow());
     QCOMPARE(editor->windowModality(), Qt::ApplicationModal);
     QPointer<frmConfiguracao> guard(editor);
-    QTest::mouseClick(editor->cmdFim, Qt::LeftButton);
+    QTest::mouseClick(Controls(*editor).cmdFim, Qt::LeftButton);
     QTRY_VERIFY(!guard);
 }
 

@@ -8,7 +8,9 @@
 #include "ServiceScreens.h"
 #include "SessionContext.h"
 #include "SqlText.h"
+#include "Session.h"
 #include "TestDb.h"
+#include "TestSession.h"
 #include "TestMain.h"
 #include "frmGridConFun.h"
 #include "mdiMain.h"
@@ -23,7 +25,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace gtr;
@@ -63,36 +65,68 @@ bool showActive(QWidget &w)
     return QTest::qWaitForWindowActive(&w);
 }
 
-QString cell(const QTableWidget *grid, int row, int column)
+QString cell(const QTableView *grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
+
+bool isRed(const QTableView *grid, int row, int column)
 {
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
+    const QVariant colour = grid->model()->index(row, column).data(Qt::ForegroundRole);
+    return colour.isValid() && colour.value<QColor>() == kRed;
 }
 
 // Each row as "text|module|code", with " [red]" and " [underlined]" where they apply.
-QStringList rows(const QTableWidget *grid)
+QStringList rows(const QTableView *grid)
 {
     QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r) {
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
         QString line = cell(grid, r, 0) + QLatin1Char('|') + cell(grid, r, 1) + QLatin1Char('|') + cell(grid, r, 2);
-        const QTableWidgetItem *item = grid->item(r, 0);
-        const QTableWidgetItem *module = grid->item(r, 1);
-        if (item && item->data(Qt::ForegroundRole).isValid() && item->foreground().color() == kRed
-            && module && module->foreground().color() == kRed)
+        if (isRed(grid, r, 0) && isRed(grid, r, 1))
             line += QStringLiteral(" [red]");
-        if (item && item->font().underline())
+        if (grid->model()->index(r, 0).data(Qt::FontRole).value<QFont>().underline())
             line += QStringLiteral(" [underlined]");
         out << line;
     }
     return out;
 }
 
-int rowOf(const QTableWidget *grid, const QString &code)
+int rowOf(const QTableView *grid, const QString &code)
 {
-    for (int r = 0; r < grid->rowCount(); ++r)
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
         if (cell(grid, r, 2) == code)
             return r;
     return -1;
+}
+
+// The screen's controls, found by their names.
+struct Controls {
+    explicit Controls(QWidget &w)
+        : txtFuncaoInicial(w.findChild<QLineEdit *>(QStringLiteral("txtFuncaoInicial"))),
+          txtArqMatr(w.findChild<QLineEdit *>(QStringLiteral("txtArqMatr"))),
+          txtArqMenu(w.findChild<QLineEdit *>(QStringLiteral("txtArqMenu"))),
+          chkTodos(w.findChild<QCheckBox *>(QStringLiteral("chkTodos"))),
+          chkModuloAtual(w.findChild<QCheckBox *>(QStringLiteral("chkModuloAtual"))),
+          lblCorAtual(w.findChild<QLabel *>(QStringLiteral("lblCorAtual"))),
+          lblAtual(w.findChild<QLabel *>(QStringLiteral("lblAtual"))),
+          grdconsulta(w.findChild<QTableView *>(QStringLiteral("grdconsulta"))),
+          cmdImprimir(w.findChild<QPushButton *>(QStringLiteral("cmdImprimir"))),
+          cmdConsultar(w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"))),
+          cmdLimpar(w.findChild<QPushButton *>(QStringLiteral("cmdLimpar"))),
+          cmdFim(w.findChild<QPushButton *>(QStringLiteral("cmdFim")))
+    {
+    }
+    QLineEdit *txtFuncaoInicial, *txtArqMatr, *txtArqMenu;
+    QCheckBox *chkTodos, *chkModuloAtual;
+    QLabel *lblCorAtual, *lblAtual;
+    QTableView *grdconsulta;
+    QPushButton *cmdImprimir, *cmdConsultar, *cmdLimpar, *cmdFim;
+    void consult() const { QTest::mouseClick(cmdConsultar, Qt::LeftButton); }
+};
+
+void setUser(SessionContext &context)
+{
+    context.matricula = kUser;
+    context.codigoEmp = QStringLiteral("01");
+    context.empresaNome = QStringLiteral("EMPRESA ALFA   ");
+    context.empresaNomeAbrev = QStringLiteral("ALFA");
 }
 
 const QString kModule = QStringLiteral("Gestão de Resultados");
@@ -115,15 +149,7 @@ private Q_SLOTS:
         SetLayoutScreenSize(referenceScreenSize());
         registerServiceScreens();
     }
-    void init()
-    {
-        resetSession();
-        session().matricula = kUser;
-        session().codigoEmp = QStringLiteral("01");
-        session().empresaNome = QStringLiteral("EMPRESA ALFA   ");
-        session().empresaNomeAbrev = QStringLiteral("ALFA");
-    }
-    void cleanup() { frmGridConFun::setLookupOpener({}); }
+    void cleanup() { frmGridConFun::setLookupChooser({}); }
     void listsWithOwnRowsInRed_data() { addBackendRows(); }
     void listsWithOwnRowsInRed();
     void moduleOnly_data() { addBackendRows(); }
@@ -138,105 +164,109 @@ private Q_SLOTS:
 void TestFunctionsConsultScreen::listsWithOwnRowsInRed()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildCatalogue(tdb));
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(buildCatalogue(ts.database()));
+    mdiMain window(ts);
     // The menu entry opens the screen.
     QVERIFY(qobject_cast<frmGridConFun *>(window.openScreen(QStringLiteral("mnuGridConFun"))));
-    frmGridConFun screen;
+    frmGridConFun screen(ts);
     frmGridConFun *w = &screen;
+    const Controls c(screen);
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("Consulta Funções - ANA (EMPRESA ALFA) - ")));
-    QCOMPARE(w->txtArqMatr->text(), QStringLiteral("AutorizaMatr"));
-    QCOMPARE(w->txtArqMenu->text(), QStringLiteral("KoraMenuSel"));
-    QVERIFY(w->chkTodos->isChecked());
-    QVERIFY(!w->chkModuloAtual->isChecked());
-    QVERIFY(!w->cmdImprimir->isEnabled());
+    QCOMPARE(c.txtArqMatr->text(), QStringLiteral("AutorizaMatr"));
+    QCOMPARE(c.txtArqMenu->text(), QStringLiteral("KoraMenuSel"));
+    QVERIFY(c.chkTodos->isChecked());
+    QVERIFY(!c.chkModuloAtual->isChecked());
+    QVERIFY(!c.cmdImprimir->isEnabled());
     QVERIFY(showActive(screen));
-    QTest::mouseClick(w->cmdConsultar, Qt::LeftButton);
-    QCOMPARE(rows(w->grdconsulta), kAllRows);
-    QVERIFY(w->grdconsulta->isVisible());
-    QVERIFY(w->cmdImprimir->isEnabled());
-    QVERIFY(w->lblAtual->isVisible());
-    QCOMPARE(w->grdconsulta->horizontalHeaderItem(0)->text(), QStringLiteral("Descrição"));
-    QCOMPARE(w->grdconsulta->horizontalHeaderItem(1)->text(), QStringLiteral("Módulo"));
-    QCOMPARE(w->grdconsulta->columnWidth(2), 0);
-    QCOMPARE(w->grdconsulta->columnWidth(3), 0);
+    QTest::mouseClick(c.cmdConsultar, Qt::LeftButton);
+    QCOMPARE(rows(c.grdconsulta), kAllRows);
+    QVERIFY(c.grdconsulta->isVisible());
+    QVERIFY(c.cmdImprimir->isEnabled());
+    QVERIFY(c.lblAtual->isVisible());
+    QCOMPARE(c.grdconsulta->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    QCOMPARE(c.grdconsulta->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Módulo"));
+    QCOMPARE(c.grdconsulta->columnWidth(2), 0);
+    QCOMPARE(c.grdconsulta->columnWidth(3), 0);
     QCOMPARE(cutTexts(w), QStringList());
     saveScreenshot(w, QStringLiteral("frmGridConFun"));
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 void TestFunctionsConsultScreen::moduleOnly()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildCatalogue(tdb));
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
-    frmGridConFun w;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(buildCatalogue(ts.database()));
+    mdiMain window(ts);
+    frmGridConFun w(ts);
+    const Controls c(w);
     QVERIFY(showActive(w));
-    QVERIFY(w.consultar());
+    c.consult();
     // A click on the box re-runs the listed query.
-    QTest::mouseClick(w.chkModuloAtual, Qt::LeftButton);
-    QVERIFY(w.chkModuloAtual->isChecked());
-    QVERIFY(!w.lblAtual->isVisible());
-    QVERIFY(!w.lblCorAtual->isVisible());
-    QCOMPARE(rows(w.grdconsulta), (QStringList{"---10.1.1- Rateio de Despesas|" + kModule + "|F11",
+    QTest::mouseClick(c.chkModuloAtual, Qt::LeftButton);
+    QVERIFY(c.chkModuloAtual->isChecked());
+    QVERIFY(!c.lblAtual->isVisible());
+    QVERIFY(!c.lblCorAtual->isVisible());
+    QCOMPARE(rows(c.grdconsulta), (QStringList{"---10.1.1- Rateio de Despesas|" + kModule + "|F11",
                                                "---10.1.3- Rateio de Receitas|" + kModule + "|F13",
                                                "---10.2.1- Calcula Rateio de Despesas|" + kModule + "|F21"}));
     // Nothing of this module left: the list is emptied, headings included, and stays hidden.
-    w.txtFuncaoInicial->setText(QStringLiteral("Fornecedores"));
-    QVERIFY(w.consultar());
-    QCOMPARE(w.grdconsulta->rowCount(), 0);
-    QCOMPARE(w.grdconsulta->horizontalHeaderItem(0)->text(), QString());
-    QVERIFY(w.grdconsulta->isHidden());
+    c.txtFuncaoInicial->setText(QStringLiteral("Fornecedores"));
+    c.consult();
+    QCOMPARE(c.grdconsulta->model()->rowCount(), 0);
+    QCOMPARE(c.grdconsulta->model()->headerData(0, Qt::Horizontal).toString(), QString());
+    QVERIFY(c.grdconsulta->isHidden());
     // "&Limpar" puts the boxes back without a query.
-    QTest::mouseClick(w.cmdLimpar, Qt::LeftButton);
-    QVERIFY(!w.chkModuloAtual->isChecked());
-    QVERIFY(w.chkTodos->isChecked());
-    QVERIFY(w.lblAtual->isVisible());
-    QVERIFY(w.txtFuncaoInicial->text().isEmpty());
-    QVERIFY(!w.cmdImprimir->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), w.txtFuncaoInicial);
+    QTest::mouseClick(c.cmdLimpar, Qt::LeftButton);
+    QVERIFY(!c.chkModuloAtual->isChecked());
+    QVERIFY(c.chkTodos->isChecked());
+    QVERIFY(c.lblAtual->isVisible());
+    QVERIFY(c.txtFuncaoInicial->text().isEmpty());
+    QVERIFY(!c.cmdImprimir->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), c.txtFuncaoInicial);
     // With nothing listed, a click on a box only moves on to "&Consultar".
-    QTest::mouseClick(w.chkTodos, Qt::LeftButton);
-    QVERIFY(w.grdconsulta->isHidden());
-    QCOMPARE(QApplication::focusWidget(), w.cmdConsultar);
-    QVERIFY(recorder->entries.isEmpty());
+    QTest::mouseClick(c.chkTodos, Qt::LeftButton);
+    QVERIFY(c.grdconsulta->isHidden());
+    QCOMPARE(QApplication::focusWidget(), c.cmdConsultar);
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 void TestFunctionsConsultScreen::nothingFound()
 {
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildCatalogue(tdb));
-    ScopedRecordingPrompter recorder;
-    frmGridConFun w;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(buildCatalogue(ts.database()));
+    frmGridConFun w(ts);
+    const Controls c(w);
     QVERIFY(showActive(w));
-    w.txtFuncaoInicial->setText(QStringLiteral("Inexistente"));
-    QVERIFY(w.consultar());
-    QCOMPARE(recorder->texts(), QStringList{"Não existe informação para os parâmetros informados."});
-    QCOMPARE(recorder->entries.first().icon, Prompter::Icon::Warning);
-    QVERIFY(w.grdconsulta->isHidden());
-    QVERIFY(!w.cmdImprimir->isEnabled());
-    QVERIFY(w.cmdConsultar->isEnabled());
-    QTRY_COMPARE(QApplication::focusWidget(), w.txtFuncaoInicial);
+    c.txtFuncaoInicial->setText(QStringLiteral("Inexistente"));
+    c.consult();
+    QCOMPARE(ts.prompter().texts(), QStringList{"Não existe informação para os parâmetros informados."});
+    QCOMPARE(ts.prompter().entries.first().icon, Prompter::Icon::Warning);
+    QVERIFY(c.grdconsulta->isHidden());
+    QVERIFY(!c.cmdImprimir->isEnabled());
+    QVERIFY(c.cmdConsultar->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), c.txtFuncaoInicial);
 }
 
 void TestFunctionsConsultScreen::rowMenus()
 {
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildCatalogue(tdb));
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
-    frmGridConFun w;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(buildCatalogue(ts.database()));
+    mdiMain window(ts);
+    frmGridConFun w(ts);
+    const Controls c(w);
     QVERIFY(showActive(w));
-    QVERIFY(w.consultar());
-    QTableWidget *grid = w.grdconsulta;
+    c.consult();
+    QTableView *grid = c.grdconsulta;
     // Another module's heading.
     QCOMPARE(w.openRowMenu(rowOf(grid, QStringLiteral("A1")), QPoint(10, 10)), nullptr);
     // A function, not a heading.
@@ -250,7 +280,7 @@ void TestFunctionsConsultScreen::rowMenus()
     // A heading the user may not open.
     window.menuEntry(QStringLiteral("mnuMovGtr"))->setVisible(false);
     QCOMPARE(w.openRowMenu(rowOf(grid, QStringLiteral("F2")), QPoint(10, 10)), nullptr);
-    QCOMPARE(recorder->texts(), (QStringList{"Opção selecionada pertence ao módulo: Contas a Pagar",
+    QCOMPARE(ts.prompter().texts(), (QStringList{"Opção selecionada pertence ao módulo: Contas a Pagar",
                                              "Selecione uma opção de menu (opção sublinhada)",
                                              "Não tem permissão para a opção selecionada"}));
     // The double-click itself.
@@ -261,76 +291,80 @@ void TestFunctionsConsultScreen::rowMenus()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre);
-    QCOMPARE(recorder->texts().size(), 4);
-    QCOMPARE(recorder->texts().last(), QStringLiteral("Opção selecionada pertence ao módulo: Contas a Pagar"));
+    QCOMPARE(ts.prompter().texts().size(), 4);
+    QCOMPARE(ts.prompter().texts().last(), QStringLiteral("Opção selecionada pertence ao módulo: Contas a Pagar"));
 }
 
 void TestFunctionsConsultScreen::keys()
 {
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildCatalogue(tdb));
-    ScopedRecordingPrompter recorder;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(buildCatalogue(ts.database()));
     QStringList opened;
-    frmGridConFun::setLookupOpener([&opened](QWidget *caller) {
-        opened << caller->objectName() + QLatin1Char('|') + handOff().lookupCaption + QLatin1Char('|') + handOff().lookupSql;
+    frmGridConFun::setLookupChooser([&opened](Session &, QWidget *caller, const QString &caption, const QString &sql) {
+        opened << caller->objectName() + QLatin1Char('|') + caption + QLatin1Char('|') + sql;
+        return std::optional<QString>();
     });
-    frmGridConFun w;
+    frmGridConFun w(ts);
+    const Controls c(w);
     QVERIFY(showActive(w));
-    w.txtFuncaoInicial->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), w.txtFuncaoInicial);
+    c.txtFuncaoInicial->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), c.txtFuncaoInicial);
     QCOMPARE(w.statusLine()->text(), QStringLiteral("Informe a descrição da função que deseja consultar. Use % ou _ para definir "
                                                     "filtros. F2 - Consulta Funções"));
-    QTest::keyClick(w.txtFuncaoInicial, Qt::Key_F2);
+    QTest::keyClick(c.txtFuncaoInicial, Qt::Key_F2);
     QCOMPARE(opened, QStringList{"frmGridConFun|Selecione uma Função|SELECT DISTINCT Descricao AS CODIGO, Modulo AS NOME FROM "
                                  "KoraMenuSel ORDER BY 1 "});
     // Enter on a box acts as a click; with nothing listed it moves on to "&Consultar".
-    w.chkModuloAtual->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), w.chkModuloAtual);
-    QTest::keyClick(w.chkModuloAtual, Qt::Key_Return);
-    QVERIFY(w.chkModuloAtual->isChecked());
-    QVERIFY(w.lblAtual->isHidden());
-    QTRY_COMPARE(QApplication::focusWidget(), w.cmdConsultar);
-    QVERIFY(w.grdconsulta->isHidden());
-    w.chkModuloAtual->setChecked(false);
-    w.txtFuncaoInicial->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), w.txtFuncaoInicial);
+    c.chkModuloAtual->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), c.chkModuloAtual);
+    QTest::keyClick(c.chkModuloAtual, Qt::Key_Return);
+    QVERIFY(c.chkModuloAtual->isChecked());
+    QVERIFY(c.lblAtual->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), c.cmdConsultar);
+    QVERIFY(c.grdconsulta->isHidden());
+    c.chkModuloAtual->setChecked(false);
+    c.txtFuncaoInicial->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), c.txtFuncaoInicial);
     // Enter makes the text safe and goes on to "&Consultar".
-    QTest::keyClicks(w.txtFuncaoInicial, QStringLiteral("Rateio d'"));
-    QTest::keyClick(w.txtFuncaoInicial, Qt::Key_Return);
-    QCOMPARE(w.txtFuncaoInicial->text(), QStringLiteral("Rateio d "));
-    QTRY_COMPARE(QApplication::focusWidget(), w.cmdConsultar);
+    QTest::keyClicks(c.txtFuncaoInicial, QStringLiteral("Rateio d'"));
+    QTest::keyClick(c.txtFuncaoInicial, Qt::Key_Return);
+    QCOMPARE(c.txtFuncaoInicial->text(), QStringLiteral("Rateio d "));
+    QTRY_COMPARE(QApplication::focusWidget(), c.cmdConsultar);
     // F2 in the list copies the selection; the heading above the function is listed first.
-    w.txtFuncaoInicial->setText(QStringLiteral("Fornecedores"));
-    QVERIFY(w.consultar());
+    c.txtFuncaoInicial->setText(QStringLiteral("Fornecedores"));
+    c.consult();
     QApplication::clipboard()->clear();
-    w.grdconsulta->selectRow(1);
-    QTest::keyClick(w.grdconsulta, Qt::Key_F2);
+    c.grdconsulta->selectRow(1);
+    QTest::keyClick(c.grdconsulta, Qt::Key_F2);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("---9.1.1- Fornecedores\tContas a Pagar\t\r"));
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 void TestFunctionsConsultScreen::prints()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildCatalogue(tdb));
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
-    frmGridConFun w;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(buildCatalogue(ts.database()));
+    mdiMain window(ts);
+    frmGridConFun w(ts);
+    const Controls c(w);
     QVERIFY(showActive(w));
-    w.txtFuncaoInicial->setText(QStringLiteral("Rateio"));
-    QVERIFY(w.consultar());
+    c.txtFuncaoInicial->setText(QStringLiteral("Rateio"));
+    c.consult();
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
     choice.pdfFile = dir.filePath(QStringLiteral("funcoes.pdf"));
     choice.landscape = true;
-    recorder->printAnswers << choice;
-    QVERIFY(w.imprimir());
-    QCOMPARE(QApplication::focusWidget(), w.cmdFim);
+    ts.prompter().printAnswers << choice;
+    QTest::mouseClick(c.cmdImprimir, Qt::LeftButton);
+    QCOMPARE(ts.prompter().texts(), QStringList{"<impressora>"});
+    QCOMPARE(QApplication::focusWidget(), c.cmdFim);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), choice.pdfFile, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(60000));
@@ -346,31 +380,32 @@ void TestFunctionsConsultScreen::realDisplay()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs a real display: xvfb-run with QT_QPA_PLATFORM=xcb");
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildCatalogue(tdb));
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(buildCatalogue(ts.database()));
+    mdiMain window(ts);
     // No window manager: the geometry is set explicitly.
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *w = qobject_cast<frmGridConFun *>(window.openScreen(QStringLiteral("mnuGridConFun")));
     QVERIFY(w);
-    QVERIFY(w->consultar());
-    QCOMPARE(rows(w->grdconsulta), kAllRows);
+    const Controls c(*w);
+    c.consult();
+    QCOMPARE(rows(c.grdconsulta), kAllRows);
     QApplication::processEvents();
     saveScreenScreenshot(QStringLiteral("frmGridConFun-tela"));
     // A listed heading of this module opens its menu where the pointer is.
-    const int row = rowOf(w->grdconsulta, QStringLiteral("F1"));
-    const QRect cellRect = w->grdconsulta->visualRect(w->grdconsulta->model()->index(row, 0));
-    QMenu *menu = w->openRowMenu(row, w->grdconsulta->viewport()->mapToGlobal(cellRect.center()));
+    const int row = rowOf(c.grdconsulta, QStringLiteral("F1"));
+    const QRect cellRect = c.grdconsulta->visualRect(c.grdconsulta->model()->index(row, 0));
+    QMenu *menu = w->openRowMenu(row, c.grdconsulta->viewport()->mapToGlobal(cellRect.center()));
     QVERIFY(menu);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QApplication::processEvents();
     saveScreenScreenshot(QStringLiteral("frmGridConFun-menu"));
     menu->close();
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 GTR_TEST_MAIN(TestFunctionsConsultScreen)

@@ -1,34 +1,53 @@
 #include "GridHelpers.h"
+#include "GridModel.h"
 #include "Screen.h"
 #include "ScreenConventions.h"
+#include "Session.h"
 #include "SessionContext.h"
 #include "TestMain.h"
+#include "TestSession.h"
+#include "frmTabExpGrid.h"
+#include "WidgetReportWriter.h"
 
 #include <QClipboard>
-#include <QTableWidget>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 
 using namespace gtr;
+using namespace gtr::test;
 
 namespace {
 
-// A consult screen with its main grid (4 rows of "a0".."e3", 5 columns) and a totals grid.
+// A consult screen with its main grid (4 rows of "a0".."e3", 5 columns) and a totals grid, both
+// views over grid models.
 struct ConsultScreen {
-    Screen screen{QStringLiteral("frmConsulta")};
-    QTableWidget *grid;
-    QTableWidget *totals;
+    Session session;
+    Screen screen{session, QStringLiteral("frmConsulta")};
+    GridModel model;
+    GridModel totalsModel;
+    QTableView *grid;
+    QTableView *totals;
 
     ConsultScreen()
     {
         screen.resize(600, 400);
-        grid = new QTableWidget(4, 5, &screen);
-        grid->setObjectName(QStringLiteral("grdconsulta"));
+        model.setHeaders({"A", "B", "C", "D", "E"});
+        for (int r = 0; r < 4; ++r) {
+            GridRow row;
+            for (int c = 0; c < 5; ++c)
+                row << GridCell(QString(QChar('a' + c)) + QString::number(r));
+            model.appendRow(row);
+        }
+        grid = NewGridView(&screen, &model, mainGridName());
         grid->setGeometry(10, 10, 580, 250);
         grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 5; ++c)
-                grid->setItem(r, c, new QTableWidgetItem(QString(QChar('a' + c)) + QString::number(r)));
-        totals = new QTableWidget(1, 5, &screen);
-        totals->setObjectName(QStringLiteral("grdConsultaT"));
+        totalsModel.setHeaders({"A", "B", "C", "D", "E"});
+        totalsModel.appendRow({GridCell(), GridCell(), GridCell(), GridCell(), GridCell()});
+        totals = NewGridView(&screen, &totalsModel, secondGridName());
         totals->setGeometry(10, 270, 580, 60);
         for (int c = 0; c < 5; ++c) {
             grid->setColumnWidth(c, 80);
@@ -53,7 +72,7 @@ struct ConsultScreen {
 class TestGridHelpers : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); SetActiveScreen(nullptr); }
+    void init() { SetActiveScreen(nullptr); }
     void copySelection_data();
     void copySelection();
     void copyToClipboard();
@@ -61,6 +80,10 @@ private Q_SLOTS:
     void putGridCell();
     void putGridCellOnActiveScreen();
     void hideColumns();
+    void exportReadsTheModel_data();
+    void exportReadsTheModel();
+    void reportRowsReadTheModel();
+    void exportWindowWritesTheView();
 };
 
 void TestGridHelpers::copySelection_data()
@@ -103,8 +126,8 @@ void TestGridHelpers::copySelection()
 void TestGridHelpers::copyToClipboard()
 {
     ConsultScreen s;
-    s.grid->setCurrentCell(0, 0);
-    s.grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+    s.grid->setCurrentIndex(s.model.index(0, 0));
+    s.grid->selectionModel()->select(QItemSelection(s.model.index(0, 0), s.model.index(1, 1)), QItemSelectionModel::ClearAndSelect);
     QGuiApplication::clipboard()->setText(QStringLiteral("anterior"));
     CopyGridToClipboard(s.grid);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a0\tb0\t\ra1\tb1\t\r"));
@@ -126,21 +149,23 @@ void TestGridHelpers::putGridCell()
     QFETCH(QString, text);
     QFETCH(bool, widens);
     ConsultScreen s;
-    QTableWidget *grid = selector == 1 ? s.grid : s.totals;
+    QTableView *grid = selector == 1 ? s.grid : s.totals;
+    GridModel &model = selector == 1 ? s.model : s.totalsModel;
     QCOMPARE(GridOf(&s.screen, selector), grid);
     const int needed = grid->fontMetrics().horizontalAdvance(QLatin1Char(' ') + text + QLatin1Char(' '));
 
     QVERIFY(PutGridCell(selector, &s.screen, 0, 2, Qt::AlignRight, text));
     QCOMPARE(grid->columnWidth(2), widens ? needed : 80);
-    QCOMPARE(grid->currentRow(), 0);
-    QCOMPARE(grid->currentColumn(), 2);
-    QCOMPARE(Qt::Alignment(grid->item(0, 2)->textAlignment()), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->currentIndex().column(), 2);
+    QCOMPARE(model.text(0, 2), text);
+    QCOMPARE(Qt::Alignment(model.index(0, 2).data(Qt::TextAlignmentRole).toInt()), Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(grid->columnWidth(1), 80);
 
     // A cell outside the grid, or a screen without the grid, changes nothing.
     QVERIFY(!PutGridCell(selector, &s.screen, 5, 0, Qt::AlignLeft, text));
     QVERIFY(!PutGridCell(selector, &s.screen, 0, 5, Qt::AlignLeft, text));
-    Screen empty(QStringLiteral("frmVazio"));
+    Screen empty(s.session, QStringLiteral("frmVazio"));
     QVERIFY(!PutGridCell(selector, &empty, 0, 0, Qt::AlignLeft, text));
 }
 
@@ -149,14 +174,17 @@ void TestGridHelpers::putGridCellOnActiveScreen()
     ConsultScreen s;
     QVERIFY(!PutGridCellActive(0, 0, Qt::AlignLeft, QStringLiteral("x"))); // no active screen
     SetActiveScreen(&s.screen);
-    s.totals->setItem(0, 3, nullptr);
+    GridCell bold(QStringLiteral("velho"));
+    bold.bold = true;
+    s.totalsModel.setCell(0, 3, bold);
     QVERIFY(PutGridCellChecked(2, 0, 3, Qt::AlignHCenter, QStringLiteral("x")));
-    QVERIFY(s.totals->item(0, 3)); // the cell is made when it did not exist
-    QCOMPARE(Qt::Alignment(s.totals->item(0, 3)->textAlignment()), Qt::AlignHCenter | Qt::AlignVCenter);
+    QCOMPARE(s.totalsModel.text(0, 3), QStringLiteral("x"));
+    QVERIFY(s.totalsModel.cell(0, 3).bold); // the cell's other looks are kept
+    QCOMPARE(Qt::Alignment(s.totalsModel.index(0, 3).data(Qt::TextAlignmentRole).toInt()), Qt::AlignHCenter | Qt::AlignVCenter);
     QVERIFY(PutGridCellActive(3, 4, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("y")));
-    QCOMPARE(s.grid->currentRow(), 3);
-    QCOMPARE(s.grid->currentColumn(), 4);
-    QCOMPARE(Qt::Alignment(s.grid->item(3, 4)->textAlignment()), Qt::AlignLeft | Qt::AlignTop);
+    QCOMPARE(s.grid->currentIndex().row(), 3);
+    QCOMPARE(s.grid->currentIndex().column(), 4);
+    QCOMPARE(Qt::Alignment(s.model.index(3, 4).data(Qt::TextAlignmentRole).toInt()), Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TestGridHelpers::hideColumns()
@@ -172,6 +200,85 @@ void TestGridHelpers::hideColumns()
     QCOMPARE(s.totals->columnWidth(1), 80);
     HideGridColumns(s.grid, 99); // more than the grid has
     QCOMPARE(s.grid->columnWidth(4), 0);
+}
+
+void TestGridHelpers::exportReadsTheModel_data()
+{
+    QTest::addColumn<bool>("withHeadings");
+    QTest::newRow("headings as the first row") << true;
+    QTest::newRow("rows only") << false;
+}
+
+// What the export writes comes from the model and the view's widths, whatever the view shows
+// after a sort: the rows in the model's order, a hidden column with width 0.
+void TestGridHelpers::exportReadsTheModel()
+{
+    QFETCH(bool, withHeadings);
+    ConsultScreen s;
+    s.model.setCell(1, 3, GridCell::money(Money::fromDbText(QStringLiteral("1234.50")), QStringLiteral("1.234,50")));
+    s.model.setCell(2, 2, [] {
+        GridCell c(QStringLiteral("meio"));
+        c.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        return c;
+    }());
+    s.grid->setColumnWidth(1, 0);
+    s.grid->setColumnWidth(4, 120);
+    s.model.sort(0, Qt::DescendingOrder);
+    const ExportGrid exported = ExportGridOf(s.grid, withHeadings);
+    QCOMPARE(exported.widthsTwips, (QVector<int>{80 * TwipsPerPixel, 0, 80 * TwipsPerPixel, 80 * TwipsPerPixel, 120 * TwipsPerPixel}));
+    QCOMPARE(exported.rows.size(), withHeadings ? 5 : 4);
+    const int first = withHeadings ? 1 : 0;
+    if (withHeadings) {
+        QCOMPARE(exported.rows.first().at(0).text, QStringLiteral("A"));
+        QCOMPARE(exported.rows.first().at(4).text, QStringLiteral("E"));
+    }
+    QCOMPARE(exported.rows.at(first).at(0).text, QStringLiteral("a3"));
+    QCOMPARE(exported.rows.at(first).at(0).alignment, int(AlignLeftCentre));
+    QCOMPARE(exported.rows.at(first + 2).at(3).text, QStringLiteral("1.234,50"));
+    QCOMPARE(exported.rows.at(first + 2).at(3).alignment, int(AlignRightCentre));
+    QCOMPARE(exported.rows.at(first + 1).at(2).alignment, int(AlignCentre));
+    // Nothing to read from a view that is gone or has no model.
+    QCOMPARE(ExportGridOf(nullptr, withHeadings).rows.size(), 0);
+}
+
+void TestGridHelpers::reportRowsReadTheModel()
+{
+    ConsultScreen s;
+    s.model.sort(1, Qt::DescendingOrder);
+    const QList<QStringList> rows = ModelRowTexts(s.model);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.first(), (QStringList{"a3", "b3", "c3", "d3", "e3"}));
+    QCOMPARE(rows.last(), (QStringList{"a0", "b0", "c0", "d0", "e0"}));
+}
+
+// The export window opened on a view writes what the model holds when "&Gera Arquivo" runs:
+// rows changed after it opened are written as they are then.
+void TestGridHelpers::exportWindowWritesTheView()
+{
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    ts.context().matricula = QStringLiteral("ANA            ");
+    ConsultScreen s;
+    s.grid->setColumnWidth(4, 0);
+    frmTabExpGrid window(ts, s.grid, true, [] { return ExportSource::Other; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("consulta.txt"));
+    ts.prompter().fileAnswers << FileChoice{path, {}};
+    auto *file = window.findChild<QLineEdit *>(QStringLiteral("txtArqLog"));
+    QTest::mouseDClick(file, Qt::LeftButton);
+    QCOMPARE(file->text(), path);
+    s.model.setCell(0, 0, GridCell(QStringLiteral("novo")));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("cmdIncluir")), Qt::LeftButton);
+    // The file dialog only: no message.
+    QCOMPARE(ts.prompter().texts(), QStringList{"<arquivo>"});
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QCOMPARE(bytes, exportBytes(exportLines(ExportGridOf(s.grid, true), ExportOptions(), path)));
+    QVERIFY(bytes.contains("novo"));
+    QVERIFY(!bytes.contains("e0"));
 }
 
 GTR_TEST_MAIN(TestGridHelpers)

@@ -3,6 +3,7 @@
 #include "HelpWindow.h"
 #include "Prompter.h"
 #include "ScreenChecks.h"
+#include "Session.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ struct HelpServices : RecordingDesktopServices {
     void showHelp(const QString &topic) override
     {
         RecordingDesktopServices::showHelp(topic);
-        HelpWindow::showTopic(topic);
+        HelpWindow::showTopic(*this, topic);
     }
 };
 
@@ -51,22 +52,29 @@ private Q_SLOTS:
     void everyPageTakesTheStyleSheet();
 
 private:
-    std::unique_ptr<ScopedDesktopServices<HelpServices>> m_services;
-    std::unique_ptr<ScopedRecordingPrompter> m_prompter;
+    // A session of the help's own services, current for ShowHelp (the suite's helper).
+    std::unique_ptr<HelpServices> m_services;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<ScopedSession> m_current;
 };
 
 void TestHelpWindow::init()
 {
     qputenv("GTR_HOME", sourceTree().toLocal8Bit());
-    m_services = std::make_unique<ScopedDesktopServices<HelpServices>>();
-    m_prompter = std::make_unique<ScopedRecordingPrompter>();
+    m_services = std::make_unique<HelpServices>();
+    m_prompter = std::make_unique<RecordingPrompter>();
+    m_session = std::make_unique<Session>(nullptr, nullptr, m_prompter.get(), m_services.get());
+    m_current = std::make_unique<ScopedSession>(*m_session);
 }
 
 void TestHelpWindow::cleanup()
 {
     delete HelpWindow::existing();
     // Help never answers with a message box.
-    const QStringList said = (**m_prompter).texts();
+    const QStringList said = m_prompter->texts();
+    m_current.reset();
+    m_session.reset();
     m_prompter.reset();
     m_services.reset();
     qunsetenv("GTR_HOME");
@@ -179,17 +187,17 @@ void TestHelpWindow::openInViewer()
     QFETCH(bool, viewer);
     QFETCH(bool, opens);
     QFETCH(QString, notice);
-    (*m_services)->documentViewer = viewer;
-    (*m_services)->documentAnswers = {opens};
+    m_services->documentViewer = viewer;
+    m_services->documentAnswers = {opens};
     ShowHelp(QStringLiteral("F21"));
     HelpWindow *help = HelpWindow::existing();
     QCOMPARE(help->cmdNavegador->isEnabled(), viewer);
     help->cmdNavegador->click();
     if (!viewer) {
-        QCOMPARE((*m_services)->count(QStringLiteral("openDocument")), 0);
+        QCOMPARE(m_services->count(QStringLiteral("openDocument")), 0);
         return;
     }
-    QCOMPARE((*m_services)->callsOf(QStringLiteral("openDocument")),
+    QCOMPARE(m_services->callsOf(QStringLiteral("openDocument")),
              QList<QStringList>{{QUrl::fromLocalFile(HelpWindow::pageFor(QStringLiteral("F21"))).toString()}});
     QCOMPARE(help->notice(), notice);
     QCOMPARE(pageName(help), QStringLiteral("F21.html"));
@@ -202,7 +210,7 @@ void TestHelpWindow::linkOutsideTheFolderGoesToTheViewer()
     for (const QString &link : {QStringLiteral("https://exemplo.com.br/ajuda"), QStringLiteral("../README.md")})
         emit help->browser()->anchorClicked(QUrl(link));
     QCOMPARE(pageName(help), QStringLiteral("F21.html"));
-    const QList<QStringList> opened = (*m_services)->callsOf(QStringLiteral("openDocument"));
+    const QList<QStringList> opened = m_services->callsOf(QStringLiteral("openDocument"));
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened.first(), QStringList{"https://exemplo.com.br/ajuda"});
     QVERIFY(opened.last().first().endsWith(QStringLiteral("/README.md")));

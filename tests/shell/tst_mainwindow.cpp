@@ -10,7 +10,9 @@
 #include "Screen.h"
 #include "SessionContext.h"
 #include "SqlText.h"
+#include "Session.h"
 #include "TestDb.h"
+#include "TestSession.h"
 #include "ScreenChecks.h"
 #include "TestMain.h"
 #include "WidgetDesktopServices.h"
@@ -33,8 +35,14 @@ const QString kUser = QStringLiteral("ANA            ");
 
 class FakeScreen : public Screen {
 public:
-    explicit FakeScreen(const QString &name) : Screen(name) { resize(300, 150); }
+    FakeScreen(Session &session, const QString &name) : Screen(session, name) { resize(300, 150); }
 };
+
+// The entry's factory for a fake screen of that name.
+mdiMain::ScreenFactory fake(const QString &name)
+{
+    return [name](Session &session, QWidget *) -> QWidget * { return new FakeScreen(session, name); };
+}
 
 QString parentName(QAction *action)
 {
@@ -98,34 +106,33 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
+    std::unique_ptr<TestSession> m_session;
+    TestDatabase *m_db = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    resetSession();
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("GTR_HOME", m_home->path().toLocal8Bit());
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    session().matricula = kUser;
-    session().codigoEmp = QStringLiteral("01");
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
-    m_services = std::make_unique<ScopedRecordingDesktopServices>();
+    m_session = std::make_unique<TestSession>();
+    QVERIFY2(m_session->ok(), qPrintable(m_session->error()));
+    m_db = &m_session->database();
+    m_session->context().matricula = kUser;
+    m_session->context().codigoEmp = QStringLiteral("01");
+    m_session->context().empresaNome = QStringLiteral("Alfa Indústria Ltda");
 }
 
 void TestMainWindow::cleanup()
 {
-    m_services.reset();
-    m_db.reset();
+    m_db = nullptr;
+    m_session.reset();
     qunsetenv("GTR_HOME");
     m_home.reset();
 }
 
 void TestMainWindow::menuTree()
 {
-    mdiMain window;
+    mdiMain window(*m_session);
     const QStringList expected{
         "|mnuTabGtr|10.1- &Tabelas|F1|",
         "mnuTabGtr|mnuTabGtrRatD|10.1.1- Rateio de Despesas|F11|1011",
@@ -178,9 +185,8 @@ void TestMainWindow::captions()
 {
     QFETCH(QString, chamada);
     QFETCH(bool, activatedAtLoad);
-    session().chamada = chamada;
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    m_session->context().chamada = chamada;
+    mdiMain window(*m_session);
     const QString active = productName() + QStringLiteral(" - Versão ") + QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.')
         + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev.") + QString::number(GTR_VERSION_REVISION)
         + QStringLiteral(" - Alfa Indústria Ltda");
@@ -193,7 +199,7 @@ void TestMainWindow::captions()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(window.windowTitle(), active);
     QCOMPARE(window.menuEntry(QStringLiteral("mnuVolta"))->isEnabled(), activatedAtLoad);
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(m_session->prompter().entries.isEmpty());
 }
 
 void TestMainWindow::activationRegistersOneRowAndSairRemovesIt()
@@ -201,8 +207,7 @@ void TestMainWindow::activationRegistersOneRowAndSairRemovesIt()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) "
                                       "VALUES ('%1', 'KORACPG        ', '10.0.0.9', '2026-11-30 08:00:00')")
                            .arg(kUser)));
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    mdiMain window(*m_session);
     window.activationWork();
     window.activationWork();
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE Aplicacao = 'KORAGTR        '")),
@@ -211,11 +216,11 @@ void TestMainWindow::activationRegistersOneRowAndSairRemovesIt()
              padCode(GetWorkstationIp(), 15));
     window.menuEntry(QStringLiteral("mnuSai"))->trigger();
     QVERIFY(!window.isVisible());
-    QCOMPARE((*m_services)->callsOf(QStringLiteral("endProgram")), QList<QStringList>{{"0"}});
+    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("endProgram")), QList<QStringList>{{"0"}});
     // Only this module's row goes; the other module's stays.
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT Aplicacao FROM InfoConex")), QStringLiteral("KORACPG        "));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("1"));
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(m_session->prompter().entries.isEmpty());
 }
 
 void TestMainWindow::voltarAndNotifications_data()
@@ -230,10 +235,9 @@ void TestMainWindow::voltarAndNotifications()
 {
     QFETCH(QString, chamada);
     QFETCH(bool, voltarEnabled);
-    session().chamada = chamada;
-    auto notifications = [this] { return (*m_services)->count(QStringLiteral("showNotifications")); };
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    m_session->context().chamada = chamada;
+    auto notifications = [this] { return m_session->desktop().count(QStringLiteral("showNotifications")); };
+    mdiMain window(*m_session);
     window.activationWork();
     window.activationWork();
     QCOMPARE(notifications(), 1);
@@ -245,7 +249,7 @@ void TestMainWindow::voltarAndNotifications()
         window.activationWork();
         QCOMPARE(notifications(), 2);
     }
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(m_session->prompter().entries.isEmpty());
 }
 
 void TestMainWindow::oneInstancePerScreen_data()
@@ -258,16 +262,14 @@ void TestMainWindow::oneInstancePerScreen_data()
 void TestMainWindow::oneInstancePerScreen()
 {
     QFETCH(QString, ambTelas);
-    session().ambTelas = ambTelas;
+    m_session->context().ambTelas = ambTelas;
     int created = 0;
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), [&created](QWidget *) -> Screen * {
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), [&created](Session &session, QWidget *) -> QWidget * {
         ++created;
-        return new FakeScreen(QStringLiteral("frmTabGtrRatD"));
+        return new FakeScreen(session, QStringLiteral("frmTabGtrRatD"));
     });
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"),
-                            [](QWidget *) -> Screen * { return new FakeScreen(QStringLiteral("frmTabGtrCopD")); });
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), fake(QStringLiteral("frmTabGtrCopD")));
+    mdiMain window(*m_session);
     window.resize(900, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -304,26 +306,25 @@ void TestMainWindow::oneInstancePerScreen()
     exc->trigger();
     QVERIFY(!exc->isChecked());
     QVERIFY(!window.openedScreen(QStringLiteral("mnuTabGtrExc")));
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(m_session->prompter().entries.isEmpty());
     mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), mdiMain::ScreenFactory());
     mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), mdiMain::ScreenFactory());
 }
 
 void TestMainWindow::f1OpensTheEntrysTopic()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"),
-                            [](QWidget *) -> Screen * { return new FakeScreen(QStringLiteral("frmMovGtrRatD")); });
-    mdiMain window;
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), fake(QStringLiteral("frmMovGtrRatD")));
+    mdiMain window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *screen = qobject_cast<Screen *>(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
     QVERIFY(screen);
     QCOMPARE(screen->helpTopic(), QStringLiteral("F21"));
     QTest::keyClick(screen, Qt::Key_F1);
-    QCOMPARE((*m_services)->callsOf(QStringLiteral("showHelp")), QList<QStringList>{{"F21"}});
+    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("showHelp")), QList<QStringList>{{"F21"}});
     // "Ajuda" asks for the general topic.
     window.menuEntry(QStringLiteral("mnuAjudaAjuda"))->trigger();
-    QCOMPARE((*m_services)->callsOf(QStringLiteral("showHelp")), (QList<QStringList>{{"F21"}, {"KoraGtr"}}));
+    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("showHelp")), (QList<QStringList>{{"F21"}, {"KoraGtr"}}));
     mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
 }
 
@@ -349,14 +350,13 @@ void TestMainWindow::calculator()
     QVERIFY(conf.open(QIODevice::WriteOnly));
     conf.write("[Programs]\nCalculator=" + setting.toUtf8() + "\n");
     conf.close();
-    (*m_services)->programAnswers = {starts};
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    m_session->desktop().programAnswers = {starts};
+    mdiMain window(*m_session);
     window.menuEntry(QStringLiteral("mnuCalculadora"))->trigger();
-    QCOMPARE((*m_services)->callsOf(QStringLiteral("startProgram")), QList<QStringList>{started});
-    QCOMPARE(recorder->entries.size(), error ? 1 : 0);
+    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("startProgram")), QList<QStringList>{started});
+    QCOMPARE(m_session->prompter().entries.size(), error ? 1 : 0);
     if (error)
-        QVERIFY(recorder->entries.first().text.contains(QStringLiteral("  Erro na Instalação do Aplicativo ")));
+        QVERIFY(m_session->prompter().entries.first().text.contains(QStringLiteral("  Erro na Instalação do Aplicativo ")));
 }
 
 void TestMainWindow::calculatorOnThePath_data()
@@ -389,20 +389,19 @@ void TestMainWindow::calculatorOnThePath()
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit());
-    (*m_services)->programAnswers = {starts};
-    ScopedRecordingPrompter recorder;
+    m_session->desktop().programAnswers = {starts};
     {
-        mdiMain window;
+        mdiMain window(*m_session);
         window.menuEntry(QStringLiteral("mnuCalculadora"))->trigger();
     }
     qputenv("PATH", path);
     QList<QStringList> calls;
     for (const QString &program : started)
         calls << QStringList{program};
-    QCOMPARE((*m_services)->callsOf(QStringLiteral("startProgram")), calls);
-    QCOMPARE(recorder->entries.size(), error.isEmpty() ? 0 : 1);
+    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("startProgram")), calls);
+    QCOMPARE(m_session->prompter().entries.size(), error.isEmpty() ? 0 : 1);
     if (!error.isEmpty()) {
-        const QString box = recorder->entries.first().text;
+        const QString box = m_session->prompter().entries.first().text;
         QVERIFY2(box.startsWith(QStringLiteral("Error #  53")) && box.contains(error)
                      && box.contains(QStringLiteral("  Erro na Instalação do Aplicativo ")),
                  qPrintable(box));
@@ -413,63 +412,62 @@ void TestMainWindow::calculatorOnThePath()
 // text, the governed entries stay hidden, and the window stays open.
 void TestMainWindow::activationErrorKeepsTheWindow()
 {
-    ScopedDesktopServices<EndRecordingServices> services;
+    EndRecordingServices services;
+    Session session(&m_session->db(), &m_session->context(), &m_session->prompter(), &services);
+    const ScopedSession current(session);
     QVERIFY(m_db->exec(QStringLiteral("DROP TABLE AutorizaMatr")));
-    session().restrictedByFunction = true;
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    m_session->context().restrictedByFunction = true;
+    mdiMain window(session);
     window.show();
     window.activationWork();
-    QCOMPARE(recorder->entries.size(), 1);
-    QVERIFY2(recorder->entries.first().text.contains(
+    QCOMPARE(m_session->prompter().entries.size(), 1);
+    QVERIFY2(m_session->prompter().entries.first().text.contains(
                  QStringLiteral("  Parâmetros não cadastrados corretamente, verifique e corrija antes de prosseguir. ")),
-             qPrintable(recorder->entries.first().text));
+             qPrintable(m_session->prompter().entries.first().text));
     QVERIFY(window.isVisible());
-    QVERIFY(services->ended.isEmpty());
+    QVERIFY(services.ended.isEmpty());
     QVERIFY(!window.menuEntry(QStringLiteral("mnuTabGtr"))->isVisible());
     QVERIFY(window.menuEntry(QStringLiteral("mnuEml"))->isVisible());
     // The box closing activates the window again: no second box.
     window.activationWork();
-    QCOMPARE(recorder->entries.size(), 1);
+    QCOMPARE(m_session->prompter().entries.size(), 1);
     QVERIFY(!window.menuEntry(QStringLiteral("mnuTabGtr"))->isVisible());
     window.close();
 }
 
 void TestMainWindow::f1OnTheWindowOpensTheGeneralPage()
 {
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    mdiMain window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::keyClick(&window, Qt::Key_F1);
-    QCOMPARE((*m_services)->callsOf(QStringLiteral("showHelp")), QList<QStringList>{{mdiMain::generalHelpTopic}});
+    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("showHelp")), QList<QStringList>{{mdiMain::generalHelpTopic}});
     // From the empty work area too.
     QTest::keyClick(window.workArea(), Qt::Key_F1);
-    QCOMPARE((*m_services)->count(QStringLiteral("showHelp")), 2);
-    QVERIFY(recorder->entries.isEmpty());
+    QCOMPARE(m_session->desktop().count(QStringLiteral("showHelp")), 2);
+    QVERIFY(m_session->prompter().entries.isEmpty());
 }
 
 void TestMainWindow::endRunClosesTheWindow()
 {
-    ScopedDesktopServices<EndRecordingServices> services;
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    EndRecordingServices services;
+    Session session(&m_session->db(), &m_session->context(), &m_session->prompter(), &services);
+    const ScopedSession current(session);
+    mdiMain window(session);
     window.show();
     window.activationWork();
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("1"));
     // A screen that cannot go on after a database error.
     EndRun();
     QVERIFY(!window.isVisible());
-    QCOMPARE(services->ended, QList<int>{1});
+    QCOMPARE(services.ended, QList<int>{1});
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("0"));
 }
 
 void TestMainWindow::noCutText()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"),
-                            [](QWidget *) -> Screen * { return new FakeScreen(QStringLiteral("frmMovGtrRatD")); });
-    ScopedRecordingPrompter recorder;
-    mdiMain window;
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), fake(QStringLiteral("frmMovGtrRatD")));
+    mdiMain window(*m_session);
     window.resize(1024, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -482,7 +480,7 @@ void TestMainWindow::noCutText()
 
 void TestMainWindow::desktopSetUp()
 {
-    m_services.reset();
+    m_session.reset();
     setUpDesktopApplication();
     QVERIFY(dynamic_cast<WidgetPrompter *>(&Prompter::current()));
     QVERIFY(dynamic_cast<WidgetDesktopServices *>(&DesktopServices::current()));

@@ -10,7 +10,9 @@
 #include "ServiceScreens.h"
 #include "SessionContext.h"
 #include "SqlText.h"
+#include "Session.h"
 #include "TestDb.h"
+#include "TestSession.h"
 #include "TestMain.h"
 #include "WidgetReportWriter.h"
 #include "frmGridCNoti.h"
@@ -22,7 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace gtr;
@@ -39,12 +41,23 @@ bool insertNotifications(TestDatabase &tdb, const QString &user, const QStringLi
     return true;
 }
 
-QStringList gridTexts(const QTableWidget *grid)
+QStringList gridTexts(const QTableView *grid)
 {
     QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << (grid->item(r, 0) ? grid->item(r, 0)->text() : QString());
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, 0).data().toString();
     return out;
+}
+
+template <class T = QPushButton> T *child(QWidget &w, const char *name) { return w.findChild<T *>(QString::fromUtf8(name)); }
+QTableView *grid(QWidget &w) { return child<QTableView>(w, "grdconsulta"); }
+
+void setUser(SessionContext &context)
+{
+    context.matricula = kUser;
+    context.codigoEmp = QStringLiteral("01");
+    context.empresaNome = QStringLiteral("EMPRESA ALFA COMERCIO E INDUSTRIA");
+    context.empresaNomeAbrev = QStringLiteral("ALFA");
 }
 
 bool showActive(QWidget &w)
@@ -77,14 +90,6 @@ private Q_SLOTS:
         SetLayoutScreenSize(referenceScreenSize());
         registerServiceScreens();
     }
-    void init()
-    {
-        resetSession();
-        session().matricula = kUser;
-        session().codigoEmp = QStringLiteral("01");
-        session().empresaNome = QStringLiteral("EMPRESA ALFA COMERCIO E INDUSTRIA");
-        session().empresaNomeAbrev = QStringLiteral("ALFA");
-    }
     void consult_data();
     void consult();
     void copiesWithF2();
@@ -113,44 +118,45 @@ void TestNotificationScreen::consult()
     QFETCH(QStringList, stored);
     QFETCH(QStringList, listed);
     QFETCH(bool, printable);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(insertNotifications(tdb, kUser, stored));
-    QVERIFY(insertNotifications(tdb, padCode(QStringLiteral("OUTRO"), 15), {QStringLiteral("Não é sua")}));
-    ScopedRecordingPrompter recorder;
-    frmGridCNoti w;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(insertNotifications(ts.database(), kUser, stored));
+    QVERIFY(insertNotifications(ts.database(), padCode(QStringLiteral("OUTRO"), 15), {QStringLiteral("Não é sua")}));
+    frmGridCNoti w(ts);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("Consulta Notificações - ANA (EMPRESA ALFA CO) - ")));
     QVERIFY(showActive(w));
-    QVERIFY(!w.cmdImprimir->isEnabled());
-    QVERIFY(w.grdconsulta->isHidden());
-    QTest::mouseClick(w.cmdConsultar, Qt::LeftButton);
-    QCOMPARE(gridTexts(w.grdconsulta), listed);
-    QCOMPARE(w.grdconsulta->horizontalHeaderItem(0)->text(), QStringLiteral("Descrição"));
-    QCOMPARE(w.cmdImprimir->isEnabled(), printable);
-    QVERIFY(w.grdconsulta->isVisible());
-    QCOMPARE(QApplication::focusWidget(), w.grdconsulta);
+    QVERIFY(!child(w, "cmdImprimir")->isEnabled());
+    QVERIFY(grid(w)->isHidden());
+    QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
+    QCOMPARE(gridTexts(grid(w)), listed);
+    QCOMPARE(grid(w)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    QCOMPARE(child(w, "cmdImprimir")->isEnabled(), printable);
+    QVERIFY(grid(w)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), grid(w));
     // The column widens to the longest notification.
-    QVERIFY(w.grdconsulta->columnWidth(0) >= w.grdconsulta->fontMetrics().horizontalAdvance(listed.first()));
+    QVERIFY(grid(w)->columnWidth(0) >= grid(w)->fontMetrics().horizontalAdvance(listed.first()));
     QCOMPARE(cutTexts(&w), QStringList());
     saveScreenshot(&w, printable ? QStringLiteral("frmGridCNoti") : QStringLiteral("frmGridCNoti-vazio"));
-    QTest::mouseClick(w.cmdLimpar, Qt::LeftButton);
-    QVERIFY(!w.cmdImprimir->isEnabled());
-    QVERIFY(w.grdconsulta->isHidden());
-    QCOMPARE(QApplication::focusWidget(), w.cmdConsultar);
-    QVERIFY(recorder->entries.isEmpty());
+    QTest::mouseClick(child(w, "cmdLimpar"), Qt::LeftButton);
+    QVERIFY(!child(w, "cmdImprimir")->isEnabled());
+    QVERIFY(grid(w)->isHidden());
+    QCOMPARE(QApplication::focusWidget(), child(w, "cmdConsultar"));
+    QVERIFY(ts.prompter().entries.isEmpty());
 }
 
 void TestNotificationScreen::copiesWithF2()
 {
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(insertNotifications(tdb, kUser, {QStringLiteral("Primeira"), QStringLiteral("Segunda")}));
-    frmGridCNoti w;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(insertNotifications(ts.database(), kUser, {QStringLiteral("Primeira"), QStringLiteral("Segunda")}));
+    frmGridCNoti w(ts);
     QVERIFY(showActive(w));
-    QVERIFY(w.consultar());
+    QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
     QApplication::clipboard()->clear();
-    w.grdconsulta->setCurrentCell(1, 0);
-    QTest::keyClick(w.grdconsulta, Qt::Key_F2);
+    grid(w)->setCurrentIndex(grid(w)->model()->index(1, 0));
+    QTest::keyClick(grid(w), Qt::Key_F2);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Segunda\t\r"));
 }
 
@@ -158,27 +164,27 @@ void TestNotificationScreen::printsHeadingOnEveryPage()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
     QStringList many;
     for (int i = 1; i <= 150; ++i)
         many << QStringLiteral("Aviso número %1").arg(i, 3, 10, QLatin1Char('0'));
-    QVERIFY(insertNotifications(tdb, kUser, many));
-    ScopedRecordingPrompter recorder;
-    frmGridCNoti w;
+    QVERIFY(insertNotifications(ts.database(), kUser, many));
+    frmGridCNoti w(ts);
     QVERIFY(showActive(w));
-    QVERIFY(w.consultar());
+    QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
     QTemporaryDir dir;
     PrintChoice choice;
     choice.accepted = true;
     choice.pdfFile = dir.filePath(QStringLiteral("notificacoes.pdf"));
     choice.landscape = true;
-    recorder->printAnswers << choice;
-    QVERIFY(w.imprimir());
-    QCOMPARE(recorder->texts(), QStringList{"<impressora>"});
-    QCOMPARE(QApplication::focusWidget(), w.cmdFim);
-    QVERIFY(w.cmdImprimir->isEnabled());
-    QVERIFY(w.cmdLimpar->isEnabled());
+    ts.prompter().printAnswers << choice;
+    QTest::mouseClick(child(w, "cmdImprimir"), Qt::LeftButton);
+    QCOMPARE(ts.prompter().texts(), QStringList{"<impressora>"});
+    QCOMPARE(QApplication::focusWidget(), child(w, "cmdFim"));
+    QVERIFY(child(w, "cmdImprimir")->isEnabled());
+    QVERIFY(child(w, "cmdLimpar")->isEnabled());
     QStringList pages = pdfText(choice.pdfFile).split(QLatin1Char('\f'));
     pages.removeIf([](const QString &p) { return p.trimmed().isEmpty(); });
     QVERIFY(pages.size() >= 2);
@@ -209,18 +215,21 @@ void TestNotificationScreen::boxOnFirstActivation()
 {
     QFETCH(QString, backend);
     QFETCH(QStringList, stored);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(insertNotifications(tdb, kUser, stored));
-    ScopedDesktopServices<TestServices> services;
-    ScopedRecordingPrompter recorder;
-    session().chamada = QStringLiteral("MENU    ");
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    QVERIFY(insertNotifications(ts.database(), kUser, stored));
+    TestServices services;
+    Session session(&ts.db(), &ts.context(), &ts.prompter(), &services);
+    services.setSession(session);
+    const ScopedSession current(session);
+    ts.context().chamada = QStringLiteral("MENU    ");
     {
-        mdiMain window;
-        QTEST(recorder->texts(), "boxes");
+        mdiMain window(session);
+        QTEST(ts.prompter().texts(), "boxes");
         // Later activations do not show it again.
         window.activationWork();
-        QTEST(recorder->texts(), "boxes");
+        QTEST(ts.prompter().texts(), "boxes");
         // The menu entry opens the consult.
         QVERIFY(qobject_cast<frmGridCNoti *>(window.openScreen(QStringLiteral("mnuGridCNoti"))));
         window.close();
@@ -231,15 +240,18 @@ void TestNotificationScreen::realDisplayBoxAtLogin()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs a real display: xvfb-run with QT_QPA_PLATFORM=xcb");
-    TestDatabase demo;
-    QVERIFY2(demo.ok(), qPrintable(demo.error()));
-    QVERIFY(!generateDemoData(demo.session(), Dialect::forServerType(demo.serverType()), 1, {}, QDate::currentDate()));
-    session().matricula = padCode(QStringLiteral("DEMO"), 15);
-    session().chamada.clear();
-    ScopedDesktopServices<TestServices> services;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(!generateDemoData(ts.db(), Dialect::forServerType(ts.database().serverType()), 1, {}, QDate::currentDate()));
+    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
+    ts.context().chamada.clear();
+    TestServices services;
     // The desktop's own message box, as the user sees it over the main window.
-    Prompter::install(std::make_unique<WidgetPrompter>());
-    QString shown;
+    WidgetPrompter prompter;
+    Session session(&ts.db(), &ts.context(), &prompter, &services);
+    services.setSession(session);
+    const ScopedSession current(session);
+    QString shown, shot;
     whenModalReady([](QDialog *d) { return qobject_cast<QMessageBox *>(d) != nullptr; },
                    [&shown](QDialog *d) {
                        shown = static_cast<QMessageBox *>(d)->text();
@@ -248,7 +260,7 @@ void TestNotificationScreen::realDisplayBoxAtLogin()
                        saveScreenScreenshot(QStringLiteral("notificacoes-login"));
                    });
     {
-        mdiMain window;
+        mdiMain window(session);
         // No window manager: the geometry is set explicitly.
         window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         window.show();
@@ -256,7 +268,6 @@ void TestNotificationScreen::realDisplayBoxAtLogin()
         QTRY_VERIFY(!shown.isEmpty());
         window.close();
     }
-    Prompter::install(nullptr);
     QVERIFY(shown.contains(QStringLiteral("Nova regra de rateio de energia elétrica cadastrada para a empresa 01.")));
 }
 

@@ -11,7 +11,9 @@
 #include "ScreenChecks.h"
 #include "ServiceScreens.h"
 #include "SessionContext.h"
+#include "Session.h"
 #include "TestDb.h"
+#include "TestSession.h"
 #include "TestMain.h"
 #include "frmAltSen.h"
 
@@ -35,13 +37,28 @@ bool fill(TestDatabase &tdb)
             .arg(kUser, CipherPassword(QStringLiteral("DEMO2026"), QStringLiteral("1"))),
     });
 }
+// The password window's controls and the login window's fields it works with, by name.
+struct Controls {
+    explicit Controls(QWidget &w)
+        : txtSenhaAnterior(w.findChild<QLineEdit *>(QStringLiteral("txtSenhaAnterior"))),
+          txtSenhaAtual(w.findChild<QLineEdit *>(QStringLiteral("txtSenhaAtual"))),
+          cmdVerSN(w.findChild<QToolButton *>(QStringLiteral("cmdVerSN"))),
+          cmdConfirma(w.findChild<QPushButton *>(QStringLiteral("cmdConfirma"))),
+          cmdFim(w.findChild<QPushButton *>(QStringLiteral("cmdFim")))
+    {
+    }
+    QLineEdit *txtSenhaAnterior, *txtSenhaAtual;
+    QToolButton *cmdVerSN;
+    QPushButton *cmdConfirma, *cmdFim;
+};
+
+QLineEdit *field(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QString::fromUtf8(name)); }
 } // namespace
 
 class TestPasswordChange : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
-    void init() { resetSession(); }
     void statements();
     void change_data();
     void change();
@@ -125,58 +142,58 @@ void TestPasswordChange::change()
     QFETCH(bool, written);
     QFETCH(QString, loginPassword);
 
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    TestDatabase &tdb = ts.database();
     QVERIFY(fill(tdb));
-    ScopedRecordingDesktopServices services;
-    services->clock = kToday;
-    ScopedRecordingPrompter recorder;
-    MDIMainLog login;
-    login.txtNome->setText(name);
-    login.txtSenha->setText(current);
+    ts.desktop().clock = kToday;
+    MDIMainLog login(ts);
+    field(login, "txtNome")->setText(name);
+    field(login, "txtSenha")->setText(current);
     login.setEnabled(false);
 
-    frmAltSen window(&login, normalisedPassword(current));
+    frmAltSen window(ts, &login, normalisedPassword(current));
+    const Controls c(window);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QCOMPARE(window.txtSenhaAnterior->text(), normalisedPassword(current));
-    QVERIFY(!window.txtSenhaAtual->isEnabled());
-    QVERIFY(!window.cmdConfirma->isEnabled());
+    QCOMPARE(c.txtSenhaAnterior->text(), normalisedPassword(current));
+    QVERIFY(!c.txtSenhaAtual->isEnabled());
+    QVERIFY(!c.cmdConfirma->isEnabled());
 
-    window.txtSenhaAnterior->setFocus();
-    QTest::keyClick(window.txtSenhaAnterior, Qt::Key_Return);
-    QCOMPARE(window.txtSenhaAtual->isEnabled(), newEnabled);
+    c.txtSenhaAnterior->setFocus();
+    QTest::keyClick(c.txtSenhaAnterior, Qt::Key_Return);
+    QCOMPARE(c.txtSenhaAtual->isEnabled(), newEnabled);
     if (newEnabled) {
-        QCOMPARE(QApplication::focusWidget(), window.txtSenhaAtual);
-        QTest::keyClicks(window.txtSenhaAtual, newPassword);
-        QTest::keyClick(window.txtSenhaAtual, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), confirmEnabled ? static_cast<QWidget *>(window.cmdConfirma)
-                                                             : static_cast<QWidget *>(window.txtSenhaAtual));
+        QCOMPARE(QApplication::focusWidget(), c.txtSenhaAtual);
+        QTest::keyClicks(c.txtSenhaAtual, newPassword);
+        QTest::keyClick(c.txtSenhaAtual, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), confirmEnabled ? static_cast<QWidget *>(c.cmdConfirma)
+                                                             : static_cast<QWidget *>(c.txtSenhaAtual));
     }
-    QCOMPARE(window.cmdConfirma->isEnabled(), confirmEnabled);
-    QCOMPARE(window.txtSenhaAtual->text().trimmed(), newField);
+    QCOMPARE(c.cmdConfirma->isEnabled(), confirmEnabled);
+    QCOMPARE(c.txtSenhaAtual->text().trimmed(), newField);
     if (name == QLatin1String("DEMO") && !newEnabled)
-        QCOMPARE(QApplication::focusWidget(), window.txtSenhaAnterior);
+        QCOMPARE(QApplication::focusWidget(), c.txtSenhaAnterior);
     if (changedElsewhere)
         QVERIFY(tdb.exec(QStringLiteral("UPDATE GRLAMATR SET AMATR_SENHA = '%1' WHERE AMATR_MATRICULA = '%2'")
                              .arg(CipherPassword(QStringLiteral("OUTRA123"), QStringLiteral("1")), kUser)));
     if (button == QLatin1String("confirma"))
-        QTest::mouseClick(window.cmdConfirma, Qt::LeftButton);
+        QTest::mouseClick(c.cmdConfirma, Qt::LeftButton);
     else if (button == QLatin1String("fim"))
-        QTest::mouseClick(window.cmdFim, Qt::LeftButton);
+        QTest::mouseClick(c.cmdFim, Qt::LeftButton);
 
-    QCOMPARE(recorder->texts(), messages);
+    QCOMPARE(ts.prompter().texts(), messages);
     QCOMPARE(window.written(), written);
     const bool closed = written || button == QLatin1String("fim");
     QCOMPARE(window.isVisible(), !closed);
     if (!closed)
-        QTest::mouseClick(window.cmdFim, Qt::LeftButton);
+        QTest::mouseClick(c.cmdFim, Qt::LeftButton);
     QVERIFY(!window.isVisible());
     // Every way out gives the login window back.
     QVERIFY(login.isEnabled());
-    QVERIFY(login.cmdAlterarSenha->isEnabled());
-    QCOMPARE(login.txtSenha->text().trimmed(), loginPassword);
+    QVERIFY(login.findChild<QPushButton *>(QStringLiteral("cmdAlterarSenha"))->isEnabled());
+    QCOMPARE(field(login, "txtSenha")->text().trimmed(), loginPassword);
 
     const QString stored = tdb.scalar(QStringLiteral("SELECT AMATR_SENHA FROM GRLAMATR WHERE AMATR_MATRICULA = '%1'").arg(kUser));
     const QString renewal = tdb.scalar(QStringLiteral("SELECT AMATR_RENOVA FROM GRLAMATR WHERE AMATR_MATRICULA = '%1'").arg(kUser));
@@ -202,46 +219,53 @@ void TestPasswordChange::loginAfterChange()
     QFETCH(QString, backend);
     QFETCH(QDate, loginDay);
     QFETCH(bool, accepted);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    TestDatabase &tdb = ts.database();
     QVERIFY(fill(tdb));
-    ScopedRecordingDesktopServices services;
-    services->clock = kToday;
-    ScopedRecordingPrompter recorder;
-    MDIMainLog login;
-    login.txtNome->setText(QStringLiteral("DEMO"));
-    login.txtSenha->setText(QStringLiteral("DEMO2026"));
-    frmAltSen window(&login, QStringLiteral("DEMO2026"));
+    ts.desktop().clock = kToday;
+    MDIMainLog login(ts);
+    field(login, "txtNome")->setText(QStringLiteral("DEMO"));
+    field(login, "txtSenha")->setText(QStringLiteral("DEMO2026"));
+    frmAltSen window(ts, &login, QStringLiteral("DEMO2026"));
+    const Controls c(window);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(window.txtSenhaAnterior, Qt::Key_Return);
-    QTest::keyClicks(window.txtSenhaAtual, QStringLiteral("NOVA2027"));
-    QTest::keyClick(window.txtSenhaAtual, Qt::Key_Return);
-    QVERIFY(window.confirm());
+    QTest::keyClick(c.txtSenhaAnterior, Qt::Key_Return);
+    QTest::keyClicks(c.txtSenhaAtual, QStringLiteral("NOVA2027"));
+    QTest::keyClick(c.txtSenhaAtual, Qt::Key_Return);
+    QTest::mouseClick(c.cmdConfirma, Qt::LeftButton);
+    QVERIFY(window.written());
 
     // The login goes on with the password the window handed back, without retyping it.
     LoginValidation validation([loginDay] { return QDateTime(loginDay, QTime(9, 0)); });
-    const LoginValidation::Result result = validation.validate(login.txtNome->text(), login.txtSenha->text(), QStringLiteral("01"));
+    const LoginValidation::Result result = validation.validate(field(login, "txtNome")->text(), field(login, "txtSenha")->text(), QStringLiteral("01"));
     QCOMPARE(result.outcome, accepted ? LoginValidation::Outcome::Accepted : LoginValidation::Outcome::PasswordExpired);
 }
 
 void TestPasswordChange::desktopOpensTheWindow()
 {
-    ScopedDesktopServices<ServiceDesktopServices> services;
-    MDIMainLog login;
-    login.txtNome->setText(QStringLiteral("DEMO"));
-    QVERIFY(services->changePassword(&login, QStringLiteral("DEMO2026")));
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    ServiceDesktopServices desktop;
+    Session session(&ts.db(), &ts.context(), &ts.prompter(), &desktop);
+    desktop.setSession(session);
+    const ScopedSession current(session);
+    MDIMainLog login(session);
+    field(login, "txtNome")->setText(QStringLiteral("DEMO"));
+    QVERIFY(desktop.changePassword(&login, QStringLiteral("DEMO2026")));
     frmAltSen *window = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *candidate = qobject_cast<frmAltSen *>(w))
             window = candidate;
     QVERIFY(window);
+    const Controls c(*window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Alterar Senha"));
-    QCOMPARE(window->txtSenhaAnterior->text(), QStringLiteral("DEMO2026"));
-    QCOMPARE(window->txtSenhaAnterior->echoMode(), QLineEdit::Password);
-    QTest::mouseClick(window->cmdVerSN, Qt::LeftButton);
-    QCOMPARE(window->txtSenhaAtual->echoMode(), QLineEdit::Normal);
+    QCOMPARE(c.txtSenhaAnterior->text(), QStringLiteral("DEMO2026"));
+    QCOMPARE(c.txtSenhaAnterior->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(c.cmdVerSN, Qt::LeftButton);
+    QCOMPARE(c.txtSenhaAtual->echoMode(), QLineEdit::Normal);
     QCOMPARE(cutTexts(window), QStringList());
     saveScreenshot(window, QStringLiteral("frmAltSen"));
     QPointer<frmAltSen> guard(window);

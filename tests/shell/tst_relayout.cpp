@@ -1,6 +1,7 @@
 #include "Relayout.h"
 #include "Screen.h"
 #include "SessionContext.h"
+#include "Session.h"
 #include "TestMain.h"
 
 #include <QComboBox>
@@ -19,7 +20,9 @@ namespace {
 // A designed screen: a text box, a combo, a line, a progress bar and a group box holding a
 // check box, all at absolute positions, with 8-point type.
 struct DesignedScreen {
-    Screen screen{QStringLiteral("frmDesenho")};
+    SessionContext context;
+    Session session{nullptr, &context};
+    Screen screen{session, QStringLiteral("frmDesenho")};
     QLineEdit *txt;
     QComboBox *cbo;
     QFrame *line;
@@ -54,7 +57,7 @@ struct DesignedScreen {
 class TestRelayout : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); SetLayoutScreenSize(QSize()); }
+    void init() { SetLayoutScreenSize(QSize()); }
     void cleanup() { SetLayoutScreenSize(QSize()); }
     void factors_data();
     void factors();
@@ -122,12 +125,12 @@ void TestRelayout::adjust()
     QFETCH(QRect, txtGeometry);
     QFETCH(QRect, inFrameGeometry);
     QFETCH(double, pointSize);
-    session().resAjustada = resAjustada;
     DesignedScreen d;
     const QRect lineBefore = d.line->geometry();
     const QRect comboBefore = d.cbo->geometry();
 
-    QCOMPARE(AdjustFormToResolution(&d.screen, screenSize), done);
+    // The user's choice as a screen hands it from its session.
+    QCOMPARE(AdjustFormToResolution(&d.screen, screenSize, resAjustada != QLatin1String("N")), done);
     QCOMPARE(d.screen.size(), windowSize);
     QCOMPARE(d.txt->geometry(), txtGeometry);
     QCOMPARE(d.inFrame->geometry(), inFrameGeometry); // relative to its frame
@@ -155,7 +158,9 @@ void TestRelayout::adjust()
 // Controls inside a layout keep the layout's placement and only get the larger type.
 void TestRelayout::layoutPlacesItsChildren()
 {
-    Screen screen(QStringLiteral("frmLayout"));
+    SessionContext context;
+    Session session(nullptr, &context);
+    Screen screen(session, QStringLiteral("frmLayout"));
     QFont font = screen.font();
     font.setPointSizeF(10.0);
     screen.setFont(font);
@@ -179,7 +184,9 @@ void TestRelayout::childWindowFollowsScreen()
 {
     QMdiArea area;
     area.resize(1200, 1000);
-    auto *screen = new Screen(QStringLiteral("frmFilha"));
+    SessionContext context;
+    Session session(nullptr, &context);
+    auto *screen = new Screen(session, QStringLiteral("frmFilha"));
     QMdiSubWindow *sub = area.addSubWindow(screen);
     area.show();
     sub->show();

@@ -27,6 +27,9 @@ using namespace gtr::test;
 
 namespace {
 
+// The session every screen of a case works in (the case's fixture makes it).
+Session *g_session = nullptr;
+
 // A screen the size of a real one: a code accepted only as "01", a free name, a masked date,
 // and the standard buttons.
 class TinyScreen : public Screen {
@@ -43,7 +46,7 @@ public:
     QWidget *f3Field = nullptr;
     QList<bool> activations;
 
-    explicit TinyScreen(const QString &name = QStringLiteral("frmTeste")) : Screen(name)
+    explicit TinyScreen(const QString &name = QStringLiteral("frmTeste")) : Screen(*g_session, name)
     {
         resize(420, 200);
         lblCodigo = new QLabel(QStringLiteral("Código"), this);
@@ -150,19 +153,33 @@ private Q_SLOTS:
     void helpTopicForContext();
 
 private:
-    std::unique_ptr<ScopedRecordingDesktopServices> m_services;
+    std::unique_ptr<SessionContext> m_context;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+    std::unique_ptr<RecordingDesktopServices> m_services;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<ScopedSession> m_current;
 };
 
 void TestScreen::init()
 {
-    resetSession();
     SetLayoutScreenSize(referenceScreenSize());
-    m_services = std::make_unique<ScopedRecordingDesktopServices>();
+    m_context = std::make_unique<SessionContext>();
+    m_prompter = std::make_unique<RecordingPrompter>();
+    m_services = std::make_unique<RecordingDesktopServices>();
+    m_session = std::make_unique<Session>(nullptr, m_context.get(), m_prompter.get(), m_services.get());
+    // Current too, for the suite's helpers the base calls (the server's clock).
+    m_current = std::make_unique<ScopedSession>(*m_session);
+    g_session = m_session.get();
 }
 
 void TestScreen::cleanup()
 {
+    g_session = nullptr;
+    m_current.reset();
+    m_session.reset();
     m_services.reset();
+    m_prompter.reset();
+    m_context.reset();
     SetLayoutScreenSize(QSize());
 }
 
@@ -213,7 +230,7 @@ void TestScreen::enterValidation()
     QFETCH(QString, delivery);
     QFETCH(QString, value);
     QFETCH(bool, accepted);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter *const recorder = m_prompter.get();
     TinyScreen s;
     QVERIFY(showActive(s));
     s.txtCodigo->setFocus();
@@ -379,7 +396,7 @@ void TestScreen::functionKeys()
 {
     auto topics = [this] {
         QStringList shown;
-        for (const QStringList &call : (*m_services)->callsOf(QStringLiteral("showHelp")))
+        for (const QStringList &call : m_services->callsOf(QStringLiteral("showHelp")))
             shown << call;
         return shown;
     };
@@ -428,7 +445,7 @@ void TestScreen::lookUpReturnRunsValidation()
 {
     QFETCH(QString, choice);
     QFETCH(bool, accepted);
-    ScopedRecordingPrompter recorder;
+    RecordingPrompter *const recorder = m_prompter.get();
     LookUpScreen s;
     s.choice = choice;
     QVERIFY(showActive(s));
@@ -506,9 +523,9 @@ void TestScreen::caption()
 {
     QFETCH(int, company);
     QFETCH(QString, expected);
-    session().matricula = QStringLiteral("ANA            ");
-    session().empresaNomeAbrev = QStringLiteral("ALFA");
-    session().empresaNome = QStringLiteral("Alfa Indústria Ltda");
+    m_context->matricula = QStringLiteral("ANA            ");
+    m_context->empresaNomeAbrev = QStringLiteral("ALFA");
+    m_context->empresaNome = QStringLiteral("Alfa Indústria Ltda");
     const QDateTime at(QDate(2024, 3, 5), QTime(9, 7, 2));
     QCOMPARE(ScreenCaption(QStringLiteral("Calculo de Rateio de Despesas"), CompanyName(company), at), expected);
 }
@@ -516,8 +533,8 @@ void TestScreen::caption()
 // The screen takes the server's clock when a database is open and the workstation's otherwise.
 void TestScreen::captionFromDatabaseClock()
 {
-    session().matricula = QStringLiteral("ANA            ");
-    session().empresaNomeAbrev = QStringLiteral("ALFA");
+    m_context->matricula = QStringLiteral("ANA            ");
+    m_context->empresaNomeAbrev = QStringLiteral("ALFA");
     const QRegularExpression pattern(QStringLiteral("^Título - ANA \\(ALFA\\) - (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)$"));
     for (bool withDatabase : {true, false}) {
         std::unique_ptr<TestDatabase> tdb;

@@ -8,7 +8,9 @@
 #include "ScreenParameters.h"
 #include "ServiceScreens.h"
 #include "SessionContext.h"
+#include "Session.h"
 #include "TestDb.h"
+#include "TestSession.h"
 #include "TestMain.h"
 #include "frmTabAmb.h"
 #include "mdiMain.h"
@@ -29,8 +31,17 @@ const QString kOther = padCode(QStringLiteral("OUTRO"), 15);
 // A screen that stands for any screen opened from the menus.
 class PlainScreen : public Screen {
 public:
-    explicit PlainScreen(const QString &name) : Screen(name) { resize(300, 200); }
+    PlainScreen(Session &session, const QString &name) : Screen(session, name) { resize(300, 200); }
 };
+
+template <class T = QPushButton> T *child(QWidget &w, const char *name) { return w.findChild<T *>(QString::fromUtf8(name)); }
+QCheckBox *box(QWidget &w, const char *name) { return child<QCheckBox>(w, name); }
+
+void setUser(SessionContext &context)
+{
+    context.matricula = kUser;
+    context.empresaNomeAbrev = QStringLiteral("ALFA");
+}
 } // namespace
 
 class TestScreenParameters : public QObject {
@@ -40,12 +51,6 @@ private Q_SLOTS:
     {
         SetLayoutScreenSize(referenceScreenSize());
         registerServiceScreens();
-    }
-    void init()
-    {
-        resetSession();
-        session().matricula = kUser;
-        session().empresaNomeAbrev = QStringLiteral("ALFA");
     }
     void statements();
     void missingRowsAreCreated_data() { addBackendRows(); }
@@ -70,30 +75,30 @@ void TestScreenParameters::statements()
 void TestScreenParameters::missingRowsAreCreated()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    ScopedRecordingPrompter recorder;
-    ScopedRecordingDesktopServices services;
-    frmTabAmb screen;
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    TestDatabase &tdb = ts.database();
+    frmTabAmb screen(ts);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    QVERIFY(screen.chkAmbTelas->isChecked());
-    QVERIFY(screen.chkResAju->isChecked());
-    QVERIFY(screen.cmdAlterar->isEnabled());
+    QVERIFY(box(screen, "chkAmbTelas")->isChecked());
+    QVERIFY(box(screen, "chkResAju")->isChecked());
+    QVERIFY(child(screen, "cmdAlterar")->isEnabled());
     QVERIFY(screen.windowTitle().startsWith(QStringLiteral("Parâmetros para Telas - DEMO (ALFA) - ")));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT AmbTelas FROM PARAMAMB WHERE USUARIO = '%1'").arg(kUser)), QStringLiteral("S"));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1' AND MODULO = 'KORAGTR        '")
                             .arg(kUser)),
              QStringLiteral("S"));
     // F1 is swallowed here.
-    QTest::keyClick(screen.chkAmbTelas, Qt::Key_F1);
-    QCOMPARE(services->count(QStringLiteral("showHelp")), 0);
-    QVERIFY(recorder->entries.isEmpty());
+    QTest::keyClick(box(screen, "chkAmbTelas"), Qt::Key_F1);
+    QCOMPARE(ts.desktop().count(QStringLiteral("showHelp")), 0);
+    QVERIFY(ts.prompter().entries.isEmpty());
     QCOMPARE(cutTexts(&screen), QStringList());
     saveScreenshot(&screen, QStringLiteral("frmTabAmb"));
 
     // A second opening finds the rows and adds none.
-    frmTabAmb again;
+    frmTabAmb again(ts);
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMAMB")), QStringLiteral("1"));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMAMBMR")), QStringLiteral("1"));
 }
@@ -115,8 +120,10 @@ void TestScreenParameters::changeUpdatesOnlyThisModule()
     QFETCH(QString, backend);
     QFETCH(bool, cascade);
     QFETCH(bool, adjust);
-    TestDatabase tdb(backend);
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    TestDatabase &tdb = ts.database();
     QVERIFY(tdb.exec({
         QStringLiteral("INSERT INTO PARAMAMB (USUARIO, AmbTelas) VALUES ('%1', 'N')").arg(kUser),
         QStringLiteral("INSERT INTO PARAMAMB (USUARIO, AmbTelas) VALUES ('%1', 'S')").arg(kOther),
@@ -124,18 +131,17 @@ void TestScreenParameters::changeUpdatesOnlyThisModule()
         QStringLiteral("INSERT INTO PARAMAMBMR (USUARIO, MODULO, ResAjustada) VALUES ('%1', 'KORAFIN        ', 'S')").arg(kUser),
         QStringLiteral("INSERT INTO PARAMAMBMR (USUARIO, MODULO, ResAjustada) VALUES ('%1', 'KORAGTR        ', 'S')").arg(kOther),
     }));
-    ScopedRecordingPrompter recorder;
-    frmTabAmb screen;
-    QVERIFY(!screen.chkAmbTelas->isChecked());
-    QVERIFY(!screen.chkResAju->isChecked());
-    screen.chkAmbTelas->setChecked(cascade);
-    screen.chkResAju->setChecked(adjust);
-    QVERIFY(screen.alterar());
-    QVERIFY(recorder->entries.isEmpty());
+    frmTabAmb screen(ts);
+    QVERIFY(!box(screen, "chkAmbTelas")->isChecked());
+    QVERIFY(!box(screen, "chkResAju")->isChecked());
+    box(screen, "chkAmbTelas")->setChecked(cascade);
+    box(screen, "chkResAju")->setChecked(adjust);
+    QTest::mouseClick(child(screen, "cmdAlterar"), Qt::LeftButton);
+    QVERIFY(ts.prompter().entries.isEmpty());
     const QString amb = cascade ? QStringLiteral("S") : QStringLiteral("N");
     const QString res = adjust ? QStringLiteral("S") : QStringLiteral("N");
-    QCOMPARE(session().ambTelas, amb);
-    QCOMPARE(session().resAjustada, res);
+    QCOMPARE(ts.context().ambTelas, amb);
+    QCOMPARE(ts.context().resAjustada, res);
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT AmbTelas FROM PARAMAMB WHERE USUARIO = '%1'").arg(kUser)), amb);
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1' AND MODULO = 'KORAGTR        '")
                             .arg(kUser)),
@@ -158,15 +164,16 @@ void TestScreenParameters::cascadeChoiceReachesTheNextScreen_data()
 void TestScreenParameters::cascadeChoiceReachesTheNextScreen()
 {
     QFETCH(bool, cascade);
-    TestDatabase tdb;
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"),
-                            [](QWidget *) -> Screen * { return new PlainScreen(QStringLiteral("frmTabGtrRatD")); });
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"),
-                            [](QWidget *) -> Screen * { return new PlainScreen(QStringLiteral("frmTabGtrCopD")); });
-    ScopedRecordingPrompter recorder;
-    ScopedRecordingDesktopServices services;
-    mdiMain window;
+    TestSession ts;
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    setUser(ts.context());
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), [](Session &session, QWidget *) -> QWidget * {
+        return new PlainScreen(session, QStringLiteral("frmTabGtrRatD"));
+    });
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), [](Session &session, QWidget *) -> QWidget * {
+        return new PlainScreen(session, QStringLiteral("frmTabGtrCopD"));
+    });
+    mdiMain window(ts);
     window.resize(900, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -176,8 +183,8 @@ void TestScreenParameters::cascadeChoiceReachesTheNextScreen()
     auto *screen = qobject_cast<frmTabAmb *>(window.openedScreen(QStringLiteral("mnuTabAmb")));
     QVERIFY(screen);
     QVERIFY(window.menuEntry(QStringLiteral("mnuTabAmb"))->isChecked());
-    screen->chkAmbTelas->setChecked(cascade);
-    QTest::mouseClick(screen->cmdAlterar, Qt::LeftButton);
+    box(*screen, "chkAmbTelas")->setChecked(cascade);
+    QTest::mouseClick(child(*screen, "cmdAlterar"), Qt::LeftButton);
     // The screen closes and its entry loses the mark.
     QTRY_VERIFY(!window.openedScreen(QStringLiteral("mnuTabAmb")));
     QVERIFY(!window.menuEntry(QStringLiteral("mnuTabAmb"))->isChecked());
@@ -186,7 +193,7 @@ void TestScreenParameters::cascadeChoiceReachesTheNextScreen()
     QVERIFY(next);
     auto *sub = qobject_cast<QMdiSubWindow *>(next->parentWidget());
     QCOMPARE(sub->pos() == QPoint(0, 0), !cascade);
-    QVERIFY(recorder->entries.isEmpty());
+    QVERIFY(ts.prompter().entries.isEmpty());
     mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), mdiMain::ScreenFactory());
     mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), mdiMain::ScreenFactory());
 }

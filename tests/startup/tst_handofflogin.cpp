@@ -9,6 +9,7 @@
 #include "Relayout.h"
 #include "ScreenChecks.h"
 #include "SessionContext.h"
+#include "Session.h"
 #include "StartProgram.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -43,20 +44,43 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<DbSession> m_fixtureSession;
     std::unique_ptr<TestDatabase> m_db;
+    // The program's session, as app/ makes it: its own connection, context, prompter and
+    // services, current for the start-up's helper functions.
+    std::unique_ptr<DbSession> m_connection;
+    std::unique_ptr<SessionContext> m_context;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+    std::unique_ptr<RecordingDesktopServices> m_desktop;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<ScopedSession> m_current;
 };
+
+namespace {
+template <class T> T *child(QWidget &w, const char *name) { return w.findChild<T *>(QString::fromUtf8(name)); }
+} // namespace
 
 void TestHandOffLogin::init()
 {
-    resetSession();
+    m_connection = std::make_unique<DbSession>(QStringLiteral("program"));
+    m_context = std::make_unique<SessionContext>();
+    m_prompter = std::make_unique<RecordingPrompter>();
+    m_desktop = std::make_unique<RecordingDesktopServices>();
+    m_session = std::make_unique<Session>(m_connection.get(), m_context.get(), m_prompter.get(), m_desktop.get());
+    m_current = std::make_unique<ScopedSession>(*m_session);
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("GTR_HOME", m_home->path().toLocal8Bit());
 }
 
 void TestHandOffLogin::cleanup()
 {
-    db().close();
+    m_connection->close();
     m_db.reset();
     m_fixtureSession.reset();
+    m_current.reset();
+    m_session.reset();
+    m_desktop.reset();
+    m_prompter.reset();
+    m_context.reset();
+    m_connection.reset();
     qunsetenv("GTR_HOME");
     m_home.reset();
 }
@@ -110,15 +134,13 @@ void TestHandOffLogin::untrustedHandOffAsksForThePassword()
     QFETCH(QString, company);
     QVERIFY(prepare(backend, false));
     const int rowsBefore = registrationRows();
-    ScopedRecordingPrompter recorder;
-    ScopedDesktopServices<> services;
     std::unique_ptr<MDIMainLog> login;
     bool mainShown = false;
     StartHooks hooks;
     hooks.loadSessionContext = [] { return true; };
     hooks.showMainWindow = [&] { mainShown = true; };
     hooks.showLoginWindow = [&] {
-        login = std::make_unique<MDIMainLog>(true);
+        login = std::make_unique<MDIMainLog>(*m_session, true);
         login->show();
         login->activateWindow();
     };
@@ -129,23 +151,23 @@ void TestHandOffLogin::untrustedHandOffAsksForThePassword()
 
     // Configuration, user and company filled in; the password asked for, nothing written.
     QTRY_VERIFY(login->isConnected());
-    QCOMPARE(login->flConexao->currentItem()->text(), QStringLiteral("DEMO.INI"));
-    QCOMPARE(login->txtNome->text(), QStringLiteral("DEMO"));
-    QCOMPARE(login->cboEmpresa->currentText(), company);
-    QCOMPARE(login->txtSenha->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), login->txtSenha);
+    QCOMPARE(child<QListWidget>(*login, "flConexao")->currentItem()->text(), QStringLiteral("DEMO.INI"));
+    QCOMPARE(child<QLineEdit>(*login, "txtNome")->text(), QStringLiteral("DEMO"));
+    QCOMPARE(child<QComboBox>(*login, "cboEmpresa")->currentText(), company);
+    QCOMPARE(child<QLineEdit>(*login, "txtSenha")->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*login, "txtSenha"));
     QCOMPARE(registrationRows(), rowsBefore);
     QCOMPARE(cutTexts(login.get()), QStringList());
     saveScreenshot(login.get(), QStringLiteral("MDIMainLog-chamada"));
 
-    QTest::keyClicks(login->txtSenha, QStringLiteral("DEMO2026"));
-    QTest::keyClick(login->txtSenha, Qt::Key_Return);
-    QCOMPARE(login->cboEmpresa->currentText(), company);
+    QTest::keyClicks(child<QLineEdit>(*login, "txtSenha"), QStringLiteral("DEMO2026"));
+    QTest::keyClick(child<QLineEdit>(*login, "txtSenha"), Qt::Key_Return);
+    QCOMPARE(child<QComboBox>(*login, "cboEmpresa")->currentText(), company);
     QCOMPARE(registrationRows(), rowsBefore);
-    QTest::keyClick(login->cboEmpresa, Qt::Key_Return);
-    QVERIFY2(recorder->entries.isEmpty(), qPrintable(recorder->texts().join(QLatin1Char('\n'))));
-    QCOMPARE(services->count(QStringLiteral("openMainWindow")), 1);
-    QCOMPARE(session().codigoEmp, company);
+    QTest::keyClick(child<QComboBox>(*login, "cboEmpresa"), Qt::Key_Return);
+    QVERIFY2(m_prompter->entries.isEmpty(), qPrintable(m_prompter->texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_desktop->count(QStringLiteral("openMainWindow")), 1);
+    QCOMPARE(m_context->codigoEmp, company);
     // The version registration of a login.
     QCOMPARE(registrationRows(), rowsBefore + 1);
     login.reset();
@@ -155,7 +177,6 @@ void TestHandOffLogin::trustedHandOffOpensTheMainWindow()
 {
     QFETCH(QString, backend);
     QVERIFY(prepare(backend, true));
-    ScopedRecordingPrompter recorder;
     bool mainShown = false;
     bool loginShown = false;
     StartHooks hooks;
@@ -164,7 +185,7 @@ void TestHandOffLogin::trustedHandOffOpensTheMainWindow()
     hooks.showLoginWindow = [&] { loginShown = true; };
     QCOMPARE(StartProgram(handOff(QStringLiteral("01"), QStringLiteral("DEMO")), hooks), int(ContinueRun));
     QVERIFY(mainShown && !loginShown);
-    QVERIFY(db().isOpen());
+    QVERIFY(m_connection->isOpen());
 }
 
 void TestHandOffLogin::loginRefusesAnUnknownServerType_data()
@@ -185,25 +206,23 @@ void TestHandOffLogin::loginRefusesAnUnknownServerType()
     c.decimalSeparator = QStringLiteral(".");
     QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("MAO.INI")), c), QString());
     int statements = 0;
-    db().setStatementObserver([&statements](const QString &) { ++statements; });
-    ScopedRecordingPrompter recorder;
-    ScopedDesktopServices<> services;
-    MDIMainLog login;
+    m_connection->setStatementObserver([&statements](const QString &) { ++statements; });
+    MDIMainLog login(*m_session);
     login.show();
     login.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&login));
-    QTRY_COMPARE(recorder->entries.size(), 1);
+    QTRY_COMPARE(m_prompter->entries.size(), 1);
     QTest::qWait(50);
-    const QString said = recorder->entries.first().text;
-    QCOMPARE(recorder->entries.size(), 1);
+    const QString said = m_prompter->entries.first().text;
+    QCOMPARE(m_prompter->entries.size(), 1);
     QVERIFY2(said.startsWith(QStringLiteral("Arquivo inválido")) && said.contains(QStringLiteral("MAO.INI"))
                  && said.contains(QStringLiteral("SQLSERVER, SYBASESRV, SYBASEANY, ORACLE, SQLBASE, POSTGRESQL, SQLITE")),
              qPrintable(said));
     QVERIFY(!login.isConnected());
-    QVERIFY(!db().isOpen());
+    QVERIFY(!m_connection->isOpen());
     QCOMPARE(statements, 0);
     QVERIFY(!QFileInfo::exists(database));
-    db().setStatementObserver({});
+    m_connection->setStatementObserver({});
 }
 
 GTR_TEST_MAIN(TestHandOffLogin)
