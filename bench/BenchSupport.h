@@ -3,7 +3,7 @@
 // What both benches share: output, one generator statement, the build's ODBC driver list and
 // the exit codes the suite's run of them (CTest, label "bench") reads.
 
-#include "DbSession.h"
+#include "data/DbSession.h"
 
 #include <QCoreApplication>
 #include <QDir>

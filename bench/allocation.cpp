@@ -14,15 +14,15 @@
 // the same result rows and amounts: the run ends with 1 when they differ or a step fails, with
 // 77 when no backend asked for could run.
 
-#include "AllocationEngine.h"
+#include "allocation/AllocationEngine.h"
 #include "BenchSupport.h"
-#include "AllocationStatements.h"
-#include "LiteralAllocation.h"
-#include "Money.h"
-#include "OdbcEnvironment.h"
+#include "allocation/AllocationStatements.h"
+#include "allocation/LiteralAllocation.h"
+#include "common/Money.h"
+#include "data/OdbcEnvironment.h"
 #include "Schema.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

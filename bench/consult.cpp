@@ -10,13 +10,13 @@
 // fails, with 77 when no backend asked for could run.
 
 #include "BenchSupport.h"
-#include "BlockReader.h"
-#include "MonthlyQuery.h"
-#include "OdbcEnvironment.h"
-#include "ReferenceLookups.h"
+#include "data/BlockReader.h"
+#include "results/MonthlyQuery.h"
+#include "data/OdbcEnvironment.h"
+#include "services/ReferenceLookups.h"
 #include "Schema.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ConsultCommand.h"
 
-#include "Session.h"
+#include "data/Session.h"
 #include "CliOptions.h"
 #include "CliSupport.h"
 

@@ -29,10 +29,10 @@
 
 #include "SeededRandom.h"
 
-#include "Money.h"
-#include "PasswordCipher.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Money.h"
+#include "access/PasswordCipher.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 
 #include <QHash>
 #include <QSet>

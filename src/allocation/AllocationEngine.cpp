@@ -1,10 +1,10 @@
-#include "AllocationEngine.h"
+#include "allocation/AllocationEngine.h"
 
-#include "BlockReader.h"
-#include "Prompter.h"
-#include "SetBasedStatements.h"
-#include "SourceStream.h"
-#include "SqlText.h"
+#include "data/BlockReader.h"
+#include "common/Prompter.h"
+#include "allocation/SetBasedStatements.h"
+#include "allocation/SourceStream.h"
+#include "data/SqlText.h"
 
 #include <QDeadlineTimer>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AllocationStatements.h"
-#include "DbError.h"
+#include "allocation/AllocationStatements.h"
+#include "data/DbError.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "AllocationStatements.h"
+#include "allocation/AllocationStatements.h"
 
-#include "Conversions.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "data/SqlText.h"
 
 #include <algorithm>
 

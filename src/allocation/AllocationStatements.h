@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DbError.h"
-#include "Dialect.h"
-#include "Money.h"
+#include "data/DbError.h"
+#include "data/Dialect.h"
+#include "common/Money.h"
 
 #include <QChar>
 #include <QString>

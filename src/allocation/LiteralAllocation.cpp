@@ -1,8 +1,8 @@
-#include "LiteralAllocation.h"
+#include "allocation/LiteralAllocation.h"
 
-#include "SourceStream.h"
-#include "Dialect.h"
-#include "Prompter.h"
+#include "allocation/SourceStream.h"
+#include "data/Dialect.h"
+#include "common/Prompter.h"
 
 namespace gtr {
 

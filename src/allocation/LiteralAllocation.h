@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AllocationRun.h"
-#include "DbSession.h"
+#include "allocation/AllocationRun.h"
+#include "data/DbSession.h"
 
 namespace gtr {
 

@@ -1,4 +1,4 @@
-#include "SetBasedStatements.h"
+#include "allocation/SetBasedStatements.h"
 
 namespace gtr::setbased {
 

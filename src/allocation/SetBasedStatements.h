@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AllocationStatements.h"
-#include "Dialect.h"
+#include "allocation/AllocationStatements.h"
+#include "data/Dialect.h"
 
 #include <QString>
 

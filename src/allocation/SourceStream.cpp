@@ -1,4 +1,4 @@
-#include "SourceStream.h"
+#include "allocation/SourceStream.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BlockReader.h"
-#include "DbSession.h"
-#include "Dialect.h"
+#include "data/BlockReader.h"
+#include "data/DbSession.h"
+#include "data/Dialect.h"
 
 #include <memory>
 

@@ -1,15 +1,15 @@
-#include "Dialect.h"
+#include "data/Dialect.h"
 
-#include "AccessDialect.h"
-#include "OracleDialect.h"
-#include "PostgreSqlDialect.h"
-#include "SessionContext.h"
-#include "SqlBaseDialect.h"
-#include "SqlServerDialect.h"
-#include "SqlText.h"
-#include "SqliteDialect.h"
-#include "SybaseAnyDialect.h"
-#include "SybaseSrvDialect.h"
+#include "data/AccessDialect.h"
+#include "data/OracleDialect.h"
+#include "data/PostgreSqlDialect.h"
+#include "common/SessionContext.h"
+#include "data/SqlBaseDialect.h"
+#include "data/SqlServerDialect.h"
+#include "data/SqlText.h"
+#include "data/SqliteDialect.h"
+#include "data/SybaseAnyDialect.h"
+#include "data/SybaseSrvDialect.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "OracleDialect.h"
+#include "data/OracleDialect.h"
 
 namespace gtr {
 

@@ -1,6 +1,6 @@
-#include "PostgreSqlDialect.h"
+#include "data/PostgreSqlDialect.h"
 
-#include "SqlText.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 

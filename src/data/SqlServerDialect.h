@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SybaseSrvDialect.h"
+#include "data/SybaseSrvDialect.h"
 
 namespace gtr {
 

@@ -1,6 +1,6 @@
-#include "SqliteDialect.h"
+#include "data/SqliteDialect.h"
 
-#include "SqlText.h"
+#include "data/SqlText.h"
 
 namespace gtr {
 

@@ -1,4 +1,4 @@
-#include "SybaseAnyDialect.h"
+#include "data/SybaseAnyDialect.h"
 
 namespace gtr {
 

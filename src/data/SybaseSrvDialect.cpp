@@ -1,4 +1,4 @@
-#include "SybaseSrvDialect.h"
+#include "data/SybaseSrvDialect.h"
 
 namespace gtr {
 

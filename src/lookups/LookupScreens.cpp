@@ -1,7 +1,7 @@
-#include "LookupScreens.h"
+#include "lookups/LookupScreens.h"
 
-#include "frmGridAll.h"
-#include "frmGridConFun.h"
+#include "lookups/frmGridAll.h"
+#include "shell/frmGridConFun.h"
 
 namespace gtr {
 

@@ -1,8 +1,8 @@
-#include "PickerDialog.h"
+#include "lookups/PickerDialog.h"
 
-#include "GridHelpers.h"
-#include "ScreenConventions.h"
-#include "Session.h"
+#include "shell/GridHelpers.h"
+#include "shell/ScreenConventions.h"
+#include "data/Session.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "frmConsHist.h"
+#include "lookups/frmConsHist.h"
 
-#include "DbSession.h"
-#include "GridHelpers.h"
-#include "Prompter.h"
-#include "Relayout.h"
-#include "ScreenConventions.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "data/DbSession.h"
+#include "shell/GridHelpers.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
+#include "shell/ScreenConventions.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
-#include "frmConsTextoVarEm.h"
+#include "lookups/frmConsTextoVarEm.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "Relayout.h"
-#include "ScreenConventions.h"
-#include "Session.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "shell/Relayout.h"
+#include "shell/ScreenConventions.h"
+#include "data/Session.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

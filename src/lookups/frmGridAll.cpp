@@ -1,13 +1,13 @@
-#include "frmGridAll.h"
+#include "lookups/frmGridAll.h"
 
-#include "DbSession.h"
-#include "GridHelpers.h"
-#include "PickerDialog.h"
-#include "Prompter.h"
-#include "Relayout.h"
-#include "ScreenConventions.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "data/DbSession.h"
+#include "shell/GridHelpers.h"
+#include "lookups/PickerDialog.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
+#include "shell/ScreenConventions.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookupRequest.h"
+#include "lookups/LookupRequest.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "frmGridAplCat.h"
+#include "lookups/frmGridAplCat.h"
 
-#include "DbSession.h"
-#include "GridHelpers.h"
-#include "Prompter.h"
-#include "ScreenConventions.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "data/DbSession.h"
+#include "shell/GridHelpers.h"
+#include "common/Prompter.h"
+#include "shell/ScreenConventions.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

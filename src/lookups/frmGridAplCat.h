@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LookupRequest.h"
-#include "PickerDialog.h"
+#include "lookups/LookupRequest.h"
+#include "lookups/PickerDialog.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
-#include "frmGridAplicacao.h"
+#include "lookups/frmGridAplicacao.h"
 
-#include "DbSession.h"
-#include "GridHelpers.h"
-#include "ScreenConventions.h"
-#include "PickerStatements.h"
-#include "Prompter.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "data/DbSession.h"
+#include "shell/GridHelpers.h"
+#include "shell/ScreenConventions.h"
+#include "services/PickerStatements.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,14 +1,14 @@
-#include "frmGridCategoria.h"
+#include "lookups/frmGridCategoria.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "GridHelpers.h"
-#include "ScreenConventions.h"
-#include "PickerStatements.h"
-#include "Prompter.h"
-#include "ReferenceLookups.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "shell/GridHelpers.h"
+#include "shell/ScreenConventions.h"
+#include "services/PickerStatements.h"
+#include "common/Prompter.h"
+#include "services/ReferenceLookups.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PickerDialog.h"
+#include "lookups/PickerDialog.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
-#include "MailConsult.h"
+#include "mail/MailConsult.h"
 
-#include "MailStatements.h"
+#include "mail/MailStatements.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "Session.h"
-#include "SqlText.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "data/Session.h"
+#include "data/SqlText.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
-#include "MailReport.h"
+#include "mail/MailReport.h"
 
-#include "Conversions.h"
+#include "common/Conversions.h"
 
 namespace gtr {
 

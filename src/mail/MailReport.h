@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailConsult.h"
-#include "ReportLayout.h"
+#include "mail/MailConsult.h"
+#include "services/ReportLayout.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbError.h"
-#include "Dialect.h"
+#include "data/DbError.h"
+#include "data/Dialect.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "CalendarDates.h"
+#include "shell/CalendarDates.h"
 
-#include "Conversions.h"
+#include "common/Conversions.h"
 
 namespace gtr {
 

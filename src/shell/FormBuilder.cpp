@@ -1,6 +1,6 @@
-#include "FormBuilder.h"
+#include "shell/FormBuilder.h"
 
-#include "Screen.h"
+#include "shell/Screen.h"
 
 #include <QFrame>
 #include <QGridLayout>

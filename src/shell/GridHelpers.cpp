@@ -1,7 +1,7 @@
-#include "GridHelpers.h"
+#include "shell/GridHelpers.h"
 
-#include "GridModel.h"
-#include "ScreenConventions.h"
+#include "shell/GridModel.h"
+#include "shell/ScreenConventions.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridExport.h"
+#include "services/GridExport.h"
 
 #include <QString>
 #include <Qt>

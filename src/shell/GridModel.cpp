@@ -1,4 +1,4 @@
-#include "GridModel.h"
+#include "shell/GridModel.h"
 
 #include <QHeaderView>
 #include <QTableView>

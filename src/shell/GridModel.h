@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Money.h"
+#include "common/Money.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,6 +1,6 @@
-#include "HelpService.h"
+#include "shell/HelpService.h"
 
-#include "DesktopServices.h"
+#include "common/DesktopServices.h"
 
 namespace gtr {
 

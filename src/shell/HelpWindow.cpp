@@ -1,8 +1,8 @@
-#include "HelpWindow.h"
+#include "shell/HelpWindow.h"
 
-#include "DesktopServices.h"
-#include "HelpService.h"
-#include "ProgramFolder.h"
+#include "common/DesktopServices.h"
+#include "shell/HelpService.h"
+#include "common/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

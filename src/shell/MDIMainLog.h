@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoginValidation.h"
-#include "Screen.h"
+#include "access/LoginValidation.h"
+#include "shell/Screen.h"
 
 #include <QStringList>
 #include <functional>

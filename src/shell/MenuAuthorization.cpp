@@ -1,6 +1,6 @@
-#include "MenuAuthorization.h"
+#include "shell/MenuAuthorization.h"
 
-#include "FunctionAuthorization.h"
+#include "access/FunctionAuthorization.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "MenuTable.h"
+#include "shell/MenuTable.h"
 
 namespace gtr {
 

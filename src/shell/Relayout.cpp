@@ -1,8 +1,8 @@
-#include "Relayout.h"
+#include "shell/Relayout.h"
 
-#include "Session.h"
+#include "data/Session.h"
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>

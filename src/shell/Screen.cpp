@@ -1,12 +1,12 @@
-#include "Screen.h"
+#include "shell/Screen.h"
 
-#include "DbSession.h"
-#include "HelpService.h"
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "Relayout.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "data/DbSession.h"
+#include "shell/HelpService.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenConventions.h"
+#include "shell/ScreenConventions.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "ScreenConventions.h"
+#include "shell/ScreenConventions.h"
 
-#include "Session.h"
-#include "SessionContext.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>

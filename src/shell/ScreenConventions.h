@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Conversions.h" // DoubleBackslashes, UndoubleBackslashes
+#include "common/Conversions.h" // DoubleBackslashes, UndoubleBackslashes
 
 #include <QColor>
 #include <QDateTime>

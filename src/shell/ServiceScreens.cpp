@@ -1,14 +1,14 @@
-#include "ServiceScreens.h"
+#include "shell/ServiceScreens.h"
 
-#include "MDIMainLog.h"
-#include "frmAltSen.h"
-#include "frmConfiguracao.h"
-#include "frmGridCNoti.h"
-#include "frmGridConFun.h"
-#include "frmSobre.h"
-#include "frmTabAmb.h"
-#include "mdiMain.h"
-#include "Notifications.h"
+#include "shell/MDIMainLog.h"
+#include "shell/frmAltSen.h"
+#include "shell/frmConfiguracao.h"
+#include "shell/frmGridCNoti.h"
+#include "shell/frmGridConFun.h"
+#include "shell/frmSobre.h"
+#include "shell/frmTabAmb.h"
+#include "shell/mdiMain.h"
+#include "access/Notifications.h"
 
 namespace gtr {
 

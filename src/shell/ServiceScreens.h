@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WidgetDesktopServices.h"
+#include "shell/WidgetDesktopServices.h"
 
 namespace gtr {
 

@@ -1,11 +1,11 @@
-#include "WidgetDesktopServices.h"
+#include "shell/WidgetDesktopServices.h"
 
-#include "HelpWindow.h"
-#include "QtTranslations.h"
-#include "Session.h"
-#include "SessionContext.h"
-#include "WidgetPrompter.h"
-#include "mdiMain.h"
+#include "shell/HelpWindow.h"
+#include "common/QtTranslations.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "shell/WidgetPrompter.h"
+#include "shell/mdiMain.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

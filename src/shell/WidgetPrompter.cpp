@@ -1,6 +1,6 @@
-#include "WidgetPrompter.h"
+#include "shell/WidgetPrompter.h"
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,13 +1,13 @@
-#include "frmAltSen.h"
-#include "ScreenConventions.h"
+#include "shell/frmAltSen.h"
+#include "shell/ScreenConventions.h"
 
-#include "DesktopServices.h"
-#include "LoginValidation.h"
-#include "MDIMainLog.h"
-#include "PasswordChange.h"
-#include "Prompter.h"
-#include "FormBuilder.h"
-#include "Session.h"
+#include "common/DesktopServices.h"
+#include "access/LoginValidation.h"
+#include "shell/MDIMainLog.h"
+#include "access/PasswordChange.h"
+#include "common/Prompter.h"
+#include "shell/FormBuilder.h"
+#include "data/Session.h"
 
 #include <QApplication>
 #include <QCloseEvent>

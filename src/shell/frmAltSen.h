@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Screen.h"
+#include "shell/Screen.h"
 
 #include <QPointer>
 

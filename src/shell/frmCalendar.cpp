@@ -1,10 +1,10 @@
-#include "frmCalendar.h"
+#include "shell/frmCalendar.h"
 
-#include "Conversions.h"
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "common/Conversions.h"
+#include "data/DbSession.h"
+#include "common/DesktopServices.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 
 #include <QApplication>
 #include <algorithm>

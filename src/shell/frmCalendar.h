@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalendarDates.h"
+#include "shell/CalendarDates.h"
 
 #include <QDate>
 #include <QDateTime>

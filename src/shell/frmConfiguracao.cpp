@@ -1,11 +1,11 @@
-#include "frmConfiguracao.h"
+#include "shell/frmConfiguracao.h"
 
-#include "ConfigurationEditor.h"
-#include "DbError.h"
-#include "ProgramFolder.h"
-#include "FormBuilder.h"
-#include "Prompter.h"
-#include "Session.h"
+#include "startup/ConfigurationEditor.h"
+#include "data/DbError.h"
+#include "common/ProgramFolder.h"
+#include "shell/FormBuilder.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>

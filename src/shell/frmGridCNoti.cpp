@@ -1,20 +1,20 @@
-#include "frmGridCNoti.h"
+#include "shell/frmGridCNoti.h"
 
-#include "DesktopServices.h"
-#include "FormBuilder.h"
-#include "GridHelpers.h"
-#include "GridModel.h"
-#include "MenuTable.h"
-#include "Notifications.h"
-#include "Session.h"
-#include "SessionContext.h"
-#include "DbSession.h"
-#include "WidgetReportWriter.h"
+#include "common/DesktopServices.h"
+#include "shell/FormBuilder.h"
+#include "shell/GridHelpers.h"
+#include "shell/GridModel.h"
+#include "shell/MenuTable.h"
+#include "access/Notifications.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "services/ui/WidgetReportWriter.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QMdiSubWindow>
-#include "ScreenConventions.h"
+#include "shell/ScreenConventions.h"
 
 #include <QPushButton>
 #include <QTableView>

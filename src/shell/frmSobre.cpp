@@ -1,16 +1,16 @@
-#include "frmSobre.h"
+#include "shell/frmSobre.h"
 
-#include "DbError.h"
-#include "MenuTable.h"
-#include "FormBuilder.h"
-#include "Prompter.h"
-#include "Relayout.h"
-#include "ScreenConventions.h"
-#include "ScreenParameters.h"
-#include "Session.h"
-#include "SessionContext.h"
-#include "DbSession.h"
-#include "mdiMain.h"
+#include "data/DbError.h"
+#include "shell/MenuTable.h"
+#include "shell/FormBuilder.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
+#include "shell/ScreenConventions.h"
+#include "access/ScreenParameters.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "data/DbSession.h"
+#include "shell/mdiMain.h"
 
 #include <QAction>
 #include <QApplication>

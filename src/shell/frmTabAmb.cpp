@@ -1,10 +1,10 @@
-#include "frmTabAmb.h"
+#include "shell/frmTabAmb.h"
 
-#include "DesktopServices.h"
-#include "FormBuilder.h"
-#include "Prompter.h"
-#include "Session.h"
-#include "ScreenParameters.h"
+#include "common/DesktopServices.h"
+#include "shell/FormBuilder.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
+#include "access/ScreenParameters.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "frmTabExpGrid.h"
+#include "shell/frmTabExpGrid.h"
 
-#include "Conversions.h"
-#include "FormBuilder.h"
-#include "GridHelpers.h"
-#include "Prompter.h"
-#include "Session.h"
-#include "SessionContext.h"
-#include "UserFolders.h"
+#include "common/Conversions.h"
+#include "shell/FormBuilder.h"
+#include "shell/GridHelpers.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
+#include "services/UserFolders.h"
 
 #include <QApplication>
 #include <QCheckBox>

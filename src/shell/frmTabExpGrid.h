@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridExport.h"
-#include "Screen.h"
+#include "services/GridExport.h"
+#include "shell/Screen.h"
 
 #include <QPointer>
 #include <QRect>

@@ -2,9 +2,9 @@
 
 #include "SeededRandom.h"
 
-#include "Money.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/Money.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "AllocationEngine.h"
+#include "allocation/AllocationEngine.h"
 #include "AllocationFixture.h"
-#include "LiteralAllocation.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "allocation/LiteralAllocation.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 

@@ -1,7 +1,7 @@
-#include "AllocationEngine.h"
+#include "allocation/AllocationEngine.h"
 #include "AllocationFixture.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 

@@ -1,6 +1,6 @@
-#include "AllocationStatements.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "allocation/AllocationStatements.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "TestMain.h"
 
 using namespace gtr;

@@ -1,8 +1,8 @@
 #include "AllocationFixture.h"
-#include "ConnectionConfig.h"
-#include "PasswordCipher.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "startup/ConnectionConfig.h"
+#include "access/PasswordCipher.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 

@@ -1,4 +1,4 @@
-#include "CalculationInput.h"
+#include "allocation/CalculationInput.h"
 #include "TestMain.h"
 
 using namespace gtr;

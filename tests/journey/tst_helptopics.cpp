@@ -2,24 +2,24 @@
 // each link and anchor resolves inside the folder and nothing is fetched from outside. The
 // topics are read from the menu table, from the screens registered for the menu entries (opened
 // for real, so a screen added later is checked too) and from the topics the sources name.
-#include "AllocationScreens.h"
+#include "allocation/ui/AllocationScreens.h"
 #include "DemoData.h"
-#include "DesktopServices.h"
-#include "HelpService.h"
-#include "HelpWindow.h"
-#include "MailScreens.h"
-#include "MenuTable.h"
-#include "Prompter.h"
-#include "ResultsScreens.h"
-#include "RulesScreens.h"
-#include "Screen.h"
-#include "ServiceScreens.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/DesktopServices.h"
+#include "shell/HelpService.h"
+#include "shell/HelpWindow.h"
+#include "mail/ui/MailScreens.h"
+#include "shell/MenuTable.h"
+#include "common/Prompter.h"
+#include "results/ui/ResultsScreens.h"
+#include "rules/ui/RulesScreens.h"
+#include "shell/Screen.h"
+#include "shell/ServiceScreens.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "mdiMain.h"
+#include "shell/mdiMain.h"
 
 #include <QDir>
 #include <QDirIterator>

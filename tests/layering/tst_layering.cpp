@@ -21,8 +21,6 @@ const QStringList kFeatures = {QStringLiteral("rules"), QStringLiteral("allocati
                                QStringLiteral("mail")};
 // Folders whose every file is widget code.
 const QStringList kWidgetFolders = {QStringLiteral("shell"), QStringLiteral("lookups")};
-// The same rule as src/CMakeLists.txt: these files build into the folder's _ui library.
-const QRegularExpression kWidgetFile(QStringLiteral("^(frm|mdi|MDI|Widget).*|.*Screens\\.(cpp|h)$"));
 // Qt modules a logic file must not use.
 const QStringList kWidgetModules = {QStringLiteral("QtWidgets"), QStringLiteral("QtGui"),
                                     QStringLiteral("QtPrintSupport"), QStringLiteral("QtCharts")};
@@ -35,9 +33,10 @@ int levelOf(const QString &folder)
     return kFeatures.contains(folder) ? int(kLayers.size()) : -1;
 }
 
-bool isWidgetFile(const QString &folder, const QString &fileName, bool inUi = false)
+// The same rule as src/CMakeLists.txt: a folder's ui/ builds into its _ui library.
+bool isWidgetFile(const QString &folder, bool inUi)
 {
-    return inUi || kWidgetFolders.contains(folder) || kWidgetFile.match(fileName).hasMatch();
+    return inUi || kWidgetFolders.contains(folder);
 }
 
 // Where a file of the tree belongs: its layer folder (the first folder under the root) and
@@ -92,7 +91,7 @@ QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
             out << where + QStringLiteral(":0: folder without a layer");
             continue;
         }
-        const bool widgetFile = isWidgetFile(folder, fi.fileName(), place.inUi);
+        const bool widgetFile = isWidgetFile(folder, place.inUi);
         QFile f(fi.filePath());
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
             out << where + QStringLiteral(":0: unreadable");
@@ -108,8 +107,12 @@ QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
                 const QString header = QFileInfo(named).fileName();
                 const Place targetPlace = named.contains(QLatin1Char('/')) ? placeOf(named) : owner.value(header);
                 const QString target = targetPlace.folder;
+                if (!named.contains(QLatin1Char('/')) && owner.contains(header)) {
+                    out << at + QStringLiteral("includes ") + header + QStringLiteral(" without its folder");
+                    continue;
+                }
                 if (target.isEmpty() || target == folder) {
-                    if (!widgetFile && target == folder && isWidgetFile(target, header, targetPlace.inUi))
+                    if (!widgetFile && target == folder && isWidgetFile(target, targetPlace.inUi))
                         out << at + QStringLiteral("logic includes the window header ") + header;
                     continue;
                 }
@@ -120,7 +123,7 @@ QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
                 else if (targetLevel == level)
                     out << at + QStringLiteral("includes ") + target + QLatin1Char('/') + header
                                + QStringLiteral(" of a sibling feature");
-                else if (!widgetFile && isWidgetFile(target, header, targetPlace.inUi))
+                else if (!widgetFile && isWidgetFile(target, targetPlace.inUi))
                     out << at + QStringLiteral("logic includes the window header ") + target + QLatin1Char('/') + header;
             } else if (const auto a = angled.match(line); a.hasMatch() && !widgetFile) {
                 const QString module = qtModuleOf(a.captured(1), qtHeaders);
@@ -164,21 +167,23 @@ void TestLayering::violationsAreFound_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("lower includes higher") << "data/Low.cpp" << QByteArray("#include \"Screen.h\"\n")
+    QTest::newRow("lower includes higher") << "data/Low.cpp" << QByteArray("#include \"shell/Screen.h\"\n")
                                            << "data/Low.cpp:1: includes shell/Screen.h of a higher layer";
-    QTest::newRow("sibling feature") << "rules/Rule.cpp" << QByteArray("// x\n#include \"Engine.h\"\n")
+    QTest::newRow("sibling feature") << "rules/Rule.cpp" << QByteArray("// x\n#include \"allocation/Engine.h\"\n")
                                      << "rules/Rule.cpp:2: includes allocation/Engine.h of a sibling feature";
-    QTest::newRow("logic includes a window") << "allocation/Calc.cpp" << QByteArray("#include \"frmCalc.h\"\n")
-                                             << "allocation/Calc.cpp:1: logic includes the window header frmCalc.h";
+    QTest::newRow("logic includes a window") << "allocation/Calc.cpp" << QByteArray("#include \"allocation/ui/CalcScreen.h\"\n")
+                                             << "allocation/Calc.cpp:1: logic includes the window header CalcScreen.h";
     QTest::newRow("logic includes widgets") << "services/Report.cpp" << QByteArray("#include <QWidget>\n")
                                             << "services/Report.cpp:1: logic includes <QWidget> of QtWidgets";
-    QTest::newRow("window may include widgets") << "services/frmReport.cpp"
-                                                << QByteArray("#include <QWidget>\n#include \"Low.h\"\n") << "";
-    QTest::newRow("higher includes lower") << "shell/Screen.cpp" << QByteArray("#include \"Low.h\"\n") << "";
+    QTest::newRow("window may include widgets") << "services/ui/ReportWindow.cpp"
+                                                << QByteArray("#include <QWidget>\n#include \"data/Low.h\"\n") << "";
+    QTest::newRow("higher includes lower") << "shell/Screen.cpp" << QByteArray("#include \"data/Low.h\"\n") << "";
     QTest::newRow("logic includes its ui") << "results/Query.cpp" << QByteArray("#include \"results/ui/Chart.h\"\n")
                                            << "results/Query.cpp:1: logic includes the window header Chart.h";
     QTest::newRow("ui includes its logic") << "results/ui/Chart.cpp"
                                            << QByteArray("#include <QWidget>\n#include \"results/Query.h\"\n") << "";
+    QTest::newRow("include without its folder") << "shell/Screen.cpp" << QByteArray("#include \"data/Low.h\"\n#include \"Low.h\"\n")
+                                                << "shell/Screen.cpp:2: includes Low.h without its folder";
     QTest::newRow("named folder of a sibling") << "rules/ui/RuleScreen.cpp"
                                                << QByteArray("#include \"allocation/Engine.h\"\n")
                                                << "rules/ui/RuleScreen.cpp:1: includes allocation/Engine.h of a sibling feature";
@@ -193,7 +198,7 @@ void TestLayering::violationsAreFound()
     writeFile(root.filePath(QStringLiteral("data/Low.h")), "#pragma once\n");
     writeFile(root.filePath(QStringLiteral("shell/Screen.h")), "#pragma once\n");
     writeFile(root.filePath(QStringLiteral("allocation/Engine.h")), "#pragma once\n");
-    writeFile(root.filePath(QStringLiteral("allocation/frmCalc.h")), "#pragma once\n");
+    writeFile(root.filePath(QStringLiteral("allocation/ui/CalcScreen.h")), "#pragma once\n");
     writeFile(root.filePath(QStringLiteral("results/ui/Chart.h")), "#pragma once\n");
     writeFile(root.filePath(QStringLiteral("results/Query.h")), "#pragma once\n");
     writeFile(root.filePath(file), text);

@@ -1,17 +1,17 @@
 // F2 in the functions consult's search field: the generic look-up the desktop installs lists
 // the catalogue's descriptions and hands the chosen one back; on SQLite and PostgreSQL.
-#include "LookupScreens.h"
-#include "Prompter.h"
-#include "Relayout.h"
+#include "lookups/LookupScreens.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "frmGridAll.h"
+#include "lookups/frmGridAll.h"
 #include "TestSession.h"
-#include "frmGridConFun.h"
+#include "shell/frmGridConFun.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

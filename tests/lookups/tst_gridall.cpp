@@ -1,13 +1,13 @@
-#include "Session.h"
-#include "DbSession.h"
-#include "Prompter.h"
-#include "SessionContext.h"
+#include "data/Session.h"
+#include "data/DbSession.h"
+#include "common/Prompter.h"
+#include "common/SessionContext.h"
 #include "ScreenChecks.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "Relayout.h"
-#include "frmGridAll.h"
+#include "shell/Relayout.h"
+#include "lookups/frmGridAll.h"
 
 #include <QClipboard>
 #include <QHeaderView>

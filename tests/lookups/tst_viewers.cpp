@@ -1,12 +1,12 @@
-#include "Prompter.h"
-#include "Relayout.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "frmConsHist.h"
-#include "frmConsTextoVarEm.h"
+#include "lookups/frmConsHist.h"
+#include "lookups/frmConsTextoVarEm.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

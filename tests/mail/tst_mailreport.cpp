@@ -1,4 +1,4 @@
-#include "MailReport.h"
+#include "mail/MailReport.h"
 #include "TestMain.h"
 
 using namespace gtr;

@@ -4,7 +4,7 @@
 #include "mail/MailReport.h"
 #include "mail/ui/MailScreens.h"
 #include "common/Prompter.h"
-#include "Relayout.h"
+#include "shell/Relayout.h"
 #include "ScreenChecks.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"

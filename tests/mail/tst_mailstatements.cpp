@@ -1,6 +1,6 @@
-#include "MailConsult.h"
-#include "MailStatements.h"
-#include "SessionContext.h"
+#include "mail/MailConsult.h"
+#include "mail/MailStatements.h"
+#include "common/SessionContext.h"
 #include "TestMain.h"
 
 #include <QHash>

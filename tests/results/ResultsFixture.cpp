@@ -1,9 +1,9 @@
 #include "ResultsFixture.h"
 
-#include "PasswordCipher.h"
+#include "access/PasswordCipher.h"
 #include "SeededRandom.h"
-#include "SessionContext.h"
-#include "SqlText.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
 
 namespace gtr::test {
 

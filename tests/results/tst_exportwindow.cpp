@@ -1,17 +1,17 @@
 // Runs on an offscreen screen of 1366×768 (see CMakeLists.txt): the export window of the
 // monthly results consult, opened inside the main window's work area.
 #include "ResultsFixture.h"
-#include "Prompter.h"
-#include "Relayout.h"
-#include "ResultsScreens.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
+#include "results/ui/ResultsScreens.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
 #include "results/ui/MonthlyResultsScreen.h"
-#include "frmTabExpGrid.h"
-#include "mdiMain.h"
+#include "shell/frmTabExpGrid.h"
+#include "shell/mdiMain.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "MonthlyReport.h"
+#include "results/MonthlyReport.h"
 #include "TestMain.h"
 #include "TestSession.h"
 

@@ -1,9 +1,9 @@
-#include "DrillDown.h"
-#include "MonthlyQuery.h"
-#include "SessionContext.h"
+#include "results/DrillDown.h"
+#include "results/MonthlyQuery.h"
+#include "common/SessionContext.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "SqlText.h"
+#include "data/SqlText.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,17 +1,17 @@
 // The about window and the load of the function catalogue, on SQLite and PostgreSQL.
-#include "DbSession.h"
-#include "SqlText.h"
-#include "Prompter.h"
-#include "Relayout.h"
+#include "data/DbSession.h"
+#include "data/SqlText.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
 #include "ScreenChecks.h"
-#include "ScreenParameters.h"
-#include "SessionContext.h"
-#include "Session.h"
+#include "access/ScreenParameters.h"
+#include "common/SessionContext.h"
+#include "data/Session.h"
 #include "TestDb.h"
 #include "TestSession.h"
 #include "TestMain.h"
-#include "frmSobre.h"
-#include "mdiMain.h"
+#include "shell/frmSobre.h"
+#include "shell/mdiMain.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "DesktopServices.h"
+#include "common/DesktopServices.h"
 #include "ScreenChecks.h"
-#include "Session.h"
+#include "data/Session.h"
 #include "TestMain.h"
-#include "frmCalendar.h"
+#include "shell/frmCalendar.h"
 
 #include <QLabel>
 #include <QLineEdit>

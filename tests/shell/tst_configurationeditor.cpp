@@ -1,16 +1,16 @@
 // The connection configuration editor, offscreen, on temporary folders.
-#include "ConnectionConfig.h"
-#include "Cp1252.h"
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "Relayout.h"
-#include "Scrambler.h"
-#include "ServiceScreens.h"
+#include "startup/ConnectionConfig.h"
+#include "common/Cp1252.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
+#include "startup/Scrambler.h"
+#include "shell/ServiceScreens.h"
 #include "ScreenChecks.h"
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "frmConfiguracao.h"
+#include "shell/frmConfiguracao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,19 +1,19 @@
 // "Consulta Funções": listing, red rows of this module, the module-only list, the menus a
 // listed heading opens, printing; on SQLite and PostgreSQL.
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "Relayout.h"
+#include "data/DbSession.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "shell/Relayout.h"
 #include "ScreenChecks.h"
-#include "ServiceScreens.h"
-#include "SessionContext.h"
-#include "SqlText.h"
-#include "Session.h"
+#include "shell/ServiceScreens.h"
+#include "common/SessionContext.h"
+#include "data/SqlText.h"
+#include "data/Session.h"
 #include "TestDb.h"
 #include "TestSession.h"
 #include "TestMain.h"
-#include "frmGridConFun.h"
-#include "mdiMain.h"
+#include "shell/frmGridConFun.h"
+#include "shell/mdiMain.h"
 
 #include <QAction>
 #include <QCheckBox>

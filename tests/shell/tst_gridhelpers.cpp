@@ -1,13 +1,13 @@
-#include "GridHelpers.h"
-#include "GridModel.h"
-#include "Screen.h"
-#include "ScreenConventions.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "shell/GridHelpers.h"
+#include "shell/GridModel.h"
+#include "shell/Screen.h"
+#include "shell/ScreenConventions.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "frmTabExpGrid.h"
-#include "WidgetReportWriter.h"
+#include "shell/frmTabExpGrid.h"
+#include "services/ui/WidgetReportWriter.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "DesktopServices.h"
-#include "HelpService.h"
-#include "HelpWindow.h"
-#include "Prompter.h"
+#include "common/DesktopServices.h"
+#include "shell/HelpService.h"
+#include "shell/HelpWindow.h"
+#include "common/Prompter.h"
 #include "ScreenChecks.h"
-#include "Session.h"
+#include "data/Session.h"
 #include "TestMain.h"
 
 #include <QDir>

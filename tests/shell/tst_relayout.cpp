@@ -1,7 +1,7 @@
-#include "Relayout.h"
-#include "Screen.h"
-#include "SessionContext.h"
-#include "Session.h"
+#include "shell/Relayout.h"
+#include "shell/Screen.h"
+#include "common/SessionContext.h"
+#include "data/Session.h"
 #include "TestMain.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ScreenChecks.h"
 #include "TestMain.h"
-#include "WidgetPrompter.h"
+#include "shell/WidgetPrompter.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

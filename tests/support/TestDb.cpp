@@ -1,7 +1,7 @@
 #include "TestDb.h"
 
 #include "Schema.h"
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DbSession.h"
-#include "DesktopServices.h"
-#include "Prompter.h"
-#include "Session.h"
-#include "SessionContext.h"
+#include "data/DbSession.h"
+#include "common/DesktopServices.h"
+#include "common/Prompter.h"
+#include "data/Session.h"
+#include "common/SessionContext.h"
 #include "TestDb.h"
 
 #include <memory>

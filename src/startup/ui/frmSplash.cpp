@@ -1,6 +1,6 @@
-#include "frmSplash.h"
+#include "startup/ui/frmSplash.h"
 
-#include "SessionContext.h"
+#include "common/SessionContext.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportLayout.h"
+#include "services/ReportLayout.h"
 
 #include <QList>
 #include <QString>

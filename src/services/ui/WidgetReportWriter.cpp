@@ -1,6 +1,6 @@
-#include "WidgetReportWriter.h"
+#include "services/ui/WidgetReportWriter.h"
 
-#include "Prompter.h"
+#include "common/Prompter.h"
 
 #include <QAbstractItemModel>
 #include <QFont>
