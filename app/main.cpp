@@ -28,8 +28,9 @@ int main(int argc, char **argv)
     const bool hasDisplay = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
         || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     if (!hasDisplay) {
-        std::fprintf(stderr, "gtr: sem tela gráfica (DISPLAY não definido); use QT_QPA_PLATFORM=offscreen "
-                             "ou os comandos de gtr-cli.\n");
+        std::fprintf(stderr,
+                     "gtr: sem tela gráfica (DISPLAY não definido); use QT_QPA_PLATFORM=offscreen "
+                     "ou os comandos de gtr-cli.\n");
         return 2;
     }
     QApplication app(argc, argv);

@@ -72,8 +72,9 @@ struct Expressions {
     QString digits(const QString &e, int width) const
     {
         // No arg() here: the printf format would be taken for a marker.
-        return sqlite ? QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("d', ") + e + QLatin1Char(')')
-                      : QStringLiteral("lpad(CAST(") + e + QStringLiteral(" AS TEXT), ") + QString::number(width) + QStringLiteral(", '0')");
+        return sqlite
+            ? QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("d', ") + e + QLatin1Char(')')
+            : QStringLiteral("lpad(CAST(") + e + QStringLiteral(" AS TEXT), ") + QString::number(width) + QStringLiteral(", '0')");
     }
     QString padded(const QString &e, int width) const
     {
@@ -83,9 +84,9 @@ struct Expressions {
     // 2026-01-01 plus a number of days (and seconds).
     QString day(const QString &days, const QString &seconds = QStringLiteral("0")) const
     {
-        return sqlite ? QStringLiteral("datetime('2026-01-01', '+' || (%1) || ' days', '+' || (%2) || ' seconds')").arg(days, seconds)
-                      : QStringLiteral("(TIMESTAMP '2026-01-01 00:00:00' + (%1) * INTERVAL '1 day' + (%2) * INTERVAL '1 second')")
-                            .arg(days, seconds);
+        return sqlite
+            ? QStringLiteral("datetime('2026-01-01', '+' || (%1) || ' days', '+' || (%2) || ' seconds')").arg(days, seconds)
+            : QStringLiteral("(TIMESTAMP '2026-01-01 00:00:00' + (%1) * INTERVAL '1 day' + (%2) * INTERVAL '1 second')").arg(days, seconds);
     }
     QString text(const QString &e) const { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
 };
@@ -102,10 +103,11 @@ bool generate(DbSession &s, bool sqlite, qint64 splits)
         return false;
     bool ok = run(s, QStringLiteral("CREATE TABLE GTR_BENCH_N (i INTEGER PRIMARY KEY)"));
     ok = ok
-        && run(s, x.sqlite ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                            "INSERT INTO GTR_BENCH_N SELECT i FROM n")
-                                 .arg(splits)
-                           : QStringLiteral("INSERT INTO GTR_BENCH_N SELECT generate_series(1, %1)").arg(splits));
+        && run(s,
+               x.sqlite ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO GTR_BENCH_N SELECT i FROM n")
+                              .arg(splits)
+                        : QStringLiteral("INSERT INTO GTR_BENCH_N SELECT generate_series(1, %1)").arg(splits));
     for (int c = 1; c <= 3 && ok; ++c)
         ok = run(s, QStringLiteral("INSERT INTO PERMISSAO (CodigoEmp, Matricula, Prioridade) VALUES ('0%1', '%2', 1)").arg(c).arg(kUser));
     ok = ok && run(s, QStringLiteral("INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria) VALUES ('01', '0001    ', '14')"));
@@ -125,22 +127,24 @@ bool generate(DbSession &s, bool sqlite, qint64 splits)
                 else if (lines == 4)
                     percents = {QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("12.5"), QStringLiteral("37.5")};
                 for (int l = 0; l < percents.size() && ok; ++l)
-                    ok = run(s, QStringLiteral("INSERT INTO RATEIODESPESA (CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO) "
-                                               "VALUES ('0%1', '%2', '%3', '%4', %5)")
-                                    .arg(c)
-                                    .arg(padCode(QStringLiteral("A0%1").arg(a), 15))
-                                    .arg(k)
-                                    .arg(padCode(QStringLiteral("A0%1").arg((a + 3 * l + 1) % 10), 15), percents.at(l)));
+                    ok = run(s,
+                             QStringLiteral("INSERT INTO RATEIODESPESA (CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO) "
+                                            "VALUES ('0%1', '%2', '%3', '%4', %5)")
+                                 .arg(c)
+                                 .arg(padCode(QStringLiteral("A0%1").arg(a), 15))
+                                 .arg(k)
+                                 .arg(padCode(QStringLiteral("A0%1").arg((a + 3 * l + 1) % 10), 15), percents.at(l)));
             }
         }
         for (int k = 0; k < 4 && ok; ++k)
-            ok = run(s, QStringLiteral("INSERT INTO CONTA (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGO, INATIVA, INTERNA) VALUES "
-                                       "('0%1', '%2', '1234  ', '%3', '%4', '%5')")
-                            .arg(c)
-                            .arg(k < 2 ? QStringLiteral("001") : QStringLiteral("341"))
-                            .arg(padCode(QStringLiteral("C%1").arg(k), 15))
-                            .arg(k % 2)
-                            .arg(k / 2));
+            ok = run(s,
+                     QStringLiteral("INSERT INTO CONTA (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGO, INATIVA, INTERNA) VALUES "
+                                    "('0%1', '%2', '1234  ', '%3', '%4', '%5')")
+                         .arg(c)
+                         .arg(k < 2 ? QStringLiteral("001") : QStringLiteral("341"))
+                         .arg(padCode(QStringLiteral("C%1").arg(k), 15))
+                         .arg(k % 2)
+                         .arg(k / 2));
     }
     const qint64 instalments = (splits + 1) / 2;
     const QString company = QStringLiteral("'0' || ") + x.text(QStringLiteral("1 + i % 4"));
@@ -148,40 +152,44 @@ bool generate(DbSession &s, bool sqlite, qint64 splits)
     const QString key = company + QStringLiteral(", ") + unit + QStringLiteral(", 'F', '11222333000181', 'NF        ', '1  ', ")
         + x.digits(QStringLiteral("i"), 10);
     ok = ok
-        && run(s, QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
-                                 "Numero, Status) SELECT ")
-                      + key + QStringLiteral(", CASE WHEN i % 37 = 0 THEN 'T ' ELSE 'Q ' END FROM GTR_BENCH_N WHERE i <= %1").arg(instalments));
+        && run(s,
+               QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                              "Numero, Status) SELECT ")
+                   + key
+                   + QStringLiteral(", CASE WHEN i % 37 = 0 THEN 'T ' ELSE 'Q ' END FROM GTR_BENCH_N WHERE i <= %1").arg(instalments));
     ok = ok
-        && run(s, QStringLiteral("INSERT INTO PARCELAP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
-                                 "Numero, Parcela, DoctoRecebimento, VALOR) SELECT ")
-                      + key
-                      + QStringLiteral(", '001', CASE WHEN i % 29 = 0 THEN 'PAGPARCAN ' ELSE 'PAGTO     ' END, "
-                                       "CASE WHEN i % 31 = 0 THEN 0 ELSE 1000 + i % 5000 END FROM GTR_BENCH_N WHERE i <= %1")
-                            .arg(instalments));
+        && run(s,
+               QStringLiteral("INSERT INTO PARCELAP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                              "Numero, Parcela, DoctoRecebimento, VALOR) SELECT ")
+                   + key
+                   + QStringLiteral(", '001', CASE WHEN i % 29 = 0 THEN 'PAGPARCAN ' ELSE 'PAGTO     ' END, "
+                                    "CASE WHEN i % 31 = 0 THEN 0 ELSE 1000 + i % 5000 END FROM GTR_BENCH_N WHERE i <= %1")
+                         .arg(instalments));
     // Split j belongs to instalment k = (j + 1) / 2.
     QString splitKey = key;
     splitKey.replace(QLatin1String("i % "), QLatin1String("((i + 1) / 2) % "));
     splitKey.replace(x.digits(QStringLiteral("i"), 10), x.digits(QStringLiteral("((i + 1) / 2)"), 10));
     const QString k = QStringLiteral("((i + 1) / 2)");
     ok = ok
-        && run(s, QStringLiteral("INSERT INTO APLICACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
-                                 "Numero, Parcela, CODIGOAPLICACAO, CODIGOCATEGORIA, EMISSAO, VENCIMENTO, RECEBIMENTO, VALOR, VALORDESCONTO, "
-                                 "VALORACRESCIMO) SELECT ")
-                      + splitKey + QStringLiteral(", '001', ")
-                      + x.padded(QStringLiteral("'A0' || ") + x.text(QStringLiteral("(%1 * 3 + (i % 2) * 7) % 10").arg(k)), 15)
-                      + QStringLiteral(", '1' || ") + x.text(QStringLiteral("%1 % 6").arg(k)) + QStringLiteral(", ")
-                      + x.day(k + QStringLiteral(" % 180")) + QStringLiteral(", ") + x.day(k + QStringLiteral(" % 180 + 5"))
-                      + QStringLiteral(", CASE WHEN %1 % 17 = 0 THEN NULL WHEN %1 % 23 = 0 THEN ").arg(k) + x.day(QStringLiteral("200"))
-                      + QStringLiteral(" ELSE ") + x.day(k + QStringLiteral(" % 180 + 3"))
-                      + QStringLiteral(" END, CASE WHEN i % 4 = 0 THEN i % 3000 ELSE ((i % 100000) * 7919 % 100000) / 100.0 END, "
-                                       "CASE WHEN i % 5 = 0 THEN (i % 300) / 10.0 ELSE 0 END, "
-                                       "CASE WHEN i % 7 = 0 THEN i % 50 ELSE 0 END FROM GTR_BENCH_N WHERE i <= %1")
-                            .arg(splits));
-    const QString movement = QStringLiteral(
-                                 "INSERT INTO MOVIMENTOBANCO (CodigoEmp, CodigoBanco, CodigoAgencia, CodigoConta, CodigoDocumento, Numero, "
-                                 "Data, Hora, APLICACAO, CATEGORIA, VALOR, CodigoUnidade, TipoEmpresa, CodigoEmpresa, Historico, Compensacao, "
-                                 "CONTABILIZADO, TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, "
-                                 "DataComp, MANUAL, SINAL) SELECT ")
+        && run(s,
+               QStringLiteral("INSERT INTO APLICACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                              "Numero, Parcela, CODIGOAPLICACAO, CODIGOCATEGORIA, EMISSAO, VENCIMENTO, RECEBIMENTO, VALOR, VALORDESCONTO, "
+                              "VALORACRESCIMO) SELECT ")
+                   + splitKey + QStringLiteral(", '001', ")
+                   + x.padded(QStringLiteral("'A0' || ") + x.text(QStringLiteral("(%1 * 3 + (i % 2) * 7) % 10").arg(k)), 15)
+                   + QStringLiteral(", '1' || ") + x.text(QStringLiteral("%1 % 6").arg(k)) + QStringLiteral(", ")
+                   + x.day(k + QStringLiteral(" % 180")) + QStringLiteral(", ") + x.day(k + QStringLiteral(" % 180 + 5"))
+                   + QStringLiteral(", CASE WHEN %1 % 17 = 0 THEN NULL WHEN %1 % 23 = 0 THEN ").arg(k) + x.day(QStringLiteral("200"))
+                   + QStringLiteral(" ELSE ") + x.day(k + QStringLiteral(" % 180 + 3"))
+                   + QStringLiteral(" END, CASE WHEN i % 4 = 0 THEN i % 3000 ELSE ((i % 100000) * 7919 % 100000) / 100.0 END, "
+                                    "CASE WHEN i % 5 = 0 THEN (i % 300) / 10.0 ELSE 0 END, "
+                                    "CASE WHEN i % 7 = 0 THEN i % 50 ELSE 0 END FROM GTR_BENCH_N WHERE i <= %1")
+                         .arg(splits));
+    const QString movement =
+        QStringLiteral("INSERT INTO MOVIMENTOBANCO (CodigoEmp, CodigoBanco, CodigoAgencia, CodigoConta, CodigoDocumento, Numero, "
+                       "Data, Hora, APLICACAO, CATEGORIA, VALOR, CodigoUnidade, TipoEmpresa, CodigoEmpresa, Historico, Compensacao, "
+                       "CONTABILIZADO, TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, "
+                       "DataComp, MANUAL, SINAL) SELECT ")
         + company + QStringLiteral(", CASE WHEN i % 4 < 2 THEN '001' ELSE '341' END, '1234  ', ")
         + x.padded(QStringLiteral("'C' || ") + x.text(QStringLiteral("i % 4")), 15)
         + QStringLiteral(", CASE WHEN i % 6 = 0 THEN 'CPMF      ' ELSE 'TARIFA    ' END, ") + x.digits(QStringLiteral("i"), 10)
@@ -198,7 +206,9 @@ bool generate(DbSession &s, bool sqlite, qint64 splits)
         + QString::number(qMax<qint64>(1, splits / 5));
     ok = ok && run(s, QString(movement).replace(QLatin1String("{VALOR}"), QLatin1String("(i * 131 % 50000) / 100.0")));
     // Some movements entered twice.
-    ok = ok && run(s, QString(movement).replace(QLatin1String("{VALOR}"), QLatin1String("(i % 900) / 10.0")) + QStringLiteral(" AND i % 50 = 0"));
+    ok = ok
+        && run(s,
+               QString(movement).replace(QLatin1String("{VALOR}"), QLatin1String("(i % 900) / 10.0")) + QStringLiteral(" AND i % 50 = 0"));
     ok = ok && run(s, QStringLiteral("DROP TABLE GTR_BENCH_N"));
     if (!ok) {
         s.rollbackBatch();
@@ -221,23 +231,26 @@ qint64 floorMilliseconds(DbSession &s, const AllocationParameters &p)
     if (s.beginBatch())
         return -1;
     bool ok = run(s, deleteInstalmentResultsSql(p))
-        && run(s, QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
-                                 "Numero, Parcela, CodigoAplicacao, CodigoCategoria, Emissao, Vencimento, Recebimento, Valor, ValorDesconto, "
-                                 "ValorAcrescimo) SELECT CODIGOEMP, CODIGOUNIDADE, TIPOEMPRESA, CODIGOEMPRESA, CODIGODOCUMENTO, SERIE, NUMERO, "
-                                 "PARCELA, APLICACAO, CATEGORIA, MIN(EMISSAO), MIN(VENCIMENTO), MIN(RECEBIMENTO), ")
-                      + share("ValorLiq") + QStringLiteral(", ") + share("ValorDesc") + QStringLiteral(", ") + share("ValorAcres")
-                      + QStringLiteral(" FROM (") + withoutOrder(instalmentSourceSql(p)) + QStringLiteral(") X GROUP BY 1,2,3,4,5,6,7,8,9,10"))
+        && run(s,
+               QStringLiteral(
+                   "INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                   "Numero, Parcela, CodigoAplicacao, CodigoCategoria, Emissao, Vencimento, Recebimento, Valor, ValorDesconto, "
+                   "ValorAcrescimo) SELECT CODIGOEMP, CODIGOUNIDADE, TIPOEMPRESA, CODIGOEMPRESA, CODIGODOCUMENTO, SERIE, NUMERO, "
+                   "PARCELA, APLICACAO, CATEGORIA, MIN(EMISSAO), MIN(VENCIMENTO), MIN(RECEBIMENTO), ")
+                   + share("ValorLiq") + QStringLiteral(", ") + share("ValorDesc") + QStringLiteral(", ") + share("ValorAcres")
+                   + QStringLiteral(" FROM (") + withoutOrder(instalmentSourceSql(p)) + QStringLiteral(") X GROUP BY 1,2,3,4,5,6,7,8,9,10"))
         && run(s, deleteBankResultsSql(p))
-        && run(s, QStringLiteral("INSERT INTO BANCORATP (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, "
-                                 "HORA, APLICACAO, CATEGORIA, VALOR, CODIGOUNIDADE, TIPOEMPRESA, CODIGOEMPRESA, HISTORICO, COMPENSACAO, "
-                                 "CONTABILIZADO, TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, "
-                                 "DataComp) SELECT CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, "
-                                 "APLICACAO, CATEGORIA, ")
-                      + share("ValorLiq")
-                      + QStringLiteral(", MIN(CODIGOUNIDADE), MIN(TIPOEMPRESA), MIN(CODIGOEMPRESA), MIN(HISTORICO), MIN(COMPENSACAO), "
-                                       "MIN(CONTABILIZADO), MIN(TRANSFERENCIA), MIN(ADIANTAMENTO), MIN(CREDITOCHEQUE), MIN(MatrCad), "
-                                       "MIN(DataCad), MIN(MatrAlt), MIN(DataAlt), MIN(MatrComp), MIN(DataComp) FROM (")
-                      + withoutOrder(bankSourceSql(p)) + QStringLiteral(") X GROUP BY 1,2,3,4,5,6,7,8,9,10"));
+        && run(s,
+               QStringLiteral("INSERT INTO BANCORATP (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, "
+                              "HORA, APLICACAO, CATEGORIA, VALOR, CODIGOUNIDADE, TIPOEMPRESA, CODIGOEMPRESA, HISTORICO, COMPENSACAO, "
+                              "CONTABILIZADO, TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, "
+                              "DataComp) SELECT CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, "
+                              "APLICACAO, CATEGORIA, ")
+                   + share("ValorLiq")
+                   + QStringLiteral(", MIN(CODIGOUNIDADE), MIN(TIPOEMPRESA), MIN(CODIGOEMPRESA), MIN(HISTORICO), MIN(COMPENSACAO), "
+                                    "MIN(CONTABILIZADO), MIN(TRANSFERENCIA), MIN(ADIANTAMENTO), MIN(CREDITOCHEQUE), MIN(MatrCad), "
+                                    "MIN(DataCad), MIN(MatrAlt), MIN(DataAlt), MIN(MatrComp), MIN(DataComp) FROM (")
+                   + withoutOrder(bankSourceSql(p)) + QStringLiteral(") X GROUP BY 1,2,3,4,5,6,7,8,9,10"));
     if (!ok) {
         s.rollbackBatch();
         return -1;
@@ -258,7 +271,8 @@ QString checksum(DbSession &s)
             say(QStringLiteral("falhou: ") + rs.error().description);
             return {};
         }
-        parts << QStringLiteral("%1 linhas %2").arg(rs.text(QStringLiteral("N")), Money::fromDbText(rs.text(QStringLiteral("V"))).toString(2));
+        parts << QStringLiteral("%1 linhas %2")
+                     .arg(rs.text(QStringLiteral("N")), Money::fromDbText(rs.text(QStringLiteral("V"))).toString(2));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -275,7 +289,9 @@ int child(const QString &method, const QString &connect, const QString &serverTy
     QElapsedTimer timer;
     timer.start();
     AllocationCallbacks callbacks;
-    callbacks.warning = [](const QString &text, const DbError &e) { say(QStringLiteral("aviso: ") + text + QStringLiteral(" ") + e.description); };
+    callbacks.warning = [](const QString &text, const DbError &e) {
+        say(QStringLiteral("aviso: ") + text + QStringLiteral(" ") + e.description);
+    };
     AllocationOutcome outcome;
     if (method == QLatin1String("literal")) {
         outcome = LiteralAllocation(s, callbacks).run(parameters(serverType));
@@ -351,7 +367,8 @@ int main(int argc, char **argv)
     configureOdbcEnvironment();
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("splits"), QStringLiteral("sizes"), QStringLiteral("list"), QStringLiteral("10000,100000,1000000")});
-    parser.addOption({QStringLiteral("backends"), QStringLiteral("sqlite,postgresql"), QStringLiteral("list"), QStringLiteral("sqlite,postgresql")});
+    parser.addOption(
+        {QStringLiteral("backends"), QStringLiteral("sqlite,postgresql"), QStringLiteral("list"), QStringLiteral("sqlite,postgresql")});
     parser.addOption({QStringLiteral("literal-up-to"), QStringLiteral("largest size for the row-at-a-time method"), QStringLiteral("n"),
                       QStringLiteral("100000")});
     parser.addOption({QStringLiteral("work"), QStringLiteral("folder of the SQLite files"), QStringLiteral("dir")});
@@ -364,7 +381,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.process(app);
     if (parser.isSet(QStringLiteral("child")))
-        return child(parser.value(QStringLiteral("child")), parser.value(QStringLiteral("connect")), parser.value(QStringLiteral("server-type")));
+        return child(parser.value(QStringLiteral("child")), parser.value(QStringLiteral("connect")),
+                     parser.value(QStringLiteral("server-type")));
 
     const QString pg = pgServer();
     QTemporaryDir tempDir;
@@ -431,7 +449,8 @@ int main(int argc, char **argv)
                 }
                 say(QStringLiteral("  %1 %2: dados gerados em %3 ms").arg(backend).arg(splits).arg(timer.elapsed()));
                 const AllocationParameters p = parameters(serverType);
-                sourceRows = s.query(QStringLiteral("SELECT COUNT(*) FROM (") + instalmentSourceSql(p).left(instalmentSourceSql(p).lastIndexOf(QLatin1String("ORDER BY")))
+                sourceRows = s.query(QStringLiteral("SELECT COUNT(*) FROM (")
+                                     + instalmentSourceSql(p).left(instalmentSourceSql(p).lastIndexOf(QLatin1String("ORDER BY")))
                                      + QStringLiteral(") X"))
                                  .textAt(0);
             }
@@ -467,7 +486,8 @@ int main(int argc, char **argv)
                 }
             }
             const qint64 floor = median(floorMs), engine = median(engineMs), stream = median(streamMs);
-            QString results = QStringLiteral("piso: ") + floorSum + QStringLiteral("; motor: ") + engineSum + QStringLiteral("; fluxo: ") + streamSum;
+            QString results =
+                QStringLiteral("piso: ") + floorSum + QStringLiteral("; motor: ") + engineSum + QStringLiteral("; fluxo: ") + streamSum;
             ChildResult literal;
             QString literalSum;
             if (splits <= literalUpTo) {

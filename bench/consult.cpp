@@ -46,9 +46,10 @@ bool generate(DbSession &s, bool sqlite, qint64 rows)
                       : QStringLiteral("rpad(%1, %2)").arg(e).arg(width);
     };
     auto day = [sqlite](const QString &days) {
-        return sqlite ? QStringLiteral("datetime('2023-08-01', '+' || (%1) || ' days', '+' || ((%1) * 3607 % 86400) || ' seconds')").arg(days)
-                      : QStringLiteral("(TIMESTAMP '2023-08-01 00:00:00' + (%1) * INTERVAL '1 day' + ((%1) * 3607 % 86400) * INTERVAL '1 second')")
-                            .arg(days);
+        return sqlite
+            ? QStringLiteral("datetime('2023-08-01', '+' || (%1) || ' days', '+' || ((%1) * 3607 % 86400) || ' seconds')").arg(days)
+            : QStringLiteral("(TIMESTAMP '2023-08-01 00:00:00' + (%1) * INTERVAL '1 day' + ((%1) * 3607 % 86400) * INTERVAL '1 second')")
+                  .arg(days);
     };
     const QString company = QStringLiteral("'0' || ") + text(QStringLiteral("1 + i % 4"));
     const QString number = padded(text(QStringLiteral("i")), 10);
@@ -61,10 +62,11 @@ bool generate(DbSession &s, bool sqlite, qint64 rows)
         return false;
     bool ok = run(s, QStringLiteral("CREATE TABLE GTR_BENCH_N (i INTEGER PRIMARY KEY)"));
     ok = ok
-        && run(s, sqlite ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                          "INSERT INTO GTR_BENCH_N SELECT i FROM n")
-                               .arg(perTable)
-                         : QStringLiteral("INSERT INTO GTR_BENCH_N SELECT generate_series(1, %1)").arg(perTable));
+        && run(s,
+               sqlite ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                       "INSERT INTO GTR_BENCH_N SELECT i FROM n")
+                            .arg(perTable)
+                      : QStringLiteral("INSERT INTO GTR_BENCH_N SELECT generate_series(1, %1)").arg(perTable));
     for (int c = 1; c <= 3 && ok; ++c)
         ok = run(s, QStringLiteral("INSERT INTO PERMISSAO (CodigoEmp, Matricula, Prioridade) VALUES ('0%1', '%2', 1)").arg(c).arg(kUser));
     for (int c = 1; c <= 4 && ok; ++c)
@@ -72,38 +74,50 @@ bool generate(DbSession &s, bool sqlite, qint64 rows)
     ok = ok && run(s, QStringLiteral("INSERT INTO GRLAMOED (AMOED_CODIGO, AMOED_DESCRICAO) VALUES ('R$   ', 'Real')"));
     ok = ok && run(s, QStringLiteral("INSERT INTO GRLAMOED (AMOED_CODIGO, AMOED_DESCRICAO) VALUES ('US$  ', 'Dolar')"));
     for (const char *d : {"20230930", "20231031", "20231130", "20231231", "20240131", "20240229", "20240331"})
-        ok = ok && run(s, QStringLiteral("INSERT INTO GRLACOTA (ACOTA_MOEDA_COTA, ACOTA_DATA_COTA, ACOTA_VALOR_COTA) VALUES ('US$  ', '%1', 5)")
-                              .arg(QLatin1String(d)));
+        ok = ok
+            && run(s,
+                   QStringLiteral("INSERT INTO GRLACOTA (ACOTA_MOEDA_COTA, ACOTA_DATA_COTA, ACOTA_VALOR_COTA) VALUES ('US$  ', '%1', 5)")
+                       .arg(QLatin1String(d)));
     ok = ok
-        && run(s, QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
-                                 "Status, MOEDA) SELECT ")
-                      + company + QStringLiteral(", '0001    ', 'F', 'C1            ', 'NF        ', '1  ', ") + number + QStringLiteral(", 'Q ', ")
-                      + currency + QStringLiteral(" FROM GTR_BENCH_N"));
+        && run(
+             s,
+             QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
+                            "Status, MOEDA) SELECT ")
+                 + company + QStringLiteral(", '0001    ', 'F', 'C1            ', 'NF        ', '1  ', ") + number
+                 + QStringLiteral(", 'Q ', ") + currency + QStringLiteral(" FROM GTR_BENCH_N"));
     ok = ok
-        && run(s, QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
-                                 "Numero, Parcela, CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) SELECT ")
-                      + company + QStringLiteral(", '0001    ', 'F', 'C1            ', 'NF        ', '1  ', ") + number + QStringLiteral(", '001', ")
-                      + app + QStringLiteral(", ") + category + QStringLiteral(", ") + when + QStringLiteral(", ") + value
-                      + QStringLiteral(", (i % 300) / 10.0, i % 50 FROM GTR_BENCH_N"));
+        && run(
+             s,
+             QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                            "Numero, Parcela, CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) SELECT ")
+                 + company + QStringLiteral(", '0001    ', 'F', 'C1            ', 'NF        ', '1  ', ") + number
+                 + QStringLiteral(", '001', ") + app + QStringLiteral(", ") + category + QStringLiteral(", ") + when + QStringLiteral(", ")
+                 + value + QStringLiteral(", (i % 300) / 10.0, i % 50 FROM GTR_BENCH_N"));
     ok = ok
-        && run(s, QStringLiteral("INSERT INTO DOCUMENTOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, TipoEmpresa, CodigoEmpresa, "
-                                 "Status, MOEDA) SELECT ")
-                      + company + QStringLiteral(", '0001    ', 'NF        ', '1  ', ") + number + QStringLiteral(", 'C', 'C2            ', 'Q ', ")
-                      + currency + QStringLiteral(" FROM GTR_BENCH_N"));
+        && run(
+             s,
+             QStringLiteral("INSERT INTO DOCUMENTOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, TipoEmpresa, CodigoEmpresa, "
+                            "Status, MOEDA) SELECT ")
+                 + company + QStringLiteral(", '0001    ', 'NF        ', '1  ', ") + number
+                 + QStringLiteral(", 'C', 'C2            ', 'Q ', ") + currency + QStringLiteral(" FROM GTR_BENCH_N"));
     ok = ok
-        && run(s, QStringLiteral("INSERT INTO APLICACAORATR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, "
-                                 "CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) SELECT ")
-                      + company + QStringLiteral(", '0001    ', 'NF        ', '1  ', ") + number + QStringLiteral(", '001', ") + app
-                      + QStringLiteral(", ") + category + QStringLiteral(", ") + when + QStringLiteral(", ") + value
-                      + QStringLiteral(", 0, i % 20 FROM GTR_BENCH_N"));
+        && run(s,
+               QStringLiteral(
+                   "INSERT INTO APLICACAORATR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, "
+                   "CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) SELECT ")
+                   + company + QStringLiteral(", '0001    ', 'NF        ', '1  ', ") + number + QStringLiteral(", '001', ") + app
+                   + QStringLiteral(", ") + category + QStringLiteral(", ") + when + QStringLiteral(", ") + value
+                   + QStringLiteral(", 0, i % 20 FROM GTR_BENCH_N"));
     for (const char *table : {"BANCORATP", "BANCORATR"})
         ok = ok
-            && run(s, QStringLiteral("INSERT INTO %1 (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, "
-                                     "APLICACAO, CATEGORIA, VALOR) SELECT ")
-                          .arg(QLatin1String(table))
-                          + company + QStringLiteral(", '001', '0001  ', 'C1             ', 'DEP       ', ") + number + QStringLiteral(", ")
-                          + when + QStringLiteral(", ") + when + QStringLiteral(", ") + app + QStringLiteral(", ") + category
-                          + QStringLiteral(", ") + value + QStringLiteral(" FROM GTR_BENCH_N"));
+            && run(
+                 s,
+                 QStringLiteral("INSERT INTO %1 (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, "
+                                "APLICACAO, CATEGORIA, VALOR) SELECT ")
+                         .arg(QLatin1String(table))
+                     + company + QStringLiteral(", '001', '0001  ', 'C1             ', 'DEP       ', ") + number + QStringLiteral(", ")
+                     + when + QStringLiteral(", ") + when + QStringLiteral(", ") + app + QStringLiteral(", ") + category
+                     + QStringLiteral(", ") + value + QStringLiteral(" FROM GTR_BENCH_N"));
     ok = ok && run(s, QStringLiteral("DROP TABLE GTR_BENCH_N"));
     if (!ok) {
         s.rollbackBatch();
@@ -130,16 +144,19 @@ QString bareSummarySql(const ResultStatementContext &c)
     };
     const MonthWindow all{monthWindow(ends, c.baseDate, 1).lower, monthWindow(ends, c.baseDate, 6).upper};
     auto window = [&](const QString &column) {
-        return QStringLiteral(" AND %1 > %2 AND %1 <= %3").arg(column, SqlDateTime(all.lower, *c.dialect), SqlDateTime(all.upper, *c.dialect));
+        return QStringLiteral(" AND %1 > %2 AND %1 <= %3")
+            .arg(column, SqlDateTime(all.lower, *c.dialect), SqlDateTime(all.upper, *c.dialect));
     };
     const QString perm = QStringLiteral(" AND PERMISSAO.MATRICULA = '") + c.matricula + QStringLiteral("'");
     QStringList parts;
     for (const char *t : {"P", "R"}) {
         const QString r = QStringLiteral("APLICACAORAT") + QLatin1String(t);
         const QString d = QStringLiteral("DOCUMENTO") + QLatin1String(t);
-        const QString amount = r + QStringLiteral(".VALOR - ") + r + QStringLiteral(".VALORDESCONTO + ") + r + QStringLiteral(".VALORACRESCIMO");
+        const QString amount =
+            r + QStringLiteral(".VALOR - ") + r + QStringLiteral(".VALORDESCONTO + ") + r + QStringLiteral(".VALORACRESCIMO");
         parts << QStringLiteral("SELECT %1.CodigoAplicacao, %2.MOEDA").arg(r, d)
-                + sums(r + QStringLiteral(".Recebimento"), amount, QLatin1String(t) == QLatin1String("P") ? QStringLiteral(" * -1") : QString())
+                + sums(r + QStringLiteral(".Recebimento"), amount,
+                       QLatin1String(t) == QLatin1String("P") ? QStringLiteral(" * -1") : QString())
                 + QStringLiteral(" FROM %1, %2, PERMISSAO WHERE %2.CodigoEmp = %1.CodigoEmp AND %2.CodigoUnidade = %1.CodigoUnidade "
                                  "AND %2.CodigoDocumento = %1.CodigoDocumento AND %2.Serie = %1.Serie AND %2.Numero = %1.Numero "
                                  "AND %2.CODIGOEMP = PERMISSAO.CODIGOEMP")
@@ -147,7 +164,8 @@ QString bareSummarySql(const ResultStatementContext &c)
                 + perm + window(r + QStringLiteral(".Recebimento")) + QStringLiteral(" GROUP BY %1.CodigoAplicacao, %2.MOEDA").arg(r, d);
         const QString b = QStringLiteral("BANCORAT") + QLatin1String(t);
         parts << QStringLiteral("SELECT %1.APLICACAO, BANCO.MOEDA").arg(b)
-                + sums(b + QStringLiteral(".DATA"), b + QStringLiteral(".VALOR"), QLatin1String(t) == QLatin1String("P") ? QStringLiteral(" * -1") : QString())
+                + sums(b + QStringLiteral(".DATA"), b + QStringLiteral(".VALOR"),
+                       QLatin1String(t) == QLatin1String("P") ? QStringLiteral(" * -1") : QString())
                 + QStringLiteral(" FROM %1, BANCO, PERMISSAO WHERE %1.CODIGOEMP = BANCO.CodigoEmp AND %1.CODIGOBANCO = BANCO.Codigo "
                                  "AND %1.CODIGOEMP = PERMISSAO.CODIGOEMP")
                       .arg(b)
@@ -192,7 +210,7 @@ qint64 timeConsult(DbSession &s, const ResultStatementContext &c, MonthlyResult 
 // binary floats, in a different order in each method.
 QStringList disagreements(const QList<QStringList> &bare, const MonthlyResult &consult, const ResultStatementContext &c)
 {
-    std::map<std::pair<QString, QString>, QVector<Money>> sums;   // application, currency
+    std::map<std::pair<QString, QString>, QVector<Money>> sums; // application, currency
     for (const QStringList &row : bare) {
         QVector<Money> &amounts = sums[{row.value(0).trimmed(), row.value(1)}];
         amounts.resize(7);
@@ -246,10 +264,12 @@ int main(int argc, char **argv)
     configureOdbcEnvironment();
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("rows"), QStringLiteral("result rows over the four tables, one size or a list"), QStringLiteral("list"),
-                      QStringLiteral("10000,100000,1000000")});
-    parser.addOption({QStringLiteral("backends"), QStringLiteral("sqlite,postgresql"), QStringLiteral("list"), QStringLiteral("sqlite,postgresql")});
-    parser.addOption({QStringLiteral("repeat"), QStringLiteral("timed runs of each, the best counts"), QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("rows"), QStringLiteral("result rows over the four tables, one size or a list"),
+                      QStringLiteral("list"), QStringLiteral("10000,100000,1000000")});
+    parser.addOption(
+        {QStringLiteral("backends"), QStringLiteral("sqlite,postgresql"), QStringLiteral("list"), QStringLiteral("sqlite,postgresql")});
+    parser.addOption(
+        {QStringLiteral("repeat"), QStringLiteral("timed runs of each, the best counts"), QStringLiteral("n"), QStringLiteral("3")});
     parser.addOption({QStringLiteral("work"), QStringLiteral("folder of the SQLite file"), QStringLiteral("dir")});
     parser.process(app);
     const int repeat = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
@@ -276,7 +296,8 @@ int main(int argc, char **argv)
             const QString pgDatabase = QStringLiteral("gtrbench_consult_%1_%2").arg(QCoreApplication::applicationPid()).arg(rows);
             QString connect;
             if (sqlite) {
-                connect = QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=5000;").arg(tmp.filePath(QStringLiteral("consult-%1.db").arg(rows)));
+                connect =
+                    QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=5000;").arg(tmp.filePath(QStringLiteral("consult-%1.db").arg(rows)));
             } else {
                 DbSession admin(QStringLiteral("admin"));
                 DbError e = admin.open(pg + QStringLiteral("DATABASE=postgres;"));

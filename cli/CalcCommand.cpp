@@ -30,7 +30,6 @@ using namespace gtr::cli;
 namespace {
 
 
-
 // The calculation entry of the menu, as the main window applies function authorization:
 // the entry counts only under a granted "10.2- &Movimento".
 bool functionGranted(Session &session, const QString &function)
@@ -72,9 +71,9 @@ QString dateDigitsOf(const QString &typed)
 
 QString passLabel(AllocationSide side, AllocationPass pass)
 {
-    return pass == AllocationPass::Bank       ? QStringLiteral("Lançamentos Bancários")
-        : side == AllocationSide::Expense     ? QStringLiteral("Compromissos Pagos")
-                                              : QStringLiteral("Títulos Recebidos");
+    return pass == AllocationPass::Bank   ? QStringLiteral("Lançamentos Bancários")
+        : side == AllocationSide::Expense ? QStringLiteral("Compromissos Pagos")
+                                          : QStringLiteral("Títulos Recebidos");
 }
 
 // Progress on standard error. On a terminal one line per pass, redrawn in place with the
@@ -105,7 +104,8 @@ public:
             m_redrawn.invalidate();
             return;
         }
-        const QString text = QStringLiteral("%1: %2 de %3 (%4%)").arg(passLabel(m_side, pass)).arg(value).arg(maximum).arg(value * 100 / maximum);
+        const QString text =
+            QStringLiteral("%1: %2 de %3 (%4%)").arg(passLabel(m_side, pass)).arg(value).arg(maximum).arg(value * 100 / maximum);
         if (m_terminal) {
             // A redraw per batch would flood a slow terminal: a few per second are enough.
             if (value < maximum && m_redrawn.isValid() && m_redrawn.elapsed() < 200)
@@ -156,15 +156,14 @@ QString dateHint(const QString &typed)
 // The options a refused field came from, with the values typed.
 QString fieldValue(const QCommandLineParser &args, CalculationField field)
 {
-    auto shown = [&args](const char *name) {
-        return QStringLiteral("--%1 %2").arg(QLatin1String(name), option(args, name));
-    };
+    auto shown = [&args](const char *name) { return QStringLiteral("--%1 %2").arg(QLatin1String(name), option(args, name)); };
     switch (field) {
     case CalculationField::Inicial: return shown("data-inicial") + dateHint(option(args, "data-inicial"));
     case CalculationField::DataBase: return shown("data-base") + dateHint(option(args, "data-base"));
     case CalculationField::EmpresaInicial:
         return QStringLiteral("--empresa-inicial %1, --empresa-final %2")
-            .arg(option(args, "empresa-inicial"), args.isSet(QStringLiteral("empresa-final")) ? option(args, "empresa-final") : QStringLiteral("ZZ"));
+            .arg(option(args, "empresa-inicial"),
+                 args.isSet(QStringLiteral("empresa-final")) ? option(args, "empresa-final") : QStringLiteral("ZZ"));
     case CalculationField::SourceBox: return QStringLiteral("--sem-titulos e --sem-bancos");
     case CalculationField::FirstAttribute: return shown("contas");
     case CalculationField::None: break;
@@ -201,7 +200,8 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
         bool ok = false;
         lockWaitSeconds = option(args, "espera-bloqueio").toInt(&ok);
         if (!ok || lockWaitSeconds < 1 || lockWaitSeconds > 3600) {
-            fail(QStringLiteral("--espera-bloqueio aceita de 1 a 3600 segundos (--espera-bloqueio %1)").arg(option(args, "espera-bloqueio")));
+            fail(QStringLiteral("--espera-bloqueio aceita de 1 a 3600 segundos (--espera-bloqueio %1)")
+                     .arg(option(args, "espera-bloqueio")));
             return ExitUsage;
         }
     }
@@ -261,8 +261,8 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
         database.close();
         return ExitFailed;
     }
-    const AllocationParameters parameters = allocationParameters(side, check.fields, context.matricula, context.codigoEmp,
-                                                                 session.dialect(), context.decimalChar());
+    const AllocationParameters parameters =
+        allocationParameters(side, check.fields, context.matricula, context.codigoEmp, session.dialect(), context.decimalChar());
     DbError rangeError;
     const FieldCheck range = checkPermittedCompanies(database, parameters, &rangeError);
     if (rangeError) {

@@ -11,7 +11,9 @@ const QList<OptionSpec> &optionSpecs()
          InitDb | Calcular | Consultar},
         {"database", "arquivo", "Banco SQLite a criar quando o arquivo de configuração não existe.", InitDb},
         {"connect", "texto", "String de conexão ODBC quando o arquivo de configuração não existe.", InitDb},
-        {"server-type", "tipo", "Tipo do servidor com --connect: SQLITE, POSTGRESQL ou um dos da suíte (SQLSERVER, SYBASESRV, SYBASEANY, ORACLE, SQLBASE).", InitDb},
+        {"server-type", "tipo",
+         "Tipo do servidor com --connect: SQLITE, POSTGRESQL ou um dos da suíte (SQLSERVER, SYBASESRV, SYBASEANY, ORACLE, SQLBASE).",
+         InitDb},
         {"so-configuracao", nullptr,
          "Só grava o arquivo de configuração novo (com --connect ou --database), sem abrir o banco; --connect KORA dá "
          "o arquivo só de configuração que abre o editor de configuração na janela de entrada.",
@@ -48,7 +50,8 @@ const QList<OptionSpec> &optionSpecs()
         {"grupo", nullptr, "Todas as empresas a que o usuário tem permissão (padrão: só a empresa).", Consultar},
         {"formato", "formato", "delimitado (padrão) ou fixo.", Consultar},
         {"separador", "caractere",
-         "Delimitador dos campos, um caractere (padrão: ;); não vírgula nem ponto, que estão nos valores (1.234,56), nem espaço.", Consultar},
+         "Delimitador dos campos, um caractere (padrão: ;); não vírgula nem ponto, que estão nos valores (1.234,56), nem espaço.",
+         Consultar},
         {"sem-acentos", nullptr, "Texto sem acentos.", Consultar},
     };
     return specs;
@@ -71,7 +74,8 @@ void addOptions(QCommandLineParser *parser)
 
 QString parseErrorText(const QCommandLineParser &parser, const QString &command)
 {
-    const QString help = command.isEmpty() ? QStringLiteral("gtr-cli --help") : QStringLiteral("gtr-cli ") + command + QStringLiteral(" --help");
+    const QString help =
+        command.isEmpty() ? QStringLiteral("gtr-cli --help") : QStringLiteral("gtr-cli ") + command + QStringLiteral(" --help");
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
         return QStringLiteral("opção desconhecida: %1%2 (veja %3)")
@@ -154,12 +158,12 @@ QString commandHelp(Command command)
 {
     QString text;
     if (command == Calcular)
-        text = QStringLiteral(
-            "Uso: gtr-cli calcular --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA [opções]\n\n"
-            "Calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2, com as mesmas verificações,\n"
-            "a senha e as permissões do usuário. A senha vem da variável de ambiente GTR_SENHA ou é pedida no\n"
-            "terminal, sem eco. Ocorrências na saída padrão; progresso, avisos e recusas na saída de erros.\n\n"
-            "Opções:\n");
+        text =
+            QStringLiteral("Uso: gtr-cli calcular --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA [opções]\n\n"
+                           "Calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2, com as mesmas verificações,\n"
+                           "a senha e as permissões do usuário. A senha vem da variável de ambiente GTR_SENHA ou é pedida no\n"
+                           "terminal, sem eco. Ocorrências na saída padrão; progresso, avisos e recusas na saída de erros.\n\n"
+                           "Opções:\n");
     else if (command == Consultar)
         text = QStringLiteral(
             "Uso: gtr-cli consultar --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA [opções]\n\n"

@@ -146,8 +146,7 @@ void replay(const RecordingPrompter &recorder, const QString &value)
 }
 
 // The login window's checks of user, password (expiry included) and company.
-bool checkLogin(Session &session, const QString &typedUser, const QString &typedCompany, const QString &password,
-                bool registerVersion)
+bool checkLogin(Session &session, const QString &typedUser, const QString &typedCompany, const QString &password, bool registerVersion)
 {
     const QString user = QStringLiteral("--usuario ") + typedUser;
     // The checks speak to a recorder: their messages are replayed with the option in question.

@@ -14,9 +14,9 @@ namespace gtr::cli {
 // Exit status of every command.
 enum ExitCode : int {
     ExitDone = 0,
-    ExitFailed = 1,      // refused, or the work failed
-    ExitUsage = 2,       // wrong command line
-    ExitIncomplete = 3,  // finished, but some results were not recalculated (or negative shares were written as zero)
+    ExitFailed = 1,     // refused, or the work failed
+    ExitUsage = 2,      // wrong command line
+    ExitIncomplete = 3, // finished, but some results were not recalculated (or negative shares were written as zero)
 };
 
 // Text in the terminal's encoding: the character set of the locale (LC_CTYPE), UTF-8 where it

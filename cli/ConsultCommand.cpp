@@ -215,8 +215,7 @@ int runConsultCommand(Session &session, const QStringList &arguments)
     }
     f.moeda = args.isSet(QStringLiteral("moeda")) ? option(args, "moeda") : context.moedaPadrao;
 
-    const ConsultCheck check
-        = validateConsultFilters(f, [&session](const QString &moeda) { return MoedaExists(session, moeda); });
+    const ConsultCheck check = validateConsultFilters(f, [&session](const QString &moeda) { return MoedaExists(session, moeda); });
     if (!check.ok) {
         refuse(check.message, fieldValue(args, check.focus, f.moeda));
         database.close();

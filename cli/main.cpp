@@ -32,8 +32,9 @@ void say(const QString &text) { out(text); }
 
 QString describe(const gtr::DbError &e)
 {
-    return QStringLiteral("erro %1: %2%3").arg(e.number).arg(e.description,
-                                                            e.operation.isEmpty() ? QString() : QStringLiteral(" (") + e.operation + QLatin1Char(')'));
+    return QStringLiteral("erro %1: %2%3")
+        .arg(e.number)
+        .arg(e.description, e.operation.isEmpty() ? QString() : QStringLiteral(" (") + e.operation + QLatin1Char(')'));
 }
 
 QString absoluteFile(const QString &file) { return QFileInfo(file).absoluteFilePath(); }
@@ -46,7 +47,8 @@ bool sameConnection(const QString &path, const QCommandLineParser &args, const g
         const QString asked = absoluteFile(args.value(QStringLiteral("database")));
         const QString named = gtr::sqliteDatabaseFile(config.connectString);
         if (named.isEmpty() || absoluteFile(named) != asked) {
-            fail(QStringLiteral("%1 já indica outro banco (%2); --database %3 não foi usado. Tire --database ou use outro arquivo de configuração")
+            fail(QStringLiteral(
+                     "%1 já indica outro banco (%2); --database %3 não foi usado. Tire --database ou use outro arquivo de configuração")
                      .arg(path, named.isEmpty() ? QStringLiteral("conexão sem arquivo SQLite") : absoluteFile(named),
                           args.value(QStringLiteral("database"))));
             return false;
@@ -247,8 +249,8 @@ int initDb(gtr::Session &session, const QCommandLineParser &args)
     say(QStringLiteral("Tabelas criadas (%1 ms).").arg(timer.elapsed()));
     if (args.isSet(QStringLiteral("demo"))) {
         timer.restart();
-        if (gtr::DbError e = gtr::generateDemoData(db, dialect, scale, [](const QString &step) { say(step); },
-                                                   QDate::currentDate())) {
+        if (gtr::DbError e = gtr::generateDemoData(
+                db, dialect, scale, [](const QString &step) { say(step); }, QDate::currentDate())) {
             fail(QStringLiteral("dados de demonstração falharam: ") + describe(e));
             undo.run();
             return 1;
@@ -288,24 +290,25 @@ int main(int argc, char **argv)
         return runConsultCommand(session, app.arguments());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(gtr::productName() + QStringLiteral(
-        " — comandos sem janela.\n\n"
-        "Comandos:\n"
-        "  init-db    cria as tabelas (com --demo, também os dados de demonstração; com --so-configuracao,\n"
-        "             só o arquivo de configuração):\n"
-        "             --config ARQ.INI [--database ARQUIVO | --connect TEXTO --server-type TIPO] [--demo [--scale N]]\n"
-        "  calcular   calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2:\n"
-        "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
-        "             [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C] [--empresa-final C]\n"
-        "             [--sem-titulos] [--sem-bancos] [--contas LISTA] [--manter-impostos] [--espera-bloqueio SEGUNDOS]\n"
-        "  consultar  receitas e despesas mensais por aplicação como a tela 10.3.1, na saída padrão:\n"
-        "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
-        "             [--tipo despesa|receita|saldo|detalhado] [--moeda M] [--aplicacao-inicial A]\n"
-        "             [--aplicacao-final A] [--categoria-inicial C] [--categoria-final C]\n"
-        "             [--lancamentos todos|sem-bancos|so-bancos] [--valor liquido|bruto] [--milhares] [--grupo]\n"
-        "             [--formato delimitado|fixo] [--separador S] [--sem-acentos]\n\n"
-        "calcular e consultar conferem o usuário como a janela de entrada: a senha vem de GTR_SENHA ou é pedida\n"
-        "no terminal, sem eco. Resultados na saída padrão; progresso, avisos e recusas na saída de erros."));
+    parser.setApplicationDescription(
+        gtr::productName()
+        + QStringLiteral(" — comandos sem janela.\n\n"
+                         "Comandos:\n"
+                         "  init-db    cria as tabelas (com --demo, também os dados de demonstração; com --so-configuracao,\n"
+                         "             só o arquivo de configuração):\n"
+                         "             --config ARQ.INI [--database ARQUIVO | --connect TEXTO --server-type TIPO] [--demo [--scale N]]\n"
+                         "  calcular   calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2:\n"
+                         "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
+                         "             [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C] [--empresa-final C]\n"
+                         "             [--sem-titulos] [--sem-bancos] [--contas LISTA] [--manter-impostos] [--espera-bloqueio SEGUNDOS]\n"
+                         "  consultar  receitas e despesas mensais por aplicação como a tela 10.3.1, na saída padrão:\n"
+                         "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
+                         "             [--tipo despesa|receita|saldo|detalhado] [--moeda M] [--aplicacao-inicial A]\n"
+                         "             [--aplicacao-final A] [--categoria-inicial C] [--categoria-final C]\n"
+                         "             [--lancamentos todos|sem-bancos|so-bancos] [--valor liquido|bruto] [--milhares] [--grupo]\n"
+                         "             [--formato delimitado|fixo] [--separador S] [--sem-acentos]\n\n"
+                         "calcular e consultar conferem o usuário como a janela de entrada: a senha vem de GTR_SENHA ou é pedida\n"
+                         "no terminal, sem eco. Resultados na saída padrão; progresso, avisos e recusas na saída de erros."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular | consultar"));

@@ -183,8 +183,7 @@ struct Document {
 
 class DemoGenerator {
 public:
-    DemoGenerator(DbSession &session, int scale, const std::function<void(const QString &)> &progress,
-                  const QDate &passwordRenewal)
+    DemoGenerator(DbSession &session, int scale, const std::function<void(const QString &)> &progress, const QDate &passwordRenewal)
         : m_insert(session), m_random(20261130), m_scale(qMax(1, scale)), m_progress(progress),
           m_renewal(passwordRenewal.isValid() ? passwordRenewal : QDate(2026, 11, 16))
     {
@@ -244,10 +243,12 @@ private:
             {"InfoConex", "CodigoMatricula,Aplicacao,Conexao,DataAtual"},
             {"KORAMENUSEL", "Funcao,Descricao,Nome,Modulo"},
             {"SUPAEMPR", "AEMPR_TIPO,AEMPR_CODIGO,AEMPR_RAZAO_SOCIAL,AEMPR_NOME_ABREV"},
-            {"GRLAAPLC", "AAPLC_CODIGO,AAPLC_DESCRICAO,AAPLC_ABREVIADA,AAPLC_DATA_CAD,AAPLC_DATA_INI,AAPLC_DATA_ATU,"
-                         "AAPLC_DATA_ENC,AAPLC_MATR_ENC,AAPLC_STATUS,AAPLC_ENCERRADA,AAPLC_TIPO_EMPR,AAPLC_COD_EMPR"},
-            {"GRLAAPDT", "AAPDT_EMPRESA,AAPDT_APLICACAO,AAPDT_UNIDADE,AAPDT_CENTRO,AAPDT_PERMITE_CPG,AAPDT_PERMITE_CRB,"
-                         "AAPDT_PERMITE_CTB,AAPDT_PERMITE_ORC,AAPDT_PERMITE_ATV"},
+            {"GRLAAPLC",
+             "AAPLC_CODIGO,AAPLC_DESCRICAO,AAPLC_ABREVIADA,AAPLC_DATA_CAD,AAPLC_DATA_INI,AAPLC_DATA_ATU,"
+             "AAPLC_DATA_ENC,AAPLC_MATR_ENC,AAPLC_STATUS,AAPLC_ENCERRADA,AAPLC_TIPO_EMPR,AAPLC_COD_EMPR"},
+            {"GRLAAPDT",
+             "AAPDT_EMPRESA,AAPDT_APLICACAO,AAPDT_UNIDADE,AAPDT_CENTRO,AAPDT_PERMITE_CPG,AAPDT_PERMITE_CRB,"
+             "AAPDT_PERMITE_CTB,AAPDT_PERMITE_ORC,AAPDT_PERMITE_ATV"},
             {"INFOCONTR", "CodigoEmp,Aplicacao"},
             {"ClasseCategoria", "Codigo,Nome"},
             {"Categoria", "Codigo,CodigoAlt,Nome,Descricao,Grupo,Inativa,PermAdiant,PermTransf,ContaContabil,Classe"},
@@ -259,38 +260,48 @@ private:
             {"PlanoDetalhe", "CodigoEmp,CodigoPlano,CodigoConta,Descricao"},
             {"RATEIODESPESA", "CODIGOEMP,APLICACAOORI,CATEGORIAORI,APLICACAODEST,PERCRATEIO,DATAATUAL,MATRATUAL"},
             {"RATEIORECEITA", "CODIGOEMP,APLICACAOORI,CATEGORIAORI,APLICACAODEST,PERCRATEIO,DATAATUAL,MATRATUAL"},
-            {"LOGRATEIOGTR", "CodigoEmp,AplicacaoOri,CategoriaOri,AplicacaoDest,Tipo,DataLog,Sequencia,Operacao,Original,Novo,"
-                             "CodigoMatricula"},
+            {"LOGRATEIOGTR",
+             "CodigoEmp,AplicacaoOri,CategoriaOri,AplicacaoDest,Tipo,DataLog,Sequencia,Operacao,Original,Novo,"
+             "CodigoMatricula"},
             {"CATEGORIAGTR", "CodigoEmp,CodigoUnidade,Categoria,DataAtual,MatrAtual"},
             {"GRLAMOED", "AMOED_CODIGO,AMOED_DESCRICAO"},
             {"GRLACOTA", "ACOTA_MOEDA_COTA,ACOTA_DATA_COTA,ACOTA_VALOR_COTA"},
             {"Banco", "CodigoEmp,Codigo,Nome,MOEDA"},
             {"CONTA", "CODIGOEMP,CODIGOBANCO,CODIGOAGENCIA,CODIGO,INATIVA,INTERNA"},
-            {"DOCUMENTOP", "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Status,MOEDA,"
-                           "DocRef,NumRef,Historico"},
-            {"PARCELAP", "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Parcela,"
-                         "DoctoRecebimento,VALOR"},
-            {"APLICACAOP", "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Parcela,"
-                           "CODIGOAPLICACAO,CODIGOCATEGORIA,EMISSAO,VENCIMENTO,RECEBIMENTO,VALOR,VALORDESCONTO,"
-                           "VALORACRESCIMO"},
-            {"DOCUMENTOR", "CodigoEmp,CodigoUnidade,CodigoDocumento,Serie,Numero,TipoEmpresa,CodigoEmpresa,Status,MOEDA,"
-                           "DocRef,NumRef,Historico"},
-            {"PARCELAR", "CodigoEmp,CodigoUnidade,CodigoDocumento,Serie,Numero,Parcela,DoctoRecebimento,VALOR,VALORIRRF,"
-                         "VALORINSS,VALORCSLL,VALORCOFINS,VALORPIS,VALORISS,VALOROUTROD,VALORDESCONTO"},
-            {"APLICACAOR", "CodigoEmp,CodigoUnidade,CodigoDocumento,Serie,Numero,Parcela,CODIGOAPLICACAO,CODIGOCATEGORIA,"
-                           "EMISSAO,VENCIMENTO,RECEBIMENTO,VALOR,VALORDESCONTO,VALORACRESCIMO"},
+            {"DOCUMENTOP",
+             "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Status,MOEDA,"
+             "DocRef,NumRef,Historico"},
+            {"PARCELAP",
+             "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Parcela,"
+             "DoctoRecebimento,VALOR"},
+            {"APLICACAOP",
+             "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Parcela,"
+             "CODIGOAPLICACAO,CODIGOCATEGORIA,EMISSAO,VENCIMENTO,RECEBIMENTO,VALOR,VALORDESCONTO,"
+             "VALORACRESCIMO"},
+            {"DOCUMENTOR",
+             "CodigoEmp,CodigoUnidade,CodigoDocumento,Serie,Numero,TipoEmpresa,CodigoEmpresa,Status,MOEDA,"
+             "DocRef,NumRef,Historico"},
+            {"PARCELAR",
+             "CodigoEmp,CodigoUnidade,CodigoDocumento,Serie,Numero,Parcela,DoctoRecebimento,VALOR,VALORIRRF,"
+             "VALORINSS,VALORCSLL,VALORCOFINS,VALORPIS,VALORISS,VALOROUTROD,VALORDESCONTO"},
+            {"APLICACAOR",
+             "CodigoEmp,CodigoUnidade,CodigoDocumento,Serie,Numero,Parcela,CODIGOAPLICACAO,CODIGOCATEGORIA,"
+             "EMISSAO,VENCIMENTO,RECEBIMENTO,VALOR,VALORDESCONTO,VALORACRESCIMO"},
             {"DOCANEXOP", "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Sequencia,DOCUMENTO"},
             {"DOCANEXOR", "CodigoEmp,CodigoUnidade,CodigoDocumento,Serie,Numero,Sequencia,DOCUMENTO"},
-            {"OBSERVACAOP", "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Parcela,Linha,"
-                            "OBSERVACAO"},
+            {"OBSERVACAOP",
+             "CodigoEmp,CodigoUnidade,TipoEmpresa,CodigoEmpresa,CodigoDocumento,Serie,Numero,Parcela,Linha,"
+             "OBSERVACAO"},
             {"OBSERVACAOR", "CodigoEmp,CodigoUnidade,CodigoDocumento,Serie,Numero,Parcela,Linha,OBSERVACAO"},
-            {"MOVIMENTOBANCO", "CodigoEmp,CodigoBanco,CodigoAgencia,CodigoConta,CodigoDocumento,Numero,Data,Hora,APLICACAO,"
-                               "CATEGORIA,VALOR,CodigoUnidade,TipoEmpresa,CodigoEmpresa,Historico,Compensacao,CONTABILIZADO,"
-                               "TRANSFERENCIA,ADIANTAMENTO,CREDITOCHEQUE,MatrCad,DataCad,MatrAlt,DataAlt,MatrComp,DataComp,"
-                               "MANUAL,SINAL"},
+            {"MOVIMENTOBANCO",
+             "CodigoEmp,CodigoBanco,CodigoAgencia,CodigoConta,CodigoDocumento,Numero,Data,Hora,APLICACAO,"
+             "CATEGORIA,VALOR,CodigoUnidade,TipoEmpresa,CodigoEmpresa,Historico,Compensacao,CONTABILIZADO,"
+             "TRANSFERENCIA,ADIANTAMENTO,CREDITOCHEQUE,MatrCad,DataCad,MatrAlt,DataAlt,MatrComp,DataComp,"
+             "MANUAL,SINAL"},
             {"NOTIFICACOES", "Matricula,NOTIFICACAO"},
-            {"GRLAEVML", "DE,DENOME,PARA,PARANOME,DATAENVIO,COPIAESC,COPIA,ASSUNTO,MENSAGEM,ANEXO1,ANEXO2,Documento,"
-                         "NUMERO,DATAEFE"},
+            {"GRLAEVML",
+             "DE,DENOME,PARA,PARANOME,DATAENVIO,COPIAESC,COPIA,ASSUNTO,MENSAGEM,ANEXO1,ANEXO2,Documento,"
+             "NUMERO,DATAEFE"},
         };
         for (const auto &layout : layouts)
             m_insert.define(QString::fromLatin1(layout[0]), QString::fromLatin1(layout[1]).split(QLatin1Char(',')));
@@ -314,8 +325,9 @@ private:
             m_companies << code;
             m_companyCnpj[code] = QString::fromLatin1(d.cnpj);
             const QString street = QString::fromUtf8(d.street);
-            m_insert.add(QStringLiteral("Empresa"), {code, QString::fromUtf8(d.name), QString::fromUtf8(d.shortName), kReal, street, street,
-                                                     QStringLiteral("N"), QStringLiteral("J"), QString::fromLatin1(d.cnpj)});
+            m_insert.add(QStringLiteral("Empresa"),
+                         {code, QString::fromUtf8(d.name), QString::fromUtf8(d.shortName), kReal, street, street, QStringLiteral("N"),
+                          QStringLiteral("J"), QString::fromLatin1(d.cnpj)});
             const QString mainName = QString::fromUtf8(d.mainUnit);
             const QString branchName = QString::fromUtf8(d.branchUnit);
             m_insert.add(QStringLiteral("Unidade"), {code, kUnitMain, mainName, mainName.toUpper().left(20)});
@@ -343,8 +355,9 @@ private:
         for (const Def &d : defs) {
             const QString matricula = user(d.code);
             const QString enciphered = CipherPassword(QString::fromLatin1(d.password), QStringLiteral("1"));
-            m_insert.add(QStringLiteral("GRLAMATR"), {matricula, enciphered, d.expired ? expiredRenewal : renewed,
-                                                      padCode(QString::fromUtf8(d.name), 40), padCode(QString::fromLatin1(d.email), 50)});
+            m_insert.add(QStringLiteral("GRLAMATR"),
+                         {matricula, enciphered, d.expired ? expiredRenewal : renewed, padCode(QString::fromUtf8(d.name), 40),
+                          padCode(QString::fromLatin1(d.email), 50)});
             for (const QString &c : d.companies)
                 m_insert.add(QStringLiteral("Permissao"), {padCode(c, kCompanyWidth), matricula, 1});
         }
@@ -421,8 +434,9 @@ private:
         }
         // The group's own companies, to which the applications belong.
         for (const QString &c : m_companies)
-            m_insert.add(QStringLiteral("SUPAEMPR"), {QStringLiteral("E"), padCode(m_companyCnpj[c], kCounterpartyWidth),
-                                                      QStringLiteral("Grupo Alfa - empresa ") + c, QStringLiteral("GRUPO ALFA ") + c});
+            m_insert.add(QStringLiteral("SUPAEMPR"),
+                         {QStringLiteral("E"), padCode(m_companyCnpj[c], kCounterpartyWidth), QStringLiteral("Grupo Alfa - empresa ") + c,
+                          QStringLiteral("GRUPO ALFA ") + c});
     }
 
     void applications()
@@ -582,7 +596,8 @@ private:
              const QString &after)
     {
         m_insert.add(QStringLiteral("LOGRATEIOGTR"),
-                     key + QVariantList{QString::fromLatin1(type), when, QStringLiteral("01"), padCode(QString::fromUtf8(operation), 30),
+                     key
+                         + QVariantList{QString::fromLatin1(type), when, QStringLiteral("01"), padCode(QString::fromUtf8(operation), 30),
                                         padCode(before, 30), padCode(after, 30), user("DEMO")});
     }
 
@@ -621,8 +636,9 @@ private:
             m_insert.add(QStringLiteral("Banco"), {c, QStringLiteral("001"), QStringLiteral("Banco do Brasil S.A."), kReal});
             m_insert.add(QStringLiteral("Banco"), {c, QStringLiteral("341"), QStringLiteral("Itaú Unibanco S.A."), kReal});
             for (const auto &a : accounts)
-                m_insert.add(QStringLiteral("CONTA"), {c, a.account.bank, a.account.agency, a.account.code, QString::fromLatin1(a.inactive),
-                                                       QString::fromLatin1(a.internal)});
+                m_insert.add(QStringLiteral("CONTA"),
+                             {c, a.account.bank, a.account.agency, a.account.code, QString::fromLatin1(a.inactive),
+                              QString::fromLatin1(a.internal)});
         }
         // Company 01 keeps a dollar account for its exports.
         const Account dollar = dollarAccount();
@@ -751,9 +767,7 @@ private:
             parts[1].cents = 0;
             parts[1].discount = parts[1].surcharge = 0;
             break;
-        default:
-            status = QStringLiteral("T ");
-            break;
+        default: status = QStringLiteral("T "); break;
         }
         payable(c, kUnitMain, month, "RAPIDO SUL", "NF", "1", QStringLiteral("Fretes de transferência - ") + period,
                 {{application("LOGISTICA"), category("15"), 10000}}, parts, status);
@@ -813,7 +827,8 @@ private:
             m_insert.add(QStringLiteral("PARCELAP"), key + QVariantList{parcela, settledBy, money(p.cents)});
             forEachSplit(d.splits, p, [&](const Split &s, qint64 value, qint64 discount, qint64 surcharge) {
                 m_insert.add(QStringLiteral("APLICACAOP"),
-                             key + QVariantList{parcela, s.application, s.category, dateText(d.emission), dateText(p.due),
+                             key
+                                 + QVariantList{parcela, s.application, s.category, dateText(d.emission), dateText(p.due),
                                                 optionalDate(p.paid), money(value), money(discount), money(surcharge)});
             });
         }
@@ -894,9 +909,7 @@ private:
         QList<Instalment> parts = instalments(m_random.cents(300000, 900000), 2, due);
         QString status = QStringLiteral("Q ");
         switch (month.month() % 3) {
-        case 0:
-            status = QStringLiteral("C ");
-            break;
+        case 0: status = QStringLiteral("C "); break;
         case 1:
             parts[1].settledBy = documentCode("RECPARCAN");
             parts[1].paid = parts[0].paid.value_or(due);
@@ -943,11 +956,13 @@ private:
             const QString parcela = QString::number(i + 1).rightJustified(kInstalmentWidth, QLatin1Char('0'));
             const QString settledBy = p.settledBy.isEmpty() ? (p.paid ? documentCode("RECTO") : blanks(kDocumentCodeWidth)) : p.settledBy;
             m_insert.add(QStringLiteral("PARCELAR"),
-                         key + QVariantList{parcela, settledBy, money(p.cents), money(p.irrf), money(p.inss), money(p.csll),
+                         key
+                             + QVariantList{parcela, settledBy, money(p.cents), money(p.irrf), money(p.inss), money(p.csll),
                                             money(p.cofins), money(p.pis), money(p.iss), money(p.otherDeductions), money(p.discount)});
             forEachSplit(d.splits, p, [&](const Split &s, qint64 value, qint64 discount, qint64 surcharge) {
                 m_insert.add(QStringLiteral("APLICACAOR"),
-                             key + QVariantList{parcela, s.application, s.category, dateText(d.emission), dateText(p.due),
+                             key
+                                 + QVariantList{parcela, s.application, s.category, dateText(d.emission), dateText(p.due),
                                                 optionalDate(p.paid), money(value), money(discount), money(surcharge)});
             });
         }
@@ -1036,34 +1051,35 @@ private:
         const int minute = m_random.between(0, 59);
         const int second = m_random.between(0, 59);
         const QString demo = user("DEMO");
-        m_insert.add(QStringLiteral("MOVIMENTOBANCO"), {c,
-                                                        m.account.bank,
-                                                        m.account.agency,
-                                                        m.account.code,
-                                                        documentCode(m.code),
-                                                        number,
-                                                        dateText(day),
-                                                        dateTimeText(day, hour, minute, second),
-                                                        application(m.application),
-                                                        category(m.category),
-                                                        money(m.cents),
-                                                        m.unit,
-                                                        m.party.type,
-                                                        m.party.code,
-                                                        m.history,
-                                                        optionalDate(cleared),
-                                                        day.month() < lastMovementDay().month() ? QStringLiteral("S") : QStringLiteral("N"),
-                                                        m.transfer ? QStringLiteral("S") : QStringLiteral("N"),
-                                                        QStringLiteral("N"),
-                                                        QStringLiteral("N"),
-                                                        demo,
-                                                        dateText(day),
-                                                        changed ? user("GERENTE") : blanks(kUserWidth),
-                                                        optionalDate(changed),
-                                                        cleared ? demo : blanks(kUserWidth),
-                                                        optionalDate(cleared),
-                                                        m.manual ? QStringLiteral("S") : QStringLiteral("N"),
-                                                        m.incoming ? QStringLiteral("1") : QStringLiteral("2")});
+        m_insert.add(QStringLiteral("MOVIMENTOBANCO"),
+                     {c,
+                      m.account.bank,
+                      m.account.agency,
+                      m.account.code,
+                      documentCode(m.code),
+                      number,
+                      dateText(day),
+                      dateTimeText(day, hour, minute, second),
+                      application(m.application),
+                      category(m.category),
+                      money(m.cents),
+                      m.unit,
+                      m.party.type,
+                      m.party.code,
+                      m.history,
+                      optionalDate(cleared),
+                      day.month() < lastMovementDay().month() ? QStringLiteral("S") : QStringLiteral("N"),
+                      m.transfer ? QStringLiteral("S") : QStringLiteral("N"),
+                      QStringLiteral("N"),
+                      QStringLiteral("N"),
+                      demo,
+                      dateText(day),
+                      changed ? user("GERENTE") : blanks(kUserWidth),
+                      optionalDate(changed),
+                      cleared ? demo : blanks(kUserWidth),
+                      optionalDate(cleared),
+                      m.manual ? QStringLiteral("S") : QStringLiteral("N"),
+                      m.incoming ? QStringLiteral("1") : QStringLiteral("2")});
     }
 
     void notificationsAndMail()

@@ -14,8 +14,7 @@ namespace gtr {
 // passwords (invalid: the fixed 16/11/2026); the expired user renewed four months and a day
 // before it.
 DbError generateDemoData(DbSession &session, const Dialect &dialect, int scale = 1,
-                         const std::function<void(const QString &)> &progress = {},
-                         const QDate &passwordRenewal = QDate());
+                         const std::function<void(const QString &)> &progress = {}, const QDate &passwordRenewal = QDate());
 
 // The fixed "today" of the data set: movements cover its month, up to it, and the six before.
 QDate demoToday();

@@ -11,8 +11,8 @@ namespace gtr {
 QString functionGrantSql(const QString &codigoEmp, const QString &matricula, const QString &code)
 {
     return QStringLiteral("SELECT Funcao FROM AutorizaMatr WHERE CodigoEmp = '") + codigoEmp + QStringLiteral("' ")
-        + QStringLiteral(" AND Matricula = '") + padCode(matricula, 15) + QStringLiteral("'")
-        + QStringLiteral(" AND Funcao = '") + padCode(code, 8) + QStringLiteral("'");
+        + QStringLiteral(" AND Matricula = '") + padCode(matricula, 15) + QStringLiteral("'") + QStringLiteral(" AND Funcao = '")
+        + padCode(code, 8) + QStringLiteral("'");
 }
 
 DbError FunctionAllowed(Session &session, const QString &code, bool *allowed, const QString &extraText)

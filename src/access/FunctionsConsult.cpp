@@ -15,8 +15,8 @@ namespace {
 QString selectList(const QString &m)
 {
     return QStringLiteral("SELECT  ") + m + QStringLiteral(".Funcao AS Funcao,") + QLatin1Char(' ') + m
-        + QStringLiteral(".Descricao AS DescricaoF,") + QLatin1Char(' ') + m + QStringLiteral(".Modulo AS MODULO, ")
-        + QLatin1Char(' ') + m + QStringLiteral(".Nome   AS NOME ");
+        + QStringLiteral(".Descricao AS DescricaoF,") + QLatin1Char(' ') + m + QStringLiteral(".Modulo AS MODULO, ") + QLatin1Char(' ') + m
+        + QStringLiteral(".Nome   AS NOME ");
 }
 
 // The restricted user's FROM and the three conditions every restricted statement shares.
@@ -24,10 +24,10 @@ QString restrictedJoin(const Query &q)
 {
     const QString &a = q.authorizationTable;
     const QString &m = q.catalogueTable;
-    return QStringLiteral(" FROM ") + a + QStringLiteral(", ") + m + QLatin1Char(' ')
-        + QStringLiteral(" WHERE ") + a + QStringLiteral(".CodigoEmp = '") + SqlSafeText(q.codigoEmp) + QStringLiteral("' ")
-        + QStringLiteral("  AND  ") + a + QStringLiteral(".Matricula = '") + SqlSafeText(q.matricula) + QStringLiteral("' ")
-        + QStringLiteral("  AND  ") + a + QStringLiteral(".Funcao    = ") + m + QStringLiteral(".Funcao ");
+    return QStringLiteral(" FROM ") + a + QStringLiteral(", ") + m + QLatin1Char(' ') + QStringLiteral(" WHERE ") + a
+        + QStringLiteral(".CodigoEmp = '") + SqlSafeText(q.codigoEmp) + QStringLiteral("' ") + QStringLiteral("  AND  ") + a
+        + QStringLiteral(".Matricula = '") + SqlSafeText(q.matricula) + QStringLiteral("' ") + QStringLiteral("  AND  ") + a
+        + QStringLiteral(".Funcao    = ") + m + QStringLiteral(".Funcao ");
 }
 
 // The list of the user, without the matching headings above them.
@@ -39,8 +39,8 @@ QString matchingFunctions(const Query &q, bool restricted)
     if (restricted)
         sql += restrictedJoin(q) + QStringLiteral("  AND  ") + m + QStringLiteral(".Descricao LIKE '") + like + QStringLiteral("' ");
     else
-        sql += QStringLiteral(" FROM ") + m + QLatin1Char(' ') + QStringLiteral(" WHERE ") + m + QStringLiteral(".Descricao LIKE '")
-            + like + QStringLiteral("' ");
+        sql += QStringLiteral(" FROM ") + m + QLatin1Char(' ') + QStringLiteral(" WHERE ") + m + QStringLiteral(".Descricao LIKE '") + like
+            + QStringLiteral("' ");
     if (q.todos)
         sql += QStringLiteral("  AND  ") + m + QStringLiteral(".Descricao NOT LIKE '%&%' ");
     return sql;
@@ -55,8 +55,8 @@ QString matchingHeadings(const Query &q, bool restricted)
     QString sql = selectList(m);
     if (restricted) {
         sql += restrictedJoin(q) + QStringLiteral("  AND  ((") + m + QStringLiteral(".Descricao LIKE '") + like + QStringLiteral("') ")
-            + QStringLiteral(" OR (EXISTS (SELECT '1' FROM ") + a + QStringLiteral(" AUTORIZAMATR1, ") + m + QStringLiteral(" KORAMENUSEL1 ")
-            + QStringLiteral(" WHERE AUTORIZAMATR1.CodigoEmp = ") + a + QStringLiteral(".CodigoEmp ")
+            + QStringLiteral(" OR (EXISTS (SELECT '1' FROM ") + a + QStringLiteral(" AUTORIZAMATR1, ") + m
+            + QStringLiteral(" KORAMENUSEL1 ") + QStringLiteral(" WHERE AUTORIZAMATR1.CodigoEmp = ") + a + QStringLiteral(".CodigoEmp ")
             + QStringLiteral("  AND  AUTORIZAMATR1.Matricula = ") + a + QStringLiteral(".Matricula ")
             + parentTest(QStringLiteral("  AND ((RTRIM("), a, *q.dialect)
             + QStringLiteral("  AND  AUTORIZAMATR1.Funcao    = KORAMENUSEL1.Funcao ");
@@ -67,8 +67,8 @@ QString matchingHeadings(const Query &q, bool restricted)
             + parentTest(opening, m, *q.dialect);
     }
     return sql + QStringLiteral("  AND  KORAMENUSEL1.Descricao LIKE '") + like + QStringLiteral("' ")
-        + QStringLiteral("  AND  KORAMENUSEL1.Descricao NOT LIKE '%&%'))) ")
-        + QStringLiteral("  AND  ") + m + QStringLiteral(".Descricao LIKE '%&%' ");
+        + QStringLiteral("  AND  KORAMENUSEL1.Descricao NOT LIKE '%&%'))) ") + QStringLiteral("  AND  ") + m
+        + QStringLiteral(".Descricao LIKE '%&%' ");
 }
 
 } // namespace
@@ -103,10 +103,7 @@ Query sessionQuery(const Session &session, const QString &search, bool todos)
 
 Query sessionQuery(const QString &search, bool todos) { return sessionQuery(Session::current(), search, todos); }
 
-bool isPattern(const QString &safeText)
-{
-    return safeText.contains(QLatin1Char('%')) || safeText.contains(QLatin1Char('_'));
-}
+bool isPattern(const QString &safeText) { return safeText.contains(QLatin1Char('%')) || safeText.contains(QLatin1Char('_')); }
 
 QString likeValue(const QString &safeText)
 {
@@ -116,8 +113,8 @@ QString likeValue(const QString &safeText)
 QString restrictionSql(const Query &q)
 {
     return QStringLiteral("SELECT DISTINCT CodigoEmp AS EMPRESA FROM ") + q.authorizationTable + QLatin1Char(' ')
-        + QStringLiteral(" WHERE CodigoEmp = '") + SqlSafeText(q.codigoEmp) + QStringLiteral("' ")
-        + QStringLiteral("  AND  Matricula = '") + SqlSafeText(q.matricula) + QStringLiteral("' ");
+        + QStringLiteral(" WHERE CodigoEmp = '") + SqlSafeText(q.codigoEmp) + QStringLiteral("' ") + QStringLiteral("  AND  Matricula = '")
+        + SqlSafeText(q.matricula) + QStringLiteral("' ");
 }
 
 QString existenceSql(const Query &q, bool restricted)
@@ -129,9 +126,8 @@ QString existenceSql(const Query &q, bool restricted)
         return QStringLiteral("SELECT DISTINCT CodigoEmp AS EMPRESA FROM ") + a + QStringLiteral(", ") + m + QLatin1Char(' ')
             + QStringLiteral(" WHERE ") + a + QStringLiteral(".CodigoEmp = '") + SqlSafeText(q.codigoEmp) + QStringLiteral("' ")
             + QStringLiteral("  AND  ") + a + QStringLiteral(".Matricula = '") + SqlSafeText(q.matricula) + QStringLiteral("' ")
-            + QStringLiteral("  AND  ") + a + QStringLiteral(".Funcao    = ") + m + QStringLiteral(".Funcao ")
-            + QStringLiteral("  AND  ") + m + QStringLiteral(".Descricao LIKE '") + like + QStringLiteral("' ")
-            + QStringLiteral(" ORDER BY 1 ");
+            + QStringLiteral("  AND  ") + a + QStringLiteral(".Funcao    = ") + m + QStringLiteral(".Funcao ") + QStringLiteral("  AND  ")
+            + m + QStringLiteral(".Descricao LIKE '") + like + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1 ");
     return QStringLiteral("SELECT DISTINCT Funcao AS EMPRESA FROM ") + m + QLatin1Char(' ') + QStringLiteral(" WHERE ") + m
         + QStringLiteral(".Descricao LIKE '") + like + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1 ");
 }
@@ -228,8 +224,8 @@ DbError run(DbSession &database, const Query &q, Result *result)
     if (failed(rs))
         return rs.error();
     for (; rs.ok() && !rs.eof(); rs.moveNext())
-        result->rows << rowFrom(rs.text(QStringLiteral("Funcao")), rs.text(QStringLiteral("DescricaoF")),
-                                rs.text(QStringLiteral("MODULO")), rs.text(QStringLiteral("NOME")));
+        result->rows << rowFrom(rs.text(QStringLiteral("Funcao")), rs.text(QStringLiteral("DescricaoF")), rs.text(QStringLiteral("MODULO")),
+                                rs.text(QStringLiteral("NOME")));
     rs.close();
     return {};
 }
@@ -249,16 +245,15 @@ int reportHeading(ListReport &report, const ReportData &data)
 {
     report.down();
     report.rule();
-    report.line({{1, ModuleCaption(data.menuCaption) + data.empresaNome},
-                 {139, QStringLiteral("PÁGINA :")},
-                 {151, report.pageNumberText()}});
-    report.line({{1, reportTitle(data)},
-                 {133, QStringLiteral("DATA :")},
-                 {140, data.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});
+    report.line(
+        {{1, ModuleCaption(data.menuCaption) + data.empresaNome}, {139, QStringLiteral("PÁGINA :")}, {151, report.pageNumberText()}});
+    report.line(
+        {{1, reportTitle(data)}, {133, QStringLiteral("DATA :")}, {140, data.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});
     report.line();
     report.line({{1, QStringLiteral("DESCRIÇÃO DA FUNÇÃO: ") + data.search}});
     report.line();
-    report.line({{1, ListReport::placed(QStringLiteral("DESCRIÇÃO"), 102, QStringLiteral("MÓDULO")).leftJustified(ListReport::BlockColumns)}});
+    report.line(
+        {{1, ListReport::placed(QStringLiteral("DESCRIÇÃO"), 102, QStringLiteral("MÓDULO")).leftJustified(ListReport::BlockColumns)}});
     report.rule();
     return 9;
 }
@@ -268,8 +263,8 @@ void layoutReport(ListReport &report, const ReportData &data)
     for (const Row &row : data.rows) {
         report.need(1);
         const QString text = (row.heading ? QStringLiteral("* ") : QStringLiteral("  ")) + row.text.trimmed();
-        report.line({{1, text.leftJustified(100, QLatin1Char(' '), true)},
-                     {102, row.modulo.trimmed().leftJustified(54, QLatin1Char(' '), true)}});
+        report.line(
+            {{1, text.leftJustified(100, QLatin1Char(' '), true)}, {102, row.modulo.trimmed().leftJustified(54, QLatin1Char(' '), true)}});
         report.count(1);
     }
 }

@@ -32,13 +32,13 @@ struct ProductLine {
 const ProductLine &productLine(const QString &productCode);
 
 struct Query {
-    QString authorizationTable;  // A
-    QString catalogueTable;      // M
+    QString authorizationTable; // A
+    QString catalogueTable;     // M
     QString codigoEmp;
     QString matricula;
     const Dialect *dialect = &Dialect::forServerType({});
-    QString search;              // the typed text, made safe here
-    bool todos = true;           // "Mostar os menus independente da pesquisa"
+    QString search;    // the typed text, made safe here
+    bool todos = true; // "Mostar os menus independente da pesquisa"
 };
 // From the session and this module's tables.
 Query sessionQuery(const Session &session, const QString &search, bool todos);
@@ -61,7 +61,7 @@ QString parentTest(const QString &opening, const QString &table, const Dialect &
 
 // One listed row: the grid's four columns and whether it is a menu heading (underlined).
 struct Row {
-    QString text;     // "-" per character of the trimmed code, then the description
+    QString text; // "-" per character of the trimmed code, then the description
     QString modulo;
     QString funcao;
     QString nome;
@@ -76,8 +76,8 @@ bool belongsToMenu(const Row &row, const QList<CatalogueEntry> &menu, const Prod
 
 struct Result {
     bool restricted = false;
-    bool found = false;     // false: "Não existe informação para os parâmetros informados."
-    QList<Row> rows;        // empty with found: the single row "Sem movimento"
+    bool found = false; // false: "Não existe informação para os parâmetros informados."
+    QList<Row> rows;    // empty with found: the single row "Sem movimento"
 };
 // Runs the three statements; a database error other than "no current record" is returned.
 DbError run(DbSession &database, const Query &q, Result *result);

@@ -68,15 +68,15 @@ bool PasswordExpired(const QString &renewal, const QDate &today)
 
 QString companyListSql(const QString &name)
 {
-    return QStringLiteral("SELECT CodigoEmp ") + QStringLiteral("FROM Permissao ") + QStringLiteral("WHERE Matricula = '")
-        + name + QStringLiteral("' ") + QStringLiteral("ORDER BY CodigoEmp ");
+    return QStringLiteral("SELECT CodigoEmp ") + QStringLiteral("FROM Permissao ") + QStringLiteral("WHERE Matricula = '") + name
+        + QStringLiteral("' ") + QStringLiteral("ORDER BY CodigoEmp ");
 }
 
 QString loginUserSql(const QString &name)
 {
     return QStringLiteral("SELECT AMATR_MATRICULA AS NOME, ") + QStringLiteral("AMATR_SENHA  AS SENHA, ")
-        + QStringLiteral("AMATR_RENOVA AS DATARENOVA ") + QStringLiteral("FROM GRLAMATR ")
-        + QStringLiteral("WHERE AMATR_MATRICULA = '") + name + QStringLiteral("' ");
+        + QStringLiteral("AMATR_RENOVA AS DATARENOVA ") + QStringLiteral("FROM GRLAMATR ") + QStringLiteral("WHERE AMATR_MATRICULA = '")
+        + name + QStringLiteral("' ");
 }
 
 QString loginCompanySql(const QString &company, const QString &name)
@@ -85,8 +85,8 @@ QString loginCompanySql(const QString &company, const QString &name)
         + QStringLiteral(" Empresa.Nome AS NOME, Empresa.NomeAbrev AS NOMEABREV, Empresa.MOEDAPADRAO AS MOEDAPADRAO,  ")
         + QStringLiteral(" Empresa.ENDCOBRANCA AS ENDCOBRANCA, Empresa.ENDPAGAMENTO AS ENDPAGAMENTO, ")
         + QStringLiteral(" Empresa.USAZAV AS USAZAV, Empresa.TipoEmpresa AS TipoEmpresa, Empresa.CodigoEmpresa AS CodigoEmpresa ")
-        + QStringLiteral("FROM Permissao, Empresa ") + QStringLiteral("WHERE Permissao.CodigoEmp = '") + company
-        + QStringLiteral("' ") + QStringLiteral(" AND  Permissao.Matricula = '") + name + QStringLiteral("' ")
+        + QStringLiteral("FROM Permissao, Empresa ") + QStringLiteral("WHERE Permissao.CodigoEmp = '") + company + QStringLiteral("' ")
+        + QStringLiteral(" AND  Permissao.Matricula = '") + name + QStringLiteral("' ")
         + QStringLiteral(" AND  Permissao.CodigoEmp = Empresa.Codigo ");
 }
 
@@ -121,19 +121,14 @@ QString loggable(const QString &text, int width)
 }
 } // namespace
 
-QString refusedPasswordLogLine(const QString &name, const QString &company, const QString &station,
-                               const QString &configuration)
+QString refusedPasswordLogLine(const QString &name, const QString &company, const QString &station, const QString &configuration)
 {
     return QStringLiteral("senha recusada: usuário \"%1\", empresa \"%2\", estação %3, configuração %4")
-        .arg(loggable(name, kNameWidth), loggable(company, 2),
-             station.isEmpty() ? QStringLiteral("-") : loggable(station, 45),
+        .arg(loggable(name, kNameWidth), loggable(company, 2), station.isEmpty() ? QStringLiteral("-") : loggable(station, 45),
              configuration.isEmpty() ? QStringLiteral("-") : loggable(configuration, 260));
 }
 
-void WriteSecurityLog(const QString &line)
-{
-    syslog(LOG_AUTHPRIV | LOG_WARNING, "%s", line.toUtf8().constData());
-}
+void WriteSecurityLog(const QString &line) { syslog(LOG_AUTHPRIV | LOG_WARNING, "%s", line.toUtf8().constData()); }
 
 QStringList LoadCompanyList(Session &session, const QString &name, DbError *error)
 {
@@ -160,10 +155,7 @@ QString CapitalCodesHint(const QString &typedName, const QString &suggestionPref
     return CapitalCodesHint(Session::current(), typedName, suggestionPrefix);
 }
 
-QStringList LoadCompanyList(const QString &name, DbError *error)
-{
-    return LoadCompanyList(Session::current(), name, error);
-}
+QStringList LoadCompanyList(const QString &name, DbError *error) { return LoadCompanyList(Session::current(), name, error); }
 
 LoginValidation::LoginValidation(Session &session, std::function<QDateTime()> clock) : m_session(&session)
 {
@@ -183,24 +175,19 @@ Session &LoginValidation::session() const { return m_session ? *m_session : Sess
 
 void LoginValidation::setRefusalWait(Wait wait) { m_wait = wait ? std::move(wait) : Wait(&PauseWithEvents); }
 
-void LoginValidation::setRefusalRecord(Record record)
-{
-    m_record = record ? std::move(record) : Record(&WriteSecurityLog);
-}
+void LoginValidation::setRefusalRecord(Record record) { m_record = record ? std::move(record) : Record(&WriteSecurityLog); }
 
 void LoginValidation::passwordRefused(const Result &result, const QString &typedCompany)
 {
     m_wait(refusedPasswordDelay);
-    m_record(refusedPasswordLogLine(result.name, SqlSafeText(typedCompany), GetWorkstationIp(),
-                                    session().context().configFileName));
+    m_record(refusedPasswordLogLine(result.name, SqlSafeText(typedCompany), GetWorkstationIp(), session().context().configFileName));
 }
 
 void LoginValidation::setClock(std::function<QDateTime()> clock)
 {
     // The session, not this object: a copied validation keeps a working clock.
-    m_clock = clock ? std::move(clock) : std::function<QDateTime()>([s = m_session] {
-        return (s ? *s : Session::current()).desktop().now();
-    });
+    m_clock =
+        clock ? std::move(clock) : std::function<QDateTime()>([s = m_session] { return (s ? *s : Session::current()).desktop().now(); });
 }
 
 LoginValidation::Result LoginValidation::failed(Result result, const QString &message)
@@ -214,8 +201,7 @@ LoginValidation::Result LoginValidation::failed(Result result, const QString &me
     return result;
 }
 
-LoginValidation::Result LoginValidation::validate(const QString &typedName, const QString &typedPassword,
-                                                  const QString &typedCompany)
+LoginValidation::Result LoginValidation::validate(const QString &typedName, const QString &typedPassword, const QString &typedCompany)
 {
     Result r;
     if (m_failed >= maxAttempts) {

@@ -45,8 +45,7 @@ inline constexpr std::chrono::milliseconds refusedPasswordDelay{1500};
 void PauseWithEvents(std::chrono::milliseconds delay);
 // The line an administrator reads for a refused password, without the password itself; the
 // user and company texts are cut and stripped of control characters.
-QString refusedPasswordLogLine(const QString &name, const QString &company, const QString &station,
-                               const QString &configuration);
+QString refusedPasswordLogLine(const QString &name, const QString &company, const QString &station, const QString &configuration);
 // Writes the line to the system log (authentication facility, warning level).
 void WriteSecurityLog(const QString &line);
 

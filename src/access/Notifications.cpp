@@ -22,8 +22,7 @@ QString Notifications::loginSql(const QString &matricula)
 
 QString Notifications::listSql(const QString &matricula)
 {
-    return QStringLiteral("SELECT  NOTIFICACAO FROM NOTIFICACOES WHERE Matricula = '") + SqlSafeText(matricula)
-        + QStringLiteral("' ");
+    return QStringLiteral("SELECT  NOTIFICACAO FROM NOTIFICACOES WHERE Matricula = '") + SqlSafeText(matricula) + QStringLiteral("' ");
 }
 
 QString Notifications::boxText(const QStringList &notifications)
@@ -69,9 +68,8 @@ int Notifications::reportHeading(ListReport &report, const ReportData &data)
 {
     report.down();
     report.rule();
-    report.line({{1, ModuleCaption(data.menuCaption) + data.empresaNome},
-                 {139, QStringLiteral("PÁGINA :")},
-                 {151, report.pageNumberText()}});
+    report.line(
+        {{1, ModuleCaption(data.menuCaption) + data.empresaNome}, {139, QStringLiteral("PÁGINA :")}, {151, report.pageNumberText()}});
     report.line({{1, QStringLiteral("NOTIFICAÇÕES PARA ") + data.matricula},
                  {133, QStringLiteral("DATA :")},
                  {140, data.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});

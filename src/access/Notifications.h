@@ -37,10 +37,10 @@ DbError list(QStringList *notifications);
 
 // What the printed list shows: its heading's values and one line per grid row.
 struct ReportData {
-    QString menuCaption;   // the caption of the screen's menu entry
+    QString menuCaption; // the caption of the screen's menu entry
     QString empresaNome;
     QString matricula;
-    QDateTime printedAt;   // the workstation's clock
+    QDateTime printedAt; // the workstation's clock
     QStringList lines;
 };
 

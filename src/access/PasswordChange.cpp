@@ -10,10 +10,7 @@
 namespace gtr::PasswordChange {
 
 namespace {
-void say(Session &session, const QString &text, Prompter::Icon icon = Prompter::Icon::None)
-{
-    session.prompter().message(text, icon);
-}
+void say(Session &session, const QString &text, Prompter::Icon icon = Prompter::Icon::None) { session.prompter().message(text, icon); }
 bool isAsciiCapital(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 } // namespace
@@ -55,8 +52,7 @@ void tellCurrentRejected(Session &session, CurrentCheck check)
 
 QString alphabetMessage()
 {
-    return QStringLiteral("Senha inválida, favor informe a senha de oito(8) posições usando (") + CipherAlphabet()
-        + QStringLiteral(")");
+    return QStringLiteral("Senha inválida, favor informe a senha de oito(8) posições usando (") + CipherAlphabet() + QStringLiteral(")");
 }
 
 NewCheck checkNew(Session &session, const QString &newPassword, const QString &current)
@@ -101,10 +97,7 @@ CurrentCheck checkCurrent(const QString &name, const QString &current, DbError *
     return checkCurrent(Session::current(), name, current, error);
 }
 
-NewCheck checkNew(const QString &newPassword, const QString &current)
-{
-    return checkNew(Session::current(), newPassword, current);
-}
+NewCheck checkNew(const QString &newPassword, const QString &current) { return checkNew(Session::current(), newPassword, current); }
 
 void tellCurrentRejected(CurrentCheck check) { tellCurrentRejected(Session::current(), check); }
 

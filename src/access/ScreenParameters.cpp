@@ -21,14 +21,13 @@ QString ScreenParameters::selectAmbSql(const QString &matricula)
 
 QString ScreenParameters::insertAmbSql(const QString &matricula)
 {
-    return QStringLiteral("INSERT INTO PARAMAMB ( Usuario, AmbTelas ) VALUES ( '") + SqlQuoted(matricula)
-        + QStringLiteral("', 'S' )");
+    return QStringLiteral("INSERT INTO PARAMAMB ( Usuario, AmbTelas ) VALUES ( '") + SqlQuoted(matricula) + QStringLiteral("', 'S' )");
 }
 
 QString ScreenParameters::selectResSql(const QString &matricula)
 {
-    return QStringLiteral("SELECT * FROM PARAMAMBMR WHERE USUARIO = '") + SqlQuoted(matricula)
-        + QStringLiteral("' AND  MODULO = '") + productKey() + QStringLiteral("' ");
+    return QStringLiteral("SELECT * FROM PARAMAMBMR WHERE USUARIO = '") + SqlQuoted(matricula) + QStringLiteral("' AND  MODULO = '")
+        + productKey() + QStringLiteral("' ");
 }
 
 QString ScreenParameters::insertResSql(const QString &matricula)
@@ -45,9 +44,8 @@ QString ScreenParameters::updateAmbSql(const QString &matricula, bool cascade)
 
 QString ScreenParameters::updateResSql(const QString &matricula, bool adjust)
 {
-    return QStringLiteral("UPDATE PARAMAMBMR SET  RESAJUSTADA  = '") + flag(adjust)
-        + QStringLiteral("'  WHERE USUARIO = '") + SqlQuoted(matricula) + QStringLiteral("'   AND  MODULO  = '")
-        + productKey() + QStringLiteral("' ");
+    return QStringLiteral("UPDATE PARAMAMBMR SET  RESAJUSTADA  = '") + flag(adjust) + QStringLiteral("'  WHERE USUARIO = '")
+        + SqlQuoted(matricula) + QStringLiteral("'   AND  MODULO  = '") + productKey() + QStringLiteral("' ");
 }
 
 DbError ScreenParameters::load(Session &session, ScreenParameters *out)
@@ -125,8 +123,8 @@ QString updateSql(const CatalogueEntry &entry, const QString &code)
 QString insertSql(const CatalogueEntry &entry, const QString &code)
 {
     return QStringLiteral(" INSERT INTO KoraMenuSel (Funcao,Descricao,Nome,Modulo ) VALUES (  '") + SqlQuoted(code)
-        + QStringLiteral("',  '") + pad80(entry.caption) + QStringLiteral("',  '") + pad80(entry.name)
-        + QStringLiteral("',  '") + pad80(moduleTitle()) + QStringLiteral("') ");
+        + QStringLiteral("',  '") + pad80(entry.caption) + QStringLiteral("',  '") + pad80(entry.name) + QStringLiteral("',  '")
+        + pad80(moduleTitle()) + QStringLiteral("') ");
 }
 
 DbError load(Session &session, const QList<CatalogueEntry> &entries, const std::function<void()> &locked)

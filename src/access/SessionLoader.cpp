@@ -27,8 +27,7 @@ QString companyPermissionSql(const QString &codigoEmp, const QString &matricula)
         + QStringLiteral(" Empresa.Nome AS NOME, Empresa.NomeAbrev AS NOMEABREV, Empresa.MOEDAPADRAO AS MOEDAPADRAO, ")
         + QStringLiteral(" Empresa.ENDCOBRANCA AS ENDCOBRANCA, Empresa.ENDPAGAMENTO AS ENDPAGAMENTO, ")
         + QStringLiteral(" Empresa.USAZAV AS USAZAV, Empresa.TipoEmpresa AS TipoEmpresa, Empresa.CodigoEmpresa AS CodigoEmpresa ")
-        + QStringLiteral(" FROM Permissao, Empresa ")
-        + QStringLiteral(" WHERE Permissao.CodigoEmp = '") + codigoEmp + QStringLiteral("' ")
+        + QStringLiteral(" FROM Permissao, Empresa ") + QStringLiteral(" WHERE Permissao.CodigoEmp = '") + codigoEmp + QStringLiteral("' ")
         + QStringLiteral(" AND  Permissao.Matricula = '") + matricula + QStringLiteral("' ")
         + QStringLiteral(" AND  Permissao.CodigoEmp = Empresa.Codigo ");
 }
@@ -37,8 +36,8 @@ QString attachmentFolderSql() { return QStringLiteral("SELECT LOCALANEXO FROM PA
 
 QString functionAuthorizationSql(const QString &codigoEmp, const QString &matricula)
 {
-    return QStringLiteral("SELECT Matricula FROM AutorizaMatr WHERE CodigoEmp = '") + codigoEmp
-        + QStringLiteral("' AND Matricula = '") + matricula + QStringLiteral("' ");
+    return QStringLiteral("SELECT Matricula FROM AutorizaMatr WHERE CodigoEmp = '") + codigoEmp + QStringLiteral("' AND Matricula = '")
+        + matricula + QStringLiteral("' ");
 }
 
 QString windowArrangementSql(const QString &matricula)
@@ -48,8 +47,8 @@ QString windowArrangementSql(const QString &matricula)
 
 QString screenAdjustmentSql(const QString &matricula)
 {
-    return QStringLiteral("SELECT RESAJUSTADA FROM PARAMAMBMR WHERE USUARIO = '") + matricula
-        + QStringLiteral("' AND MODULO = '") + padCode(productCode(), 15) + QStringLiteral("' ");
+    return QStringLiteral("SELECT RESAJUSTADA FROM PARAMAMBMR WHERE USUARIO = '") + matricula + QStringLiteral("' AND MODULO = '")
+        + padCode(productCode(), 15) + QStringLiteral("' ");
 }
 
 // Codes come from the command line or from the user table; an apostrophe in them must not

@@ -42,10 +42,7 @@ const QChar kSeparator(0x1F);
 // Dates repeat from row to row, so their literals are remembered.
 class LiteralForms {
 public:
-    explicit LiteralForms(const AllocationParameters &p)
-        : m_dialect(*p.dialect), m_separator(p.decimalSeparator)
-    {
-    }
+    explicit LiteralForms(const AllocationParameters &p) : m_dialect(*p.dialect), m_separator(p.decimalSeparator) {}
 
     static void text(QString &out, const QString &value)
     {
@@ -82,9 +79,9 @@ public:
 
     GuardedWriter(DbSession &session, const Dialect &dialect, const AllocationCallbacks &callbacks,
                   const std::function<DbError()> &interruption)
-        : m_session(session), m_callbacks(callbacks), m_interruption(interruption),
-          m_savepoint(dialect.savepointSql(kSavepoint)), m_rollback(dialect.rollbackToSavepointSql(kSavepoint)),
-          m_release(dialect.releaseSavepointSql(kSavepoint)), m_multiRow(dialect.multiRowInsert())
+        : m_session(session), m_callbacks(callbacks), m_interruption(interruption), m_savepoint(dialect.savepointSql(kSavepoint)),
+          m_rollback(dialect.rollbackToSavepointSql(kSavepoint)), m_release(dialect.releaseSavepointSql(kSavepoint)),
+          m_multiRow(dialect.multiRowInsert())
     {
     }
 
@@ -182,17 +179,17 @@ private:
 };
 
 struct InstalmentShare {
-    SourceRow row;   // the first share: its dates are the ones stored
+    SourceRow row; // the first share: its dates are the ones stored
     Money valor, desconto, acrescimo;
-    bool stored = false;   // a result of an earlier run that survived the delete
+    bool stored = false; // a result of an earlier run that survived the delete
     bool added = false;
     QString storedRecebimento;
-    qint64 rowId = 0;      // of the first share, where the source rows are parked
+    qint64 rowId = 0; // of the first share, where the source rows are parked
 };
 
 struct BankShare {
     SourceRow row;
-    QString hora;   // HORA as its literal compares
+    QString hora; // HORA as its literal compares
     Money valor;
     qint64 rowId = 0;
 };
@@ -359,16 +356,16 @@ private:
     QString m_parkedHead;
     QString m_parkedTail;
     QStringList m_parkedBatch;
-    QHash<QString, QString> m_stored;   // identity -> stored Recebimento
+    QHash<QString, QString> m_stored; // identity -> stored Recebimento
     std::vector<InstalmentShare> m_instalmentGroup;
     std::vector<BankShare> m_bankGroup;
-    std::vector<int> m_columnOrder;   // empty when the statement's columns are in place
+    std::vector<int> m_columnOrder; // empty when the statement's columns are in place
     SourceRow m_raw;
     DbError m_error;
     AllocationOutcome m_outcome;
     NegativeShareTally m_negatives;
     QDeadlineTimer m_lockDeadline;
-    int m_lockWaitSent = -1;   // the lock wait last given to the session, in ms
+    int m_lockWaitSent = -1; // the lock wait last given to the session, in ms
     // A streamed range: its rows before it and the pass's row count (-1 when the stream is
     // the whole pass).
     qint64 m_rangeBase = 0;
@@ -394,7 +391,7 @@ void AllocationEngine::Pass::occurrence(const QString &text) const
 AllocationOutcome AllocationEngine::Pass::fatal(DbError error)
 {
     m_source.reset();
-    m_transaction.reset();   // rolls back
+    m_transaction.reset(); // rolls back
     AllocationOutcome out;
     out.completed = false;
     const QString cause = databaseCauseText(databaseCause(error));
@@ -677,8 +674,8 @@ bool AllocationEngine::Pass::streamInstalments()
             }
         }
         if (!share) {
-            m_instalmentGroup.push_back({row, written(row.at(c.valor())), written(row.at(c.desconto())),
-                                         written(row.at(c.acrescimo())), false, false, row.at(c.recebimento()), m_source->rowId()});
+            m_instalmentGroup.push_back({row, written(row.at(c.valor())), written(row.at(c.desconto())), written(row.at(c.acrescimo())),
+                                         false, false, row.at(c.recebimento()), m_source->rowId()});
         } else if (m_p.hasInitialDate() && sortableDay(row.at(c.recebimento())) != sortableDay(share->storedRecebimento)) {
             if (m_reportConflicts)
                 occurrence(earlierPaymentText(m_p, row, share->storedRecebimento));
@@ -978,8 +975,8 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
             if (m_engine.m_interruption)
                 if ((e = m_engine.m_interruption()))
                     return fatal(e);
-            const QString chunk = bank ? setbased::bankChunkSql(m_dialect, m_p, first, last)
-                                       : setbased::instalmentChunkSql(m_dialect, m_p, first, last);
+            const QString chunk =
+                bank ? setbased::bankChunkSql(m_dialect, m_p, first, last) : setbased::instalmentChunkSql(m_dialect, m_p, first, last);
             switch (m_writer.run(chunk, &e)) {
             case GuardedWriter::Step::Done:
                 m_negatives.count += chunkNegatives.count;

@@ -100,7 +100,7 @@ private:
     int m_batchRows = 500;
     int m_lockWaitMs = 30000;
     bool m_computedInDatabase = true;
-    qint64 m_chunkRows = 0;   // 0: by the pass's rows
+    qint64 m_chunkRows = 0; // 0: by the pass's rows
     QStringList m_unchangedLines;
 };
 

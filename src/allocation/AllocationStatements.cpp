@@ -15,10 +15,7 @@ bool expense(const AllocationParameters &p) { return p.side == AllocationSide::E
 bool realDivision(const AllocationParameters &p) { return p.dialect->needsRealDivision(); }
 QString hundred(const AllocationParameters &p) { return realDivision(p) ? QStringLiteral("100.0") : QStringLiteral("100"); }
 
-QString initialDateLiteral(const AllocationParameters &p)
-{
-    return SqlDateTime(p.initialDate + QStringLiteral("000000"), *p.dialect);
-}
+QString initialDateLiteral(const AllocationParameters &p) { return SqlDateTime(p.initialDate + QStringLiteral("000000"), *p.dialect); }
 
 QString baseDateLiteral(const AllocationParameters &p) { return SqlDateTime(p.baseDate + QStringLiteral("235959"), *p.dialect); }
 
@@ -49,24 +46,19 @@ QString digitsAt(const QString &t, std::initializer_list<std::pair<int, int>> pa
 QString expenseSourceSql(const AllocationParameters &p)
 {
     const QString keyColumns = QStringLiteral(" APLICACAOP.CodigoEmp AS CODIGOEMP,")
-        + QStringLiteral(" APLICACAOP.CodigoUnidade AS CODIGOUNIDADE,")
-        + QStringLiteral(" APLICACAOP.TipoEmpresa AS TIPOEMPRESA,")
-        + QStringLiteral(" APLICACAOP.CodigoEmpresa AS CODIGOEMPRESA,")
-        + QStringLiteral(" APLICACAOP.CodigoDocumento AS CODIGODOCUMENTO,")
-        + QStringLiteral(" APLICACAOP.Serie AS SERIE,")
-        + QStringLiteral(" APLICACAOP.Numero AS NUMERO,")
+        + QStringLiteral(" APLICACAOP.CodigoUnidade AS CODIGOUNIDADE,") + QStringLiteral(" APLICACAOP.TipoEmpresa AS TIPOEMPRESA,")
+        + QStringLiteral(" APLICACAOP.CodigoEmpresa AS CODIGOEMPRESA,") + QStringLiteral(" APLICACAOP.CodigoDocumento AS CODIGODOCUMENTO,")
+        + QStringLiteral(" APLICACAOP.Serie AS SERIE,") + QStringLiteral(" APLICACAOP.Numero AS NUMERO,")
         + QStringLiteral(" APLICACAOP.Parcela AS PARCELA,");
     const QString dateColumns = QStringLiteral(" APLICACAOP.CODIGOCATEGORIA AS CATEGORIA,")
-        + QStringLiteral(" APLICACAOP.EMISSAO AS EMISSAO,")
-        + QStringLiteral(" APLICACAOP.VENCIMENTO AS VENCIMENTO,")
+        + QStringLiteral(" APLICACAOP.EMISSAO AS EMISSAO,") + QStringLiteral(" APLICACAOP.VENCIMENTO AS VENCIMENTO,")
         + QStringLiteral(" APLICACAOP.RECEBIMENTO AS RECEBIMENTO,");
     const QString range = QStringLiteral("WHERE APLICACAOP.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAOP.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAOP.CODIGOEMP  =  PERMISSAO.CODIGOEMP ")
-        + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '") + user(p) + QStringLiteral("' ");
-    const QString fromInitialDate = p.hasInitialDate()
-        ? QStringLiteral(" AND  APLICACAOP.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ")
-        : QString();
+        + QStringLiteral(" AND  APLICACAOP.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '")
+        + user(p) + QStringLiteral("' ");
+    const QString fromInitialDate =
+        p.hasInitialDate() ? QStringLiteral(" AND  APLICACAOP.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString();
     const QString filters = QStringLiteral(" AND  APLICACAOP.RECEBIMENTO IS NOT NULL")
         + QStringLiteral(" AND  APLICACAOP.RECEBIMENTO  <=  ") + baseDateLiteral(p) + QStringLiteral(" ")
         + QStringLiteral(" AND  PARCELAP.CodigoEmp        = APLICACAOP.CodigoEmp ")
@@ -77,8 +69,7 @@ QString expenseSourceSql(const AllocationParameters &p)
         + QStringLiteral(" AND  PARCELAP.Serie            = APLICACAOP.Serie ")
         + QStringLiteral(" AND  PARCELAP.Numero           = APLICACAOP.Numero ")
         + QStringLiteral(" AND  PARCELAP.Parcela          = APLICACAOP.Parcela ")
-        + QStringLiteral(" AND  PARCELAP.DoctoRecebimento <> 'PAGPARCAN '  ")
-        + QStringLiteral(" AND  PARCELAP.VALOR <> 0 ")
+        + QStringLiteral(" AND  PARCELAP.DoctoRecebimento <> 'PAGPARCAN '  ") + QStringLiteral(" AND  PARCELAP.VALOR <> 0 ")
         + QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
         + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = APLICACAOP.CodigoEmp ")
         + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = APLICACAOP.CodigoUnidade ")
@@ -102,10 +93,11 @@ QString expenseSourceSql(const AllocationParameters &p)
         + QStringLiteral(" AND  APLICACAOP.CODIGOEMP       = RATEIODESPESA.CODIGOEMP")
         + QStringLiteral(" AND  APLICACAOP.CODIGOAPLICACAO = RATEIODESPESA.APLICACAOORI")
         + QStringLiteral(" AND  APLICACAOP.CODIGOCATEGORIA = RATEIODESPESA.CATEGORIAORI") + fromInitialDate + filters
-        + QStringLiteral("UNION ALL") + QStringLiteral(" SELECT ") + keyColumns + QStringLiteral(" APLICACAOP.CODIGOAPLICACAO AS APLICACAO,")
-        + dateColumns + QStringLiteral(" (APLICACAOP.VALOR) AS ValorLiq, ") + QStringLiteral(" (APLICACAOP.VALORDESCONTO)  AS ValorDesc, ")
-        + QStringLiteral(" (APLICACAOP.VALORACRESCIMO) AS ValorAcres ") + QStringLiteral(" FROM APLICACAOP, PARCELAP, PERMISSAO ") + range
-        + fromInitialDate + filters + QStringLiteral(" AND NOT EXISTS ( SELECT * FROM RATEIODESPESA ")
+        + QStringLiteral("UNION ALL") + QStringLiteral(" SELECT ") + keyColumns
+        + QStringLiteral(" APLICACAOP.CODIGOAPLICACAO AS APLICACAO,") + dateColumns + QStringLiteral(" (APLICACAOP.VALOR) AS ValorLiq, ")
+        + QStringLiteral(" (APLICACAOP.VALORDESCONTO)  AS ValorDesc, ") + QStringLiteral(" (APLICACAOP.VALORACRESCIMO) AS ValorAcres ")
+        + QStringLiteral(" FROM APLICACAOP, PARCELAP, PERMISSAO ") + range + fromInitialDate + filters
+        + QStringLiteral(" AND NOT EXISTS ( SELECT * FROM RATEIODESPESA ")
         + QStringLiteral("WHERE APLICACAOP.CODIGOEMP       = RATEIODESPESA.CODIGOEMP")
         + QStringLiteral(" AND  APLICACAOP.CODIGOAPLICACAO = RATEIODESPESA.APLICACAOORI")
         + QStringLiteral(" AND  APLICACAOP.CODIGOCATEGORIA = RATEIODESPESA.CATEGORIAORI)") + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9");
@@ -114,22 +106,18 @@ QString expenseSourceSql(const AllocationParameters &p)
 QString revenueSourceSql(const AllocationParameters &p)
 {
     const QString keyColumns = QStringLiteral(" APLICACAOR.CodigoEmp AS CODIGOEMP,")
-        + QStringLiteral(" APLICACAOR.CodigoUnidade AS CODIGOUNIDADE,")
-        + QStringLiteral(" APLICACAOR.CodigoDocumento AS CODIGODOCUMENTO,")
-        + QStringLiteral(" APLICACAOR.Serie AS SERIE,")
-        + QStringLiteral(" APLICACAOR.Numero AS NUMERO,")
+        + QStringLiteral(" APLICACAOR.CodigoUnidade AS CODIGOUNIDADE,") + QStringLiteral(" APLICACAOR.CodigoDocumento AS CODIGODOCUMENTO,")
+        + QStringLiteral(" APLICACAOR.Serie AS SERIE,") + QStringLiteral(" APLICACAOR.Numero AS NUMERO,")
         + QStringLiteral(" APLICACAOR.Parcela AS PARCELA,");
     const QString dateColumns = QStringLiteral(" APLICACAOR.CODIGOCATEGORIA AS CATEGORIA,")
-        + QStringLiteral(" APLICACAOR.EMISSAO AS EMISSAO,")
-        + QStringLiteral(" APLICACAOR.VENCIMENTO AS VENCIMENTO,")
+        + QStringLiteral(" APLICACAOR.EMISSAO AS EMISSAO,") + QStringLiteral(" APLICACAOR.VENCIMENTO AS VENCIMENTO,")
         + QStringLiteral(" APLICACAOR.RECEBIMENTO AS RECEBIMENTO,");
     const QString range = QStringLiteral("WHERE APLICACAOR.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAOR.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAOR.CODIGOEMP  =  PERMISSAO.CODIGOEMP ")
-        + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '") + user(p) + QStringLiteral("' ");
-    const QString fromInitialDate = p.hasInitialDate()
-        ? QStringLiteral(" AND  APLICACAOR.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ")
-        : QString();
+        + QStringLiteral(" AND  APLICACAOR.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '")
+        + user(p) + QStringLiteral("' ");
+    const QString fromInitialDate =
+        p.hasInitialDate() ? QStringLiteral(" AND  APLICACAOR.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString();
     const QString paid = QStringLiteral(" AND  APLICACAOR.RECEBIMENTO IS NOT NULL");
     const QString filters = QStringLiteral(" AND  PARCELAR.CODIGOEMP         = APLICACAOR.CODIGOEMP ")
         + QStringLiteral(" AND  PARCELAR.CODIGOUNIDADE     = APLICACAOR.CODIGOUNIDADE ")
@@ -137,8 +125,7 @@ QString revenueSourceSql(const AllocationParameters &p)
         + QStringLiteral(" AND  PARCELAR.SERIE             = APLICACAOR.SERIE ")
         + QStringLiteral(" AND  PARCELAR.NUMERO            = APLICACAOR.NUMERO ")
         + QStringLiteral(" AND  PARCELAR.PARCELA           = APLICACAOR.PARCELA ")
-        + QStringLiteral(" AND  PARCELAR.DoctoRecebimento <> 'RECPARCAN '  ")
-        + QStringLiteral(" AND  PARCELAR.VALOR <> 0 ")
+        + QStringLiteral(" AND  PARCELAR.DoctoRecebimento <> 'RECPARCAN '  ") + QStringLiteral(" AND  PARCELAR.VALOR <> 0 ")
         + QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
         + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = APLICACAOR.CodigoEmp ")
         + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = APLICACAOR.CodigoUnidade ")
@@ -152,17 +139,18 @@ QString revenueSourceSql(const AllocationParameters &p)
         + QStringLiteral(" AND  DOCUMENTOR.Status          = 'C ')");
     const QString h = hundred(p);
     // The instalment's share of the split, as a real number where the server divides integers.
-    const QString splitShare = realDivision(p) ? QStringLiteral("(APLICACAOR.VALOR * 1.0/PARCELAR.VALOR)")
-                                               : QStringLiteral("(APLICACAOR.VALOR/PARCELAR.VALOR)");
+    const QString splitShare =
+        realDivision(p) ? QStringLiteral("(APLICACAOR.VALOR * 1.0/PARCELAR.VALOR)") : QStringLiteral("(APLICACAOR.VALOR/PARCELAR.VALOR)");
     const QString netOfTaxes = QStringLiteral("(PARCELAR.VALOR - PARCELAR.VALORIRRF - PARCELAR.VALORINSS - PARCELAR.VALORCSLL- "
                                               "PARCELAR.VALORCOFINS - PARCELAR.VALORPIS - PARCELAR.VALORISS)");
     const QString deductions = QStringLiteral("(PARCELAR.VALOROUTROD + PARCELAR.VALORDESCONTO)");
 
     QString withRule = QStringLiteral("SELECT ") + keyColumns + QStringLiteral(" RATEIORECEITA.APLICACAODEST AS APLICACAO,") + dateColumns;
     if (p.removeTaxes)
-        withRule += QStringLiteral(" ((") + netOfTaxes + QStringLiteral(" * ") + splitShare + QStringLiteral(") * (RATEIORECEITA.PERCRATEIO) / ")
-            + h + QStringLiteral(") AS ValorLiq, ") + QStringLiteral(" ((") + deductions + QStringLiteral(" * ") + splitShare
-            + QStringLiteral(") * ( RATEIORECEITA.PERCRATEIO) / ") + h + QStringLiteral(" ) AS ValorDesc,");
+        withRule += QStringLiteral(" ((") + netOfTaxes + QStringLiteral(" * ") + splitShare
+            + QStringLiteral(") * (RATEIORECEITA.PERCRATEIO) / ") + h + QStringLiteral(") AS ValorLiq, ") + QStringLiteral(" ((")
+            + deductions + QStringLiteral(" * ") + splitShare + QStringLiteral(") * ( RATEIORECEITA.PERCRATEIO) / ") + h
+            + QStringLiteral(" ) AS ValorDesc,");
     else
         withRule += QStringLiteral(" ((APLICACAOR.VALOR) * ( RATEIORECEITA.PERCRATEIO) / ") + h + QStringLiteral(") AS ValorLiq, ")
             + QStringLiteral(" ((APLICACAOR.VALORDESCONTO) * ( RATEIORECEITA.PERCRATEIO) / ") + h + QStringLiteral(") AS ValorDesc, ");
@@ -173,7 +161,8 @@ QString revenueSourceSql(const AllocationParameters &p)
         + QStringLiteral(" AND  APLICACAOR.CODIGOCATEGORIA = RATEIORECEITA.CATEGORIAORI") + fromInitialDate + paid
         + QStringLiteral(" AND  APLICACAOR.RECEBIMENTO <=  ") + baseDateLiteral(p) + QStringLiteral(" ") + filters;
 
-    QString withoutRule = QStringLiteral(" SELECT ") + keyColumns + QStringLiteral(" APLICACAOR.CODIGOAPLICACAO AS APLICACAO,") + dateColumns;
+    QString withoutRule =
+        QStringLiteral(" SELECT ") + keyColumns + QStringLiteral(" APLICACAOR.CODIGOAPLICACAO AS APLICACAO,") + dateColumns;
     if (p.removeTaxes)
         withoutRule += QStringLiteral(" ((") + netOfTaxes + QStringLiteral(" * ") + splitShare + QStringLiteral(")) AS ValorLiq, ")
             + QStringLiteral(" ((") + deductions + QStringLiteral(" * ") + splitShare + QStringLiteral(")) AS ValorDesc,");
@@ -262,8 +251,8 @@ QString instalmentLookupSql(const AllocationParameters &p, const SourceRow &row)
 QString instalmentInsertSql(const AllocationParameters &p, const SourceRow &row)
 {
     const InstalmentColumns c(p.side);
-    QString sql = QStringLiteral("INSERT INTO ") + instalmentResultTable(p.side) + QStringLiteral(" ( ")
-        + QStringLiteral(" CodigoEmp, ") + QStringLiteral(" CodigoUnidade, ");
+    QString sql = QStringLiteral("INSERT INTO ") + instalmentResultTable(p.side) + QStringLiteral(" ( ") + QStringLiteral(" CodigoEmp, ")
+        + QStringLiteral(" CodigoUnidade, ");
     if (expense(p))
         sql += QStringLiteral(" TipoEmpresa, ") + QStringLiteral(" CodigoEmpresa, ");
     sql += QStringLiteral(" CodigoDocumento, ") + QStringLiteral(" Serie, ") + QStringLiteral(" Numero, ") + QStringLiteral(" Parcela, ")
@@ -274,9 +263,8 @@ QString instalmentInsertSql(const AllocationParameters &p, const SourceRow &row)
         sql += QStringLiteral("'") + text(row, i) + QStringLiteral("', ");
     for (int i : {c.emissao(), c.vencimento(), c.recebimento()})
         sql += QStringLiteral(" ") + dateLiteral(row.value(i), *p.dialect) + QStringLiteral(", ");
-    return sql + QStringLiteral(" ") + amount(p, row, c.valor()) + QStringLiteral(", ") + QStringLiteral(" ")
-        + amount(p, row, c.desconto()) + QStringLiteral(", ") + QStringLiteral(" ") + amount(p, row, c.acrescimo())
-        + QStringLiteral(") ");
+    return sql + QStringLiteral(" ") + amount(p, row, c.valor()) + QStringLiteral(", ") + QStringLiteral(" ") + amount(p, row, c.desconto())
+        + QStringLiteral(", ") + QStringLiteral(" ") + amount(p, row, c.acrescimo()) + QStringLiteral(") ");
 }
 
 QString instalmentAddSql(const AllocationParameters &p, const SourceRow &row)
@@ -303,9 +291,10 @@ QString bankSourceSql(const AllocationParameters &p)
 {
     const QString rules = expense(p) ? QStringLiteral("RATEIODESPESA") : QStringLiteral("RATEIORECEITA");
     const auto columns = [&](bool withRule, bool first) {
-        return (first ? QStringLiteral("SELECT ") : QStringLiteral(" SELECT "))
-            + QStringLiteral(" MOVIMENTOBANCO.CodigoEmp AS CODIGOEMP,") + QStringLiteral(" MOVIMENTOBANCO.CodigoBanco AS CODIGOBANCO,")
-            + QStringLiteral(" MOVIMENTOBANCO.CodigoAgencia AS CODIGOAGENCIA,") + QStringLiteral(" MOVIMENTOBANCO.CodigoConta  AS CODIGOCONTA,")
+        return (first ? QStringLiteral("SELECT ") : QStringLiteral(" SELECT ")) + QStringLiteral(" MOVIMENTOBANCO.CodigoEmp AS CODIGOEMP,")
+            + QStringLiteral(" MOVIMENTOBANCO.CodigoBanco AS CODIGOBANCO,")
+            + QStringLiteral(" MOVIMENTOBANCO.CodigoAgencia AS CODIGOAGENCIA,")
+            + QStringLiteral(" MOVIMENTOBANCO.CodigoConta  AS CODIGOCONTA,")
             + QStringLiteral(" MOVIMENTOBANCO.CodigoDocumento AS CODIGODOCUMENTO,") + QStringLiteral(" MOVIMENTOBANCO.Numero AS NUMERO,")
             + QStringLiteral(" MOVIMENTOBANCO.Data AS DATA,") + QStringLiteral(" MOVIMENTOBANCO.Hora AS HORA,")
             + (withRule ? QStringLiteral(" ") + rules + QStringLiteral(".APLICACAODEST AS APLICACAO,")
@@ -314,10 +303,13 @@ QString bankSourceSql(const AllocationParameters &p)
             + (withRule ? QStringLiteral(" ((MOVIMENTOBANCO.VALOR) * ( ") + rules + QStringLiteral(".PERCRATEIO) / ") + hundred(p)
                        + QStringLiteral(") AS ValorLiq, ")
                         : QStringLiteral(" (MOVIMENTOBANCO.VALOR) AS ValorLiq, "))
-            + QStringLiteral(" MOVIMENTOBANCO.CodigoUnidade AS CODIGOUNIDADE,") + QStringLiteral(" MOVIMENTOBANCO.TipoEmpresa AS TIPOEMPRESA,")
+            + QStringLiteral(" MOVIMENTOBANCO.CodigoUnidade AS CODIGOUNIDADE,")
+            + QStringLiteral(" MOVIMENTOBANCO.TipoEmpresa AS TIPOEMPRESA,")
             + QStringLiteral(" MOVIMENTOBANCO.CodigoEmpresa AS CODIGOEMPRESA,") + QStringLiteral(" MOVIMENTOBANCO.Historico AS HISTORICO,")
-            + QStringLiteral(" MOVIMENTOBANCO.Compensacao AS COMPENSACAO,") + QStringLiteral(" MOVIMENTOBANCO.CONTABILIZADO AS CONTABILIZADO,")
-            + QStringLiteral(" MOVIMENTOBANCO.TRANSFERENCIA AS TRANSFERENCIA,") + QStringLiteral(" MOVIMENTOBANCO.ADIANTAMENTO AS ADIANTAMENTO,")
+            + QStringLiteral(" MOVIMENTOBANCO.Compensacao AS COMPENSACAO,")
+            + QStringLiteral(" MOVIMENTOBANCO.CONTABILIZADO AS CONTABILIZADO,")
+            + QStringLiteral(" MOVIMENTOBANCO.TRANSFERENCIA AS TRANSFERENCIA,")
+            + QStringLiteral(" MOVIMENTOBANCO.ADIANTAMENTO AS ADIANTAMENTO,")
             + QStringLiteral(" MOVIMENTOBANCO.CREDITOCHEQUE AS CREDITOCHEQUE,") + QStringLiteral(" MOVIMENTOBANCO.MatrCad AS MatrCad,")
             + QStringLiteral(" MOVIMENTOBANCO.DataCad AS DataCad,") + QStringLiteral(" MOVIMENTOBANCO.MatrAlt AS MatrAlt,")
             + QStringLiteral(" MOVIMENTOBANCO.DataAlt AS DataAlt,") + QStringLiteral(" MOVIMENTOBANCO.MatrComp AS MatrComp,")
@@ -327,13 +319,13 @@ QString bankSourceSql(const AllocationParameters &p)
     };
     const QString companiesOfUser = QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP  =  PERMISSAO.CODIGOEMP ")
-        + QStringLiteral(" AND  PERMISSAO.MATRICULA       = '") + user(p) + QStringLiteral("' ");
+        + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA       = '")
+        + user(p) + QStringLiteral("' ");
     const QString ruleOfMovement = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
         + QStringLiteral(" AND  MOVIMENTOBANCO.APLICACAO = ") + rules + QStringLiteral(".APLICACAOORI")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI");
-    const QString dateRange = (p.hasInitialDate() ? QStringLiteral(" AND  MOVIMENTOBANCO.DATA >=  ") + initialDateLiteral(p) + QStringLiteral(" ")
-                                          : QString())
+    const QString dateRange =
+        (p.hasInitialDate() ? QStringLiteral(" AND  MOVIMENTOBANCO.DATA >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString())
         + QStringLiteral(" AND  MOVIMENTOBANCO.DATA  <=  ") + baseDateLiteral(p) + QStringLiteral(" ");
     const QString notDisregarded = QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
         + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = MOVIMENTOBANCO.CodigoEmp ")
@@ -344,7 +336,8 @@ QString bankSourceSql(const AllocationParameters &p)
         attributes += p.accounts.ativas ? QStringLiteral("  AND  CONTA.INATIVA = '0' ") : QStringLiteral("  AND  CONTA.INATIVA = '1' ");
     if (p.accounts.internas != p.accounts.externas)
         attributes += p.accounts.internas ? QStringLiteral("  AND  CONTA.INTERNA = '1' ") : QStringLiteral("  AND  CONTA.INTERNA = '0' ");
-    const QString accountChosen = QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTA ") + QStringLiteral(" WHERE CODIGOEMP     = MOVIMENTOBANCO.CODIGOEMP ")
+    const QString accountChosen = QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTA ")
+        + QStringLiteral(" WHERE CODIGOEMP     = MOVIMENTOBANCO.CODIGOEMP ")
         + QStringLiteral("  AND  CODIGOBANCO   = MOVIMENTOBANCO.CODIGOBANCO ")
         + QStringLiteral("  AND  CODIGOAGENCIA = MOVIMENTOBANCO.CODIGOAGENCIA ")
         + QStringLiteral("  AND  CODIGO        = MOVIMENTOBANCO.CODIGOCONTA ") + attributes + QStringLiteral(" ) ");
@@ -354,7 +347,8 @@ QString bankSourceSql(const AllocationParameters &p)
         + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI)");
     const QString manual = QStringLiteral(" AND  MOVIMENTOBANCO.MANUAL = 'S' ");
     const QString automatic = QStringLiteral(" AND  MOVIMENTOBANCO.MANUAL = 'N' ");
-    const QString sign = expense(p) ? QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '2' ") : QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '1' ");
+    const QString sign =
+        expense(p) ? QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '2' ") : QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '1' ");
     const QString transactionTax = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGODOCUMENTO = 'CPMF      ' ");
     const QString unionAll = QStringLiteral("UNION ALL");
 
@@ -367,7 +361,8 @@ QString bankSourceSql(const AllocationParameters &p)
             + notDisregarded + accountChosen + unionAll + columns(false, false) + companiesOfUser + dateRange + notDisregarded
             + accountChosen + withoutRule + transactionTax + automatic + sign;
     else
-        sql += unionAll + columns(false, false) + companiesOfUser + dateRange + notDisregarded + withoutRule + manual + sign + accountChosen;
+        sql +=
+            unionAll + columns(false, false) + companiesOfUser + dateRange + notDisregarded + withoutRule + manual + sign + accountChosen;
     return sql + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9,10 ");
 }
 
@@ -387,7 +382,8 @@ QString bankInsertSql(const AllocationParameters &p, const SourceRow &row)
     if (present(Compensacao))
         sql += QStringLiteral("  COMPENSACAO, ");
     sql += QStringLiteral("  CONTABILIZADO, ") + QStringLiteral("  TRANSFERENCIA, ") + QStringLiteral("  ADIANTAMENTO, ")
-        + QStringLiteral("  CREDITOCHEQUE, ") + QStringLiteral("  MatrCad, ") + QStringLiteral("  DataCad, ") + QStringLiteral("  MatrAlt,");
+        + QStringLiteral("  CREDITOCHEQUE, ") + QStringLiteral("  MatrCad, ") + QStringLiteral("  DataCad, ")
+        + QStringLiteral("  MatrAlt,");
     if (present(DataAlt))
         sql += QStringLiteral("  DataAlt,");
     sql += present(DataComp) ? QStringLiteral("  MatrComp, ") + QStringLiteral("  DataComp) ") : QStringLiteral("  MatrComp) ");
@@ -436,13 +432,32 @@ QStringList instalmentSourceColumns(AllocationSide side)
 
 QStringList bankSourceColumns()
 {
-    return {QStringLiteral("CODIGOEMP"),     QStringLiteral("CODIGOBANCO"),   QStringLiteral("CODIGOAGENCIA"), QStringLiteral("CODIGOCONTA"),
-            QStringLiteral("CODIGODOCUMENTO"), QStringLiteral("NUMERO"),      QStringLiteral("DATA"),          QStringLiteral("HORA"),
-            QStringLiteral("APLICACAO"),     QStringLiteral("CATEGORIA"),     QStringLiteral("ValorLiq"),      QStringLiteral("CODIGOUNIDADE"),
-            QStringLiteral("TIPOEMPRESA"),   QStringLiteral("CODIGOEMPRESA"), QStringLiteral("HISTORICO"),     QStringLiteral("COMPENSACAO"),
-            QStringLiteral("CONTABILIZADO"), QStringLiteral("TRANSFERENCIA"), QStringLiteral("ADIANTAMENTO"),  QStringLiteral("CREDITOCHEQUE"),
-            QStringLiteral("MatrCad"),       QStringLiteral("DataCad"),       QStringLiteral("MatrAlt"),       QStringLiteral("DataAlt"),
-            QStringLiteral("MatrComp"),      QStringLiteral("DataComp")};
+    return {QStringLiteral("CODIGOEMP"),
+            QStringLiteral("CODIGOBANCO"),
+            QStringLiteral("CODIGOAGENCIA"),
+            QStringLiteral("CODIGOCONTA"),
+            QStringLiteral("CODIGODOCUMENTO"),
+            QStringLiteral("NUMERO"),
+            QStringLiteral("DATA"),
+            QStringLiteral("HORA"),
+            QStringLiteral("APLICACAO"),
+            QStringLiteral("CATEGORIA"),
+            QStringLiteral("ValorLiq"),
+            QStringLiteral("CODIGOUNIDADE"),
+            QStringLiteral("TIPOEMPRESA"),
+            QStringLiteral("CODIGOEMPRESA"),
+            QStringLiteral("HISTORICO"),
+            QStringLiteral("COMPENSACAO"),
+            QStringLiteral("CONTABILIZADO"),
+            QStringLiteral("TRANSFERENCIA"),
+            QStringLiteral("ADIANTAMENTO"),
+            QStringLiteral("CREDITOCHEQUE"),
+            QStringLiteral("MatrCad"),
+            QStringLiteral("DataCad"),
+            QStringLiteral("MatrAlt"),
+            QStringLiteral("DataAlt"),
+            QStringLiteral("MatrComp"),
+            QStringLiteral("DataComp")};
 }
 
 namespace {
@@ -453,21 +468,40 @@ QStringList instalmentResultColumns(AllocationSide side)
     if (side == AllocationSide::Expense)
         columns << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
     columns << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero") << QStringLiteral("Parcela")
-            << QStringLiteral("CodigoAplicacao") << QStringLiteral("CodigoCategoria") << QStringLiteral("Emissao") << QStringLiteral("Vencimento")
-            << QStringLiteral("Recebimento") << QStringLiteral("Valor") << QStringLiteral("ValorDesconto") << QStringLiteral("ValorAcrescimo");
+            << QStringLiteral("CodigoAplicacao") << QStringLiteral("CodigoCategoria") << QStringLiteral("Emissao")
+            << QStringLiteral("Vencimento") << QStringLiteral("Recebimento") << QStringLiteral("Valor") << QStringLiteral("ValorDesconto")
+            << QStringLiteral("ValorAcrescimo");
     return columns;
 }
 
 const QStringList &bankResultColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("CODIGOEMP"),     QStringLiteral("CODIGOBANCO"),   QStringLiteral("CODIGOAGENCIA"), QStringLiteral("CODIGOCONTA"),
-        QStringLiteral("CODIGODOCUMENTO"), QStringLiteral("NUMERO"),      QStringLiteral("DATA"),          QStringLiteral("HORA"),
-        QStringLiteral("APLICACAO"),     QStringLiteral("CATEGORIA"),     QStringLiteral("VALOR"),         QStringLiteral("CODIGOUNIDADE"),
-        QStringLiteral("TIPOEMPRESA"),   QStringLiteral("CODIGOEMPRESA"), QStringLiteral("HISTORICO"),     QStringLiteral("COMPENSACAO"),
-        QStringLiteral("CONTABILIZADO"), QStringLiteral("TRANSFERENCIA"), QStringLiteral("ADIANTAMENTO"),  QStringLiteral("CREDITOCHEQUE"),
-        QStringLiteral("MatrCad"),       QStringLiteral("DataCad"),       QStringLiteral("MatrAlt"),       QStringLiteral("DataAlt"),
-        QStringLiteral("MatrComp"),      QStringLiteral("DataComp")};
+    static const QStringList columns = {QStringLiteral("CODIGOEMP"),
+                                        QStringLiteral("CODIGOBANCO"),
+                                        QStringLiteral("CODIGOAGENCIA"),
+                                        QStringLiteral("CODIGOCONTA"),
+                                        QStringLiteral("CODIGODOCUMENTO"),
+                                        QStringLiteral("NUMERO"),
+                                        QStringLiteral("DATA"),
+                                        QStringLiteral("HORA"),
+                                        QStringLiteral("APLICACAO"),
+                                        QStringLiteral("CATEGORIA"),
+                                        QStringLiteral("VALOR"),
+                                        QStringLiteral("CODIGOUNIDADE"),
+                                        QStringLiteral("TIPOEMPRESA"),
+                                        QStringLiteral("CODIGOEMPRESA"),
+                                        QStringLiteral("HISTORICO"),
+                                        QStringLiteral("COMPENSACAO"),
+                                        QStringLiteral("CONTABILIZADO"),
+                                        QStringLiteral("TRANSFERENCIA"),
+                                        QStringLiteral("ADIANTAMENTO"),
+                                        QStringLiteral("CREDITOCHEQUE"),
+                                        QStringLiteral("MatrCad"),
+                                        QStringLiteral("DataCad"),
+                                        QStringLiteral("MatrAlt"),
+                                        QStringLiteral("DataAlt"),
+                                        QStringLiteral("MatrComp"),
+                                        QStringLiteral("DataComp")};
     return columns;
 }
 
@@ -477,7 +511,7 @@ enum class Copy { Text, Day, Moment, Amount };
 QString parkedInsertHead(const QString &table, const QStringList &columns, const QStringList &sources, const QList<Copy> &copies)
 {
     QStringList selected;
-    int amount = 2;   // V.column1 is the row number
+    int amount = 2; // V.column1 is the row number
     for (int i = 0; i < columns.size(); ++i) {
         const QString &source = sources.at(i);
         switch (copies.at(i)) {
@@ -541,9 +575,8 @@ QString storedCandidatesSql(const AllocationParameters &p)
         columns += QStringLiteral("R.") + k + QStringLiteral(", ");
         join += QStringLiteral(" AND R.") + k + QStringLiteral(" = A.") + k;
     }
-    return QStringLiteral("SELECT DISTINCT ") + columns
-        + QStringLiteral("R.CodigoAplicacao, R.CodigoCategoria, R.Recebimento FROM ") + source + QStringLiteral(" A, ")
-        + instalmentResultTable(p.side) + QStringLiteral(" R WHERE A.CodigoEmp >= '") + p.initialCompany
+    return QStringLiteral("SELECT DISTINCT ") + columns + QStringLiteral("R.CodigoAplicacao, R.CodigoCategoria, R.Recebimento FROM ")
+        + source + QStringLiteral(" A, ") + instalmentResultTable(p.side) + QStringLiteral(" R WHERE A.CodigoEmp >= '") + p.initialCompany
         + QStringLiteral("' AND A.CodigoEmp <= '") + p.finalCompany + QStringLiteral("' AND A.RECEBIMENTO >= ") + initialDateLiteral(p)
         + QStringLiteral(" AND A.RECEBIMENTO <= ") + baseDateLiteral(p) + join
         + QStringLiteral(" AND R.CodigoCategoria = A.CodigoCategoria AND EXISTS (SELECT * FROM PERMISSAO WHERE PERMISSAO.CODIGOEMP = "
@@ -566,7 +599,7 @@ QString sideWriteLockSql(const AllocationParameters &p)
 namespace {
 QString sourceName(AllocationSide side, bool bankPass)
 {
-    return bankPass ? QStringLiteral("Lançamentos Bancários")
+    return bankPass                       ? QStringLiteral("Lançamentos Bancários")
         : side == AllocationSide::Expense ? QStringLiteral("Compromissos Pagos")
                                           : QStringLiteral("Títulos Recebidos");
 }
@@ -590,10 +623,7 @@ QString negativeSharesText(AllocationSide side, bool bankPass, qint64 count, con
     return sourceName(side, bankPass) + QStringLiteral(": %1 %2 como 0,00 (soma %3)").arg(count).arg(what, FormatRegional(sum));
 }
 
-QString noPermittedCompanyText()
-{
-    return QStringLiteral("Usuário não possui permissão para nenhuma empresa do intervalo informado.");
-}
+QString noPermittedCompanyText() { return QStringLiteral("Usuário não possui permissão para nenhuma empresa do intervalo informado."); }
 
 QString permittedCompaniesSql(const AllocationParameters &p)
 {
@@ -721,9 +751,6 @@ Money negativeShare(const QString &dbText)
     return share.isNegative() ? share : Money{};
 }
 
-QString amountLiteral(const AllocationParameters &p, const Money &amount)
-{
-    return SqlNumber(amount, *p.dialect, p.decimalSeparator);
-}
+QString amountLiteral(const AllocationParameters &p, const Money &amount) { return SqlNumber(amount, *p.dialect, p.decimalSeparator); }
 
 } // namespace gtr

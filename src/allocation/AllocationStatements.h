@@ -24,16 +24,16 @@ struct AccountAttributes {
 // The validated inputs of a run, in the forms the statements splice them.
 struct AllocationParameters {
     AllocationSide side = AllocationSide::Expense;
-    QString initialCompany;   // two characters ("  " from the first company)
-    QString finalCompany;     // two characters
-    QString user;             // matricula, 15 characters
-    QString sessionCompany;   // codigoEmp, the first part of the occurrence lines
-    QString initialDate;      // "DDMMYYYY", empty when not given
-    QString baseDate;         // "DDMMYYYY"
-    bool sourcePass = true;   // "Compromissos Pagos" / "Títulos Recebidos"
-    bool bankPass = true;     // "Lançamentos Bancários"
+    QString initialCompany; // two characters ("  " from the first company)
+    QString finalCompany;   // two characters
+    QString user;           // matricula, 15 characters
+    QString sessionCompany; // codigoEmp, the first part of the occurrence lines
+    QString initialDate;    // "DDMMYYYY", empty when not given
+    QString baseDate;       // "DDMMYYYY"
+    bool sourcePass = true; // "Compromissos Pagos" / "Títulos Recebidos"
+    bool bankPass = true;   // "Lançamentos Bancários"
     AccountAttributes accounts;
-    bool removeTaxes = true;  // revenue only: "Retirar os impostos dos Títulos"
+    bool removeTaxes = true; // revenue only: "Retirar os impostos dos Títulos"
     const Dialect *dialect = &Dialect::forServerType({});
     QChar decimalSeparator = QLatin1Char('.');
 
@@ -43,7 +43,7 @@ struct AllocationParameters {
 // Column positions of a source row of the instalment pass, every value read as text.
 struct InstalmentColumns {
     explicit InstalmentColumns(AllocationSide side) : keyCount(side == AllocationSide::Expense ? 8 : 6) {}
-    int keyCount;   // CodigoEmp ... Parcela
+    int keyCount; // CodigoEmp ... Parcela
     int application() const { return keyCount; }
     int category() const { return keyCount + 1; }
     int emissao() const { return keyCount + 2; }
@@ -58,13 +58,37 @@ struct InstalmentColumns {
 // Column positions of a source row of the bank pass.
 namespace BankColumn {
 enum : int {
-    CodigoEmp, CodigoBanco, CodigoAgencia, CodigoConta, CodigoDocumento, Numero, Data, Hora, Aplicacao, Categoria,
-    ValorLiq, CodigoUnidade, TipoEmpresa, CodigoEmpresa, Historico, Compensacao, Contabilizado, Transferencia,
-    Adiantamento, CreditoCheque, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, DataComp, Count
+    CodigoEmp,
+    CodigoBanco,
+    CodigoAgencia,
+    CodigoConta,
+    CodigoDocumento,
+    Numero,
+    Data,
+    Hora,
+    Aplicacao,
+    Categoria,
+    ValorLiq,
+    CodigoUnidade,
+    TipoEmpresa,
+    CodigoEmpresa,
+    Historico,
+    Compensacao,
+    Contabilizado,
+    Transferencia,
+    Adiantamento,
+    CreditoCheque,
+    MatrCad,
+    DataCad,
+    MatrAlt,
+    DataAlt,
+    MatrComp,
+    DataComp,
+    Count
 };
 // The movement's own key (company to time); the identity adds application and category.
 constexpr int KeyCount = 8;
-}
+} // namespace BankColumn
 
 using SourceRow = QStringList;
 

@@ -10,14 +10,14 @@ namespace gtr {
 
 // The fields of a calculation screen as typed ("DDMMYYYY" digits in the date fields).
 struct CalculationFields {
-    QString inicial;          // txtInicial, optional
-    QString dataBase;         // txtDataBase
-    QString empresaInicial;   // txtEmpresaInicial
-    QString empresaFinal;     // txtEmpresaFinal
-    bool sourceChecked = true;   // chkCpa / chkCrb
-    bool bankChecked = true;     // chkBanco
-    AccountAttributes accounts;  // OptAtributo(0) to (3)
-    bool removeTaxes = true;     // OptCRB (revenue)
+    QString inicial;            // txtInicial, optional
+    QString dataBase;           // txtDataBase
+    QString empresaInicial;     // txtEmpresaInicial
+    QString empresaFinal;       // txtEmpresaFinal
+    bool sourceChecked = true;  // chkCpa / chkCrb
+    bool bankChecked = true;    // chkBanco
+    AccountAttributes accounts; // OptAtributo(0) to (3)
+    bool removeTaxes = true;    // OptCRB (revenue)
 };
 
 // Where the focus goes after a refusal.
@@ -25,9 +25,9 @@ enum class CalculationField { None, Inicial, DataBase, EmpresaInicial, SourceBox
 
 struct FieldCheck {
     bool ok = true;
-    QString message;   // the warning shown, empty when ok
+    QString message; // the warning shown, empty when ok
     CalculationField focus = CalculationField::None;
-    QString value;     // the date's digits written back into the field ("DDMMYYYY")
+    QString value; // the date's digits written back into the field ("DDMMYYYY")
 };
 
 // Check of the initial date (Enter in txtInicial): empty is valid; otherwise a valid date,
@@ -42,7 +42,7 @@ struct InputCheck {
     bool ok = true;
     QString message;
     CalculationField focus = CalculationField::None;
-    CalculationFields fields;   // normalised: company codes of two characters, dates as digits
+    CalculationFields fields; // normalised: company codes of two characters, dates as digits
 };
 
 // ValidateCalculationInput: the checks run by "&Calcular", in their order.

@@ -53,7 +53,8 @@ struct Forms {
     }
     QString dayValid(const QString &c) const
     {
-        return QStringLiteral("substr(%1, 1, 10) GLOB '[0-9][0-9][0-9][0-9]?[0-9][0-9]?[0-9][0-9]' AND substr(%1, 1, 4) <> '0000' AND date(%2) = %2")
+        return QStringLiteral(
+                   "substr(%1, 1, 10) GLOB '[0-9][0-9][0-9][0-9]?[0-9][0-9]?[0-9][0-9]' AND substr(%1, 1, 4) <> '0000' AND date(%2) = %2")
             .arg(c, dayPart(c));
     }
     // The value a date column is written as: its day (NULL when it holds none).
@@ -63,18 +64,16 @@ struct Forms {
             return QStringLiteral("date_trunc('day', %1)").arg(c);
         return QStringLiteral("(CASE WHEN %1 THEN %2 || ' 00:00:00' END)").arg(dayValid(c), dayPart(c));
     }
-    QString hmsDigits(const QString &c) const
-    {
-        return QStringLiteral("substr(%1, 12, 8) GLOB '[0-9][0-9]?[0-9][0-9]?[0-9][0-9]'").arg(c);
-    }
+    QString hmsDigits(const QString &c) const { return QStringLiteral("substr(%1, 12, 8) GLOB '[0-9][0-9]?[0-9][0-9]?[0-9][0-9]'").arg(c); }
     // A date and time to the second (midnight when the text has no time).
     QString moment(const QString &c) const
     {
         if (!sqlite(d))
             return QStringLiteral("date_trunc('second', %1)").arg(c);
-        return QStringLiteral("(CASE WHEN %1 THEN %2 || ' ' || (CASE WHEN %3 THEN (CASE WHEN substr(%4, 12, 2) < '24' AND substr(%4, 15, 2) < '60'"
-                              " AND substr(%4, 18, 2) < '60' THEN substr(%4, 12, 2) || ':' || substr(%4, 15, 2) || ':' || substr(%4, 18, 2) END)"
-                              " ELSE '00:00:00' END) END)")
+        return QStringLiteral(
+                   "(CASE WHEN %1 THEN %2 || ' ' || (CASE WHEN %3 THEN (CASE WHEN substr(%4, 12, 2) < '24' AND substr(%4, 15, 2) < '60'"
+                   " AND substr(%4, 18, 2) < '60' THEN substr(%4, 12, 2) || ':' || substr(%4, 15, 2) || ':' || substr(%4, 18, 2) END)"
+                   " ELSE '00:00:00' END) END)")
             .arg(dayValid(c), dayPart(c), hmsDigits(c), c);
     }
     // What the streaming pass compares: the digits of the day, or of the day and time.
@@ -129,10 +128,7 @@ QString insertInto(const QString &batchHead)
     return head;
 }
 
-QStringList instalmentIdentity(AllocationSide side)
-{
-    return instalmentSourceColumns(side).mid(0, InstalmentColumns(side).category() + 1);
-}
+QStringList instalmentIdentity(AllocationSide side) { return instalmentSourceColumns(side).mid(0, InstalmentColumns(side).category() + 1); }
 
 QStringList instalmentResultIdentity(AllocationSide side)
 {
@@ -157,9 +153,9 @@ QString storedOf(const AllocationParameters &p, const QString &t)
 // The first share of each identity (F) over the parked rows, or a range of them.
 QString firstShares(const Dialect &d, const QStringList &identity, const QString &where)
 {
-    return QStringLiteral("SELECT MIN(") + ord(d, QStringLiteral("T")) + QStringLiteral(") AS F, ") + prefixed(QStringLiteral("T"), identity).join(QStringLiteral(", "))
-        + QStringLiteral(" FROM ") + partsTable(d) + QStringLiteral(" T") + where + QStringLiteral(" GROUP BY ")
-        + prefixed(QStringLiteral("T"), identity).join(QStringLiteral(", "));
+    return QStringLiteral("SELECT MIN(") + ord(d, QStringLiteral("T")) + QStringLiteral(") AS F, ")
+        + prefixed(QStringLiteral("T"), identity).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + partsTable(d)
+        + QStringLiteral(" T") + where + QStringLiteral(" GROUP BY ") + prefixed(QStringLiteral("T"), identity).join(QStringLiteral(", "));
 }
 
 // The shares of a range that the instalment pass writes (alias T): with an initial date,
@@ -168,16 +164,17 @@ QString instalmentShares(const Dialect &d, const AllocationParameters &p, qint64
 {
     const QString table = partsTable(d);
     if (!p.hasInitialDate())
-        return QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + table + QStringLiteral(" T WHERE ") + range(d, QStringLiteral("T"), first, last);
+        return QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + table + QStringLiteral(" T WHERE ")
+            + range(d, QStringLiteral("T"), first, last);
     const Forms f{d};
     const QStringList identity = instalmentIdentity(p.side);
     return QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + table + QStringLiteral(" T JOIN (")
         + firstShares(d, identity, QStringLiteral(" WHERE ") + range(d, QStringLiteral("T"), first, last)) + QStringLiteral(") G0 ON ")
         + equal(QStringLiteral("T"), QStringLiteral("G0"), identity) + QStringLiteral(" JOIN ") + table + QStringLiteral(" F0 ON ")
-        + ord(d, QStringLiteral("F0")) + QStringLiteral(" = G0.F WHERE ") + range(d, QStringLiteral("T"), first, last) + QStringLiteral(" AND ")
-        + f.dayKey(QStringLiteral("T.RECEBIMENTO")) + QStringLiteral(" = ") + f.dayKey(QStringLiteral("F0.RECEBIMENTO"))
-        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + instalmentResultTable(p.side) + QStringLiteral(" S WHERE ")
-        + storedOf(p, QStringLiteral("T")) + QLatin1Char(')');
+        + ord(d, QStringLiteral("F0")) + QStringLiteral(" = G0.F WHERE ") + range(d, QStringLiteral("T"), first, last)
+        + QStringLiteral(" AND ") + f.dayKey(QStringLiteral("T.RECEBIMENTO")) + QStringLiteral(" = ")
+        + f.dayKey(QStringLiteral("F0.RECEBIMENTO")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + instalmentResultTable(p.side)
+        + QStringLiteral(" S WHERE ") + storedOf(p, QStringLiteral("T")) + QLatin1Char(')');
 }
 
 QString negativesOf(const Dialect &d, const QString &unionOfShares)
@@ -199,8 +196,8 @@ QString parkSql(const Dialect &dialect, const QString &sourceSql)
     if (sqlite(dialect))
         return QStringLiteral("CREATE TEMP TABLE ") + kParts + QStringLiteral(" AS ") + sourceSql;
     // Numbered as the ordered statement gives them.
-    return QStringLiteral("CREATE TEMP TABLE ") + kParts + QStringLiteral(" AS SELECT ROW_NUMBER() OVER () AS GTR_N, S.* FROM (") + sourceSql
-        + QStringLiteral(") S");
+    return QStringLiteral("CREATE TEMP TABLE ") + kParts + QStringLiteral(" AS SELECT ROW_NUMBER() OVER () AS GTR_N, S.* FROM (")
+        + sourceSql + QStringLiteral(") S");
 }
 
 QStringList afterParkSql(const Dialect &dialect)
@@ -231,17 +228,18 @@ QString nextKeyChangeSql(const Dialect &dialect, const QStringList &keyColumns, 
     for (const QString &c : keyColumns)
         parts << QStringLiteral("T.") + c + differs + QStringLiteral("B.") + c;
     const QString table = partsTable(dialect);
-    return QStringLiteral("SELECT ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" AS E FROM ") + table + QStringLiteral(" T, ") + table
-        + QStringLiteral(" B WHERE ") + ord(dialect, QStringLiteral("B")) + QStringLiteral(" = ") + n(last) + QStringLiteral(" AND ")
-        + ord(dialect, QStringLiteral("T")) + QStringLiteral(" > ") + n(last) + QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR "))
-        + QStringLiteral(") ORDER BY ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" LIMIT 1");
+    return QStringLiteral("SELECT ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" AS E FROM ") + table + QStringLiteral(" T, ")
+        + table + QStringLiteral(" B WHERE ") + ord(dialect, QStringLiteral("B")) + QStringLiteral(" = ") + n(last)
+        + QStringLiteral(" AND ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" > ") + n(last) + QStringLiteral(" AND (")
+        + parts.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY ") + ord(dialect, QStringLiteral("T"))
+        + QStringLiteral(" LIMIT 1");
 }
 
 QString rangeSourceSql(const Dialect &dialect, const QStringList &columns, qint64 first, qint64 last)
 {
     return QStringLiteral("SELECT ") + prefixed(QStringLiteral("T"), columns).join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-        + partsTable(dialect) + QStringLiteral(" T WHERE ") + range(dialect, QStringLiteral("T"), first, last) + QStringLiteral(" ORDER BY ")
-        + ord(dialect, QStringLiteral("T"));
+        + partsTable(dialect) + QStringLiteral(" T WHERE ") + range(dialect, QStringLiteral("T"), first, last)
+        + QStringLiteral(" ORDER BY ") + ord(dialect, QStringLiteral("T"));
 }
 
 QString instalmentChunkSql(const Dialect &dialect, const AllocationParameters &p, qint64 first, qint64 last)
@@ -251,8 +249,9 @@ QString instalmentChunkSql(const Dialect &dialect, const AllocationParameters &p
     const QStringList columns = instalmentSourceColumns(p.side);
     const QStringList identity = instalmentIdentity(p.side);
     const QString sums = QStringLiteral("MIN(") + ord(dialect, QStringLiteral("T")) + QStringLiteral(") AS F, SUM(")
-        + f.share(QStringLiteral("T.") + columns.at(c.valor())) + QStringLiteral(") AS V, SUM(") + f.share(QStringLiteral("T.") + columns.at(c.desconto()))
-        + QStringLiteral(") AS D, SUM(") + f.share(QStringLiteral("T.") + columns.at(c.acrescimo())) + QStringLiteral(") AS A");
+        + f.share(QStringLiteral("T.") + columns.at(c.valor())) + QStringLiteral(") AS V, SUM(")
+        + f.share(QStringLiteral("T.") + columns.at(c.desconto())) + QStringLiteral(") AS D, SUM(")
+        + f.share(QStringLiteral("T.") + columns.at(c.acrescimo())) + QStringLiteral(") AS A");
     const QString grouped = instalmentShares(dialect, p, first, last, sums) + QStringLiteral(" GROUP BY ")
         + prefixed(QStringLiteral("T"), identity).join(QStringLiteral(", "));
     QStringList values;
@@ -261,9 +260,9 @@ QString instalmentChunkSql(const Dialect &dialect, const AllocationParameters &p
     for (int i : {c.emissao(), c.vencimento(), c.recebimento()})
         values << f.day(QStringLiteral("FR.") + columns.at(i));
     values << f.amount(QStringLiteral("G.V")) << f.amount(QStringLiteral("G.D")) << f.amount(QStringLiteral("G.A"));
-    return insertInto(instalmentBatchInsertHead(p)) + QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
-        + grouped + QStringLiteral(") G JOIN ") + partsTable(dialect) + QStringLiteral(" FR ON ") + ord(dialect, QStringLiteral("FR"))
-        + QStringLiteral(" = G.F");
+    return insertInto(instalmentBatchInsertHead(p)) + QStringLiteral("SELECT ") + values.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM (") + grouped + QStringLiteral(") G JOIN ") + partsTable(dialect) + QStringLiteral(" FR ON ")
+        + ord(dialect, QStringLiteral("FR")) + QStringLiteral(" = G.F");
 }
 
 QString bankChunkSql(const Dialect &dialect, const AllocationParameters &p, qint64 first, qint64 last)
@@ -291,11 +290,11 @@ QString bankChunkSql(const Dialect &dialect, const AllocationParameters &p, qint
         }
     }
     const QString table = partsTable(dialect);
-    return insertInto(bankBatchInsertHead(p)) + QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT MIN(")
-        + ord(dialect, QStringLiteral("T")) + QStringLiteral(") AS F, SUM(") + f.share(QStringLiteral("T.") + columns.at(ValorLiq))
-        + QStringLiteral(") AS V FROM ") + table + QStringLiteral(" T WHERE ") + range(dialect, QStringLiteral("T"), first, last)
-        + QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", ")) + QStringLiteral(") G JOIN ") + table + QStringLiteral(" FR ON ")
-        + ord(dialect, QStringLiteral("FR")) + QStringLiteral(" = G.F");
+    return insertInto(bankBatchInsertHead(p)) + QStringLiteral("SELECT ") + values.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM (SELECT MIN(") + ord(dialect, QStringLiteral("T")) + QStringLiteral(") AS F, SUM(")
+        + f.share(QStringLiteral("T.") + columns.at(ValorLiq)) + QStringLiteral(") AS V FROM ") + table + QStringLiteral(" T WHERE ")
+        + range(dialect, QStringLiteral("T"), first, last) + QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", "))
+        + QStringLiteral(") G JOIN ") + table + QStringLiteral(" FR ON ") + ord(dialect, QStringLiteral("FR")) + QStringLiteral(" = G.F");
 }
 
 QString instalmentNegativesSql(const Dialect &dialect, const AllocationParameters &p, qint64 first, qint64 last)
@@ -312,9 +311,10 @@ QString instalmentNegativesSql(const Dialect &dialect, const AllocationParameter
 QString bankNegativesSql(const Dialect &dialect, qint64 first, qint64 last)
 {
     const Forms f{dialect};
-    return negativesOf(dialect, QStringLiteral("SELECT ") + f.negative(QStringLiteral("T.") + bankSourceColumns().at(BankColumn::ValorLiq))
-                                    + QStringLiteral(" AS X FROM ") + partsTable(dialect) + QStringLiteral(" T WHERE ")
-                                    + range(dialect, QStringLiteral("T"), first, last));
+    return negativesOf(dialect,
+                       QStringLiteral("SELECT ") + f.negative(QStringLiteral("T.") + bankSourceColumns().at(BankColumn::ValorLiq))
+                           + QStringLiteral(" AS X FROM ") + partsTable(dialect) + QStringLiteral(" T WHERE ")
+                           + range(dialect, QStringLiteral("T"), first, last));
 }
 
 QString conflictsSql(const Dialect &dialect, const AllocationParameters &p)
@@ -327,14 +327,16 @@ QString conflictsSql(const Dialect &dialect, const AllocationParameters &p)
     return QStringLiteral("SELECT ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" AS GTR_N, ")
         + prefixed(QStringLiteral("T"), identity).join(QStringLiteral(", ")) + QStringLiteral(", CASE WHEN ") + stored
         + QStringLiteral(" IS NULL THEN 'F' ELSE 'S' END AS KIND, CASE WHEN ") + stored
-        + QStringLiteral(" IS NULL THEN F0.RECEBIMENTO ELSE S.Recebimento END AS OTHER, CASE WHEN ") + stored + QStringLiteral(" IS NOT NULL AND ")
-        + shareDay + QStringLiteral(" = ") + f.dayKey(QStringLiteral("S.Recebimento")) + QStringLiteral(" THEN 1 ELSE 0 END AS SAMEDAY FROM ")
-        + table + QStringLiteral(" T JOIN (") + firstShares(dialect, identity, QString()) + QStringLiteral(") G0 ON ")
+        + QStringLiteral(" IS NULL THEN F0.RECEBIMENTO ELSE S.Recebimento END AS OTHER, CASE WHEN ") + stored
+        + QStringLiteral(" IS NOT NULL AND ") + shareDay + QStringLiteral(" = ") + f.dayKey(QStringLiteral("S.Recebimento"))
+        + QStringLiteral(" THEN 1 ELSE 0 END AS SAMEDAY FROM ") + table + QStringLiteral(" T JOIN (")
+        + firstShares(dialect, identity, QString()) + QStringLiteral(") G0 ON ")
         + equal(QStringLiteral("T"), QStringLiteral("G0"), identity) + QStringLiteral(" JOIN ") + table + QStringLiteral(" F0 ON ")
-        + ord(dialect, QStringLiteral("F0")) + QStringLiteral(" = G0.F LEFT JOIN ") + instalmentResultTable(p.side) + QStringLiteral(" S ON ")
-        + storedOf(p, QStringLiteral("T")) + QStringLiteral(" WHERE ") + stored + QStringLiteral(" IS NOT NULL OR (")
-        + ord(dialect, QStringLiteral("T")) + QStringLiteral(" <> G0.F AND ") + shareDay + QStringLiteral(" <> ")
-        + f.dayKey(QStringLiteral("F0.RECEBIMENTO")) + QStringLiteral(") ORDER BY ") + ord(dialect, QStringLiteral("T"));
+        + ord(dialect, QStringLiteral("F0")) + QStringLiteral(" = G0.F LEFT JOIN ") + instalmentResultTable(p.side)
+        + QStringLiteral(" S ON ") + storedOf(p, QStringLiteral("T")) + QStringLiteral(" WHERE ") + stored
+        + QStringLiteral(" IS NOT NULL OR (") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" <> G0.F AND ") + shareDay
+        + QStringLiteral(" <> ") + f.dayKey(QStringLiteral("F0.RECEBIMENTO")) + QStringLiteral(") ORDER BY ")
+        + ord(dialect, QStringLiteral("T"));
 }
 
 } // namespace gtr::setbased

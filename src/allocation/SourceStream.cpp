@@ -77,7 +77,7 @@ bool SourceStream::openBlock()
     }
     QStringList names = m_reader->columnNames();
     if (parked(m_dialect) && !names.isEmpty())
-        names.removeFirst();   // the ROWID
+        names.removeFirst(); // the ROWID
     if (!names.isEmpty())
         m_columnNames = names;
     return true;
@@ -108,10 +108,7 @@ bool SourceStream::next(QStringList &row)
     }
 }
 
-QString SourceStream::parkedTable() const
-{
-    return m_dialect.parkedTableName(kParking);
-}
+QString SourceStream::parkedTable() const { return m_dialect.parkedTableName(kParking); }
 
 void SourceStream::close()
 {

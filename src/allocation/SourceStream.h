@@ -47,7 +47,7 @@ private:
     QString m_selectSql;
     std::unique_ptr<BlockReader> m_reader;
     qint64 m_count = 0;
-    qint64 m_blockStart = 0;   // rows read before the current block
+    qint64 m_blockStart = 0; // rows read before the current block
     qint64 m_read = 0;
     qint64 m_rowId = 0;
     bool m_open = false;

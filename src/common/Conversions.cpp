@@ -95,9 +95,8 @@ QString RemoveAccents(const QString &text)
 
 QString GetMonthName(const QDate &date)
 {
-    static constexpr const char16_t *names[] = {u"Janeiro", u"Fevereiro", u"Março",    u"Abril",
-                                                u"Maio",    u"Junho",     u"Julho",    u"Agosto",
-                                                u"Setembro", u"Outubro",  u"Novembro", u"Dezembro"};
+    static constexpr const char16_t *names[] = {u"Janeiro", u"Fevereiro", u"Março",    u"Abril",   u"Maio",     u"Junho",
+                                                u"Julho",   u"Agosto",    u"Setembro", u"Outubro", u"Novembro", u"Dezembro"};
     if (!date.isValid())
         return {};
     return QString::fromUtf16(names[date.month() - 1]);
@@ -138,10 +137,7 @@ Money ParseCurrency(const QString &text, QChar decimalSeparator)
     return readLeadingNumber(text);
 }
 
-Money ParseCurrency(const QString &text)
-{
-    return ParseCurrency(text, session().decimalChar());
-}
+Money ParseCurrency(const QString &text) { return ParseCurrency(text, session().decimalChar()); }
 
 QString FormatRegional(const Money &value, int decimals)
 {
@@ -175,10 +171,7 @@ QString FormatContaContabil(const QString &code, const QString &accountMask)
     return laidOut.leftJustified(15, QLatin1Char(' '));
 }
 
-QString FormatContaContabil(const QString &code)
-{
-    return FormatContaContabil(code, session().accountMask);
-}
+QString FormatContaContabil(const QString &code) { return FormatContaContabil(code, session().accountMask); }
 
 QString ModuleCaption(const QString &caption, const QString &code)
 {
@@ -189,10 +182,7 @@ QString ModuleCaption(const QString &caption, const QString &code)
     return heading + QLatin1Char(' ');
 }
 
-QString ModuleCaption(const QString &caption)
-{
-    return ModuleCaption(caption, productCode());
-}
+QString ModuleCaption(const QString &caption) { return ModuleCaption(caption, productCode()); }
 
 QString DoubleBackslashes(const QString &path)
 {

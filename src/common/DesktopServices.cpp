@@ -67,10 +67,7 @@ void DesktopServices::openMainWindow() {}
 void DesktopServices::editConfiguration(QWidget *) {}
 bool DesktopServices::changePassword(QWidget *, const QString &) { return false; }
 
-void RecordingDesktopServices::endProgram(int exitCode)
-{
-    calls.append({QStringLiteral("endProgram"), {QString::number(exitCode)}});
-}
+void RecordingDesktopServices::endProgram(int exitCode) { calls.append({QStringLiteral("endProgram"), {QString::number(exitCode)}}); }
 
 void RecordingDesktopServices::endRunAfterError() { calls.append({QStringLiteral("endRunAfterError"), {}}); }
 

@@ -89,10 +89,7 @@ public:
 // Installs services for the lifetime of the object and restores the previous ones.
 template <class Services = RecordingDesktopServices> class ScopedDesktopServices {
 public:
-    ScopedDesktopServices() : m_services(new Services)
-    {
-        m_previous = swap(std::unique_ptr<DesktopServices>(m_services));
-    }
+    ScopedDesktopServices() : m_services(new Services) { m_previous = swap(std::unique_ptr<DesktopServices>(m_services)); }
     ~ScopedDesktopServices() { swap(std::move(m_previous)); }
     ScopedDesktopServices(const ScopedDesktopServices &) = delete;
     ScopedDesktopServices &operator=(const ScopedDesktopServices &) = delete;
@@ -108,8 +105,7 @@ private:
 // Puts next in place and returns what was installed (the console services when none was).
 std::unique_ptr<DesktopServices> exchangeDesktopServices(std::unique_ptr<DesktopServices> next);
 
-template <class Services>
-std::unique_ptr<DesktopServices> ScopedDesktopServices<Services>::swap(std::unique_ptr<DesktopServices> next)
+template <class Services> std::unique_ptr<DesktopServices> ScopedDesktopServices<Services>::swap(std::unique_ptr<DesktopServices> next)
 {
     return exchangeDesktopServices(std::move(next));
 }

@@ -7,7 +7,13 @@
 namespace gtr {
 
 namespace {
-constexpr std::int64_t pow10(int n) { std::int64_t r = 1; while (n-- > 0) r *= 10; return r; }
+constexpr std::int64_t pow10(int n)
+{
+    std::int64_t r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
 
 std::int64_t divideRounded(std::int64_t value, std::int64_t divisor)
 {

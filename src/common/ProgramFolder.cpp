@@ -16,10 +16,7 @@ QString programFolder()
     return QDir::currentPath();
 }
 
-QString programFile(const QString &name)
-{
-    return QDir(programFolder()).filePath(name);
-}
+QString programFile(const QString &name) { return QDir(programFolder()).filePath(name); }
 
 QVariant siteSetting(const QString &key, const QVariant &defaultValue)
 {

@@ -57,10 +57,7 @@ FileChoice RecordingPrompter::chooseOpenFile(const FileRequest &request)
     return fileAnswers.isEmpty() ? FileChoice{} : fileAnswers.takeFirst();
 }
 
-FileChoice RecordingPrompter::chooseSaveFile(const FileRequest &request)
-{
-    return chooseOpenFile(request);
-}
+FileChoice RecordingPrompter::chooseSaveFile(const FileRequest &request) { return chooseOpenFile(request); }
 
 QString RecordingPrompter::chooseFolder(const QString &caption, const QString &)
 {
@@ -75,10 +72,7 @@ PrintChoice RecordingPrompter::choosePrinter(const PrintRequest &request)
     return printAnswers.isEmpty() ? PrintChoice{} : printAnswers.takeFirst();
 }
 
-void RecordingPrompter::message(const QString &text, Icon icon, const QString &title)
-{
-    entries.append({text, icon, title, false});
-}
+void RecordingPrompter::message(const QString &text, Icon icon, const QString &title) { entries.append({text, icon, title, false}); }
 
 bool RecordingPrompter::question(const QString &text, const QString &title, Icon icon)
 {
@@ -102,9 +96,6 @@ ScopedRecordingPrompter::ScopedRecordingPrompter()
     slot() = std::move(recorder);
 }
 
-ScopedRecordingPrompter::~ScopedRecordingPrompter()
-{
-    slot() = std::move(m_previous);
-}
+ScopedRecordingPrompter::~ScopedRecordingPrompter() { slot() = std::move(m_previous); }
 
 } // namespace gtr

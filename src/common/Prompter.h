@@ -36,8 +36,8 @@ struct PrintRequest {
 
 struct PrintChoice {
     bool accepted = false;
-    bool printed = false;  // the preview has sent the document already
-    QString printerName;   // empty with pdfFile set: print to that file
+    bool printed = false; // the preview has sent the document already
+    QString printerName;  // empty with pdfFile set: print to that file
     QString pdfFile;
     int copies = 1;
     bool landscape = false;
@@ -83,7 +83,12 @@ public:
 // caption as title and the text "<arquivo>", "<pasta>" or "<impressora>".
 class RecordingPrompter : public Prompter {
 public:
-    struct Entry { QString text; Icon icon; QString title; bool isQuestion; };
+    struct Entry {
+        QString text;
+        Icon icon;
+        QString title;
+        bool isQuestion;
+    };
     QList<Entry> entries;
     QList<bool> answers;
     QList<FileChoice> fileAnswers;
@@ -108,6 +113,7 @@ public:
     ~ScopedRecordingPrompter();
     RecordingPrompter &operator*() { return *m_recorder; }
     RecordingPrompter *operator->() { return m_recorder; }
+
 private:
     RecordingPrompter *m_recorder;
     std::unique_ptr<Prompter> m_previous;

@@ -16,8 +16,7 @@ bool installQtTranslations()
     const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
     auto *translator = new QTranslator(app);
     // "qt" gathers the catalogues of every Qt module installed.
-    if (!translator->load(portuguese, QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(portuguese, QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

@@ -2,10 +2,7 @@
 
 namespace gtr {
 
-QString versionText()
-{
-    return QStringLiteral("%1.%2 Rev. %3").arg(GTR_VERSION_MAJOR).arg(GTR_VERSION_MINOR).arg(GTR_VERSION_REVISION);
-}
+QString versionText() { return QStringLiteral("%1.%2 Rev. %3").arg(GTR_VERSION_MAJOR).arg(GTR_VERSION_MINOR).arg(GTR_VERSION_REVISION); }
 
 QString productName() { return QString::fromUtf8(GTR_PRODUCT_NAME); }
 
@@ -52,9 +49,6 @@ std::function<QDateTime()> &clockSlot()
 
 void setServerClock(std::function<QDateTime()> clock) { clockSlot() = std::move(clock); }
 
-QDateTime serverClock()
-{
-    return clockSlot() ? clockSlot()() : QDateTime::currentDateTime();
-}
+QDateTime serverClock() { return clockSlot() ? clockSlot()() : QDateTime::currentDateTime(); }
 
 } // namespace gtr

@@ -24,8 +24,8 @@ struct SessionContext {
     QString configFileName;
 
     // User and company.
-    QString matricula;   // 15 characters, blank-padded
-    QString codigoEmp;   // 2 characters
+    QString matricula; // 15 characters, blank-padded
+    QString codigoEmp; // 2 characters
     QString chamada;
     QString nivel;
     QString empresaNome;

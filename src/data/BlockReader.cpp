@@ -42,15 +42,15 @@ DbError odbcError(void *handle, bool isStatement, const QString &operation)
         SQLWCHAR message[1024] = {0};
         SQLSMALLINT length = 0;
         for (SQLSMALLINT record = 1; record <= 4; ++record) {
-            const SQLRETURN r = SQLGetDiagRecW(isStatement ? SQL_HANDLE_STMT : SQL_HANDLE_DBC, handle, record, state, &native,
-                                               message, SQLSMALLINT(std::size(message)), &length);
+            const SQLRETURN r = SQLGetDiagRecW(isStatement ? SQL_HANDLE_STMT : SQL_HANDLE_DBC, handle, record, state, &native, message,
+                                               SQLSMALLINT(std::size(message)), &length);
             if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO)
                 break;
             if (record == 1) {
                 e.sqlState = QString::fromUtf16(reinterpret_cast<const char16_t *>(state), 5);
-                e.description = QString::fromUtf16(reinterpret_cast<const char16_t *>(message),
-                                                    std::min<int>(length, int(std::size(message)) - 1))
-                                    .trimmed();
+                e.description =
+                    QString::fromUtf16(reinterpret_cast<const char16_t *>(message), std::min<int>(length, int(std::size(message)) - 1))
+                        .trimmed();
             }
             natives << QString::number(native);
         }
@@ -100,8 +100,8 @@ DbError BlockReader::open(const QString &sql)
     SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_rowsPerFetch)), 0);
     SQLSetStmtAttr(m_statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
 
-    const SQLRETURN executed = SQLExecDirectW(m_statement, const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(sql.utf16())),
-                                              SQLINTEGER(sql.size()));
+    const SQLRETURN executed =
+        SQLExecDirectW(m_statement, const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(sql.utf16())), SQLINTEGER(sql.size()));
     if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA) {
         m_error = diagnostics(QStringLiteral("consulta"));
         close();
@@ -114,8 +114,8 @@ DbError BlockReader::open(const QString &sql)
         SQLULEN size = 0;
         SQLSMALLINT type = 0, digits = 0, nullable = 0, nameLength = 0;
         SQLWCHAR name[128];
-        if (!SQL_SUCCEEDED(SQLDescribeColW(m_statement, i + 1, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size, &digits,
-                                           &nullable)))
+        if (!SQL_SUCCEEDED(
+                SQLDescribeColW(m_statement, i + 1, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size, &digits, &nullable)))
             size = kMaxWidth;
         m_names << QString::fromUtf16(reinterpret_cast<const char16_t *>(name), std::clamp<int>(nameLength, 0, int(std::size(name)) - 1));
         Column &c = m_columns[i];

@@ -33,8 +33,8 @@ public:
 
 private:
     struct Column {
-        std::vector<char> buffer;       // rowsPerFetch slots of width characters
-        std::vector<long> lengths;      // SQLLEN per slot
+        std::vector<char> buffer;  // rowsPerFetch slots of width characters
+        std::vector<long> lengths; // SQLLEN per slot
         int width = 0;
     };
     bool fetchBlock();
@@ -46,7 +46,7 @@ private:
     void *m_statement = nullptr;
     std::vector<Column> m_columns;
     QStringList m_names;
-    unsigned long m_fetched = 0;   // SQLULEN rows in the current block
+    unsigned long m_fetched = 0; // SQLULEN rows in the current block
     unsigned long m_position = 0;
     bool m_atEnd = true;
     DbError m_error;

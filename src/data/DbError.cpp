@@ -65,13 +65,15 @@ DatabaseCause databaseCause(const DbError &error)
     for (const QString &n : natives) {
         const int code = n.trimmed().toInt();
         switch (code & 0xff) {
-        case 8: return DatabaseCause::ReadOnly;              // SQLITE_READONLY
-        case 13: return DatabaseCause::DiskFull;             // SQLITE_FULL
-        case 10: case 14: return DatabaseCause::ConnectionLost;   // I/O error, cannot open
-        case 11: case 26: return DatabaseCause::Damaged;          // SQLITE_CORRUPT, SQLITE_NOTADB
+        case 8: return DatabaseCause::ReadOnly;  // SQLITE_READONLY
+        case 13: return DatabaseCause::DiskFull; // SQLITE_FULL
+        case 10:
+        case 14: return DatabaseCause::ConnectionLost; // I/O error, cannot open
+        case 11:
+        case 26: return DatabaseCause::Damaged; // SQLITE_CORRUPT, SQLITE_NOTADB
         default: break;
         }
-        if (code == 2067 || code == 1555)                    // SQLITE_CONSTRAINT_UNIQUE, _PRIMARYKEY
+        if (code == 2067 || code == 1555) // SQLITE_CONSTRAINT_UNIQUE, _PRIMARYKEY
             return DatabaseCause::KeyConflict;
     }
     if (text.contains(QLatin1String("readonly database"), Qt::CaseInsensitive)
@@ -95,10 +97,8 @@ QString databaseCauseText(DatabaseCause cause)
     case DatabaseCause::ReadOnly: return QStringLiteral("O banco de dados não aceita gravações (somente leitura).");
     case DatabaseCause::DiskFull: return QStringLiteral("Não há espaço livre para o banco de dados gravar.");
     case DatabaseCause::ConnectionLost: return QStringLiteral("A conexão com o banco de dados foi perdida.");
-    case DatabaseCause::KeyConflict:
-        return QStringLiteral("Os resultados gravados mudaram durante o cálculo (chave duplicada).");
-    case DatabaseCause::Damaged:
-        return QStringLiteral("Banco de dados danificado: restaure-o de uma cópia de segurança.");
+    case DatabaseCause::KeyConflict: return QStringLiteral("Os resultados gravados mudaram durante o cálculo (chave duplicada).");
+    case DatabaseCause::Damaged: return QStringLiteral("Banco de dados danificado: restaure-o de uma cópia de segurança.");
     case DatabaseCause::None: break;
     }
     return {};
@@ -136,10 +136,9 @@ void keepSqlLayerMessagesOffTheTerminal()
 QString errorBoxText(const DbError &error, const QString &extra, const QString &programName)
 {
     const QChar cr(13);
-    QString text = QStringLiteral("Error #  ") + QString::number(error.number) + cr
-        + QStringLiteral("    ") + error.description + cr
-        + QStringLiteral("    (Origem : ") + error.source + QLatin1Char(')') + cr
-        + QStringLiteral("  (Programa : ") + programName + QLatin1Char(')') + cr;
+    QString text = QStringLiteral("Error #  ") + QString::number(error.number) + cr + QStringLiteral("    ") + error.description + cr
+        + QStringLiteral("    (Origem : ") + error.source + QLatin1Char(')') + cr + QStringLiteral("  (Programa : ") + programName
+        + QLatin1Char(')') + cr;
     if (!extra.trimmed().isEmpty())
         text += QStringLiteral("  ") + extra + QLatin1Char(' ') + cr;
     return text;

@@ -9,11 +9,11 @@ class Session;
 // The error numbers the screens branch on.
 enum DbErrorNumber : int {
     ErrNone = 0,
-    ErrNoCurrentRecord = 3021,   // moving in an empty result; never reported to the user
-    ErrServerFailed = 3146,      // the statement failed on the server
-    ErrDeleteRefused = 3156,     // other rows refer to the row
-    ErrRecordLocked = 3158,      // the row is locked by another user
-    ErrNotConnected = 3420,      // no open session
+    ErrNoCurrentRecord = 3021, // moving in an empty result; never reported to the user
+    ErrServerFailed = 3146,    // the statement failed on the server
+    ErrDeleteRefused = 3156,   // other rows refer to the row
+    ErrRecordLocked = 3158,    // the row is locked by another user
+    ErrNotConnected = 3420,    // no open session
 };
 
 // A failed database operation: the module's number, the driver's text, where it came from

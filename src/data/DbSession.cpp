@@ -50,10 +50,7 @@ DbError makeError(const QSqlError &sqlError, const QString &state, const QString
     return e;
 }
 
-QVariant readValue(const QSqlQuery &q, int i)
-{
-    return q.value(i);
-}
+QVariant readValue(const QSqlQuery &q, int i) { return q.value(i); }
 
 } // namespace
 
@@ -216,8 +213,9 @@ DbError DbSession::open(const QString &connectString, MissingFile missing)
     close();
     const QString file = sqliteDatabaseFile(connectString);
     if (missing == MissingFile::Refuse && !file.isEmpty() && !QFileInfo::exists(file)) {
-        DbError e = moduleError(53, QStringLiteral("Banco de dados não encontrado: %1. Verifique o arquivo de configuração.")
-                                        .arg(QFileInfo(file).absoluteFilePath()));
+        DbError e = moduleError(53,
+                                QStringLiteral("Banco de dados não encontrado: %1. Verifique o arquivo de configuração.")
+                                    .arg(QFileInfo(file).absoluteFilePath()));
         e.operation = QStringLiteral("conexão");
         return e;
     }
@@ -275,10 +273,7 @@ void DbSession::close()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool DbSession::isOpen() const
-{
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
-}
+bool DbSession::isOpen() const { return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen(); }
 
 QSqlDatabase DbSession::database() const { return QSqlDatabase::database(m_name, false); }
 

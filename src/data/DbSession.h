@@ -139,6 +139,7 @@ public:
     ~DbTransaction();
     DbError begin();
     DbError commit();
+
 private:
     DbSession &m_session;
     bool m_open = false;

@@ -18,8 +18,7 @@ class Prompter;
 class Session {
 public:
     Session() = default;
-    Session(DbSession *db, SessionContext *context, Prompter *prompter = nullptr,
-            DesktopServices *desktop = nullptr)
+    Session(DbSession *db, SessionContext *context, Prompter *prompter = nullptr, DesktopServices *desktop = nullptr)
         : m_db(db), m_context(context), m_prompter(prompter), m_desktop(desktop)
     {
     }

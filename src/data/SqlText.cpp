@@ -12,15 +12,9 @@ namespace {
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // The configured separator: a point when the configuration says so; anything else is a comma.
-QChar outputSeparator(QChar decimalSeparator)
-{
-    return decimalSeparator == QLatin1Char('.') ? QLatin1Char('.') : QLatin1Char(',');
-}
+QChar outputSeparator(QChar decimalSeparator) { return decimalSeparator == QLatin1Char('.') ? QLatin1Char('.') : QLatin1Char(','); }
 
-QString zeroAmount(QChar decimalSeparator)
-{
-    return QStringLiteral("0") + outputSeparator(decimalSeparator) + QStringLiteral("00");
-}
+QString zeroAmount(QChar decimalSeparator) { return QStringLiteral("0") + outputSeparator(decimalSeparator) + QStringLiteral("00"); }
 
 qsizetype lastSeparatorIndex(const QString &text)
 {
@@ -61,9 +55,8 @@ QString padCode(const QString &value, int width)
 QString NumericOrZero(const QString &text, QChar decimalSeparator)
 {
     const QString s = text.trimmed();
-    const bool plainAmount = std::all_of(s.cbegin(), s.cend(), [](QChar c) {
-        return isAsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char(',');
-    });
+    const bool plainAmount =
+        std::all_of(s.cbegin(), s.cend(), [](QChar c) { return isAsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char(','); });
     if (s.isEmpty() || !plainAmount)
         return zeroAmount(decimalSeparator);
 
@@ -88,10 +81,7 @@ QString NumericOrZero(const QString &text, QChar decimalSeparator)
     return NumericOrZero(*value, decimalSeparator);
 }
 
-QString NumericOrZero(const Session &session, const QString &text)
-{
-    return NumericOrZero(text, session.context().decimalChar());
-}
+QString NumericOrZero(const Session &session, const QString &text) { return NumericOrZero(text, session.context().decimalChar()); }
 
 // The adapter for the suite's callers.
 QString NumericOrZero(const QString &text) { return NumericOrZero(Session::current(), text); }
@@ -103,10 +93,7 @@ QString NumericOrZero(const Money &value, QChar decimalSeparator)
     return value.toString(2, outputSeparator(decimalSeparator));
 }
 
-QString NumericOrZero(const Session &session, const Money &value)
-{
-    return NumericOrZero(value, session.context().decimalChar());
-}
+QString NumericOrZero(const Session &session, const Money &value) { return NumericOrZero(value, session.context().decimalChar()); }
 
 // The adapter for the suite's callers.
 QString NumericOrZero(const Money &value) { return NumericOrZero(Session::current(), value); }
@@ -131,10 +118,7 @@ QString SqlNumber(const Money &value) { return SqlNumber(Session::current(), val
 
 QString SqlDate(const Session &session, const QString &ddmmyyyy) { return SqlDate(ddmmyyyy, session.dialect()); }
 
-QString SqlDateTime(const Session &session, const QString &ddmmyyyyhhmmss)
-{
-    return SqlDateTime(ddmmyyyyhhmmss, session.dialect());
-}
+QString SqlDateTime(const Session &session, const QString &ddmmyyyyhhmmss) { return SqlDateTime(ddmmyyyyhhmmss, session.dialect()); }
 
 QString SqlToday(const Session &session) { return SqlToday(session.dialect()); }
 

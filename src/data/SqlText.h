@@ -2,7 +2,7 @@
 
 // The one way a value goes into an SQL text: every statement builder includes this header and
 // splices values only through these helpers and the dialect's date literals.
-#include "data/Dialect.h"   // SqlDate, SqlDateTime, SqlToday
+#include "data/Dialect.h" // SqlDate, SqlDateTime, SqlToday
 #include "common/Money.h"
 #include "common/SessionContext.h"
 

@@ -34,7 +34,10 @@ QString SqliteDialect::sourceBlockSql(const QString &name, qint64 from, int rows
         .arg(from + rows);
 }
 
-QString SqliteDialect::releaseSourceSql(const QString &name) const { return QStringLiteral("DROP TABLE IF EXISTS ") + parkedTableName(name); }
+QString SqliteDialect::releaseSourceSql(const QString &name) const
+{
+    return QStringLiteral("DROP TABLE IF EXISTS ") + parkedTableName(name);
+}
 
 QString SqliteDialect::lockWaitSql(int ms) const { return QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(1, ms)); }
 

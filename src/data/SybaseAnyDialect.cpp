@@ -8,7 +8,8 @@ QString SybaseAnyDialect::sqlDate(const QDate &date) const { return QStringLiter
 
 QString SybaseAnyDialect::sqlDateTime(const QDateTime &dateTime) const
 {
-    return QStringLiteral("DATETIME ('") + slashedYmd(dateTime.date()) + QLatin1Char(' ') + clockTime(dateTime.time()) + QStringLiteral("')");
+    return QStringLiteral("DATETIME ('") + slashedYmd(dateTime.date()) + QLatin1Char(' ') + clockTime(dateTime.time())
+        + QStringLiteral("')");
 }
 
 } // namespace gtr

@@ -49,7 +49,11 @@ protected:
     // Creates the grid with the headers ("<" left, "^" centred: the alignment of the column).
     QTableWidget *createGrid(const QStringList &headers);
     void setSortKey(int column, int keyColumn) { m_sortKeys.insert(column, keyColumn); }
-    void setSortableColumns(int first, int last) { m_firstSortable = first; m_lastSortable = last; }
+    void setSortableColumns(int first, int last)
+    {
+        m_firstSortable = first;
+        m_lastSortable = last;
+    }
     void setDescendingFirst(bool descending) { m_descendingNext = descending; }
     // Read-only lists: Enter in the grid closes the window instead of choosing the row.
     void setEnterCloses(bool closes) { m_enterCloses = closes; }

@@ -97,8 +97,8 @@ void frmConsHist::load()
         for (; rs.ok() && !rs.eof(); rs.moveNext())
             addRow({rs.text(QStringLiteral("Observacao"))});
     } catch (const std::bad_alloc &) {
-        m_session.prompter().message(QStringLiteral(
-            "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
+        m_session.prompter().message(
+            QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
     finishGrid(0);

@@ -59,8 +59,7 @@ std::optional<QString> frmGridAll::choose(Session &session, QWidget *parent, con
 void frmGridAll::open(QWidget *caller, const QStringList &headers)
 {
     QWidget *field = PickerDialog::askingField(caller);
-    const std::optional<QString> code =
-        choose(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, headers});
+    const std::optional<QString> code = choose(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, headers});
     if (code)
         PickerDialog::handBack(field, *code);
 }
@@ -82,8 +81,7 @@ frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *
     m_grid->installEventFilter(this);
     setHeaders(request.headers.isEmpty() ? QStringList{QStringLiteral("Código"), QStringLiteral("Descricão")} : request.headers);
 
-    m_mensagem = new QLabel(
-        QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."), this);
+    m_mensagem = new QLabel(QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."), this);
     m_mensagem->setObjectName(QStringLiteral("lblMensagem"));
     // The window is as wide as its grid: a long hint goes on to a second line instead of being cut.
     m_mensagem->setWordWrap(true);
@@ -176,8 +174,8 @@ void frmGridAll::loadGrid()
             PutGridCell(m_grid, row, 1, Qt::AlignLeft, name);
         }
     } catch (const std::bad_alloc &) {
-        m_session.prompter().message(QStringLiteral(
-            "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
+        m_session.prompter().message(
+            QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
 
@@ -219,14 +217,9 @@ bool frmGridAll::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            chooseRow(m_grid->currentRow());
-            return true;
-        case Qt::Key_F2:
-            CopyGridToClipboard(m_grid);
-            return true;
-        default:
-            break;
+        case Qt::Key_Enter: chooseRow(m_grid->currentRow()); return true;
+        case Qt::Key_F2: CopyGridToClipboard(m_grid); return true;
+        default: break;
         }
     }
     return QDialog::eventFilter(watched, event);

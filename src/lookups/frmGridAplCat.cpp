@@ -33,8 +33,7 @@ void frmGridAplCat::open(QWidget *caller)
 {
     QPointer<QWidget> screen = caller ? caller : ActiveScreen();
     QPointer<QWidget> field = askingField(caller);
-    const std::optional<ApplicationCategory> pair =
-        choose(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, {}});
+    const std::optional<ApplicationCategory> pair = choose(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, {}});
     if (!pair)
         return;
     if (screen) {
@@ -78,16 +77,14 @@ void frmGridAplCat::loadGrid()
         return;
     }
     resetGrid({});
-    auto described = [&rs](const QString &column) {
-        return rs.isNull(column) ? QStringLiteral(" ") : rs.text(column);
-    };
+    auto described = [&rs](const QString &column) { return rs.isNull(column) ? QStringLiteral(" ") : rs.text(column); };
     try {
         for (; rs.ok() && !rs.eof(); rs.moveNext())
-            addRow({rs.text(QStringLiteral("Aplicacao")), described(QStringLiteral("DescAplicacao")),
-                    rs.text(QStringLiteral("Categoria")), described(QStringLiteral("DescCategoria"))});
+            addRow({rs.text(QStringLiteral("Aplicacao")), described(QStringLiteral("DescAplicacao")), rs.text(QStringLiteral("Categoria")),
+                    described(QStringLiteral("DescCategoria"))});
     } catch (const std::bad_alloc &) {
-        m_session.prompter().message(QStringLiteral(
-            "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
+        m_session.prompter().message(
+            QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
     finishGrid(3);

@@ -104,9 +104,13 @@ frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWi
     auto *frameTipo = new QGroupBox(QStringLiteral("Permite"), this);
     frameTipo->setObjectName(QStringLiteral("frameTipo"));
     auto *types = new QGridLayout(frameTipo);
-    const QString useNames[7] = {QString(), QStringLiteral("Contas a Pagar"), QStringLiteral("Contas a Receber"),
-                             QStringLiteral("Contabilidade"), QStringLiteral("Orçamento"), QStringLiteral("Ativo Fixo"),
-                             QStringLiteral("Contratos/Projetos")};
+    const QString useNames[7] = {QString(),
+                                 QStringLiteral("Contas a Pagar"),
+                                 QStringLiteral("Contas a Receber"),
+                                 QStringLiteral("Contabilidade"),
+                                 QStringLiteral("Orçamento"),
+                                 QStringLiteral("Ativo Fixo"),
+                                 QStringLiteral("Contratos/Projetos")};
     for (int i = 1; i <= 6; ++i) {
         CheckTipo[i] = new QCheckBox(useNames[i], frameTipo);
         CheckTipo[i]->setObjectName(QStringLiteral("CheckTipo(%1)").arg(i));
@@ -115,9 +119,9 @@ frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWi
     }
 
     createGrid({QStringLiteral("<Código"), QStringLiteral("<Descrição"), QStringLiteral("^Cadastro"), QStringLiteral("^Início"),
-                QStringLiteral("^Ult.Atual."), QStringLiteral("^Encerramento"), QStringLiteral("<Matr. Enc."),
-                QStringLiteral("^Status"), QStringLiteral("^Tipo"), QStringLiteral("<Código"), QStringLiteral("<Razão Social"),
-                QString(), QString(), QString(), QString()});
+                QStringLiteral("^Ult.Atual."), QStringLiteral("^Encerramento"), QStringLiteral("<Matr. Enc."), QStringLiteral("^Status"),
+                QStringLiteral("^Tipo"), QStringLiteral("<Código"), QStringLiteral("<Razão Social"), QString(), QString(), QString(),
+                QString()});
     setSortableColumns(0, 10);
     for (int c = 2; c <= 5; ++c)
         setSortKey(c, c + 9);
@@ -189,15 +193,15 @@ bool frmGridAplicacao::query()
             const QString ini = rs.text(QStringLiteral("DATA_INI"));
             const QString atu = rs.text(QStringLiteral("DATA_ATU"));
             const QString enc = rs.text(QStringLiteral("DATA_ENC"));
-            addRow({rs.text(QStringLiteral("CODIGO")), rs.text(QStringLiteral("DESCRICAO")).trimmed(), shownDate(cad),
-                    shownDate(ini), shownDate(atu), shownDate(enc), rs.text(QStringLiteral("MATR_ENC")).trimmed(),
-                    rs.text(QStringLiteral("STATUS")), rs.text(QStringLiteral("TIPO_EMPR")), rs.text(QStringLiteral("COD_EMPR")),
+            addRow({rs.text(QStringLiteral("CODIGO")), rs.text(QStringLiteral("DESCRICAO")).trimmed(), shownDate(cad), shownDate(ini),
+                    shownDate(atu), shownDate(enc), rs.text(QStringLiteral("MATR_ENC")).trimmed(), rs.text(QStringLiteral("STATUS")),
+                    rs.text(QStringLiteral("TIPO_EMPR")), rs.text(QStringLiteral("COD_EMPR")),
                     rs.text(QStringLiteral("RAZAO_SOCIAL")).trimmed(), cad, ini, atu, enc});
         }
     } catch (const std::bad_alloc &) {
         cmdDetUnidade->setEnabled(true);
-        m_session.prompter().message(QStringLiteral(
-            "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
+        m_session.prompter().message(
+            QStringLiteral("Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
     }
     rs.close();
     if (grid()->rowCount() > 0)
@@ -227,8 +231,9 @@ frmGridAplicacaoDet::frmGridAplicacaoDet(Session &session, const QString &applic
     createGrid({QStringLiteral("<Unidade"), QStringLiteral("<Centro Contábil"), QStringLiteral("^Contas a Pagar"),
                 QStringLiteral("^Contas a Receber"), QStringLiteral("^Contabilidade"), QStringLiteral("^Orçamento"),
                 QStringLiteral("^Ativo Fixo")});
-    addHint(grid(), QStringLiteral("Consultando informações da Aplicação por Unidade. Para ordenar selecione a coluna. F2-Copia "
-                                   "seleção "));
+    addHint(grid(),
+            QStringLiteral("Consultando informações da Aplicação por Unidade. Para ordenar selecione a coluna. F2-Copia "
+                           "seleção "));
     resetGrid({});
     auto *mensagem = new QLabel(QStringLiteral("Para ordenar selecione a coluna desejada."), this);
     mensagem->setObjectName(QStringLiteral("lblMensagem"));
@@ -255,13 +260,12 @@ void frmGridAplicacaoDet::load()
     resetGrid({});
     try {
         for (; rs.ok() && !rs.eof(); rs.moveNext())
-            addRow({rs.text(QStringLiteral("UNIDADE")), rs.text(QStringLiteral("CENTRO")).trimmed(),
-                    rs.text(QStringLiteral("PERMITE_CPG")), rs.text(QStringLiteral("PERMITE_CRB")),
-                    rs.text(QStringLiteral("PERMITE_CTB")), rs.text(QStringLiteral("PERMITE_ORC")),
+            addRow({rs.text(QStringLiteral("UNIDADE")), rs.text(QStringLiteral("CENTRO")).trimmed(), rs.text(QStringLiteral("PERMITE_CPG")),
+                    rs.text(QStringLiteral("PERMITE_CRB")), rs.text(QStringLiteral("PERMITE_CTB")), rs.text(QStringLiteral("PERMITE_ORC")),
                     rs.text(QStringLiteral("PERMITE_ATV"))});
     } catch (const std::bad_alloc &) {
-        m_session.prompter().message(QStringLiteral(
-            "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
+        m_session.prompter().message(
+            QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
     finishGrid();

@@ -96,9 +96,13 @@ frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attribute
     auto *frameTipo = new QGroupBox(QStringLiteral("Atributos"), this);
     frameTipo->setObjectName(QStringLiteral("frameTipo"));
     auto *types = new QGridLayout(frameTipo);
-    const QString attributeNames[7] = {QString(), QStringLiteral("Despesa"), QStringLiteral("Receita"),
-                                   QStringLiteral("Em Contabilidade"), QStringLiteral("Em Orçamento"),
-                                   QStringLiteral("Em Gestão de Result."), QStringLiteral("Em Serviços de RPS")};
+    const QString attributeNames[7] = {QString(),
+                                       QStringLiteral("Despesa"),
+                                       QStringLiteral("Receita"),
+                                       QStringLiteral("Em Contabilidade"),
+                                       QStringLiteral("Em Orçamento"),
+                                       QStringLiteral("Em Gestão de Result."),
+                                       QStringLiteral("Em Serviços de RPS")};
     for (int i = 1; i <= 6; ++i) {
         CheckTipo[i] = new QCheckBox(attributeNames[i], frameTipo);
         CheckTipo[i]->setObjectName(QStringLiteral("CheckTipo(%1)").arg(i));
@@ -106,10 +110,9 @@ frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attribute
         addHint(CheckTipo[i], QStringLiteral("Escolha o tipo de Categoria que deseja consultar"));
     }
 
-    createGrid({QStringLiteral("<Código"), QStringLiteral("<Alternativo"), QStringLiteral("<Desc. Abrev."),
-                QStringLiteral("<Descrição"), QStringLiteral("^Classificação"), QStringLiteral("^Ativa"), QStringLiteral("^Adt."),
-                QStringLiteral("^Trans."), QStringLiteral("<Conta Contábil"), QStringLiteral("<"), QStringLiteral("<Grupo"),
-                QStringLiteral("<"), QString()});
+    createGrid({QStringLiteral("<Código"), QStringLiteral("<Alternativo"), QStringLiteral("<Desc. Abrev."), QStringLiteral("<Descrição"),
+                QStringLiteral("^Classificação"), QStringLiteral("^Ativa"), QStringLiteral("^Adt."), QStringLiteral("^Trans."),
+                QStringLiteral("<Conta Contábil"), QStringLiteral("<"), QStringLiteral("<Grupo"), QStringLiteral("<"), QString()});
     setSortableColumns(0, 11);
     setSortKey(8, 12);
     setDescendingFirst(true);
@@ -186,8 +189,8 @@ bool frmGridCategoria::query()
                     RTrim(rs.text(QStringLiteral("DescClasse"))), account});
         }
     } catch (const std::bad_alloc &) {
-        m_session.prompter().message(QStringLiteral(
-            "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
+        m_session.prompter().message(
+            QStringLiteral("Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
     }
     rs.close();
     finishGrid();

@@ -86,8 +86,7 @@ MailConsultCheck checkMailConsultField(const MailConsultFilters &filters, MailCo
             return check;
         if (!dateOf(date).isValid())
             return refuse(check, field, kInvalidDate);
-        if (field == MailConsultField::Final && dateOf(dateDigits(f.inicial)).isValid()
-            && sortable(date) < sortable(dateDigits(f.inicial)))
+        if (field == MailConsultField::Final && dateOf(dateDigits(f.inicial)).isValid() && sortable(date) < sortable(dateDigits(f.inicial)))
             return refuse(check, field, QStringLiteral("Data final deve ser maior ou igual a data inicial"));
         return check;
     }
@@ -196,9 +195,10 @@ QString mailConsultSql(const MailConsultFilters &f, const QString &userEmail, co
             + fromUser + QStringLiteral("  AND   DATAEFE IS NULL ") + period(QStringLiteral("DATAENVIO"));
         if (!f.para.isEmpty()) {
             const QString p = pattern(f.para);
-            sql += QStringLiteral(" AND ( ") + upper(matched(QStringLiteral("PARA"))) + QStringLiteral("     LIKE '") + p + QStringLiteral("' ")
-                + QStringLiteral("  OR   ") + upper(matched(QStringLiteral("COPIA"))) + QStringLiteral("    LIKE '") + p + QStringLiteral("' ")
-                + QStringLiteral("  OR   ") + upper(matched(QStringLiteral("COPIAESC"))) + QStringLiteral(" LIKE '") + p + QStringLiteral("') ");
+            sql += QStringLiteral(" AND ( ") + upper(matched(QStringLiteral("PARA"))) + QStringLiteral("     LIKE '") + p
+                + QStringLiteral("' ") + QStringLiteral("  OR   ") + upper(matched(QStringLiteral("COPIA"))) + QStringLiteral("    LIKE '")
+                + p + QStringLiteral("' ") + QStringLiteral("  OR   ") + upper(matched(QStringLiteral("COPIAESC")))
+                + QStringLiteral(" LIKE '") + p + QStringLiteral("') ");
         }
         sql += subjectAndText;
     }

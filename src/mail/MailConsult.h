@@ -28,7 +28,7 @@ struct MailConsultCheck {
     bool ok = true;
     QString message;
     MailConsultField focus = MailConsultField::None;
-    MailConsultFilters filters;   // dates expanded, times padded to four digits
+    MailConsultFilters filters; // dates expanded, times padded to four digits
 };
 
 // The check Enter runs in one field (with the other fields as they are).

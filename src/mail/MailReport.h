@@ -13,7 +13,7 @@ namespace gtr {
 // What the printed list of the mail consult reads: the grid's rows in their shown order (the
 // ten visible cells of each) and the filters behind them.
 struct MailReportData {
-    MailConsultFilters filters;   // validated
+    MailConsultFilters filters; // validated
     QList<QStringList> rows;
     QString menuCaption = QStringLiteral("Consulta");
     QString empresaNome;

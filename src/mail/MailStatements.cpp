@@ -104,8 +104,9 @@ MailDraftCheck checkMailDraft(const MailDraft &input, const QString &senderEmail
         const QString combined = cc.isEmpty() ? own : cc + QLatin1Char(';') + own;
         // Cut to the column, the sender's address would be stored incomplete.
         if (combined.size() > MailListWidth)
-            return refuse(MailField::CC, QStringLiteral("Com Copia: o seu e-mail não cabe na lista Cc (até 250 caracteres). "
-                                                        "Reduza a lista Cc ou desmarque Com Copia."));
+            return refuse(MailField::CC,
+                          QStringLiteral("Com Copia: o seu e-mail não cabe na lista Cc (até 250 caracteres). "
+                                         "Reduza a lista Cc ou desmarque Com Copia."));
         d.cc = padCode(combined, MailListWidth);
     }
     return check;
@@ -129,11 +130,10 @@ MailRow mailRowFor(const MailDraft &checked, const MailSender &sender, const QDa
 
 QString insertMailSql(const MailRow &row, const Dialect &dialect)
 {
-    QString sql = QStringLiteral("INSERT INTO GRLAEVML( ") + QStringLiteral(" DE,") + QStringLiteral(" DENOME,")
-        + QStringLiteral(" PARA,") + QStringLiteral(" PARANOME,") + QStringLiteral(" DATAENVIO,") + QStringLiteral(" COPIAESC,")
-        + QStringLiteral(" COPIA,") + QStringLiteral(" ASSUNTO,") + QStringLiteral(" MENSAGEM,") + QStringLiteral(" ANEXO1,")
-        + QStringLiteral(" ANEXO2,") + QStringLiteral(" Documento,") + QStringLiteral(" NUMERO,") + QStringLiteral(" DATAEFE)")
-        + QStringLiteral(" VALUES ( ");
+    QString sql = QStringLiteral("INSERT INTO GRLAEVML( ") + QStringLiteral(" DE,") + QStringLiteral(" DENOME,") + QStringLiteral(" PARA,")
+        + QStringLiteral(" PARANOME,") + QStringLiteral(" DATAENVIO,") + QStringLiteral(" COPIAESC,") + QStringLiteral(" COPIA,")
+        + QStringLiteral(" ASSUNTO,") + QStringLiteral(" MENSAGEM,") + QStringLiteral(" ANEXO1,") + QStringLiteral(" ANEXO2,")
+        + QStringLiteral(" Documento,") + QStringLiteral(" NUMERO,") + QStringLiteral(" DATAEFE)") + QStringLiteral(" VALUES ( ");
     sql += value(SqlQuoted(padCode(row.de, MailAddressWidth)));
     sql += value(SqlQuoted(padCode(row.deNome, MailNameWidth)));
     sql += value(SqlSafeText(padCode(row.para, MailListWidth)));
@@ -152,10 +152,7 @@ QString insertMailSql(const MailRow &row, const Dialect &dialect)
     return sql;
 }
 
-DbError sendMail(Session &session, const MailRow &row)
-{
-    return session.db().execute(insertMailSql(row, session.dialect()));
-}
+DbError sendMail(Session &session, const MailRow &row) { return session.db().execute(insertMailSql(row, session.dialect())); }
 
 QString mailLockedText() { return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"); }
 

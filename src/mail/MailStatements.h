@@ -24,8 +24,8 @@ inline constexpr int MailDocumentWidth = 10;
 QString senderSql(const QString &matricula);
 struct MailSender {
     bool found = false;
-    QString name;    // trailing blanks removed, then padded or cut to 40
-    QString email;   // as stored
+    QString name;  // trailing blanks removed, then padded or cut to 40
+    QString email; // as stored
     DbError error;
     bool hasAddress() const { return found && !email.trimmed().isEmpty(); }
 };
@@ -53,7 +53,7 @@ MailDraftCheck checkMailDraft(const MailDraft &draft, const QString &senderEmail
 // One row of GRLAEVML as this module writes it.
 struct MailRow {
     QString de, deNome, para, copiaEsc, copia, assunto, mensagem, anexo1, anexo2;
-    QDateTime sentAt;   // to the minute
+    QDateTime sentAt; // to the minute
 };
 MailRow mailRowFor(const MailDraft &checked, const MailSender &sender, const QDateTime &serverNow);
 // The INSERT with DATAEFE NULL; the delivery side fills it.

@@ -20,10 +20,12 @@ QString chartDataSql(const ChartRequest &request)
 {
     QString head;
     if (request.side == QLatin1String("Receita")) {
-        head = QStringLiteral("SELECT NOME, MOEDA, SUM(VALOR1R) AS VALOR1, SUM(VALOR2R) AS VALOR2, SUM(VALOR3R) AS VALOR3,SUM(VALOR4R) AS VALOR4, ")
+        head = QStringLiteral(
+                   "SELECT NOME, MOEDA, SUM(VALOR1R) AS VALOR1, SUM(VALOR2R) AS VALOR2, SUM(VALOR3R) AS VALOR3,SUM(VALOR4R) AS VALOR4, ")
             + QStringLiteral(" SUM(VALOR5R) AS VALOR5,SUM(VALOR6R) AS VALOR6 ");
     } else if (request.side == QLatin1String("Despesa")) {
-        head = QStringLiteral("SELECT NOME, MOEDA, SUM(VALOR1D) AS VALOR1, SUM(VALOR2D) AS VALOR2, SUM(VALOR3D) AS VALOR3,SUM(VALOR4D) AS VALOR4, ")
+        head = QStringLiteral(
+                   "SELECT NOME, MOEDA, SUM(VALOR1D) AS VALOR1, SUM(VALOR2D) AS VALOR2, SUM(VALOR3D) AS VALOR3,SUM(VALOR4D) AS VALOR4, ")
             + QStringLiteral(" SUM(VALOR5D) AS VALOR5,SUM(VALOR6D) AS VALOR6 ");
     } else {
         // The expense columns already carry the sign of a balance, so the sides add up.

@@ -17,7 +17,7 @@ class DbSession;
 // and, for one application, its code as the grid shows it.
 struct ChartRequest {
     QString tipoRel;
-    QString side;   // "Receita", "Despesa" or "Saldo"
+    QString side; // "Receita", "Despesa" or "Saldo"
     QString moeda;
     QDate baseDate;
     QString aplicacao;
@@ -32,13 +32,13 @@ QString chartDataSql(const ChartRequest &request);
 
 struct ChartSeries {
     QString legend;
-    QVector<Money> values;   // six months, oldest first, thousands with two decimals
+    QVector<Money> values; // six months, oldest first, thousands with two decimals
 };
 
 struct ChartData {
     // grdCalculo: code as read and six "########0.00" texts per application.
     QList<QStringList> workRows;
-    QList<ChartSeries> series;   // 1 ... 11
+    QList<ChartSeries> series; // 1 ... 11
 };
 
 constexpr int MaxOwnSeries = 10;

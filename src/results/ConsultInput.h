@@ -13,14 +13,14 @@ enum class EntrySelection { None = -1, Todos = 0, SemBancos = 1, SoBancos = 2 };
 
 // The filters of the monthly results consult as typed.
 struct ConsultFilters {
-    QString inicial;   // txtInicial: "DD/MM/YYYY", "DDMMYYYY" or "DDMMYY"
+    QString inicial; // txtInicial: "DD/MM/YYYY", "DDMMYYYY" or "DDMMYY"
     QString moeda;
     QString aplicacaoInicial;
     QString aplicacaoFinal = QStringLiteral("ZZZZZZZZZZZZZZZ");
     QString categoriaInicial;
     QString categoriaFinal = QStringLiteral("ZZ");
     ResultKind tipo = ResultKind::Despesa;
-    bool grupo = false;   // optOpçãoEmp: "Grupo" instead of "Empresa"
+    bool grupo = false; // optOpçãoEmp: "Grupo" instead of "Empresa"
     EntrySelection lancamentos = EntrySelection::Todos;
     bool bruto = false;   // optValor
     bool milhares = true; // chkMil
@@ -32,7 +32,7 @@ struct ConsultCheck {
     bool ok = true;
     QString message;
     ConsultField focus = ConsultField::None;
-    ConsultFilters filters;   // normalised: date as "DDMMYYYY", codes SQL-safe and padded
+    ConsultFilters filters; // normalised: date as "DDMMYYYY", codes SQL-safe and padded
     QDate baseDate;
 };
 
@@ -46,7 +46,6 @@ ConsultCheck checkConsultDate(const QString &text);
 // Enter in txtMoeda: not blank, then known (moedaExists); value is the code padded to 5.
 ConsultCheck checkConsultCurrency(const QString &text, const std::function<bool(const QString &)> &moedaExists);
 // ValidateConsultFilters without the view: the checks in their order, values in, message out.
-ConsultCheck validateConsultFilters(const ConsultFilters &filters,
-                                    const std::function<bool(const QString &)> &moedaExists);
+ConsultCheck validateConsultFilters(const ConsultFilters &filters, const std::function<bool(const QString &)> &moedaExists);
 
 } // namespace gtr

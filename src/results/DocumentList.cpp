@@ -15,9 +15,9 @@ namespace gtr {
 namespace {
 
 const char *const kResultColumns[DocumentShownColumns] = {
-    "CodigoEmp", "CodigoUnidade", "TipoEmpresa", "CodigoEmpresa", "Nome", "CodigoDocumento", "Serie",
-    "Numero", "Parcela", "Emissao", "Diferenca", "Moeda", "Valor", "Abatimento", "Acrescimo",
-    "DocRef", "NumRef", "banco", "Agencia", "Conta", "Historico"};
+    "CodigoEmp", "CodigoUnidade", "TipoEmpresa", "CodigoEmpresa", "Nome",    "CodigoDocumento", "Serie",
+    "Numero",    "Parcela",       "Emissao",     "Diferenca",     "Moeda",   "Valor",           "Abatimento",
+    "Acrescimo", "DocRef",        "NumRef",      "banco",         "Agencia", "Conta",           "Historico"};
 
 constexpr int kDateColumn = 9;
 constexpr int kDifferenceColumn = 10;
@@ -99,7 +99,8 @@ QStringList documentCells(const QHash<QString, QString> &values, const QList<Hea
         QString text;
         if (c == kDateColumn) {
             const QString digits = dateDigits(value(c));
-            text = digits.isEmpty() ? QString() : digits.mid(6, 2) + QLatin1Char('/') + digits.mid(4, 2) + QLatin1Char('/') + digits.left(4);
+            text =
+                digits.isEmpty() ? QString() : digits.mid(6, 2) + QLatin1Char('/') + digits.mid(4, 2) + QLatin1Char('/') + digits.left(4);
         } else if (c == kDifferenceColumn) {
             text = wholeNumber(Money::fromDbText(value(c)));
         } else if (isAmountColumn(c)) {
@@ -155,20 +156,17 @@ DocumentLoad loadDocumentList(DbSession &session, const QString &sql, const QStr
 
 QStringList attachmentStatements(const QStringList &c)
 {
-    const QString receivable = QStringLiteral("SELECT DOCUMENTO AS OBSERVACAO FROM DOCANEXOR")
-        + QStringLiteral(" WHERE CodigoEmp     = '") + quoted(c, 0) + QStringLiteral("' ")
-        + QStringLiteral(" AND CodigoUnidade   = '") + quoted(c, 1) + QStringLiteral("' ")
-        + QStringLiteral(" AND CodigoDocumento = '") + quoted(c, 5) + QStringLiteral("' ")
-        + QStringLiteral(" AND Serie           = '") + quoted(c, 6) + QStringLiteral("' ")
-        + QStringLiteral(" AND Numero          = '") + quoted(c, 7) + QStringLiteral("' ") + QStringLiteral(" ORDER BY Sequencia ");
-    const QString payable = QStringLiteral("SELECT DOCUMENTO AS OBSERVACAO FROM DOCANEXOP")
-        + QStringLiteral(" WHERE CodigoEmp     = '") + quoted(c, 0) + QStringLiteral("' ")
-        + QStringLiteral(" AND CodigoUnidade   = '") + quoted(c, 1) + QStringLiteral("' ")
-        + QStringLiteral(" AND TipoEmpresa     = '") + quoted(c, 2) + QStringLiteral("' ")
-        + QStringLiteral(" AND CodigoEmpresa   = '") + quoted(c, 3) + QStringLiteral("' ")
-        + QStringLiteral(" AND CodigoDocumento = '") + quoted(c, 5) + QStringLiteral("' ")
-        + QStringLiteral(" AND Serie           = '") + quoted(c, 6) + QStringLiteral("' ")
-        + QStringLiteral(" AND Numero          = '") + quoted(c, 7) + QStringLiteral("' ") + QStringLiteral(" ORDER BY Sequencia");
+    const QString receivable = QStringLiteral("SELECT DOCUMENTO AS OBSERVACAO FROM DOCANEXOR") + QStringLiteral(" WHERE CodigoEmp     = '")
+        + quoted(c, 0) + QStringLiteral("' ") + QStringLiteral(" AND CodigoUnidade   = '") + quoted(c, 1) + QStringLiteral("' ")
+        + QStringLiteral(" AND CodigoDocumento = '") + quoted(c, 5) + QStringLiteral("' ") + QStringLiteral(" AND Serie           = '")
+        + quoted(c, 6) + QStringLiteral("' ") + QStringLiteral(" AND Numero          = '") + quoted(c, 7) + QStringLiteral("' ")
+        + QStringLiteral(" ORDER BY Sequencia ");
+    const QString payable = QStringLiteral("SELECT DOCUMENTO AS OBSERVACAO FROM DOCANEXOP") + QStringLiteral(" WHERE CodigoEmp     = '")
+        + quoted(c, 0) + QStringLiteral("' ") + QStringLiteral(" AND CodigoUnidade   = '") + quoted(c, 1) + QStringLiteral("' ")
+        + QStringLiteral(" AND TipoEmpresa     = '") + quoted(c, 2) + QStringLiteral("' ") + QStringLiteral(" AND CodigoEmpresa   = '")
+        + quoted(c, 3) + QStringLiteral("' ") + QStringLiteral(" AND CodigoDocumento = '") + quoted(c, 5) + QStringLiteral("' ")
+        + QStringLiteral(" AND Serie           = '") + quoted(c, 6) + QStringLiteral("' ") + QStringLiteral(" AND Numero          = '")
+        + quoted(c, 7) + QStringLiteral("' ") + QStringLiteral(" ORDER BY Sequencia");
     return {receivable, payable};
 }
 
@@ -227,7 +225,8 @@ ViewerLookup findObservations(DbSession &session, const QStringList &cells, cons
 {
     const bool byInstalment = column8Heading == QLatin1String("Parc.");
     ViewerLookup lookup;
-    lookup.caption = byInstalment ? QStringLiteral("Consulte a Observação da Parcela") : QStringLiteral("Consulte a Observação do Documento");
+    lookup.caption =
+        byInstalment ? QStringLiteral("Consulte a Observação da Parcela") : QStringLiteral("Consulte a Observação do Documento");
     lookup.emptyMessage = byInstalment ? QStringLiteral("Parcela selecionada não possui observação")
                                        : QStringLiteral("Documento selecionado não possui observação");
     return firstWithRows(session, observationStatements(cells, byInstalment), lookup);
@@ -243,12 +242,14 @@ int printDocumentListHeader(ListReport &report, const DocumentReportData &d)
                  {133, QStringLiteral("DATA :")},
                  {140, d.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});
     report.line();
-    report.line({{1, QStringLiteral("EM UNIDADE  ") + cut(heading(3).toUpper(), 28) + QStringLiteral("DOCUMENTO      NÚMERO     ")
-                         + cut(heading(8), 16) + cut(heading(9), 11) + cut(heading(10), 8) + QStringLiteral("MOEDA              VALOR")
-                         + ListReport::right(heading(13), 15) + ListReport::right(heading(14), 15)}});
+    report.line({{1,
+                  QStringLiteral("EM UNIDADE  ") + cut(heading(3).toUpper(), 28) + QStringLiteral("DOCUMENTO      NÚMERO     ")
+                      + cut(heading(8), 16) + cut(heading(9), 11) + cut(heading(10), 8) + QStringLiteral("MOEDA              VALOR")
+                      + ListReport::right(heading(13), 15) + ListReport::right(heading(14), 15)}});
     if (hasSecondLine(h))
-        report.line({{1, QStringLiteral("            ") + cut(heading(15), 11) + cut(heading(16), 21) + cut(heading(20), 51)
-                             + cut(heading(17), 4) + cut(heading(18), 11) + cut(heading(19), 13) + QString(32, QLatin1Char(' '))}});
+        report.line({{1,
+                      QStringLiteral("            ") + cut(heading(15), 11) + cut(heading(16), 21) + cut(heading(20), 51)
+                          + cut(heading(17), 4) + cut(heading(18), 11) + cut(heading(19), 13) + QString(32, QLatin1Char(' '))}});
     report.rule();
     return 8;
 }
@@ -275,15 +276,20 @@ void layoutDocumentList(ListReport &report, const DocumentReportData &d)
                      {142, ListReport::right(r.value(14), 14)}});
         report.count(1);
         if (second) {
-            report.line({{13, r.value(15)}, {24, r.value(16)}, {45, cut(r.value(20), 50)}, {96, r.value(17)}, {100, r.value(18)},
+            report.line({{13, r.value(15)},
+                         {24, r.value(16)},
+                         {45, cut(r.value(20), 50)},
+                         {96, r.value(17)},
+                         {100, r.value(18)},
                          {111, r.value(19)}});
             report.count(1);
         }
     }
     report.need(3);
     report.line();
-    report.line({{49, QStringLiteral("TOTAL GERAL EM ") + cut(d.moeda, 5)
-                          + QStringLiteral("                         BRUTO        ABATIMENTOS         ACRÉSCIMOS            LÍQUIDO")}});
+    report.line({{49,
+                  QStringLiteral("TOTAL GERAL EM ") + cut(d.moeda, 5)
+                      + QStringLiteral("                         BRUTO        ABATIMENTOS         ACRÉSCIMOS            LÍQUIDO")}});
     Texts totals;
     for (int i = 0; i < 4; ++i)
         totals << std::pair{81 + 19 * i, ListReport::right(d.totals.value(i), 18)};

@@ -56,8 +56,8 @@ struct DocumentTotals {
 };
 
 struct DocumentList {
-    QList<HeadingCell> headings;   // 21
-    QList<QStringList> rows;       // 26 cells each; none when the query found nothing
+    QList<HeadingCell> headings; // 21
+    QList<QStringList> rows;     // 26 cells each; none when the query found nothing
     DocumentTotals totals;
 };
 
@@ -81,7 +81,7 @@ QStringList observationStatements(const QStringList &cells, bool byInstalment);
 struct ViewerLookup {
     bool ok = true;
     DbError error;
-    QString sql;       // empty when nothing was found
+    QString sql; // empty when nothing was found
     QString caption;
     QString emptyMessage;
 };
@@ -92,7 +92,7 @@ ViewerLookup findObservations(DbSession &session, const QStringList &cells, cons
 struct DocumentReportData {
     QList<HeadingCell> headings;
     QList<QStringList> rows;
-    QStringList totals;   // the four totals as shown
+    QStringList totals; // the four totals as shown
     QString moeda;
     QString empresaNome;
     QDateTime printedAt;

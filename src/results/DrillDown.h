@@ -8,8 +8,8 @@ namespace gtr {
 
 // What a cell of grdconsulta stands for: the months it covers and, in "Detalhado", its kind.
 struct DrillDownCell {
-    int month = 0;   // 1 ... 6, 0 for the whole six months
-    ResultKind kind = ResultKind::Despesa;   // the consult's own kind outside "Detalhado"
+    int month = 0;                         // 1 ... 6, 0 for the whole six months
+    ResultKind kind = ResultKind::Despesa; // the consult's own kind outside "Detalhado"
     bool expenseSide = false;
     bool revenueSide = false;
     bool negateExpenses = false;

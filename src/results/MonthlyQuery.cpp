@@ -123,7 +123,8 @@ QString sourceBlock(const Source &s, const ResultStatementContext &c)
         last = QStringLiteral(" GROUP BY APLICACAORATP.CodigoAplicacao, DOCUMENTOP.MOEDA) ");
     } else if (s.expense) {
         first = QStringLiteral(" (SELECT BANCORATP.Aplicacao AS Nome, BANCO.MOEDA AS MOEDA, ");
-        between = QStringLiteral(" GROUP BY BANCORATP.Aplicacao, BANCO.MOEDA UNION ALL SELECT BANCORATP.Aplicacao AS Nome, BANCO.MOEDA AS MOEDA, ");
+        between = QStringLiteral(
+            " GROUP BY BANCORATP.Aplicacao, BANCO.MOEDA UNION ALL SELECT BANCORATP.Aplicacao AS Nome, BANCO.MOEDA AS MOEDA, ");
         last = QStringLiteral(" GROUP BY BANCORATP.Aplicacao, BANCO.MOEDA) ");
     } else if (!s.bank) {
         first = QStringLiteral(" (SELECT APLICACAORATR.CodigoAplicacao AS Nome, DOCUMENTOR.MOEDA AS MOEDA, ");
@@ -132,7 +133,8 @@ QString sourceBlock(const Source &s, const ResultStatementContext &c)
         last = QStringLiteral(" GROUP BY APLICACAORATR.CodigoAplicacao, DOCUMENTOR.MOEDA ) ");
     } else {
         first = QStringLiteral(" (SELECT ") + QStringLiteral(" BANCORATR.Aplicacao AS Nome, BANCO.MOEDA AS MOEDA, ");
-        between = QStringLiteral(" GROUP BY BANCORATR.Aplicacao, BANCO.MOEDA UNION ALL SELECT BANCORATR.Aplicacao AS Nome, BANCO.MOEDA AS MOEDA, ");
+        between = QStringLiteral(
+            " GROUP BY BANCORATR.Aplicacao, BANCO.MOEDA UNION ALL SELECT BANCORATR.Aplicacao AS Nome, BANCO.MOEDA AS MOEDA, ");
         last = QStringLiteral(" GROUP BY BANCORATR.Aplicacao, BANCO.MOEDA ) ");
     }
     const bool signed_ = c.filters.tipo == ResultKind::Saldo || c.filters.tipo == ResultKind::Detalhado;
@@ -156,7 +158,8 @@ QString sourceBlock(const Source &s, const ResultStatementContext &c)
             items << (s.expense ? QStringLiteral("0") : inMonth) + QStringLiteral(" AS VALOR") + n + QLatin1Char('R');
             items << (s.expense ? inMonth : QStringLiteral("0")) + QStringLiteral(" AS VALOR") + n + QLatin1Char('D');
         }
-        const QString total = QStringLiteral("SUM(") + amount + QStringLiteral(")") + (s.expense ? QStringLiteral(" * ") + sign : QString());
+        const QString total =
+            QStringLiteral("SUM(") + amount + QStringLiteral(")") + (s.expense ? QStringLiteral(" * ") + sign : QString());
         items << (s.expense ? QStringLiteral("0") : total) + QStringLiteral(" AS TOTALR");
         items << (s.expense ? total : QStringLiteral("0")) + QStringLiteral(" AS TOTALD");
         sql += QStringLiteral(" ") + items.join(QStringLiteral(", ")) + QStringLiteral(" ") + from;
@@ -192,8 +195,8 @@ QString side(bool expense, const ResultStatementContext &c)
     return sql;
 }
 
-constexpr std::int64_t kNameSpace = 2176782336LL;   // 36^6
-constexpr std::int64_t kNameStep = 1000003LL;       // prime to 36^6: the sequence runs through every name
+constexpr std::int64_t kNameSpace = 2176782336LL; // 36^6
+constexpr std::int64_t kNameStep = 1000003LL;     // prime to 36^6: the sequence runs through every name
 
 QString base36(std::int64_t v, int width)
 {
@@ -281,19 +284,19 @@ QString resultViewDropSql(const QString &viewName, const QString &dbUser, const 
 QString monthlySummarySql(ResultKind kind, const QString &v)
 {
     if (kind == ResultKind::Detalhado) {
-        const QString head = QStringLiteral(
-            "SUM(VALOR1R) AS VAL1R, SUM(VALOR1D) AS VAL1D,SUM(VALOR1R + VALOR1D) AS VAL1S, SUM(VALOR2R) AS VAL2R, "
-            "SUM(VALOR2D) AS VAL2D,SUM(VALOR2R + VALOR2D) AS VAL2S, ");
-        const QString middle = QStringLiteral(
-            "SUM(VALOR3R) AS VAL3R, SUM(VALOR3D) AS VAL3D,SUM(VALOR3R + VALOR3D) AS VAL3S, SUM(VALOR4R) AS VAL4R, "
-            "SUM(VALOR4D) AS VAL4D,SUM(VALOR4R + VALOR4D) AS VAL4S, "
-            "SUM(VALOR5R) AS VAL5R, SUM(VALOR5D) AS VAL5D,SUM(VALOR5R + VALOR5D) AS VAL5S, SUM(VALOR6R) AS VAL6R, "
-            "SUM(VALOR6D) AS VAL6D,SUM(VALOR6R + VALOR6D) AS VAL6S, ");
+        const QString head =
+            QStringLiteral("SUM(VALOR1R) AS VAL1R, SUM(VALOR1D) AS VAL1D,SUM(VALOR1R + VALOR1D) AS VAL1S, SUM(VALOR2R) AS VAL2R, "
+                           "SUM(VALOR2D) AS VAL2D,SUM(VALOR2R + VALOR2D) AS VAL2S, ");
+        const QString middle =
+            QStringLiteral("SUM(VALOR3R) AS VAL3R, SUM(VALOR3D) AS VAL3D,SUM(VALOR3R + VALOR3D) AS VAL3S, SUM(VALOR4R) AS VAL4R, "
+                           "SUM(VALOR4D) AS VAL4D,SUM(VALOR4R + VALOR4D) AS VAL4S, "
+                           "SUM(VALOR5R) AS VAL5R, SUM(VALOR5D) AS VAL5D,SUM(VALOR5R + VALOR5D) AS VAL5S, SUM(VALOR6R) AS VAL6R, "
+                           "SUM(VALOR6D) AS VAL6D,SUM(VALOR6R + VALOR6D) AS VAL6S, ");
         const QString totals = QStringLiteral("SUM(TOTALR) AS TOTALREC, SUM(TOTALD) AS TOTALDES, SUM(TOTALR + TOTALD) AS TOTALSAL, '");
         return QStringLiteral("SELECT NOME, MOEDA, ") + head + middle + totals + QStringLiteral("1' AS ORDEM FROM ") + v
             + QStringLiteral(" GROUP BY NOME, MOEDA ") + QStringLiteral(" UNION ALL SELECT '") + totalRowName()
-            + QStringLiteral("' AS NOME, MOEDA, ") + head + middle + totals + QStringLiteral("2' AS ORDEM FROM ") + v
-            + QStringLiteral(" ") + QStringLiteral("GROUP BY MOEDA ORDER BY 24, 1, 2 ASC ");
+            + QStringLiteral("' AS NOME, MOEDA, ") + head + middle + totals + QStringLiteral("2' AS ORDEM FROM ") + v + QStringLiteral(" ")
+            + QStringLiteral("GROUP BY MOEDA ORDER BY 24, 1, 2 ASC ");
     }
     auto expr = [kind](const QString &n) {
         const QString r = n == QLatin1String("TOTAL") ? QStringLiteral("TOTALR") : QStringLiteral("VALOR") + n + QLatin1Char('R');

@@ -21,8 +21,8 @@ struct SessionContext;
 QStringList monthEnds(const QDate &base);
 // The window of month column k (1 = oldest ... 6 = the base month) as 14 digits each.
 struct MonthWindow {
-    QString lower;   // exclusive
-    QString upper;   // inclusive
+    QString lower; // exclusive
+    QString upper; // inclusive
 };
 MonthWindow monthWindow(const QStringList &ends, const QDate &base, int k);
 // The date of month column k (its last day; the base date for k = 6) and its heading "Março/24".
@@ -44,7 +44,7 @@ int sweepLeftoverResultViews(DbSession &session, const Dialect &dialect);
 
 // Everything a statement needs besides the filters.
 struct ResultStatementContext {
-    ConsultFilters filters;   // validated
+    ConsultFilters filters; // validated
     QDate baseDate;
     QString matricula;
     QString codigoEmp;
@@ -106,7 +106,7 @@ public:
     // its error box in error().operation ("Erro criando view temporaria").
     struct Outcome {
         bool ok = true;
-        bool locked = false;   // 3158: the warning instead of the error box
+        bool locked = false; // 3158: the warning instead of the error box
         DbError error;
         QString boxText;
     };

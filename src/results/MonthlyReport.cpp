@@ -38,9 +38,9 @@ QString reportAmount(const Money &value) { return formatAmount(value); }
 
 QString monthlyReportTitle(const ConsultFilters &f)
 {
-    QString title = f.tipo == ResultKind::Despesa   ? QStringLiteral("Despesas Mensais por Aplicação ")
-        : f.tipo == ResultKind::Receita             ? QStringLiteral("Receitas Mensais por Aplicação ")
-                                                    : QStringLiteral("Saldo de Receitas/Despesas Mensais por Aplicação ");
+    QString title = f.tipo == ResultKind::Despesa ? QStringLiteral("Despesas Mensais por Aplicação ")
+        : f.tipo == ResultKind::Receita           ? QStringLiteral("Receitas Mensais por Aplicação ")
+                                                  : QStringLiteral("Saldo de Receitas/Despesas Mensais por Aplicação ");
     title = title.toUpper();
     if (f.milhares)
         title += QStringLiteral("(EM MILHARES)");
@@ -56,9 +56,7 @@ int printMonthlyReportHeader(ListReport &report, const MonthlyReportData &d)
 {
     report.down();
     report.rule();
-    report.line({{1, ModuleCaption(d.menuCaption) + d.empresaNome},
-                 {139, QStringLiteral("PÁGINA :")},
-                 {151, report.pageNumberText()}});
+    report.line({{1, ModuleCaption(d.menuCaption) + d.empresaNome}, {139, QStringLiteral("PÁGINA :")}, {151, report.pageNumberText()}});
     report.line({{1, monthlyReportTitle(d.filters)},
                  {133, QStringLiteral("DATA :")},
                  {140, d.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});

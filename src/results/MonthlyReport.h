@@ -13,18 +13,18 @@ namespace gtr {
 // What the printed report of the monthly results reads: the grid's rows in their shown order
 // and the filters of the query behind them.
 struct MonthlyReportData {
-    ConsultFilters filters;   // validated
+    ConsultFilters filters; // validated
     QDate baseDate;
-    QStringList monthHeadings;   // six, "Outubro/23"
+    QStringList monthHeadings; // six, "Outubro/23"
     struct Row {
         QString aplicacao;
-        QVector<Money> amounts;   // 7 or 21
+        QVector<Money> amounts; // 7 or 21
     };
     QList<Row> rows;
     bool hasTotals = false;
     Row totals;
-    QStringList footerCaptions;   // four
-    QStringList footerValues;     // four
+    QStringList footerCaptions; // four
+    QStringList footerValues;   // four
     QString menuCaption = QStringLiteral("10.3.1- Receitas e Despesas por Aplicação");
     QString empresaNome;
     QDateTime printedAt;

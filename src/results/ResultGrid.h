@@ -16,11 +16,11 @@ namespace gtr {
 struct ResultGridText {
     ResultKind tipo = ResultKind::Despesa;
     int headingRows = 1;
-    int shownColumns = 8;   // 8 or 22
+    int shownColumns = 8; // 8 or 22
     QList<QVector<ExportCell>> main;
     QList<QVector<ExportCell>> totals;
-    QStringList footerCaptions;   // lblTotal1a2, lblTotal3a4, lblTotal5a6, lblTotal
-    QStringList footerValues;     // txtTotal1a2 ... txtTotal
+    QStringList footerCaptions; // lblTotal1a2, lblTotal3a4, lblTotal5a6, lblTotal
+    QStringList footerValues;   // txtTotal1a2 ... txtTotal
     bool noData = true;
     int columnCount() const { return shownColumns; }
 };

@@ -15,27 +15,22 @@ QString apl(const QString &c) { return q(c, 15); }
 QString cat(const QString &c) { return q(c, 2); }
 QString table(RuleSide side) { return ruleSideInfo(side).table; }
 
-QString stampLiteral(const QDateTime &stamp, const Dialect &dialect)
-{
-    return dialect.sqlDateTime(stamp);
-}
+QString stampLiteral(const QDateTime &stamp, const Dialect &dialect) { return dialect.sqlDateTime(stamp); }
 
 // The log rows of a bulk operation, selected from the rule table by where.
-QString logSelect(RuleSide side, const QDateTime &stamp, const QString &sequence, const QString &operation,
-                  const QString &matricula, const Dialect &dialect, const QString &where)
+QString logSelect(RuleSide side, const QDateTime &stamp, const QString &sequence, const QString &operation, const QString &matricula,
+                  const Dialect &dialect, const QString &where)
 {
     const QString blanks(30, QLatin1Char(' '));
     return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
-        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ")
-        + QStringLiteral(" DataLog,") + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,")
-        + QStringLiteral(" Original,") + QStringLiteral(" Novo,") + QStringLiteral(" CodigoMatricula)")
-        + QStringLiteral(" SELECT CODIGOEMP, ") + QStringLiteral("        APLICACAOORI, ")
+        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ") + QStringLiteral(" DataLog,")
+        + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,") + QStringLiteral(" Original,") + QStringLiteral(" Novo,")
+        + QStringLiteral(" CodigoMatricula)") + QStringLiteral(" SELECT CODIGOEMP, ") + QStringLiteral("        APLICACAOORI, ")
         + QStringLiteral("        CATEGORIAORI, ") + QStringLiteral("        APLICACAODEST, ") + QStringLiteral("'")
-        + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + stampLiteral(stamp, dialect)
-        + QStringLiteral(", ") + QStringLiteral("'") + sequence + QStringLiteral("', ") + QStringLiteral("'")
-        + padCode(operation, 30) + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ")
-        + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula)
-        + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ") + where
+        + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + stampLiteral(stamp, dialect) + QStringLiteral(", ")
+        + QStringLiteral("'") + sequence + QStringLiteral("', ") + QStringLiteral("'") + padCode(operation, 30) + QStringLiteral("', ")
+        + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '")
+        + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ") + where
         + QStringLiteral(" ORDER BY 1, 2, 3, 4 ");
 }
 
@@ -45,22 +40,22 @@ namespace BulkStatements {
 
 QString originRules(RuleSide side, const QString &company, const QString &origin)
 {
-    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '")
-        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '") + emp(company)
+        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
         + QStringLiteral(" ORDER BY 1,2 ");
 }
 
 QString originCategoryRules(RuleSide side, const QString &company, const QString &origin, const QString &category)
 {
-    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '")
-        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '") + emp(company)
+        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
         + QStringLiteral(" AND  CATEGORIAORI  = '") + cat(category) + QStringLiteral("' ");
 }
 
 QString pairRules(RuleSide side, const QString &company, const QString &origin, const QString &destination)
 {
-    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '")
-        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '") + emp(company)
+        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1,2 ");
 }
 
@@ -69,17 +64,15 @@ QString copyTargets(RuleSide side, const QString &company, const QString &origin
     const QString permission = side == RuleSide::Expense ? QStringLiteral("  AND  AAPDT_PERMITE_CPG = 'S') ")
                                                          : QStringLiteral("  AND  AAPDT_PERMITE_CRB = 'S' ) ");
     return QStringLiteral("SELECT AAPLC_CODIGO as NOVAAPLICACAO ") + QStringLiteral(" FROM GRLAAPLC ")
-        + QStringLiteral("WHERE AAPLC_CODIGO <> '") + apl(origin) + QStringLiteral("' ")
-        + QStringLiteral(" AND  AAPLC_CODIGO <> '") + QString(15, QLatin1Char(' ')) + QStringLiteral("' ")
-        + QStringLiteral(" AND  AAPLC_CODIGO >= '") + apl(initial) + QStringLiteral("' ")
-        + QStringLiteral(" AND  AAPLC_CODIGO <= '") + apl(final_) + QStringLiteral("' ")
+        + QStringLiteral("WHERE AAPLC_CODIGO <> '") + apl(origin) + QStringLiteral("' ") + QStringLiteral(" AND  AAPLC_CODIGO <> '")
+        + QString(15, QLatin1Char(' ')) + QStringLiteral("' ") + QStringLiteral(" AND  AAPLC_CODIGO >= '") + apl(initial)
+        + QStringLiteral("' ") + QStringLiteral(" AND  AAPLC_CODIGO <= '") + apl(final_) + QStringLiteral("' ")
         + QStringLiteral(" AND  EXISTS (SELECT * FROM GRLAAPDT ") + QStringLiteral(" WHERE AAPDT_EMPRESA   = '") + emp(company)
-        + QStringLiteral("' ") + QStringLiteral("  AND  AAPDT_APLICACAO = AAPLC_CODIGO ") + permission
-        + QStringLiteral(" ORDER BY 1 ");
+        + QStringLiteral("' ") + QStringLiteral("  AND  AAPDT_APLICACAO = AAPLC_CODIGO ") + permission + QStringLiteral(" ORDER BY 1 ");
 }
 
-QString copyRemovalLog(RuleSide side, const QString &company, const QString &target, const QString &category,
-                       const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
+QString copyRemovalLog(RuleSide side, const QString &company, const QString &target, const QString &category, const QDateTime &stamp,
+                       const QString &matricula, const Dialect &dialect)
 {
     return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO POR COPIA"), matricula, dialect,
                      QStringLiteral("WHERE CODIGOEMP     = '") + emp(company) + QStringLiteral("' ")
@@ -89,28 +82,27 @@ QString copyRemovalLog(RuleSide side, const QString &company, const QString &tar
 
 QString copyDelete(RuleSide side, const QString &company, const QString &target, const QString &category)
 {
-    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '")
-        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI = '") + apl(target) + QStringLiteral("' ")
+    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '") + emp(company)
+        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI = '") + apl(target) + QStringLiteral("' ")
         + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' ");
 }
 
-QString copyInsert(RuleSide side, const QString &company, const QString &origin, const QString &target,
-                   const QString &category, const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
+QString copyInsert(RuleSide side, const QString &company, const QString &origin, const QString &target, const QString &category,
+                   const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
     return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
         + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
         + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ")
         + QStringLiteral("SELECT CODIGOEMP,") + QStringLiteral(" '") + apl(target) + QStringLiteral("',")
         + QStringLiteral("       CATEGORIAORI,") + QStringLiteral("       APLICACAODEST,") + QStringLiteral("       PERCRATEIO,")
-        + QStringLiteral("  ") + stampLiteral(stamp, dialect) + QStringLiteral(", ") + QStringLiteral(" '")
-        + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ")
-        + QStringLiteral("WHERE CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAOORI = '") + apl(origin) + QStringLiteral("' ")
+        + QStringLiteral("  ") + stampLiteral(stamp, dialect) + QStringLiteral(", ") + QStringLiteral(" '") + SqlQuoted(matricula)
+        + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '")
+        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI = '") + apl(origin) + QStringLiteral("' ")
         + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1 ");
 }
 
-QString copyInsertionLog(RuleSide side, const QString &company, const QString &target, const QString &category,
-                         const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
+QString copyInsertionLog(RuleSide side, const QString &company, const QString &target, const QString &category, const QDateTime &stamp,
+                         const QString &matricula, const Dialect &dialect)
 {
     return logSelect(side, stamp, QStringLiteral("02"), QStringLiteral("INCLUSAO POR COPIA"), matricula, dialect,
                      QStringLiteral("WHERE CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
@@ -120,14 +112,12 @@ QString copyInsertionLog(RuleSide side, const QString &company, const QString &t
 
 QString activeCategories(RuleSide side)
 {
-    return QStringLiteral("SELECT CODIGO AS CODCATEGORIA ") + QStringLiteral(" FROM CATEGORIA ")
-        + QStringLiteral("WHERE INATIVA = '0' ")
+    return QStringLiteral("SELECT CODIGO AS CODCATEGORIA ") + QStringLiteral(" FROM CATEGORIA ") + QStringLiteral("WHERE INATIVA = '0' ")
         + (side == RuleSide::Expense ? QStringLiteral(" AND GRUPO = 'D' ") : QStringLiteral(" AND GRUPO = 'R' "))
         + QStringLiteral(" ORDER BY 1 ");
 }
 
-QString loadExists(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                   const QString &destination)
+QString loadExists(RuleSide side, const QString &company, const QString &origin, const QString &category, const QString &destination)
 {
     return RuleStatements::lookup(side, {company, origin, category, destination});
 }
@@ -137,39 +127,35 @@ QString loadTotal(RuleSide side, const QString &company, const QString &origin, 
     return QStringLiteral(" ") + RuleStatements::total(side, company, origin, category);
 }
 
-QString loadInsert(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                   const QString &destination, const Money &percent, const QDateTime &stamp, const QString &matricula,
-                   const Dialect &dialect)
+QString loadInsert(RuleSide side, const QString &company, const QString &origin, const QString &category, const QString &destination,
+                   const Money &percent, const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
     return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
         + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
-        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) VALUES ( ")
-        + QStringLiteral(" '") + emp(company) + QStringLiteral("',") + QStringLiteral(" '") + apl(origin) + QStringLiteral("',")
-        + QStringLiteral(" '") + cat(category) + QStringLiteral("',") + QStringLiteral(" '") + apl(destination)
-        + QStringLiteral("',") + QStringLiteral("  ") + SqlNumber(percent.rounded(2), dialect)
-        + QStringLiteral(",") + QStringLiteral("  ") + stampLiteral(stamp, dialect) + QStringLiteral(", ")
-        + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
+        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) VALUES ( ") + QStringLiteral(" '")
+        + emp(company) + QStringLiteral("',") + QStringLiteral(" '") + apl(origin) + QStringLiteral("',") + QStringLiteral(" '")
+        + cat(category) + QStringLiteral("',") + QStringLiteral(" '") + apl(destination) + QStringLiteral("',") + QStringLiteral("  ")
+        + SqlNumber(percent.rounded(2), dialect) + QStringLiteral(",") + QStringLiteral("  ") + stampLiteral(stamp, dialect)
+        + QStringLiteral(", ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
-QString loadLog(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                const QString &destination, const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
+QString loadLog(RuleSide side, const QString &company, const QString &origin, const QString &category, const QString &destination,
+                const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
     const QString blanks(30, QLatin1Char(' '));
     return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
-        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ")
-        + QStringLiteral(" DataLog,") + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,")
-        + QStringLiteral(" Original,") + QStringLiteral(" Novo,") + QStringLiteral(" CodigoMatricula) VALUES (")
-        + QStringLiteral(" '") + emp(company) + QStringLiteral("',") + QStringLiteral(" '") + apl(origin) + QStringLiteral("',")
-        + QStringLiteral(" '") + cat(category) + QStringLiteral("',") + QStringLiteral(" '") + apl(destination)
-        + QStringLiteral("',") + QStringLiteral("'") + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ")
-        + stampLiteral(stamp, dialect) + QStringLiteral(", ") + QStringLiteral("'01', ") + QStringLiteral("'")
-        + padCode(QStringLiteral("INCLUSAO POR CARGA"), 30) + QStringLiteral("', ") + QStringLiteral("'") + blanks
-        + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '")
-        + SqlQuoted(matricula) + QStringLiteral("') ");
+        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ") + QStringLiteral(" DataLog,")
+        + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,") + QStringLiteral(" Original,") + QStringLiteral(" Novo,")
+        + QStringLiteral(" CodigoMatricula) VALUES (") + QStringLiteral(" '") + emp(company) + QStringLiteral("',") + QStringLiteral(" '")
+        + apl(origin) + QStringLiteral("',") + QStringLiteral(" '") + cat(category) + QStringLiteral("',") + QStringLiteral(" '")
+        + apl(destination) + QStringLiteral("',") + QStringLiteral("'") + ruleSideInfo(side).tipo + QStringLiteral("', ")
+        + QStringLiteral(" ") + stampLiteral(stamp, dialect) + QStringLiteral(", ") + QStringLiteral("'01', ") + QStringLiteral("'")
+        + padCode(QStringLiteral("INCLUSAO POR CARGA"), 30) + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ")
+        + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
-QString deleteLog(RuleSide side, const QString &company, const QString &origin, const QString &destination,
-                  const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
+QString deleteLog(RuleSide side, const QString &company, const QString &origin, const QString &destination, const QDateTime &stamp,
+                  const QString &matricula, const Dialect &dialect)
 {
     return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO EM LOTE"), matricula, dialect,
                      QStringLiteral("WHERE CODIGOEMP     = '") + emp(company) + QStringLiteral("' ")
@@ -179,35 +165,35 @@ QString deleteLog(RuleSide side, const QString &company, const QString &origin, 
 
 QString deletePair(RuleSide side, const QString &company, const QString &origin, const QString &destination)
 {
-    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '")
-        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
+    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '") + emp(company)
+        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' ");
 }
 
 QString originLookup(RuleSide side, const QString &company)
 {
     const QString t = table(side);
-    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAOORI as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM ")
-        + t + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company)
-        + QStringLiteral("' AND ") + t + QStringLiteral(".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ORDER BY 1");
+    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAOORI as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM ") + t
+        + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company) + QStringLiteral("' AND ") + t
+        + QStringLiteral(".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ORDER BY 1");
 }
 
 QString categoryLookup(RuleSide side, const QString &company, const QString &origin)
 {
     const QString t = table(side);
     return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".CATEGORIAORI as Codigo, CATEGORIA.Nome as Nome FROM ") + t
-        + QStringLiteral(", CATEGORIA WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company) + QStringLiteral("' AND ")
-        + t + QStringLiteral(".APLICACAOORI = '") + apl(origin) + QStringLiteral("' AND ") + t
+        + QStringLiteral(", CATEGORIA WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company) + QStringLiteral("' AND ") + t
+        + QStringLiteral(".APLICACAOORI = '") + apl(origin) + QStringLiteral("' AND ") + t
         + QStringLiteral(".CATEGORIAORI = CATEGORIA.CODIGO ORDER BY 1");
 }
 
 QString destinationLookup(RuleSide side, const QString &company, const QString &origin)
 {
     const QString t = table(side);
-    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAODEST as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM ")
-        + t + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company)
-        + QStringLiteral("' AND ") + t + QStringLiteral(".APLICACAODEST = GRLAAPLC.AAPLC_CODIGO AND ") + t
-        + QStringLiteral(".APLICACAOORI = '") + apl(origin) + QStringLiteral("' ORDER BY 1");
+    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAODEST as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM ") + t
+        + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company) + QStringLiteral("' AND ") + t
+        + QStringLiteral(".APLICACAODEST = GRLAAPLC.AAPLC_CODIGO AND ") + t + QStringLiteral(".APLICACAOORI = '") + apl(origin)
+        + QStringLiteral("' ORDER BY 1");
 }
 
 } // namespace BulkStatements
@@ -223,8 +209,7 @@ bool reportBulkOutcome(Session &session, const BulkOutcome &outcome)
     if (EndRunAfterError(outcome.error))
         return true;
     if (!outcome.emptyMessage.isEmpty()) {
-        session.prompter().message(outcome.emptyMessage,
-                                   outcome.emptyWarning ? Prompter::Icon::Warning : Prompter::Icon::None);
+        session.prompter().message(outcome.emptyMessage, outcome.emptyWarning ? Prompter::Icon::Warning : Prompter::Icon::None);
         return true;
     }
     return false;
@@ -242,8 +227,7 @@ bool hasRows(DbSession &session, const QString &sql, DbError *error)
 }
 
 BulkRules::BulkRules(RuleSide side, Session &session)
-    : m_side(side), m_session(session), m_db(session.db()),
-      m_clock([this] { return m_db.serverNow(m_session.dialect()); })
+    : m_side(side), m_session(session), m_db(session.db()), m_clock([this] { return m_db.serverNow(m_session.dialect()); })
 {
 }
 
@@ -273,15 +257,15 @@ bool readCodes(DbSession &session, const QString &sql, const QString &column, QS
 
 } // namespace
 
-BulkOutcome BulkRules::copySet(const QString &company, const QString &origin, const QString &category,
-                               const QString &initial, const QString &final_, const QString &matricula)
+BulkOutcome BulkRules::copySet(const QString &company, const QString &origin, const QString &category, const QString &initial,
+                               const QString &final_, const QString &matricula)
 {
     BulkOutcome out;
     // The stamp is read before the transaction: some servers keep their clock still inside one.
     const QDateTime t = stamp();
     QStringList targets;
-    if (!readCodes(m_db, BulkStatements::copyTargets(m_side, company, origin, initial, final_),
-                   QStringLiteral("NOVAAPLICACAO"), targets, out.error))
+    if (!readCodes(m_db, BulkStatements::copyTargets(m_side, company, origin, initial, final_), QStringLiteral("NOVAAPLICACAO"), targets,
+                   out.error))
         return out;
     if (targets.isEmpty()) {
         out.emptyMessage = QStringLiteral("Naõ existem aplicações com permissão no intervalo informado, verifique e corrija");
@@ -292,11 +276,10 @@ BulkOutcome BulkRules::copySet(const QString &company, const QString &origin, co
         return out;
     const Dialect &d = dialect();
     for (const QString &target : targets) {
-        for (const QString &sql :
-             {BulkStatements::copyRemovalLog(m_side, company, target, category, t, matricula, d),
-              BulkStatements::copyDelete(m_side, company, target, category),
-              BulkStatements::copyInsert(m_side, company, origin, target, category, t, matricula, d),
-              BulkStatements::copyInsertionLog(m_side, company, target, category, t, matricula, d)}) {
+        for (const QString &sql : {BulkStatements::copyRemovalLog(m_side, company, target, category, t, matricula, d),
+                                   BulkStatements::copyDelete(m_side, company, target, category),
+                                   BulkStatements::copyInsert(m_side, company, origin, target, category, t, matricula, d),
+                                   BulkStatements::copyInsertionLog(m_side, company, target, category, t, matricula, d)}) {
             if ((out.error = m_db.executeInBatch(sql)))
                 return out;
         }
@@ -318,8 +301,7 @@ BulkOutcome BulkRules::load(const QString &company, const QString &origin, const
     if (!readCodes(m_db, BulkStatements::activeCategories(m_side), QStringLiteral("CODCATEGORIA"), categories, out.error))
         return out;
     if (categories.isEmpty()) {
-        out.emptyMessage =
-            QStringLiteral("Naõ existem categorias ativas cadastradas para a opção selecionada, verifique e corrija");
+        out.emptyMessage = QStringLiteral("Naõ existem categorias ativas cadastradas para a opção selecionada, verifique e corrija");
         return out;
     }
     DbTransaction transaction(m_db);
@@ -327,8 +309,7 @@ BulkOutcome BulkRules::load(const QString &company, const QString &origin, const
         return out;
     const Dialect &d = dialect();
     for (const QString &category : categories) {
-        const bool exists =
-            hasRows(m_db, BulkStatements::loadExists(m_side, company, origin, category, destination), &out.error);
+        const bool exists = hasRows(m_db, BulkStatements::loadExists(m_side, company, origin, category, destination), &out.error);
         if (out.error)
             return out;
         RecordSet rs = m_db.query(BulkStatements::loadTotal(m_side, company, origin, category));
@@ -341,9 +322,8 @@ BulkOutcome BulkRules::load(const QString &company, const QString &origin, const
             ++out.skipped;
             continue;
         }
-        for (const QString &sql :
-             {BulkStatements::loadInsert(m_side, company, origin, category, destination, value, t, matricula, d),
-              BulkStatements::loadLog(m_side, company, origin, category, destination, t, matricula, d)}) {
+        for (const QString &sql : {BulkStatements::loadInsert(m_side, company, origin, category, destination, value, t, matricula, d),
+                                   BulkStatements::loadLog(m_side, company, origin, category, destination, t, matricula, d)}) {
             if ((out.error = m_db.executeInBatch(sql)))
                 return out;
         }
@@ -355,8 +335,7 @@ BulkOutcome BulkRules::load(const QString &company, const QString &origin, const
     return out;
 }
 
-BulkOutcome BulkRules::deletePair(const QString &company, const QString &origin, const QString &destination,
-                                  const QString &matricula)
+BulkOutcome BulkRules::deletePair(const QString &company, const QString &origin, const QString &destination, const QString &matricula)
 {
     BulkOutcome out;
     const QDateTime t = stamp();

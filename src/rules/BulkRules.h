@@ -21,28 +21,25 @@ QString originRules(RuleSide side, const QString &company, const QString &origin
 QString originCategoryRules(RuleSide side, const QString &company, const QString &origin, const QString &category);
 QString pairRules(RuleSide side, const QString &company, const QString &origin, const QString &destination);
 
-QString copyTargets(RuleSide side, const QString &company, const QString &origin, const QString &initial,
-                    const QString &final_);
-QString copyRemovalLog(RuleSide side, const QString &company, const QString &target, const QString &category,
-                       const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
+QString copyTargets(RuleSide side, const QString &company, const QString &origin, const QString &initial, const QString &final_);
+QString copyRemovalLog(RuleSide side, const QString &company, const QString &target, const QString &category, const QDateTime &stamp,
+                       const QString &matricula, const Dialect &dialect);
 QString copyDelete(RuleSide side, const QString &company, const QString &target, const QString &category);
-QString copyInsert(RuleSide side, const QString &company, const QString &origin, const QString &target,
-                   const QString &category, const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
-QString copyInsertionLog(RuleSide side, const QString &company, const QString &target, const QString &category,
-                         const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
+QString copyInsert(RuleSide side, const QString &company, const QString &origin, const QString &target, const QString &category,
+                   const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
+QString copyInsertionLog(RuleSide side, const QString &company, const QString &target, const QString &category, const QDateTime &stamp,
+                         const QString &matricula, const Dialect &dialect);
 
 QString activeCategories(RuleSide side);
-QString loadExists(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                   const QString &destination);
+QString loadExists(RuleSide side, const QString &company, const QString &origin, const QString &category, const QString &destination);
 QString loadTotal(RuleSide side, const QString &company, const QString &origin, const QString &category);
-QString loadInsert(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                   const QString &destination, const Money &percent, const QDateTime &stamp, const QString &matricula,
-                   const Dialect &dialect);
-QString loadLog(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                const QString &destination, const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
+QString loadInsert(RuleSide side, const QString &company, const QString &origin, const QString &category, const QString &destination,
+                   const Money &percent, const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
+QString loadLog(RuleSide side, const QString &company, const QString &origin, const QString &category, const QString &destination,
+                const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
 
-QString deleteLog(RuleSide side, const QString &company, const QString &origin, const QString &destination,
-                  const QDateTime &stamp, const QString &matricula, const Dialect &dialect);
+QString deleteLog(RuleSide side, const QString &company, const QString &origin, const QString &destination, const QDateTime &stamp,
+                  const QString &matricula, const Dialect &dialect);
 QString deletePair(RuleSide side, const QString &company, const QString &origin, const QString &destination);
 
 // F2 look-ups: origins with rules, their categories, and their destinations.
@@ -55,11 +52,11 @@ QString destinationLookup(RuleSide side, const QString &company, const QString &
 // so a lock or a failure leaves the tables as they were before the run.
 struct BulkOutcome {
     bool committed = false;
-    DbError error;          // the failure that rolled the run back
-    QString emptyMessage;   // nothing to do: the message to show
-    bool emptyWarning = false;  // with the warning icon rather than a plain box
-    QStringList handled;    // targets copied, categories loaded
-    int skipped = 0;        // categories the load left alone
+    DbError error;             // the failure that rolled the run back
+    QString emptyMessage;      // nothing to do: the message to show
+    bool emptyWarning = false; // with the warning icon rather than a plain box
+    QStringList handled;       // targets copied, categories loaded
+    int skipped = 0;           // categories the load left alone
 
     bool locked() const { return error.number == ErrRecordLocked; }
 };
@@ -93,8 +90,7 @@ public:
     BulkOutcome load(const QString &company, const QString &origin, const QString &destination, const Money &percent,
                      const QString &matricula);
     // Deletes every rule from origin to destination, whatever the category, logging them first.
-    BulkOutcome deletePair(const QString &company, const QString &origin, const QString &destination,
-                           const QString &matricula);
+    BulkOutcome deletePair(const QString &company, const QString &origin, const QString &destination, const QString &matricula);
 
 private:
     const Dialect &dialect() const;

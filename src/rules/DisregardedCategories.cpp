@@ -17,27 +17,26 @@ namespace CategoryStatements {
 
 QString find(const QString &company, const QString &unitCode, const QString &category)
 {
-    return QStringLiteral("SELECT * FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp     = '") + emp(company)
-        + QStringLiteral("'") + QStringLiteral(" AND  CodigoUnidade = '") + unit(unitCode) + QStringLiteral("'")
-        + QStringLiteral(" AND  Categoria     = '") + cat(category) + QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp     = '") + emp(company) + QStringLiteral("'")
+        + QStringLiteral(" AND  CodigoUnidade = '") + unit(unitCode) + QStringLiteral("'") + QStringLiteral(" AND  Categoria     = '")
+        + cat(category) + QStringLiteral("'");
 }
 
-QString insert(const QString &company, const QString &unitCode, const QString &category, const QDate &serverDate,
-               const QString &matricula, const Dialect &dialect)
+QString insert(const QString &company, const QString &unitCode, const QString &category, const QDate &serverDate, const QString &matricula,
+               const Dialect &dialect)
 {
     return QStringLiteral("INSERT INTO CategoriaGTR (") + QStringLiteral("  CodigoEmp,") + QStringLiteral("  CodigoUnidade,")
-        + QStringLiteral("  Categoria,") + QStringLiteral("  DataAtual,") + QStringLiteral("  MatrAtual )")
-        + QStringLiteral("  VALUES ") + QStringLiteral("( '") + emp(company) + QStringLiteral("', ") + QStringLiteral("  '")
-        + unit(unitCode) + QStringLiteral("', ") + QStringLiteral("  '") + cat(category) + QStringLiteral("', ")
-        + QStringLiteral("   ") + dialect.sqlDate(serverDate) + QStringLiteral(", ")
-        + QStringLiteral("  '") + SqlQuoted(matricula) + QStringLiteral("' )");
+        + QStringLiteral("  Categoria,") + QStringLiteral("  DataAtual,") + QStringLiteral("  MatrAtual )") + QStringLiteral("  VALUES ")
+        + QStringLiteral("( '") + emp(company) + QStringLiteral("', ") + QStringLiteral("  '") + unit(unitCode) + QStringLiteral("', ")
+        + QStringLiteral("  '") + cat(category) + QStringLiteral("', ") + QStringLiteral("   ") + dialect.sqlDate(serverDate)
+        + QStringLiteral(", ") + QStringLiteral("  '") + SqlQuoted(matricula) + QStringLiteral("' )");
 }
 
 QString remove(const QString &company, const QString &unitCode, const QString &category)
 {
-    return QStringLiteral("DELETE FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp     = '") + emp(company)
-        + QStringLiteral("'") + QStringLiteral(" AND  CodigoUnidade = '") + unit(unitCode) + QStringLiteral("'")
-        + QStringLiteral(" AND  Categoria     = '") + cat(category) + QStringLiteral("'");
+    return QStringLiteral("DELETE FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp     = '") + emp(company) + QStringLiteral("'")
+        + QStringLiteral(" AND  CodigoUnidade = '") + unit(unitCode) + QStringLiteral("'") + QStringLiteral(" AND  Categoria     = '")
+        + cat(category) + QStringLiteral("'");
 }
 
 QString grid(const QString &company, const QString &unitCode)
@@ -52,17 +51,14 @@ QString grid(const QString &company, const QString &unitCode)
 
 QString browse(const QString &company, const QString &unitCode, bool next)
 {
-    return QStringLiteral("SELECT * FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp       = '") + emp(company)
-        + QStringLiteral("'")
+    return QStringLiteral("SELECT * FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp       = '") + emp(company) + QStringLiteral("'")
         + (next ? QStringLiteral(" AND  CodigoUnidade > '") + SqlQuoted(unitCode) + QStringLiteral("' ORDER BY CodigoUnidade ")
-                : QStringLiteral(" AND  CodigoUnidade < '") + SqlQuoted(unitCode)
-                      + QStringLiteral("' ORDER BY CodigoUnidade DESC"));
+                : QStringLiteral(" AND  CodigoUnidade < '") + SqlQuoted(unitCode) + QStringLiteral("' ORDER BY CodigoUnidade DESC"));
 }
 
 QString unitLookup(const QString &company)
 {
-    return QStringLiteral("SELECT Codigo, Nome FROM Unidade WHERE CodigoEmp = '") + emp(company)
-        + QStringLiteral("' ORDER BY Codigo");
+    return QStringLiteral("SELECT Codigo, Nome FROM Unidade WHERE CodigoEmp = '") + emp(company) + QStringLiteral("' ORDER BY Codigo");
 }
 
 QString usedUnitLookup(const QString &company)
@@ -90,24 +86,20 @@ QString permittedCompanies(const QString &company, const QString &initial, const
 QString targetCompanies(const QString &company, const QString &initial, const QString &final_, const QString &matricula)
 {
     return QStringLiteral("SELECT Empresa.Codigo AS CODIGO ") + QStringLiteral(" FROM Empresa, Permissao ")
-        + QStringLiteral(" WHERE Empresa.Codigo <> '") + emp(company) + QStringLiteral("' ")
-        + QStringLiteral("  AND  Empresa.Codigo >= '") + emp(initial) + QStringLiteral("' ")
-        + QStringLiteral("  AND  Empresa.Codigo <= '") + emp(final_) + QStringLiteral("' ")
-        + QStringLiteral("  AND  Permissao.CodigoEmp = Empresa.Codigo ")
-        + QStringLiteral("  AND  Permissao.Matricula = '") + SqlQuoted(matricula) + QStringLiteral("' ")
-        + QStringLiteral(" ORDER BY 1 ");
+        + QStringLiteral(" WHERE Empresa.Codigo <> '") + emp(company) + QStringLiteral("' ") + QStringLiteral("  AND  Empresa.Codigo >= '")
+        + emp(initial) + QStringLiteral("' ") + QStringLiteral("  AND  Empresa.Codigo <= '") + emp(final_) + QStringLiteral("' ")
+        + QStringLiteral("  AND  Permissao.CodigoEmp = Empresa.Codigo ") + QStringLiteral("  AND  Permissao.Matricula = '")
+        + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1 ");
 }
 
 QString copyToCompany(const QString &target, const QString &targetUnit, const QDate &serverDate, const QString &matricula,
                       const QString &company, const QString &sourceUnit, const Dialect &dialect)
 {
     return QStringLiteral("INSERT INTO CATEGORIAGTR ") + QStringLiteral(" SELECT '") + emp(target) + QStringLiteral("','")
-        + unit(targetUnit) + QStringLiteral("',") + QStringLiteral("  CATEGORIA, ") + QStringLiteral("  ")
-        + dialect.sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral(" '")
-        + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM CATEGORIAGTR ")
-        + QStringLiteral(" WHERE CodigoEmp = '") + emp(company) + QStringLiteral("' ")
-        + QStringLiteral("  AND  CodigoUnidade = '") + unit(sourceUnit) + QStringLiteral("' ")
-        + QStringLiteral("  AND NOT EXISTS (SELECT * FROM CATEGORIAGTR NOVODOC ")
+        + unit(targetUnit) + QStringLiteral("',") + QStringLiteral("  CATEGORIA, ") + QStringLiteral("  ") + dialect.sqlDate(serverDate)
+        + QStringLiteral(", ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM CATEGORIAGTR ")
+        + QStringLiteral(" WHERE CodigoEmp = '") + emp(company) + QStringLiteral("' ") + QStringLiteral("  AND  CodigoUnidade = '")
+        + unit(sourceUnit) + QStringLiteral("' ") + QStringLiteral("  AND NOT EXISTS (SELECT * FROM CATEGORIAGTR NOVODOC ")
         + QStringLiteral(" WHERE NOVODOC.CodigoEmp     = '") + emp(target) + QStringLiteral("' ")
         + QStringLiteral("  AND  NOVODOC.CodigoUnidade = '") + unit(targetUnit) + QStringLiteral("' ")
         + QStringLiteral("  AND  NOVODOC.CATEGORIA     = CATEGORIAGTR.CATEGORIA) ");
@@ -134,11 +126,9 @@ bool DisregardedCategories::exists(const QString &company, const QString &unitCo
     return hasRows(m_db, CategoryStatements::find(company, unitCode, category), error);
 }
 
-DbError DisregardedCategories::insert(const QString &company, const QString &unitCode, const QString &category,
-                                      const QString &matricula)
+DbError DisregardedCategories::insert(const QString &company, const QString &unitCode, const QString &category, const QString &matricula)
 {
-    return m_db.execute(
-        CategoryStatements::insert(company, unitCode, category, m_clock().date(), matricula, dialect()));
+    return m_db.execute(CategoryStatements::insert(company, unitCode, category, m_clock().date(), matricula, dialect()));
 }
 
 DbError DisregardedCategories::remove(const QString &company, const QString &unitCode, const QString &category)
@@ -157,8 +147,7 @@ QList<DisregardedCategories::Row> DisregardedCategories::rows(const QString &com
     }
     for (; !rs.eof(); rs.moveNext())
         rows.append({rs.text(QStringLiteral("Categoria")), rs.text(QStringLiteral("DESCCATEGORIA")),
-                     rs.text(QStringLiteral("TIPOCATEGORIA")), rs.date(QStringLiteral("DATAATUAL")),
-                     rs.text(QStringLiteral("MatrAtual"))});
+                     rs.text(QStringLiteral("TIPOCATEGORIA")), rs.date(QStringLiteral("DATAATUAL")), rs.text(QStringLiteral("MatrAtual"))});
     return rows;
 }
 
@@ -230,8 +219,8 @@ BulkOutcome DisregardedCategories::copyToCompanies(const QString &company, const
     if ((out.error = transaction.begin()))
         return out;
     for (const auto &[target, targetUnit] : copies) {
-        if ((out.error = m_db.executeInBatch(
-                 CategoryStatements::copyToCompany(target, targetUnit, day, matricula, company, source, dialect()))))
+        if ((out.error =
+                 m_db.executeInBatch(CategoryStatements::copyToCompany(target, targetUnit, day, matricula, company, source, dialect()))))
             return out;
         out.handled << target;
     }

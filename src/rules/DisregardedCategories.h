@@ -15,8 +15,8 @@ constexpr int UnitWidth = 8;
 // default unit of other companies. Codes are padded and quoted here.
 namespace CategoryStatements {
 QString find(const QString &company, const QString &unit, const QString &category);
-QString insert(const QString &company, const QString &unit, const QString &category, const QDate &serverDate,
-               const QString &matricula, const Dialect &dialect);
+QString insert(const QString &company, const QString &unit, const QString &category, const QDate &serverDate, const QString &matricula,
+               const Dialect &dialect);
 QString remove(const QString &company, const QString &unit, const QString &category);
 QString grid(const QString &company, const QString &unit);
 // The next (or previous) unit with rows after unit, padded to the unit's width: padded wider,
@@ -47,7 +47,7 @@ public:
     struct Row {
         QString category;
         QString name;
-        QString group;   // "D" / "R"
+        QString group; // "D" / "R"
         QDate date;
         QString user;
     };
@@ -55,7 +55,7 @@ public:
 
     struct Browsed {
         bool found = false;
-        QString unit;       // the unit reached, or the wrap value when the table has no rows
+        QString unit; // the unit reached, or the wrap value when the table has no rows
         QString category;
         DbError error;
     };
@@ -68,8 +68,7 @@ public:
     // The rows of the company's default unit added to the default unit of every other company of
     // the range the user holds a permission in, all in one transaction. emptyMessage is set when
     // the user has no permitted company in the range; handled lists the companies copied to.
-    BulkOutcome copyToCompanies(const QString &company, const QString &initial, const QString &final_,
-                                const QString &matricula);
+    BulkOutcome copyToCompanies(const QString &company, const QString &initial, const QString &final_, const QString &matricula);
 
 private:
     const Dialect &dialect() const;

@@ -42,23 +42,22 @@ QString select(bool expense, const RuleConsultFilters &f, const QString &matricu
         + QStringLiteral("       ") + t + QStringLiteral(".CATEGORIAORI  AS CATEGORIA, ")
         + QStringLiteral("       CATEGORIA.NOME              AS NOMECATEGORIA, ") + QStringLiteral("       ") + t
         + QStringLiteral(".APLICACAODEST AS APLICACAODEST, ") + percent + QStringLiteral("       ") + t
-        + QStringLiteral(".DATAATUAL     AS DATAATUAL, ") + QStringLiteral("       ") + t
-        + QStringLiteral(".MATRATUAL     AS MATRATUAL ") + QStringLiteral(" FROM ") + t
-        + QStringLiteral(", GRLAAPLC, CATEGORIA, EMPRESA, PERMISSAO ") + QStringLiteral(" WHERE ") + t
+        + QStringLiteral(".DATAATUAL     AS DATAATUAL, ") + QStringLiteral("       ") + t + QStringLiteral(".MATRATUAL     AS MATRATUAL ")
+        + QStringLiteral(" FROM ") + t + QStringLiteral(", GRLAAPLC, CATEGORIA, EMPRESA, PERMISSAO ") + QStringLiteral(" WHERE ") + t
         + QStringLiteral(".CODIGOEMP     >= '") + SqlQuoted(f.empresaInicial) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
         + QStringLiteral(".CODIGOEMP     <= '") + SqlQuoted(f.empresaFinal) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
         + QStringLiteral(".APLICACAOORI  >= '") + SqlQuoted(f.origemInicial) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
         + QStringLiteral(".APLICACAOORI  <= '") + SqlQuoted(f.origemFinal) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
-        + QStringLiteral(".CATEGORIAORI  >= '") + SqlQuoted(f.categoriaInicial) + QStringLiteral("' ") + QStringLiteral("  AND  ")
-        + t + QStringLiteral(".CATEGORIAORI  <= '") + SqlQuoted(f.categoriaFinal) + QStringLiteral("' ")
-        + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAODEST >= '") + SqlQuoted(f.destinoInicial)
-        + QStringLiteral("' ") + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAODEST <= '")
-        + SqlQuoted(f.destinoFinal) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".CATEGORIAORI  >= '") + SqlQuoted(f.categoriaInicial) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".CATEGORIAORI  <= '") + SqlQuoted(f.categoriaFinal) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".APLICACAODEST >= '") + SqlQuoted(f.destinoInicial) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".APLICACAODEST <= '") + SqlQuoted(f.destinoFinal) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
         + QStringLiteral(".PERCRATEIO    >=  ") + SqlNumber(percentValue(f.percInicial, f.decimalSeparator), dialect) + QStringLiteral(" ")
-        + QStringLiteral("  AND  ") + t + QStringLiteral(".PERCRATEIO    <=  ") + SqlNumber(percentValue(f.percFinal, f.decimalSeparator), dialect)
-        + QStringLiteral(" ") + QStringLiteral("  AND  ") + t + QStringLiteral(".CODIGOEMP      = EMPRESA.CODIGO ")
-        + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAOORI   = GRLAAPLC.AAPLC_CODIGO ") + QStringLiteral("  AND  ")
-        + t + QStringLiteral(".CATEGORIAORI   = CATEGORIA.CODIGO ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral("  AND  ") + t + QStringLiteral(".PERCRATEIO    <=  ")
+        + SqlNumber(percentValue(f.percFinal, f.decimalSeparator), dialect) + QStringLiteral(" ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".CODIGOEMP      = EMPRESA.CODIGO ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".APLICACAOORI   = GRLAAPLC.AAPLC_CODIGO ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".CATEGORIAORI   = CATEGORIA.CODIGO ") + QStringLiteral("  AND  ") + t
         + QStringLiteral(".CODIGOEMP      = PERMISSAO.CODIGOEMP ") + QStringLiteral("  AND  PERMISSAO.MATRICULA          = '")
         + SqlQuoted(matricula) + QStringLiteral("' ");
 }
@@ -175,9 +174,7 @@ int printRuleConsultHeading(ListReport &report, const RuleConsultReport &d)
 {
     const RuleConsultFilters &f = d.filters;
     report.rule();
-    report.line({{1, ModuleCaption(d.menuCaption) + d.empresaNome},
-                 {139, QStringLiteral("PÁGINA :")},
-                 {151, report.pageNumberText()}});
+    report.line({{1, ModuleCaption(d.menuCaption) + d.empresaNome}, {139, QStringLiteral("PÁGINA :")}, {151, report.pageNumberText()}});
     QString title = QStringLiteral("INFORMAÇÕES DE RATEIO");
     title += f.despesas && f.receitas ? QStringLiteral(" PARA DESPESAS E RECEITAS")
         : f.despesas                  ? QStringLiteral(" PARA DESPESAS")
@@ -190,8 +187,9 @@ int printRuleConsultHeading(ListReport &report, const RuleConsultReport &d)
     report.line({{1, QStringLiteral("APLICAÇÃO          DE: ") + f.destinoInicial + QStringLiteral(" ATÉ ") + f.destinoFinal},
                  {67, QStringLiteral("PERC. DE RATEIO DE: ") + f.percInicial + QStringLiteral(" ATÉ ") + f.percFinal}});
     report.line();
-    report.line({{1, QStringLiteral("ORIGEM  EMPRESA                 APLICAÇÃO A RATEAR                   CATEGORIA                "
-                                    "         APLICAÇÃO                               PERC. RATEIO")}});
+    report.line({{1,
+                  QStringLiteral("ORIGEM  EMPRESA                 APLICAÇÃO A RATEAR                   CATEGORIA                "
+                                 "         APLICAÇÃO                               PERC. RATEIO")}});
     report.rule();
     return 9;
 }

@@ -35,7 +35,7 @@ struct RuleConsultFilters {
 enum class ConsultField { None, TipoRec, OrigemFinal, CategoriaFinal, DestinoFinal, PercInicial, PercFinal, EmpresaInicial };
 
 struct ConsultCheck {
-    QString message;    // empty when accepted
+    QString message; // empty when accepted
     ConsultField field = ConsultField::None;
     bool ok() const { return message.isEmpty(); }
 };
@@ -67,7 +67,7 @@ struct RuleConsultRow {
     Money percent;
     QDate dataAtual;
     QString matrAtual;
-    bool disregarded = false;   // for the session's company, in any of its units
+    bool disregarded = false; // for the session's company, in any of its units
 };
 
 // Runs the consult; rows as read, with the destination's short name and the disregard mark.
@@ -78,8 +78,8 @@ struct RuleConsultReport {
     QString menuCaption = QStringLiteral("10.1.7- Consulta informações de Rateio");
     QString empresaNome;
     QDateTime printedAt;
-    RuleConsultFilters filters;     // normalised
-    QList<QStringList> rows;        // the grid's cells 0 to 9, in the grid's order
+    RuleConsultFilters filters; // normalised
+    QList<QStringList> rows;    // the grid's cells 0 to 9, in the grid's order
 };
 int printRuleConsultHeading(ListReport &report, const RuleConsultReport &data);
 void layoutRuleConsultReport(ListReport &report, const RuleConsultReport &data);

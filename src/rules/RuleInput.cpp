@@ -105,10 +105,7 @@ RangeCheck checkCodeRange(const QString &initial, const QString &final_, int wid
     return check;
 }
 
-QString destinationRangeRefusal()
-{
-    return QStringLiteral("Aplicação destino Final deve ser maior ou igual a Aplicação destino inicial");
-}
+QString destinationRangeRefusal() { return QStringLiteral("Aplicação destino Final deve ser maior ou igual a Aplicação destino inicial"); }
 
 QString companyRangeRefusal()
 {

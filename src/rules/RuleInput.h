@@ -27,7 +27,7 @@ struct RuleCheck {
 
 // What the tables say of an application code.
 struct ApplicationFacts {
-    bool permitted = false;   // it exists and the company permits it for the side
+    bool permitted = false; // it exists and the company permits it for the side
     QString description;
     bool closed = false;
 };
@@ -40,9 +40,9 @@ RuleCheck checkRuleApplication(const QString &typed, RuleField field, const Appl
 
 // What the tables say of a category code.
 struct CategoryFacts {
-    std::optional<CategoryFlags> flags;   // nothing when the category does not exist
+    std::optional<CategoryFlags> flags; // nothing when the category does not exist
     QString description;
-    bool disregarded = false;             // in some unit of the company
+    bool disregarded = false; // in some unit of the company
 };
 using CategoryLookUp = std::function<CategoryFacts(const QString &code)>;
 

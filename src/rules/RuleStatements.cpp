@@ -70,12 +70,11 @@ QString insert(RuleSide side, const RuleKey &key, const Money &percent, const QD
 {
     return QStringLiteral("INSERT INTO ") + ruleSideInfo(side).table + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
         + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
-        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ")
-        + QStringLiteral("VALUES ( ") + QStringLiteral("'") + emp(key.company) + QStringLiteral("', ") + QStringLiteral("'")
-        + apl(key.origin) + QStringLiteral("', ") + QStringLiteral("'") + cat(key.category) + QStringLiteral("', ")
-        + QStringLiteral("'") + apl(key.destination) + QStringLiteral("', ") + QStringLiteral(" ")
-        + SqlNumber(percent.rounded(2), dialect) + QStringLiteral(", ") + QStringLiteral(" ") + dialect.sqlDate(serverDate)
-        + QStringLiteral(", ") + QStringLiteral("'") + SqlQuoted(matricula) + QStringLiteral("') ");
+        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ") + QStringLiteral("VALUES ( ")
+        + QStringLiteral("'") + emp(key.company) + QStringLiteral("', ") + QStringLiteral("'") + apl(key.origin) + QStringLiteral("', ")
+        + QStringLiteral("'") + cat(key.category) + QStringLiteral("', ") + QStringLiteral("'") + apl(key.destination)
+        + QStringLiteral("', ") + QStringLiteral(" ") + SqlNumber(percent.rounded(2), dialect) + QStringLiteral(", ") + QStringLiteral(" ")
+        + dialect.sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral("'") + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
 QString update(RuleSide side, const RuleKey &key, const Money &percent, const QDate &serverDate, const QString &matricula,
@@ -94,81 +93,74 @@ QString remove(RuleSide side, const RuleKey &key)
         + keyCondition(key, QStringLiteral("WHERE CODIGOEMP     = '"), QStringLiteral(" AND  "));
 }
 
-QString gridLoad(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                 const Dialect &dialect)
+QString gridLoad(RuleSide side, const QString &company, const QString &origin, const QString &category, const Dialect &dialect)
 {
     const QString t = ruleSideInfo(side).table;
     // SQLite hands a NUMERIC column the type of its first value: 39.99 after a whole 60 would read as 39.
-    const QString percent = dialect.castsNumericForReading()
-        ? QStringLiteral("CAST(") + t + QStringLiteral(".PERCRATEIO AS REAL)")
-        : t + QStringLiteral(".PERCRATEIO   ");
-    return QStringLiteral("SELECT ") + t + QStringLiteral(".APLICACAODEST as APLICACAODEST, ") + QStringLiteral("       ")
-        + percent + QStringLiteral(" as PercRateio, ") + QStringLiteral("       ") + t
-        + QStringLiteral(".DATAATUAL     as DATAATUAL, ") + QStringLiteral("       ") + t
-        + QStringLiteral(".MATRATUAL     as MATRATUAL ") + QStringLiteral(" FROM ") + t + QStringLiteral(" ")
-        + QStringLiteral("WHERE  CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
-        + QStringLiteral(" AND   APLICACAOORI = '") + apl(origin) + QStringLiteral("' ")
-        + QStringLiteral(" AND   CATEGORIAORI = '") + cat(category) + QStringLiteral("' ");
+    const QString percent = dialect.castsNumericForReading() ? QStringLiteral("CAST(") + t + QStringLiteral(".PERCRATEIO AS REAL)")
+                                                             : t + QStringLiteral(".PERCRATEIO   ");
+    return QStringLiteral("SELECT ") + t + QStringLiteral(".APLICACAODEST as APLICACAODEST, ") + QStringLiteral("       ") + percent
+        + QStringLiteral(" as PercRateio, ") + QStringLiteral("       ") + t + QStringLiteral(".DATAATUAL     as DATAATUAL, ")
+        + QStringLiteral("       ") + t + QStringLiteral(".MATRATUAL     as MATRATUAL ") + QStringLiteral(" FROM ") + t
+        + QStringLiteral(" ") + QStringLiteral("WHERE  CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
+        + QStringLiteral(" AND   APLICACAOORI = '") + apl(origin) + QStringLiteral("' ") + QStringLiteral(" AND   CATEGORIAORI = '")
+        + cat(category) + QStringLiteral("' ");
 }
 
-QString browse(RuleSide side, const QString &company, const QString &origin, const QString &category, bool next,
-               const Dialect &dialect)
+QString browse(RuleSide side, const QString &company, const QString &origin, const QString &category, bool next, const Dialect &dialect)
 {
     const QString op = dialect.concatOperator();
     const QString joined = op == QLatin1String("||") ? QStringLiteral("APLICACAOORI||CATEGORIAORI")
                                                      : QStringLiteral("APLICACAOORI ") + op + QStringLiteral(" CATEGORIAORI");
-    return QStringLiteral("SELECT * FROM ") + ruleSideInfo(side).table + QStringLiteral(" ")
-        + QStringLiteral("WHERE CODIGOEMP = '") + emp(company) + QStringLiteral("'") + QStringLiteral(" AND ") + joined
-        + (next ? QStringLiteral(" > '") : QStringLiteral(" < '")) + apl(origin) + cat(category) + QStringLiteral("' ")
+    return QStringLiteral("SELECT * FROM ") + ruleSideInfo(side).table + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP = '")
+        + emp(company) + QStringLiteral("'") + QStringLiteral(" AND ") + joined + (next ? QStringLiteral(" > '") : QStringLiteral(" < '"))
+        + apl(origin) + cat(category) + QStringLiteral("' ")
         + (next ? QStringLiteral(" ORDER BY APLICACAOORI, CATEGORIAORI, APLICACAODEST ")
                 : QStringLiteral(" ORDER BY APLICACAOORI DESC, CATEGORIAORI DESC, APLICACAODEST "));
 }
 
 QString logExists(const RuleKey &key, const QDateTime &time, const QString &sequence, const Dialect &dialect)
 {
-    return QStringLiteral(" SELECT * FROM LOGRATEIOGTR ") + QStringLiteral(" WHERE CODIGOEMP = '") + emp(key.company)
-        + QStringLiteral("' ") + QStringLiteral("  AND  APLICACAOORI  = '") + apl(key.origin) + QStringLiteral("' ")
-        + QStringLiteral("  AND  CATEGORIAORI  = '") + cat(key.category) + QStringLiteral("' ")
-        + QStringLiteral("  AND  APLICACAODEST = '") + apl(key.destination) + QStringLiteral("' ")
-        + QStringLiteral("  AND  DATALOG   = ") + dialect.sqlDateTime(time) + QStringLiteral(" ")
+    return QStringLiteral(" SELECT * FROM LOGRATEIOGTR ") + QStringLiteral(" WHERE CODIGOEMP = '") + emp(key.company) + QStringLiteral("' ")
+        + QStringLiteral("  AND  APLICACAOORI  = '") + apl(key.origin) + QStringLiteral("' ") + QStringLiteral("  AND  CATEGORIAORI  = '")
+        + cat(key.category) + QStringLiteral("' ") + QStringLiteral("  AND  APLICACAODEST = '") + apl(key.destination)
+        + QStringLiteral("' ") + QStringLiteral("  AND  DATALOG   = ") + dialect.sqlDateTime(time) + QStringLiteral(" ")
         + QStringLiteral("  AND  SEQUENCIA = '") + q(sequence, 2) + QStringLiteral("' ");
 }
 
-QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, const QString &sequence,
-                  const QString &operation, const QString &original, const QString &novo, const QString &matricula,
-                  const Dialect &dialect)
+QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, const QString &sequence, const QString &operation,
+                  const QString &original, const QString &novo, const QString &matricula, const Dialect &dialect)
 {
     return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
-        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ")
-        + QStringLiteral(" DataLog,") + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,")
-        + QStringLiteral(" Original,") + QStringLiteral(" Novo,") + QStringLiteral(" CodigoMatricula)")
-        + QStringLiteral(" VALUES ( ") + QStringLiteral("'") + emp(key.company) + QStringLiteral("', ") + QStringLiteral("'")
-        + apl(key.origin) + QStringLiteral("', ") + QStringLiteral("'") + cat(key.category) + QStringLiteral("', ")
-        + QStringLiteral("'") + apl(key.destination) + QStringLiteral("', ") + QStringLiteral("'") + ruleSideInfo(side).tipo
-        + QStringLiteral("', ") + QStringLiteral(" ") + dialect.sqlDateTime(time) + QStringLiteral(", ")
-        + QStringLiteral("'") + q(sequence, 2) + QStringLiteral("', ") + QStringLiteral("'") + q(operation, 30)
-        + QStringLiteral("', ") + QStringLiteral("'") + q(original, 30) + QStringLiteral("', ") + QStringLiteral("'")
-        + q(novo, 30) + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
+        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ") + QStringLiteral(" DataLog,")
+        + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,") + QStringLiteral(" Original,") + QStringLiteral(" Novo,")
+        + QStringLiteral(" CodigoMatricula)") + QStringLiteral(" VALUES ( ") + QStringLiteral("'") + emp(key.company)
+        + QStringLiteral("', ") + QStringLiteral("'") + apl(key.origin) + QStringLiteral("', ") + QStringLiteral("'") + cat(key.category)
+        + QStringLiteral("', ") + QStringLiteral("'") + apl(key.destination) + QStringLiteral("', ") + QStringLiteral("'")
+        + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + dialect.sqlDateTime(time) + QStringLiteral(", ")
+        + QStringLiteral("'") + q(sequence, 2) + QStringLiteral("', ") + QStringLiteral("'") + q(operation, 30) + QStringLiteral("', ")
+        + QStringLiteral("'") + q(original, 30) + QStringLiteral("', ") + QStringLiteral("'") + q(novo, 30) + QStringLiteral("', ")
+        + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
 QString pairLookup(RuleSide side, const QString &company)
 {
     const QString t = ruleSideInfo(side).table;
-    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAOORI as Aplicacao, GRLAAPLC.AAPLC_DESCRICAO as "
-                                                                  "DescAplicacao, ")
+    return QStringLiteral("SELECT DISTINCT ") + t
+        + QStringLiteral(".APLICACAOORI as Aplicacao, GRLAAPLC.AAPLC_DESCRICAO as "
+                         "DescAplicacao, ")
         + t + QStringLiteral(".CATEGORIAORI AS Categoria, CATEGORIA.Nome AS DescCategoria ") + QStringLiteral(" FROM ") + t
-        + QStringLiteral(", GRLAAPLC, CATEGORIA ") + QStringLiteral(" WHERE ") + t + QStringLiteral(".CODIGOEMP    = '")
-        + emp(company) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
-        + QStringLiteral(".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ") + QStringLiteral("  AND  ") + t
-        + QStringLiteral(".CATEGORIAORI = CATEGORIA.CODIGO ") + QStringLiteral(" ORDER BY 1, 3");
+        + QStringLiteral(", GRLAAPLC, CATEGORIA ") + QStringLiteral(" WHERE ") + t + QStringLiteral(".CODIGOEMP    = '") + emp(company)
+        + QStringLiteral("' ") + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ")
+        + QStringLiteral("  AND  ") + t + QStringLiteral(".CATEGORIAORI = CATEGORIA.CODIGO ") + QStringLiteral(" ORDER BY 1, 3");
 }
 
 QString changeLog(const QString &company, const QString &origin, const QString &category)
 {
     return QStringLiteral("SELECT Datalog, Sequencia, AplicacaoDest, Tipo, Operacao, Original, Novo, CodigoMatricula FROM "
                           "LOGRATEIOGTR WHERE CodigoEmp = '")
-        + emp(company) + QStringLiteral("' and AplicacaoOri = '") + apl(origin) + QStringLiteral("' and CategoriaOri = '")
-        + cat(category) + QStringLiteral("'  ");
+        + emp(company) + QStringLiteral("' and AplicacaoOri = '") + apl(origin) + QStringLiteral("' and CategoriaOri = '") + cat(category)
+        + QStringLiteral("'  ");
 }
 
 } // namespace RuleStatements
@@ -238,8 +230,8 @@ QDateTime RuleStore::freeLogTime(const RuleKey &key, const QString &sequence, Db
     }
 }
 
-DbError RuleStore::writeWithLog(const QString &statement, const RuleKey &key, const QString &operation,
-                                const QString &original, const QString &novo, const QString &matricula, bool withLog)
+DbError RuleStore::writeWithLog(const QString &statement, const RuleKey &key, const QString &operation, const QString &original,
+                                const QString &novo, const QString &matricula, bool withLog)
 {
     // The log time is found before the transaction: some servers keep their clock still inside one.
     DbError error;
@@ -255,8 +247,8 @@ DbError RuleStore::writeWithLog(const QString &statement, const RuleKey &key, co
     if ((error = m_db.executeInBatch(statement)))
         return error;
     if (withLog) {
-        const QString log = RuleStatements::logInsert(m_side, key, logTime, QStringLiteral("01"), operation, original, novo,
-                                                      matricula, dialect());
+        const QString log =
+            RuleStatements::logInsert(m_side, key, logTime, QStringLiteral("01"), operation, original, novo, matricula, dialect());
         if ((error = m_db.executeInBatch(log)))
             return error;
     }
@@ -281,12 +273,11 @@ DbError RuleStore::change(const RuleKey &key, const Money &oldPercent, const Mon
 
 DbError RuleStore::remove(const RuleKey &key, const Money &oldPercent, const QString &matricula)
 {
-    return writeWithLog(RuleStatements::remove(m_side, key), key, QStringLiteral("EXCLUSÃO"),
-                        formatLogPercent(oldPercent.rounded(2)), QString(), matricula, true);
+    return writeWithLog(RuleStatements::remove(m_side, key), key, QStringLiteral("EXCLUSÃO"), formatLogPercent(oldPercent.rounded(2)),
+                        QString(), matricula, true);
 }
 
-QList<RuleStore::GridRow> RuleStore::rules(const QString &company, const QString &origin, const QString &category,
-                                           DbError *error)
+QList<RuleStore::GridRow> RuleStore::rules(const QString &company, const QString &origin, const QString &category, DbError *error)
 {
     QList<GridRow> rows;
     RecordSet rs = m_db.query(RuleStatements::gridLoad(m_side, company, origin, category, dialect()));

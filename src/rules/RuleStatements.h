@@ -17,17 +17,17 @@ enum class RuleSide { Expense, Revenue };
 
 // Everything that differs between the expense and the revenue rules.
 struct RuleSideInfo {
-    QString table;              // RATEIODESPESA / RATEIORECEITA
-    QString permission;         // condition on GRLAAPDT for both applications
-    QString group;              // category group accepted: "D" / "R"
-    QString otherGroupMessage;  // refusal of a category of the other group
-    QString tipo;               // Tipo written to the change log
-    QString title;              // screen caption
-    QString hintEnding;         // ending of the edit buttons' hints
+    QString table;             // RATEIODESPESA / RATEIORECEITA
+    QString permission;        // condition on GRLAAPDT for both applications
+    QString group;             // category group accepted: "D" / "R"
+    QString otherGroupMessage; // refusal of a category of the other group
+    QString tipo;              // Tipo written to the change log
+    QString title;             // screen caption
+    QString hintEnding;        // ending of the edit buttons' hints
     QString screenName;
     QString menuName;
-    int applicationOption;      // option ticked in the application picker
-    int categoryAttribute;      // attribute ticked in the category picker
+    int applicationOption; // option ticked in the application picker
+    int categoryAttribute; // attribute ticked in the category picker
 };
 const RuleSideInfo &ruleSideInfo(RuleSide side);
 
@@ -49,15 +49,12 @@ QString insert(RuleSide side, const RuleKey &key, const Money &percent, const QD
 QString update(RuleSide side, const RuleKey &key, const Money &percent, const QDate &serverDate, const QString &matricula,
                const Dialect &dialect);
 QString remove(RuleSide side, const RuleKey &key);
-QString gridLoad(RuleSide side, const QString &company, const QString &origin, const QString &category,
-                 const Dialect &dialect);
+QString gridLoad(RuleSide side, const QString &company, const QString &origin, const QString &category, const Dialect &dialect);
 // The next (or previous) rule sets after origin + category, in key order.
-QString browse(RuleSide side, const QString &company, const QString &origin, const QString &category, bool next,
-               const Dialect &dialect);
+QString browse(RuleSide side, const QString &company, const QString &origin, const QString &category, bool next, const Dialect &dialect);
 QString logExists(const RuleKey &key, const QDateTime &time, const QString &sequence, const Dialect &dialect);
-QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, const QString &sequence,
-                  const QString &operation, const QString &original, const QString &novo, const QString &matricula,
-                  const Dialect &dialect);
+QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, const QString &sequence, const QString &operation,
+                  const QString &original, const QString &novo, const QString &matricula, const Dialect &dialect);
 // F3 on the origin fields: the pairs that have rules in the company.
 QString pairLookup(RuleSide side, const QString &company);
 // "&Reg. de Alteração": the log of one rule set, both sides together.
@@ -79,7 +76,7 @@ public:
 
     struct Found {
         bool exists = false;
-        RuleKey key;      // as stored when it exists
+        RuleKey key; // as stored when it exists
         Money percent;
         DbError error;
     };
@@ -107,7 +104,7 @@ public:
 
     struct Browsed {
         bool found = false;
-        QString origin;       // the key fields after the browse (blanks or "Z"s when the table is empty)
+        QString origin; // the key fields after the browse (blanks or "Z"s when the table is empty)
         QString category;
         QString destination;
         Money percent;
@@ -134,9 +131,6 @@ private:
 };
 
 // The total a set would reach when a rule's stored percentage is replaced by the typed one.
-inline Money newSetTotal(const Money &typed, const Money &stored, const Money &currentTotal)
-{
-    return typed - stored + currentTotal;
-}
+inline Money newSetTotal(const Money &typed, const Money &stored, const Money &currentTotal) { return typed - stored + currentTotal; }
 
 } // namespace gtr

@@ -14,7 +14,7 @@ enum class Layout { Skip, Left, Right, Centred, SevenThenRight };
 
 struct Rule {
     Layout layout;
-    bool accents;   // accents removed when asked
+    bool accents; // accents removed when asked
 };
 
 Rule ruleFor(const ExportCell &cell, int row, int column, ExportSource source)
@@ -31,8 +31,8 @@ Rule ruleFor(const ExportCell &cell, int row, int column, ExportSource source)
     if (a == AlignLeftCentre)
         return {Layout::Left, true};
     if (row == 0 && column <= 3) {
-        static const QStringList rightHeadings = {"Receitas", "Despesas", "Saldo", "Val. Saldo", "Val. Receitas", "Val. Despesas",
-                                                  "% Variação", "Valor Variação", "Saldo Anterior"};
+        static const QStringList rightHeadings = {"Receitas",      "Despesas",   "Saldo",          "Val. Saldo",    "Val. Receitas",
+                                                  "Val. Despesas", "% Variação", "Valor Variação", "Saldo Anterior"};
         if (rightHeadings.contains(cell.text))
             return {Layout::Right, true};
         return a == AlignRightTop ? Rule{Layout::Right, false} : Rule{Layout::Left, true};

@@ -37,7 +37,7 @@ QStringList exportLines(const ExportGrid &grid, const ExportOptions &options, co
 
 struct ExportWrite {
     bool ok = true;
-    QString message;   // the box text when not ok
+    QString message; // the box text when not ok
 };
 // Windows-1252 text with CR LF after every line. Written to a temporary file and renamed, so a
 // failure leaves neither a partial file nor a damaged earlier one.
@@ -47,7 +47,10 @@ QByteArray exportBytes(const QStringList &lines);
 // The delimiter check of the export screen: the message when delimited without a delimiter.
 QString checkDelimiter(bool delimited, const QString &delimiter);
 
-inline QString exportFileFilters() { return QStringLiteral("Todos os Arquivos (*.*)|Arquivos Texto (*.txt)|Arquivos de Troca de Dados (*.csv)"); }
+inline QString exportFileFilters()
+{
+    return QStringLiteral("Todos os Arquivos (*.*)|Arquivos Texto (*.txt)|Arquivos de Troca de Dados (*.csv)");
+}
 inline QString noWritePermissionMessage() { return QStringLiteral("Diretorio selecionado não possui permissão de gravação"); }
 
 } // namespace gtr

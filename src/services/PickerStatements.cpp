@@ -46,18 +46,18 @@ QString applicationPickerCondition(const ApplicationFilter &f)
     const QString status = SqlSafeText(f.status.trimmed());
     if (status.size() == 1)
         sql += QStringLiteral(" AND AAPLC_STATUS = '") + status + QStringLiteral("' ");
-    sql += QStringLiteral(" AND EXISTS (SELECT * FROM GRLAAPDT ") + QStringLiteral(" WHERE AAPDT_EMPRESA = '")
-        + company(f.company) + QStringLiteral("' ");
+    sql += QStringLiteral(" AND EXISTS (SELECT * FROM GRLAAPDT ") + QStringLiteral(" WHERE AAPDT_EMPRESA = '") + company(f.company)
+        + QStringLiteral("' ");
     sql += like(QStringLiteral("AND AAPDT_CENTRO LIKE '"), f.centre);
     sql += QStringLiteral(" AND  AAPDT_APLICACAO = AAPLC_CODIGO ");
-    static const char *const columns[] = {nullptr, "AAPDT_PERMITE_CPG", "AAPDT_PERMITE_CRB", "AAPDT_PERMITE_CTB",
-                                          "AAPDT_PERMITE_ORC", "AAPDT_PERMITE_ATV"};
+    static const char *const columns[] = {
+        nullptr, "AAPDT_PERMITE_CPG", "AAPDT_PERMITE_CRB", "AAPDT_PERMITE_CTB", "AAPDT_PERMITE_ORC", "AAPDT_PERMITE_ATV"};
     QString terms;
     for (int i = UsePayables; i <= UseFixedAssets; ++i) {
         if (!f.uses[i])
             continue;
-        terms += (terms.isEmpty() ? QStringLiteral("     ") : QStringLiteral(" OR  ")) + QLatin1String(columns[i])
-            + QStringLiteral(" = 'S' ");
+        terms +=
+            (terms.isEmpty() ? QStringLiteral("     ") : QStringLiteral(" OR  ")) + QLatin1String(columns[i]) + QStringLiteral(" = 'S' ");
     }
     sql += terms.isEmpty() ? QStringLiteral(" ) ") : QStringLiteral(" AND (") + terms + QStringLiteral(" )) ");
     if (f.uses[UseContracts])
@@ -118,18 +118,17 @@ QString categoryPickerCondition(const CategoryFilter &f)
             + QStringLiteral(" WHERE CCategoriaAplicacao.CodigoEmp = '") + emp + QStringLiteral("' ")
             + QStringLiteral("  AND  CCategoriaAplicacao.Categoria = Categoria.Codigo) ");
     if (f.attributes[AttrBudget])
-        sql += QStringLiteral(" AND (EXISTS (SELECT * FROM CatEmpOrcamento ") + QStringLiteral(" WHERE CatEmpOrcamento.CodigoEmp = '")
-            + emp + QStringLiteral("' ") + QStringLiteral("  AND  CatEmpOrcamento.Codigo = Categoria.Codigo) ")
-            + QStringLiteral(" OR EXISTS (SELECT * FROM CategoriaOrcamento ")
-            + QStringLiteral(" WHERE CategoriaOrcamento.CodigoEmp = '") + emp + QStringLiteral("' ")
-            + QStringLiteral("  AND  CategoriaOrcamento.Codigo = Categoria.Codigo)) ");
+        sql += QStringLiteral(" AND (EXISTS (SELECT * FROM CatEmpOrcamento ") + QStringLiteral(" WHERE CatEmpOrcamento.CodigoEmp = '") + emp
+            + QStringLiteral("' ") + QStringLiteral("  AND  CatEmpOrcamento.Codigo = Categoria.Codigo) ")
+            + QStringLiteral(" OR EXISTS (SELECT * FROM CategoriaOrcamento ") + QStringLiteral(" WHERE CategoriaOrcamento.CodigoEmp = '")
+            + emp + QStringLiteral("' ") + QStringLiteral("  AND  CategoriaOrcamento.Codigo = Categoria.Codigo)) ");
     if (f.attributes[AttrResults])
-        sql += QStringLiteral(" AND (EXISTS (SELECT * FROM RateioDespesa ") + QStringLiteral(" WHERE RateioDespesa.CodigoEmp = '")
-            + emp + QStringLiteral("' ") + QStringLiteral("  AND  RateioDespesa.CategoriaOri = Categoria.Codigo) ")
-            + QStringLiteral(" OR EXISTS (SELECT * FROM RateioReceita ") + QStringLiteral(" WHERE RateioReceita.CodigoEmp = '")
-            + emp + QStringLiteral("' ") + QStringLiteral("  AND  RateioReceita.CategoriaOri = Categoria.Codigo) ")
-            + QStringLiteral(" OR EXISTS (SELECT * FROM CategoriaGTR ") + QStringLiteral(" WHERE CategoriaGTR.CodigoEmp = '")
-            + emp + QStringLiteral("' ") + QStringLiteral("  AND  CategoriaGTR.Categoria = Categoria.Codigo)) ");
+        sql += QStringLiteral(" AND (EXISTS (SELECT * FROM RateioDespesa ") + QStringLiteral(" WHERE RateioDespesa.CodigoEmp = '") + emp
+            + QStringLiteral("' ") + QStringLiteral("  AND  RateioDespesa.CategoriaOri = Categoria.Codigo) ")
+            + QStringLiteral(" OR EXISTS (SELECT * FROM RateioReceita ") + QStringLiteral(" WHERE RateioReceita.CodigoEmp = '") + emp
+            + QStringLiteral("' ") + QStringLiteral("  AND  RateioReceita.CategoriaOri = Categoria.Codigo) ")
+            + QStringLiteral(" OR EXISTS (SELECT * FROM CategoriaGTR ") + QStringLiteral(" WHERE CategoriaGTR.CodigoEmp = '") + emp
+            + QStringLiteral("' ") + QStringLiteral("  AND  CategoriaGTR.Categoria = Categoria.Codigo)) ");
     if (f.attributes[AttrServices])
         sql += QStringLiteral(" AND EXISTS (SELECT * FROM CodNFSE WHERE CodNFSE.Categoria = Categoria.Codigo) ");
     return sql;

@@ -15,12 +15,12 @@ struct ApplicationFilter {
     QString company;
     QString code;
     QString abbreviated;
-    QString status;        // one character: equality on AAPLC_STATUS
+    QString status; // one character: equality on AAPLC_STATUS
     QString description;
     QString centre;
-    bool open = true;      // "Abertas"
-    bool closed = false;   // "Encerradas"
-    bool uses[7] = {};     // indexed by ApplicationUse; [0] unused
+    bool open = true;    // "Abertas"
+    bool closed = false; // "Encerradas"
+    bool uses[7] = {};   // indexed by ApplicationUse; [0] unused
 
     bool anyUse() const;
 };

@@ -51,8 +51,7 @@ std::optional<RecordSet> runLookup(Session &session, const QString &sql, const Q
     return std::nullopt;
 }
 
-QString textOrAbsent(Session &session, const QString &sql, const QString &column, const QString &absent,
-                     const QString &extra)
+QString textOrAbsent(Session &session, const QString &sql, const QString &column, const QString &absent, const QString &extra)
 {
     const std::optional<RecordSet> rs = runLookup(session, sql, extra);
     if (!rs || rs->eof())
@@ -88,8 +87,7 @@ QString aplicacaoDescSql(const QString &code, const QString &kind)
 {
     return (kind == QLatin1String("N") ? QStringLiteral("SELECT AAPLC_DESCRICAO AS DescAplicacao ")
                                        : QStringLiteral("SELECT AAPLC_ABREVIADA AS DescAplicacao "))
-        + QStringLiteral(" FROM GRLAAPLC WHERE AAPLC_CODIGO = '") + columnCode(code, 15)
-        + QStringLiteral("' ORDER BY AAPLC_CODIGO ");
+        + QStringLiteral(" FROM GRLAAPLC WHERE AAPLC_CODIGO = '") + columnCode(code, 15) + QStringLiteral("' ORDER BY AAPLC_CODIGO ");
 }
 
 QString categoriaDescSql(const QString &code)
@@ -109,14 +107,13 @@ QString unidadeDescSql(const QString &company, const QString &unit, const QStrin
 {
     return (kind == QLatin1String("A") ? QStringLiteral("SELECT NomeAbrev AS Descricao FROM Unidade ")
                                        : QStringLiteral("SELECT Nome AS Descricao FROM Unidade "))
-        + QStringLiteral("WHERE CodigoEmp = '") + columnCode(company, 2) + QStringLiteral("' ")
-        + QStringLiteral(" AND  Codigo    = '") + columnCode(unit, 8) + QStringLiteral("' ");
+        + QStringLiteral("WHERE CodigoEmp = '") + columnCode(company, 2) + QStringLiteral("' ") + QStringLiteral(" AND  Codigo    = '")
+        + columnCode(unit, 8) + QStringLiteral("' ");
 }
 
 QString bancoDescSql(const QString &company, const QString &bank, const QString &kind)
 {
-    QString sql = kind == QLatin1String("M") ? QStringLiteral("SELECT MOEDA AS Descricao ")
-                                             : QStringLiteral("SELECT Nome AS Descricao ");
+    QString sql = kind == QLatin1String("M") ? QStringLiteral("SELECT MOEDA AS Descricao ") : QStringLiteral("SELECT Nome AS Descricao ");
     sql += QStringLiteral(" FROM Banco WHERE ");
     if (company != QLatin1String("SEM EMPRESA"))
         sql += QStringLiteral(" CodigoEmp = '") + columnCode(company, 2) + QStringLiteral("' AND ");
@@ -125,34 +122,31 @@ QString bancoDescSql(const QString &company, const QString &bank, const QString 
 
 QString planoAtualSql(const QString &codigoEmp)
 {
-    return QStringLiteral("SELECT PLANOATUAL FROM PARAMContaBIL WHERE CodigoEmp =  '") + columnCode(codigoEmp, 2)
-        + QStringLiteral("' ");
+    return QStringLiteral("SELECT PLANOATUAL FROM PARAMContaBIL WHERE CodigoEmp =  '") + columnCode(codigoEmp, 2) + QStringLiteral("' ");
 }
 
 QString contaContabilDescSql(const QString &company, const QString &plan, const QString &account)
 {
-    return QStringLiteral("SELECT Descricao FROM PlanoDetalhe ")
-        + QStringLiteral("WHERE CodigoEmp   = '") + columnCode(company, 2) + QStringLiteral("' ")
-        + QStringLiteral(" AND  CodigoPlano = '") + columnCode(plan, 3) + QStringLiteral("' ")
+    return QStringLiteral("SELECT Descricao FROM PlanoDetalhe ") + QStringLiteral("WHERE CodigoEmp   = '") + columnCode(company, 2)
+        + QStringLiteral("' ") + QStringLiteral(" AND  CodigoPlano = '") + columnCode(plan, 3) + QStringLiteral("' ")
         + QStringLiteral(" AND  CodigoConta = '") + paddedCode(account, 10) + QStringLiteral("' ");
 }
 
 QString moedaExistsSql(const QString &currency)
 {
-    return QStringLiteral("SELECT AMOED_CODIGO FROM GRLAMOED WHERE AMOED_CODIGO = '") + paddedCode(currency, 5)
-        + QStringLiteral("'");
+    return QStringLiteral("SELECT AMOED_CODIGO FROM GRLAMOED WHERE AMOED_CODIGO = '") + paddedCode(currency, 5) + QStringLiteral("'");
 }
 
 QString unidadeExistsSql(const QString &company, const QString &unit)
 {
-    return QStringLiteral("SELECT Codigo FROM Unidade WHERE CodigoEmp = '") + paddedCode(company, 2)
-        + QStringLiteral("' AND Codigo = '") + paddedCode(unit, 8) + QStringLiteral("' ");
+    return QStringLiteral("SELECT Codigo FROM Unidade WHERE CodigoEmp = '") + paddedCode(company, 2) + QStringLiteral("' AND Codigo = '")
+        + paddedCode(unit, 8) + QStringLiteral("' ");
 }
 
 QString aplicacaoExistsSql(const QString &code, const QString &extraClause)
 {
-    return QStringLiteral("SELECT AAPLC_CODIGO FROM GRLAAPLC ")
-        + QStringLiteral(" WHERE AAPLC_CODIGO = '") + paddedCode(code, 15) + QStringLiteral("' ") + extraClause;
+    return QStringLiteral("SELECT AAPLC_CODIGO FROM GRLAAPLC ") + QStringLiteral(" WHERE AAPLC_CODIGO = '") + paddedCode(code, 15)
+        + QStringLiteral("' ") + extraClause;
 }
 
 QString aplicacaoEmpresaSql(const QString &company, const QString &code, const QString &extraClause)
@@ -175,8 +169,7 @@ QString aplicacaoEncerradaSql(const QString &code)
 
 QString categoriaFlagsSql(const QString &code, const QString &extraClause)
 {
-    QString sql = QStringLiteral("SELECT * FROM Categoria WHERE Codigo = '") + paddedCode(code, 2)
-        + QStringLiteral("' ");
+    QString sql = QStringLiteral("SELECT * FROM Categoria WHERE Codigo = '") + paddedCode(code, 2) + QStringLiteral("' ");
     if (!extraClause.trimmed().isEmpty())
         sql += extraClause;
     return sql;
@@ -184,8 +177,7 @@ QString categoriaFlagsSql(const QString &code, const QString &extraClause)
 
 QString categoriaDesconsideradaSql(const QString &company, const QString &unit, const QString &category)
 {
-    QString sql = QStringLiteral("SELECT * FROM CATEGORIAGTR WHERE CodigoEmp = '") + paddedCode(company, 2)
-        + QStringLiteral("' ");
+    QString sql = QStringLiteral("SELECT * FROM CATEGORIAGTR WHERE CodigoEmp = '") + paddedCode(company, 2) + QStringLiteral("' ");
     if (!unit.trimmed().isEmpty())
         sql += QStringLiteral(" AND CodigoUnidade = '") + paddedCode(unit, 8) + QStringLiteral("' ");
     return sql + QStringLiteral(" AND Categoria = '") + paddedCode(category, 2) + QStringLiteral("' ");
@@ -195,8 +187,8 @@ QString cotacaoSql(const QString &currency, const QString &date)
 {
     const QString code = columnCode(currency, 5);
     QString sql = QStringLiteral("SELECT ACOTA_MOEDA_COTA,") + QStringLiteral("MAX(ACOTA_VALOR_COTA) AS COTACAO ")
-        + QStringLiteral("FROM GRLACOTA ") + QStringLiteral("WHERE ACOTA_MOEDA_COTA = '") + code
-        + QStringLiteral("' ") + QStringLiteral("AND ACOTA_DATA_COTA IN (SELECT MAX(ACOTA_DATA_COTA) FROM ")
+        + QStringLiteral("FROM GRLACOTA ") + QStringLiteral("WHERE ACOTA_MOEDA_COTA = '") + code + QStringLiteral("' ")
+        + QStringLiteral("AND ACOTA_DATA_COTA IN (SELECT MAX(ACOTA_DATA_COTA) FROM ")
         + QStringLiteral(" GRLACOTA WHERE ACOTA_MOEDA_COTA = '") + code;
     if (date.trimmed().isEmpty()) {
         sql += QStringLiteral("') ");
@@ -214,8 +206,7 @@ QString cotacaoSql(const QString &currency, const QString &date)
 QString GetAplicacaoDesc(Session &session, const QString &code, const QString &kind)
 {
     return textOrAbsent(session, aplicacaoDescSql(code, kind), QStringLiteral("DescAplicacao"),
-                        blanks(kind == QLatin1String("N") ? 80 : 20),
-                        QStringLiteral("Erro na obtenção da aplicação: ") + code);
+                        blanks(kind == QLatin1String("N") ? 80 : 20), QStringLiteral("Erro na obtenção da aplicação: ") + code);
 }
 
 QString GetCategoriaDesc(Session &session, const QString &code)
@@ -233,9 +224,8 @@ QString GetEmpresaDesc(Session &session, const QString &code, const QString &kin
 QString GetUnidadeDesc(Session &session, const QString &company, const QString &unit, const QString &kind)
 {
     const QString absent = blanks(kind == QLatin1String("A") ? 20 : 50);
-    const QString description
-        = textOrAbsent(session, unidadeDescSql(company, unit, kind), QStringLiteral("Descricao"), absent,
-                       QStringLiteral("Erro na obtenção da Empresa/Unidade: ") + company + QLatin1Char('/') + unit);
+    const QString description = textOrAbsent(session, unidadeDescSql(company, unit, kind), QStringLiteral("Descricao"), absent,
+                                             QStringLiteral("Erro na obtenção da Empresa/Unidade: ") + company + QLatin1Char('/') + unit);
     return description.trimmed().isEmpty() ? absent : description;
 }
 
@@ -248,8 +238,8 @@ QString GetBancoDesc(Session &session, const QString &company, const QString &ba
 
 QString GetPlanoAtual(Session &session)
 {
-    const std::optional<RecordSet> rs = runLookup(session, planoAtualSql(session.context().codigoEmp),
-                                                  QStringLiteral("Erro na obtenção do Plano de Contas padrão"));
+    const std::optional<RecordSet> rs =
+        runLookup(session, planoAtualSql(session.context().codigoEmp), QStringLiteral("Erro na obtenção do Plano de Contas padrão"));
     if (!rs) {
         EndRun(session);
         return blanks(3);
@@ -260,8 +250,8 @@ QString GetPlanoAtual(Session &session)
 QString GetContaContabilDesc(Session &session, const QString &company, const QString &plan, const QString &account)
 {
     return textOrAbsent(session, contaContabilDescSql(company, plan, account), QStringLiteral("Descricao"), blanks(50),
-                        QStringLiteral("Erro na obtenção da Empresa/Plano/Conta Contábil: ") + company
-                            + QLatin1Char('/') + plan + QLatin1Char('/') + account);
+                        QStringLiteral("Erro na obtenção da Empresa/Plano/Conta Contábil: ") + company + QLatin1Char('/') + plan
+                            + QLatin1Char('/') + account);
 }
 
 // Existence checks and attributes --------------------------------------------------------------
@@ -288,8 +278,8 @@ bool AplicacaoExists(Session &session, const QString &code, const QString &extra
 bool IsCategoriaDesconsiderada(Session &session, const QString &company, const QString &unit, const QString &category)
 {
     return rowExists(session, categoriaDesconsideradaSql(company, unit, category),
-                     QStringLiteral("Erro na verificação da Empresa/Unidade/Categoria a desconsiderar: ") + company
-                         + QLatin1Char('/') + unit + QLatin1Char('/') + category);
+                     QStringLiteral("Erro na verificação da Empresa/Unidade/Categoria a desconsiderar: ") + company + QLatin1Char('/')
+                         + unit + QLatin1Char('/') + category);
 }
 
 QString GetAplicacaoEncerrada(Session &session, const QString &code)
@@ -300,14 +290,13 @@ QString GetAplicacaoEncerrada(Session &session, const QString &code)
 
 QString GetCategoriaFlags(Session &session, const QString &code, const QString &extraClause)
 {
-    const std::optional<RecordSet> rs = runLookup(session, categoriaFlagsSql(code, extraClause),
-                                                  QStringLiteral("Erro na verificação da Categoria: ") + code);
+    const std::optional<RecordSet> rs =
+        runLookup(session, categoriaFlagsSql(code, extraClause), QStringLiteral("Erro na verificação da Categoria: ") + code);
     if (!rs || rs->eof())
         return QStringLiteral("FALSE");
     const QString inativa = rs->text(QStringLiteral("Inativa"));
     const QString grupo = rs->text(QStringLiteral("Grupo"));
-    return (inativa.isEmpty() ? QStringLiteral(" ") : inativa.left(1))
-        + (grupo.isEmpty() ? QStringLiteral(" ") : grupo.left(1));
+    return (inativa.isEmpty() ? QStringLiteral(" ") : inativa.left(1)) + (grupo.isEmpty() ? QStringLiteral(" ") : grupo.left(1));
 }
 
 // Currencies ---------------------------------------------------------------------------------
@@ -331,9 +320,7 @@ Money GetCotacao(Session &session, const QString &currency, const QString &date)
 Money CurrencyConversion::operator()(Session &session, const QString &target, const QString &source, Money amount,
                                      const QString &date) const
 {
-    const auto quotation = [&session](const QString &currency, const QString &day) {
-        return GetCotacao(session, currency, day);
-    };
+    const auto quotation = [&session](const QString &currency, const QString &day) { return GetCotacao(session, currency, day); };
     return ConvertCurrencyWith(session, quotation, target, source, amount, date);
 }
 
@@ -395,8 +382,7 @@ QString GetContaContabilDesc(const QString &company, const QString &plan, const 
 }
 bool MoedaExistsLookup::operator()(const QString &currency) const { return (*this)(Session::current(), currency); }
 bool UnidadeExists(const QString &company, const QString &unit) { return UnidadeExists(Session::current(), company, unit); }
-bool AplicacaoExists(const QString &code, const QString &extraClause1, const QString &company,
-                     const QString &extraClause2)
+bool AplicacaoExists(const QString &code, const QString &extraClause1, const QString &company, const QString &extraClause2)
 {
     return AplicacaoExists(Session::current(), code, extraClause1, company, extraClause2);
 }
@@ -410,13 +396,12 @@ QString GetCategoriaFlags(const QString &code, const QString &extraClause)
     return GetCategoriaFlags(Session::current(), code, extraClause);
 }
 Money GetCotacao(const QString &currency, const QString &date) { return GetCotacao(Session::current(), currency, date); }
-Money CurrencyConversion::operator()(const QString &target, const QString &source, Money amount,
-                                     const QString &date) const
+Money CurrencyConversion::operator()(const QString &target, const QString &source, Money amount, const QString &date) const
 {
     return (*this)(Session::current(), target, source, amount, date);
 }
-Money ConvertCurrencyWith(const std::function<Money(const QString &currency, const QString &date)> &quotation,
-                          const QString &target, const QString &source, Money amount, const QString &date)
+Money ConvertCurrencyWith(const std::function<Money(const QString &currency, const QString &date)> &quotation, const QString &target,
+                          const QString &source, Money amount, const QString &date)
 {
     return ConvertCurrencyWith(Session::current(), quotation, target, source, amount, date);
 }
@@ -442,8 +427,8 @@ std::optional<RecordSet> runLookupOn(Session &session, const QString &sql, const
 
 std::optional<QString> applicationClosingDate(Session &session, const QString &code)
 {
-    const std::optional<RecordSet> rs = runLookupOn(
-        session, aplicacaoEncerradaSql(code), QStringLiteral("Erro na verificação do encerramento da Aplicação: ") + code);
+    const std::optional<RecordSet> rs =
+        runLookupOn(session, aplicacaoEncerradaSql(code), QStringLiteral("Erro na verificação do encerramento da Aplicação: ") + code);
     if (!rs || rs->eof())
         return std::nullopt;
     return rs->text(QStringLiteral("DATA_ENCERRADA"));
@@ -451,8 +436,8 @@ std::optional<QString> applicationClosingDate(Session &session, const QString &c
 
 std::optional<CategoryFlags> categoryFlags(Session &session, const QString &code, const QString &extraClause)
 {
-    const std::optional<RecordSet> rs = runLookupOn(session, categoriaFlagsSql(code, extraClause),
-                                                    QStringLiteral("Erro na verificação da Categoria: ") + code);
+    const std::optional<RecordSet> rs =
+        runLookupOn(session, categoriaFlagsSql(code, extraClause), QStringLiteral("Erro na verificação da Categoria: ") + code);
     if (!rs || rs->eof())
         return std::nullopt;
     CategoryFlags flags;

@@ -88,16 +88,14 @@ QString GetCategoriaFlags(Session &session, const QString &code, const QString &
 // The amount in the target currency at the quotations of date ("YYYYMMDD"). Codes equal once
 // padded to 5 convert without any query.
 struct CurrencyConversion {
-    Money operator()(Session &session, const QString &target, const QString &source, Money amount,
-                     const QString &date) const;
+    Money operator()(Session &session, const QString &target, const QString &source, Money amount, const QString &date) const;
     // The suite's helper: the adapter over the current session.
     Money operator()(const QString &target, const QString &source, Money amount, const QString &date) const;
 };
 inline constexpr CurrencyConversion ConvertCurrency{};
 // The same conversion with the quotations taken from the given function (a cache of GetCotacao);
 // an overflow is told in the session's error box.
-Money ConvertCurrencyWith(Session &session,
-                          const std::function<Money(const QString &currency, const QString &date)> &quotation,
+Money ConvertCurrencyWith(Session &session, const std::function<Money(const QString &currency, const QString &date)> &quotation,
                           const QString &target, const QString &source, Money amount, const QString &date);
 // The quotation of a currency on date (blank: the latest one); 1 when there is none.
 Money GetCotacao(Session &session, const QString &currency, const QString &date = QString());
@@ -119,13 +117,12 @@ QString GetBancoDesc(const QString &company, const QString &bank, const QString 
 QString GetPlanoAtual();
 QString GetContaContabilDesc(const QString &company, const QString &plan, const QString &account);
 bool UnidadeExists(const QString &company, const QString &unit);
-bool AplicacaoExists(const QString &code, const QString &extraClause1, const QString &company,
-                     const QString &extraClause2);
+bool AplicacaoExists(const QString &code, const QString &extraClause1, const QString &company, const QString &extraClause2);
 bool IsCategoriaDesconsiderada(const QString &company, const QString &unit, const QString &category);
 QString GetAplicacaoEncerrada(const QString &code);
 QString GetCategoriaFlags(const QString &code, const QString &extraClause = QString());
-Money ConvertCurrencyWith(const std::function<Money(const QString &currency, const QString &date)> &quotation,
-                          const QString &target, const QString &source, Money amount, const QString &date);
+Money ConvertCurrencyWith(const std::function<Money(const QString &currency, const QString &date)> &quotation, const QString &target,
+                          const QString &source, Money amount, const QString &date);
 Money GetCotacao(const QString &currency, const QString &date = QString());
 void EndRun();
 bool EndRunAfterError(const DbError &error);
@@ -138,8 +135,8 @@ bool EndRunAfterError(const DbError &error);
 std::optional<QString> applicationClosingDate(Session &session, const QString &code);
 
 struct CategoryFlags {
-    bool inactive = false;               // Inativa begins with "1"
-    QChar group = QLatin1Char(' ');      // the first of Grupo ("D", "R"), a blank when empty
+    bool inactive = false;          // Inativa begins with "1"
+    QChar group = QLatin1Char(' '); // the first of Grupo ("D", "R"), a blank when empty
 };
 // Nothing when the category is absent.
 std::optional<CategoryFlags> categoryFlags(Session &session, const QString &code, const QString &extraClause = QString());

@@ -20,7 +20,7 @@ public:
 
     struct Op {
         enum Kind { Text, Rule, Gap, Down } kind;
-        QString text;   // Text: the whole line, 155 characters at most
+        QString text; // Text: the whole line, 155 characters at most
     };
 
     ListReport(int linesPerPage, Heading heading);

@@ -49,10 +49,7 @@ QDate CalendarMove(const QDate &date, CalendarStep step)
     return date;
 }
 
-QString CalendarMonthCaption(const QDate &date)
-{
-    return GetMonthName(date) + QLatin1Char(' ') + QString::number(date.year());
-}
+QString CalendarMonthCaption(const QDate &date) { return GetMonthName(date) + QLatin1Char(' ') + QString::number(date.year()); }
 
 FieldDate CalendarFieldDate(const QString &fieldText, const QDate &today)
 {

@@ -13,7 +13,7 @@ namespace gtr {
 struct MonthLayout {
     int firstWeekday = 0; // weekday of the 1st, Sunday = 0
     int days = 0;
-    int rows = 0;         // rows the month actually occupies
+    int rows = 0; // rows the month actually occupies
 };
 
 MonthLayout CalendarMonthLayout(const QDate &date);

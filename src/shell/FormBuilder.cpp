@@ -73,10 +73,7 @@ QGridLayout *FormBuilder::grid()
     return m_grid;
 }
 
-int FormBuilder::row(QLabel *label, const QList<QWidget *> &controls, bool stretchLast)
-{
-    return rowLedBy(label, controls, stretchLast);
-}
+int FormBuilder::row(QLabel *label, const QList<QWidget *> &controls, bool stretchLast) { return rowLedBy(label, controls, stretchLast); }
 
 int FormBuilder::rowLedBy(QWidget *lead, const QList<QWidget *> &controls, bool stretchLast)
 {

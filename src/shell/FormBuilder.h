@@ -66,7 +66,7 @@ private:
     QVBoxLayout *m_main;
     QGridLayout *m_grid = nullptr;
     int m_row = 0;
-    int m_tail = 0;  // items kept last (the status line)
+    int m_tail = 0; // items kept last (the status line)
 };
 
 // Disables the exit and action buttons while printing or long work runs, and gives them back as

@@ -15,10 +15,7 @@ namespace gtr {
 namespace {
 const char *const fixedColumnsProperty = "fixedCols";
 
-bool isVisibleColumn(const QTableView *grid, int column)
-{
-    return !grid->isColumnHidden(column) && grid->columnWidth(column) > 0;
-}
+bool isVisibleColumn(const QTableView *grid, int column) { return !grid->isColumnHidden(column) && grid->columnWidth(column) > 0; }
 
 int columnCount(const QTableView *grid) { return grid->model() ? grid->model()->columnCount() : 0; }
 int rowCount(const QTableView *grid) { return grid->model() ? grid->model()->rowCount() : 0; }

@@ -137,18 +137,14 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return rowData(index.row());
     const GridCell &c = cell(index.row(), index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return c.text;
-    case SortRole:
-        return c.sortKey.isValid() ? c.sortKey : QVariant(c.text);
+    case Qt::DisplayRole: return c.text;
+    case SortRole: return c.sortKey.isValid() ? c.sortKey : QVariant(c.text);
     case Qt::TextAlignmentRole: {
         const Qt::Alignment a = c.alignment ? c.alignment : m_columnAlignment.value(index.column(), Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant::fromValue(int(a));
     }
-    case Qt::ForegroundRole:
-        return c.foreground.isValid() ? QVariant(c.foreground) : QVariant();
-    case Qt::BackgroundRole:
-        return c.background.isValid() ? QVariant(c.background) : QVariant();
+    case Qt::ForegroundRole: return c.foreground.isValid() ? QVariant(c.foreground) : QVariant();
+    case Qt::BackgroundRole: return c.background.isValid() ? QVariant(c.background) : QVariant();
     case Qt::FontRole:
         if (c.bold || c.underline) {
             QFont f;
@@ -157,8 +153,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             return f;
         }
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -203,9 +198,8 @@ void GridModel::sort(int column, Qt::SortOrder order)
         order_[i] = first + i;
     const GridCell blank;
     auto at = [&](int row) -> const GridCell & { return column < m_rows.at(row).size() ? m_rows.at(row).at(column) : blank; };
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        return order == Qt::AscendingOrder ? lessThan(at(a), at(b)) : lessThan(at(b), at(a));
-    });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](int a, int b) { return order == Qt::AscendingOrder ? lessThan(at(a), at(b)) : lessThan(at(b), at(a)); });
     const QModelIndexList before = persistentIndexList();
     QList<GridRow> rows = m_rows;
     QList<QVariant> data = m_rowData;

@@ -21,15 +21,15 @@ namespace gtr {
 struct GridCell {
     QString text;
     QVariant sortKey;
-    Qt::Alignment alignment = {};  // the column's alignment when empty
-    QColor foreground;             // the view's when invalid
+    Qt::Alignment alignment = {}; // the column's alignment when empty
+    QColor foreground;            // the view's when invalid
     QColor background;
     bool bold = false;
     bool underline = false;
 
     GridCell() = default;
-    GridCell(const QString &shown) : text(shown) {}  // NOLINT: a text is the common cell
-    GridCell(const char *shown) : text(QString::fromUtf8(shown)) {}  // NOLINT
+    GridCell(const QString &shown) : text(shown) {}                 // NOLINT: a text is the common cell
+    GridCell(const char *shown) : text(QString::fromUtf8(shown)) {} // NOLINT
     static GridCell money(const Money &amount, const QString &shown, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
     static GridCell date(const QDate &date, const QString &shown);
     // A text sorted by another text (a key that reads year first, an upper-cased name, …).

@@ -60,8 +60,8 @@ private:
 
 QString versionNumbers()
 {
-    return QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.') + QString::number(GTR_VERSION_MINOR)
-        + QStringLiteral(" Rev. ") + QString::number(GTR_VERSION_REVISION);
+    return QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.') + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev. ")
+        + QString::number(GTR_VERSION_REVISION);
 }
 
 const QString kChooseConnection = QStringLiteral("É necessário selecionar uma conexão.");
@@ -81,10 +81,7 @@ int ConnectionFileForKey(const QStringList &names, int characterCode)
     }
 }
 
-MDIMainLog::MDIMainLog(bool hasParameterText, QWidget *parent)
-    : MDIMainLog(Session::current(), hasParameterText, parent)
-{
-}
+MDIMainLog::MDIMainLog(bool hasParameterText, QWidget *parent) : MDIMainLog(Session::current(), hasParameterText, parent) {}
 
 MDIMainLog::MDIMainLog(Session &session, bool hasParameterText, QWidget *parent)
     : Screen(session, QStringLiteral("MDIMainLog"), parent), m_hasParameterText(hasParameterText)
@@ -192,14 +189,13 @@ void MDIMainLog::buildControls()
     body->addLayout(fields, 1);
     form.wide(body, 1);
 
-    for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(txtSenha),
-                       static_cast<QWidget *>(cboEmpresa), static_cast<QWidget *>(cmdAlterarSenha)})
+    for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(txtSenha), static_cast<QWidget *>(cboEmpresa),
+                       static_cast<QWidget *>(cmdAlterarSenha)})
         w->setEnabled(false);
 
-    addField(txtNome, QStringLiteral("Informe o seu nome/matrícula (até 15 caracteres)"), lblNome,
-             [this] { return nameEntered(); }, {txtSenha});
-    addField(txtSenha, QStringLiteral("Informe a sua senha (até 8 caracteres)"), lblSenha,
-             [this] { return passwordEntered(); });
+    addField(txtNome, QStringLiteral("Informe o seu nome/matrícula (até 15 caracteres)"), lblNome, [this] { return nameEntered(); },
+             {txtSenha});
+    addField(txtSenha, QStringLiteral("Informe a sua senha (até 8 caracteres)"), lblSenha, [this] { return passwordEntered(); });
     addField(cboEmpresa, QStringLiteral("Informe o Código da empresa (Até 2 dígitos)"), lblEmpresa, [this] {
         SetFieldColour(lblEmpresa, acceptedLabelColour());
         return ValidateLogin();
@@ -256,7 +252,8 @@ bool MDIMainLog::eventFilter(QObject *watched, QEvent *event)
             m_listHeldFocus = true;
             if (!returning && reason != Qt::PopupFocusReason && !m_listEntryPending) {
                 m_listEntryPending = true;
-                QMetaObject::invokeMethod(this, [this] { fileListEntered(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { fileListEntered(); }, Qt::QueuedConnection);
             }
             break;
         }
@@ -274,8 +271,7 @@ bool MDIMainLog::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     } else if (watched == cboEmpresa->lineEdit() || watched == cboEmpresa) {
         if (event->type() == QEvent::KeyPress) {
@@ -297,9 +293,8 @@ bool MDIMainLog::eventFilter(QObject *watched, QEvent *event)
 void MDIMainLog::refreshFileList()
 {
     const QString selected = flConexao->currentItem() ? flConexao->currentItem()->text() : QString();
-    const QStringList names = QDir(programFolder())
-                                  .entryList({QStringLiteral("*.INI")}, QDir::Files | QDir::Readable,
-                                             QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        QDir(programFolder()).entryList({QStringLiteral("*.INI")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     flConexao->clear();
     flConexao->addItems(names);
     const int keep = int(names.indexOf(selected));
@@ -325,7 +320,7 @@ void MDIMainLog::fileListEntered()
     }
     if (flConexao->count() == 0) {
         m_session.prompter().message(QStringLiteral("Não existem opções de Conexão. Contacte o Suporte do Aplicativo"),
-                                    Prompter::Icon::Critical);
+                                     Prompter::Icon::Critical);
         unload(1);
         return;
     }
@@ -362,11 +357,9 @@ void MDIMainLog::OpenChosenConnection()
     if (!m_hasParameterText) {
         const ConfigReadStatus status = ReadConnectionConfig(programFile(name));
         // Those were told with the file's name: once is enough.
-        told = status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge
-            || status == ConfigReadStatus::Invalid;
+        told = status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge || status == ConfigReadStatus::Invalid;
         s.configFileName = name;
-        statusLine()->setText(QStringLiteral("Conectando ao Servidor de Banco de Dados ") + s.serverType
-                              + QStringLiteral(". Aguarde..."));
+        statusLine()->setText(QStringLiteral("Conectando ao Servidor de Banco de Dados ") + s.serverType + QStringLiteral(". Aguarde..."));
     } else {
         statusLine()->setText(QStringLiteral("Carregando programa. Aguarde..."));
     }
@@ -385,8 +378,8 @@ void MDIMainLog::OpenChosenConnection()
         return;
     }
     m_openedHere = true;
-    for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(txtSenha),
-                       static_cast<QWidget *>(cmdAlterarSenha), static_cast<QWidget *>(cboEmpresa)})
+    for (QWidget *w : {static_cast<QWidget *>(txtNome), static_cast<QWidget *>(txtSenha), static_cast<QWidget *>(cmdAlterarSenha),
+                       static_cast<QWidget *>(cboEmpresa)})
         w->setEnabled(true);
     if (DbError e = m_session.db().open(s.connectString)) {
         busy.release();
@@ -517,8 +510,7 @@ bool MDIMainLog::ValidateLogin()
         txtNome->setFocus(Qt::OtherFocusReason);
         break;
     case Outcome::AttemptsExceeded:
-    case Outcome::DatabaseError:
-        break;
+    case Outcome::DatabaseError: break;
     }
     if (r.endsRun)
         unload(1);

@@ -7,21 +7,22 @@ using K = MenuEntry::Kind;
 
 MenuEntry sub(const char *name, const char *caption, const char *parent = "", const char *function = "")
 {
-    return {QString::fromUtf8(name), QString::fromUtf8(caption), QString::fromUtf8(parent), K::SubMenu,
-            QString::fromUtf8(function), 0, QString()};
+    return {QString::fromUtf8(name),
+            QString::fromUtf8(caption),
+            QString::fromUtf8(parent),
+            K::SubMenu,
+            QString::fromUtf8(function),
+            0,
+            QString()};
 }
 
-MenuEntry item(const char *name, const char *caption, const char *parent, const char *screen = "",
-               const char *function = "", int help = 0)
+MenuEntry item(const char *name, const char *caption, const char *parent, const char *screen = "", const char *function = "", int help = 0)
 {
-    return {QString::fromUtf8(name), QString::fromUtf8(caption), QString::fromUtf8(parent), K::Item,
-            QString::fromUtf8(function), help, QString::fromUtf8(screen)};
+    return {QString::fromUtf8(name),  QString::fromUtf8(caption), QString::fromUtf8(parent), K::Item, QString::fromUtf8(function), help,
+            QString::fromUtf8(screen)};
 }
 
-MenuEntry separator(const char *name)
-{
-    return {QString::fromUtf8(name), QString(), QString(), K::Separator, QString(), 0, QString()};
-}
+MenuEntry separator(const char *name) { return {QString::fromUtf8(name), QString(), QString(), K::Separator, QString(), 0, QString()}; }
 } // namespace
 
 const QList<MenuEntry> &menuTable()

@@ -10,9 +10,9 @@ namespace gtr {
 struct MenuEntry {
     enum class Kind { SubMenu, Item, Separator };
 
-    QString name;         // objectName of the menu or action, e.g. "mnuMovGtrRatD"
+    QString name; // objectName of the menu or action, e.g. "mnuMovGtrRatD"
     QString caption;
-    QString parent;       // name of the sub-menu holding the entry, empty on the menu bar
+    QString parent; // name of the sub-menu holding the entry, empty on the menu bar
     Kind kind = Kind::Item;
     QString functionCode; // governed entries only: the grant that shows and enables them
     int helpContext = 0;  // governed items only; its help topic is HelpTopicForContext()

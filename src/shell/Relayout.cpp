@@ -33,10 +33,7 @@ QSize &screenSizeOverride()
 }
 
 // numerator / denominator rounded half away from zero (both positive).
-std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator)
-{
-    return (2 * numerator + denominator) / (2 * denominator);
-}
+std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator) { return (2 * numerator + denominator) / (2 * denominator); }
 
 enum class Kind { Plain, Combo, Indicator, KeepsFont };
 

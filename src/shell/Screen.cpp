@@ -62,8 +62,7 @@ void Screen::closeScreen()
         close();
 }
 
-void Screen::addField(QWidget *field, const QString &hint, QLabel *label, Validator validate,
-                      const QList<QWidget *> &targets)
+void Screen::addField(QWidget *field, const QString &hint, QLabel *label, Validator validate, const QList<QWidget *> &targets)
 {
     if (!field)
         return;
@@ -179,8 +178,8 @@ void Screen::moveFocusOn(QWidget *field, const Control &c)
 QWidget *Screen::nextInTabOrder(QWidget *from) const
 {
     for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
-        if (ownsWidget(w) && w != this && !from->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)
-            && !w->focusProxy() && w->isEnabled() && w->isVisibleTo(this))
+        if (ownsWidget(w) && w != this && !from->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled()
+            && w->isVisibleTo(this))
             return w;
     }
     return nullptr;
@@ -224,10 +223,8 @@ bool Screen::claimsKey(QWidget *receiver, const QKeyEvent *event) const
     switch (event->key()) {
     case Qt::Key_F1:
     case Qt::Key_F2:
-    case Qt::Key_F3:
-        return true;
-    case Qt::Key_Escape:
-        return m_closesOnEscape;
+    case Qt::Key_F3: return true;
+    case Qt::Key_Escape: return m_closesOnEscape;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         if (buttonClickedOnEnter(receiver))
@@ -235,8 +232,7 @@ bool Screen::claimsKey(QWidget *receiver, const QKeyEvent *event) const
         QWidget *registered = registeredFor(receiver);
         return registered && m_controls.value(registered).isField;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -249,12 +245,8 @@ bool Screen::handleKey(QWidget *receiver, QKeyEvent *event)
         if (!m_helpTopic.trimmed().isEmpty())
             m_session.desktop().showHelp(m_helpTopic.trimmed());
         return true;
-    case Qt::Key_F2:
-        f2Pressed(field);
-        return true;
-    case Qt::Key_F3:
-        f3Pressed(field);
-        return true;
+    case Qt::Key_F2: f2Pressed(field); return true;
+    case Qt::Key_F3: f3Pressed(field); return true;
     case Qt::Key_Escape:
         if (!m_closesOnEscape)
             return false;
@@ -271,8 +263,7 @@ bool Screen::handleKey(QWidget *receiver, QKeyEvent *event)
             return false;
         validateField(registered, true);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -315,8 +306,7 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -324,9 +314,7 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
     switch (event->type()) {
-    case QEvent::ChildAdded:
-        watch(static_cast<QChildEvent *>(event)->child());
-        break;
+    case QEvent::ChildAdded: watch(static_cast<QChildEvent *>(event)->child()); break;
     case QEvent::ShortcutOverride:
         // Claims the keys the screen handles, so a shortcut of the main window cannot take them.
         if (ownsWidget(widget) && claimsKey(widget, static_cast<QKeyEvent *>(event))) {
@@ -351,13 +339,11 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_controls.contains(widget) && m_current == widget && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason)
+        if (m_controls.contains(widget) && m_current == widget && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             leaveControl(widget);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -365,18 +351,13 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
 bool Screen::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ChildAdded:
-        watch(static_cast<QChildEvent *>(event)->child());
-        break;
-    case QEvent::ParentChange:
-        followSubWindow();
-        break;
+    case QEvent::ChildAdded: watch(static_cast<QChildEvent *>(event)->child()); break;
+    case QEvent::ParentChange: followSubWindow(); break;
     case QEvent::KeyPress:
         if (handleKey(this, static_cast<QKeyEvent *>(event)))
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(event);
 }

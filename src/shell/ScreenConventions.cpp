@@ -157,8 +157,7 @@ void SendKey(QWidget *target, int virtualKey, bool keyDown)
         return;
     QString text;
     const Qt::Key key = keyForVirtualKey(virtualKey, text);
-    QCoreApplication::postEvent(target, new QKeyEvent(keyDown ? QEvent::KeyPress : QEvent::KeyRelease, key,
-                                                      Qt::NoModifier, text));
+    QCoreApplication::postEvent(target, new QKeyEvent(keyDown ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text));
 }
 
 void SendKey(int virtualKey, bool keyDown) { SendKey(QApplication::focusWidget(), virtualKey, keyDown); }

@@ -25,10 +25,7 @@ QMessageBox::Icon boxIcon(Prompter::Icon icon)
     }
 }
 
-QString boxTitle(const QString &title)
-{
-    return title.isEmpty() ? productName() : title;
-}
+QString boxTitle(const QString &title) { return title.isEmpty() ? productName() : title; }
 
 // The suite ends lines with a lone carriage return; a label needs line feeds.
 QString displayText(QString text)
@@ -75,21 +72,14 @@ void WidgetPrompter::message(const QString &text, Icon icon, const QString &titl
 
 bool WidgetPrompter::question(const QString &text, const QString &title, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), boxTitle(title), displayText(text), QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), boxTitle(title), displayText(text), QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-FileChoice WidgetPrompter::chooseOpenFile(const FileRequest &request)
-{
-    return runFileDialog(request, QFileDialog::AcceptOpen);
-}
+FileChoice WidgetPrompter::chooseOpenFile(const FileRequest &request) { return runFileDialog(request, QFileDialog::AcceptOpen); }
 
-FileChoice WidgetPrompter::chooseSaveFile(const FileRequest &request)
-{
-    return runFileDialog(request, QFileDialog::AcceptSave);
-}
+FileChoice WidgetPrompter::chooseSaveFile(const FileRequest &request) { return runFileDialog(request, QFileDialog::AcceptSave); }
 
 QString WidgetPrompter::chooseFolder(const QString &caption, const QString &startFolder)
 {

@@ -33,10 +33,7 @@ QLineEdit *passwordField(QWidget *parent, const char *name)
 }
 } // namespace
 
-frmAltSen::frmAltSen(MDIMainLog *login, const QString &current)
-    : frmAltSen(Session::current(), login, current)
-{
-}
+frmAltSen::frmAltSen(MDIMainLog *login, const QString &current) : frmAltSen(Session::current(), login, current) {}
 
 frmAltSen::frmAltSen(Session &session, MDIMainLog *login, const QString &current)
     : Screen(session, QStringLiteral("frmAltSen")), m_login(login)
@@ -92,16 +89,14 @@ frmAltSen::frmAltSen(Session &session, MDIMainLog *login, const QString &current
     }
     form.stretch();
 
-    addField(txtSenhaAnterior, QStringLiteral("Informe a Senha atual do Usuário "), lblAnterior,
-             [this] { return currentEntered(); }, {txtSenhaAtual});
-    addField(txtSenhaAtual, QStringLiteral("Informe a nova senha"), lblAtual, [this] { return newEntered(); },
-             {cmdConfirma});
+    addField(txtSenhaAnterior, QStringLiteral("Informe a Senha atual do Usuário "), lblAnterior, [this] { return currentEntered(); },
+             {txtSenhaAtual});
+    addField(txtSenhaAtual, QStringLiteral("Informe a nova senha"), lblAtual, [this] { return newEntered(); }, {cmdConfirma});
     addControl(cmdConfirma, QStringLiteral("Alterar senha do usuário"));
     addControl(cmdFim, QString());
 
     connect(cmdVerSN, &QToolButton::clicked, this, [this] {
-        txtSenhaAtual->setEchoMode(txtSenhaAtual->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                                    : QLineEdit::Password);
+        txtSenhaAtual->setEchoMode(txtSenhaAtual->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
         if (txtSenhaAtual->isEnabled())
             txtSenhaAtual->setFocus();
     });
@@ -178,7 +173,7 @@ bool frmAltSen::changePassword()
         const DbError error = PasswordChange::write(m_name, txtSenhaAtual->text(), m_session.desktop().now().date());
         if (error.number == ErrRecordLocked) {
             m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
-                                        Prompter::Icon::Warning);
+                                         Prompter::Icon::Warning);
         } else if (error) {
             ShowErrorBox(error);
         } else {

@@ -31,8 +31,7 @@ constexpr int Rows = 6;
 
 void postEnterKey(QWidget *field)
 {
-    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                                                     QStringLiteral("\r")));
+    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
 }
 
 } // namespace
@@ -61,10 +60,7 @@ void frmCalendar::PickForField(Session &session, QLineEdit *field)
     field->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field)
-{
-    return GetDate(Session::current(), date, title, field);
-}
+bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field) { return GetDate(Session::current(), date, title, field); }
 
 bool frmCalendar::GetDate(Session &session, QDate &date, const QString &title, QWidget *field)
 {
@@ -231,29 +227,23 @@ void frmCalendar::finish(bool confirmed)
 bool frmCalendar::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((watched == m_prev || watched == m_next)
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+    if ((watched == m_prev || watched == m_next) && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            setSelectedDate(CalendarMove(m_selected, watched == m_prev ? CalendarStep::MonthBack
-                                                                       : CalendarStep::MonthForward));
+            setSelectedDate(CalendarMove(m_selected, watched == m_prev ? CalendarStep::MonthBack : CalendarStep::MonthForward));
         return true;
     }
     if (watched != m_picMonth)
         return QDialog::eventFilter(watched, event);
 
     switch (type) {
-    case QEvent::Paint:
-        paintMonth();
-        return true;
+    case QEvent::Paint: paintMonth(); return true;
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
             pressInMonth(mouse->position().toPoint());
         return true;
     }
-    case QEvent::MouseButtonDblClick:
-        finish(true);
-        return true;
+    case QEvent::MouseButtonDblClick: finish(true); return true;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
@@ -270,11 +260,9 @@ bool frmCalendar::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 } // namespace gtr
-

@@ -100,8 +100,7 @@ frmConfiguracao::frmConfiguracao(Session &session, QWidget *parent) : Screen(ses
     // Enter keeps the focus in a blank required field and moves on otherwise.
     addField(txtServidor, QString::fromUtf8(specs[0].hint), labels[0], [this] { return filled(txtServidor); }, {txtConexao});
     addField(txtConexao, QString::fromUtf8(specs[1].hint), labels[1], [this] { return filled(txtConexao); }, {txtIndicativo});
-    addField(txtIndicativo, QString::fromUtf8(specs[2].hint), labels[2], [this] { return filled(txtIndicativo); },
-             {txtRotEsp});
+    addField(txtIndicativo, QString::fromUtf8(specs[2].hint), labels[2], [this] { return filled(txtIndicativo); }, {txtRotEsp});
     addField(txtRotEsp, QString::fromUtf8(specs[3].hint), labels[3], {}, {cmdAltera});
     addControl(chkChamadaSemSenha,
                QStringLiteral("Marque para o menu da suíte abrir o módulo como o usuário indicado, sem pedir a senha."));
@@ -138,8 +137,7 @@ bool frmConfiguracao::setFolder(const QString &folder)
     const QStringList folders = ConfigurationEditor::subFolders(folder, &readable);
     const QStringList files = readable ? ConfigurationEditor::configFiles(folder, &readable) : QStringList();
     if (!readable) {
-        ShowErrorBox(moduleError(kPathNotFound, QStringLiteral("Caminho não encontrado")),
-                     kNotReady + QDir::toNativeSeparators(folder));
+        ShowErrorBox(moduleError(kPathNotFound, QStringLiteral("Caminho não encontrado")), kNotReady + QDir::toNativeSeparators(folder));
         return false;
     }
     m_folder = QDir(folder).absolutePath();

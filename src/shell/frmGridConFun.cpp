@@ -54,7 +54,8 @@ frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session
     setHelpTopic(QStringLiteral("frmGridConFun"));
     const SessionContext &s = m_session.context();
     setWindowTitle(QStringLiteral("Consulta Funções - ") + s.matricula.trimmed() + QStringLiteral(" (") + s.empresaNome.trimmed()
-                   + QStringLiteral(") - ") + m_session.db().serverNow(m_session.dialect()).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+                   + QStringLiteral(") - ")
+                   + m_session.db().serverNow(m_session.dialect()).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 
     FormBuilder form(this);
     auto *lblFuncao = form.label(QStringLiteral("Descrição da Função"), QStringLiteral("lblFuncaoInicial"));
@@ -120,8 +121,9 @@ frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session
     cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
     form.buttons({cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
 
-    m_fieldHints.insert(txtFuncaoInicial, QStringLiteral("Informe a descrição da função que deseja consultar. Use % ou _ para "
-                                                         "definir filtros. F2 - Consulta Funções"));
+    m_fieldHints.insert(txtFuncaoInicial,
+                        QStringLiteral("Informe a descrição da função que deseja consultar. Use % ou _ para "
+                                       "definir filtros. F2 - Consulta Funções"));
     m_fieldHints.insert(chkTodos, QStringLiteral("Selecione caso deseje consultar os menus independente da pesquisa."));
     m_fieldHints.insert(chkModuloAtual, QStringLiteral("Selecione caso deseje consultar só as opções do módulo em uso."));
     // Enter accepts the search and goes on to "&Consultar", or to "&Fim" while it is disabled.
@@ -137,8 +139,9 @@ frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session
             box->click();
             return true;
         });
-    addControl(grdconsulta, QStringLiteral("Consultando conforme parâmetros solicitados. Selecione a opção de menu para abrir um "
-                                           "programa. F2-Copia seleção"));
+    addControl(grdconsulta,
+               QStringLiteral("Consultando conforme parâmetros solicitados. Selecione a opção de menu para abrir um "
+                              "programa. F2-Copia seleção"));
     addControl(cmdImprimir, QString());
     addControl(cmdConsultar, QStringLiteral("Iniciar a consulta conforme os parâmetros informados"));
     addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
@@ -157,8 +160,7 @@ frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session
         lblCorAtual->setVisible(!on);
         lblAtual->setVisible(!on);
     });
-    connect(grdconsulta, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &index) { openRowMenu(index.row(), QCursor::pos()); });
+    connect(grdconsulta, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { openRowMenu(index.row(), QCursor::pos()); });
     connect(cmdImprimir, &QPushButton::clicked, this, &frmGridConFun::printFunctions);
     connect(cmdConsultar, &QPushButton::clicked, this, &frmGridConFun::searchFunctions);
     connect(cmdLimpar, &QPushButton::clicked, this, &frmGridConFun::clearSearch);
@@ -197,8 +199,9 @@ void frmGridConFun::f2Pressed(QWidget *field)
     if (field == grdconsulta) {
         CopyGridToClipboard(grdconsulta);
     } else if (field == txtFuncaoInicial && lookupChooser()) {
-        acceptLookup(txtFuncaoInicial, lookupChooser()(m_session, this, QStringLiteral("Selecione uma Função"),
-                                                       FunctionsConsult::lookupSql(txtArqMenu->text())));
+        acceptLookup(
+            txtFuncaoInicial,
+            lookupChooser()(m_session, this, QStringLiteral("Selecione uma Função"), FunctionsConsult::lookupSql(txtArqMenu->text())));
     }
 }
 
@@ -220,8 +223,8 @@ void frmGridConFun::prepareGrid()
     grdconsulta->setColumnWidth(ColModulo, PixelsFromTwips(ModuloWidth));
 }
 
-void frmGridConFun::addGridRow(const QString &text, const QString &modulo, const QString &funcao, const QString &nome,
-                               bool heading, bool red)
+void frmGridConFun::addGridRow(const QString &text, const QString &modulo, const QString &funcao, const QString &nome, bool heading,
+                               bool red)
 {
     GridRow row;
     const QString texts[ColumnCount] = {text, modulo, funcao, nome};
@@ -328,8 +331,7 @@ QMenu *frmGridConFun::openRowMenu(int row, const QPoint &globalPos)
                 break;
             }
     if (!entry) {
-        m_session.prompter().message(QStringLiteral("Opção selecionada pertence ao módulo: ")
-                                    + m_model->text(row, ColModulo));
+        m_session.prompter().message(QStringLiteral("Opção selecionada pertence ao módulo: ") + m_model->text(row, ColModulo));
         return nullptr;
     }
     if (!entry->isVisible() || !entry->isEnabled()) {

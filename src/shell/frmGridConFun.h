@@ -29,8 +29,8 @@ public:
     // F2 in the search field opens the generic look-up, which lives above this layer: the
     // desktop program installs it. It answers the chosen description, or nothing. Without one
     // F2 is swallowed there.
-    using LookupChooser = std::function<std::optional<QString>(Session &session, QWidget *parent, const QString &caption,
-                                                               const QString &sql)>;
+    using LookupChooser =
+        std::function<std::optional<QString>(Session &session, QWidget *parent, const QString &caption, const QString &sql)>;
     static void setLookupChooser(LookupChooser chooser);
 
     // A double-click on a data row; answers the menu it opened (nullptr when none).
@@ -51,8 +51,7 @@ private:
     bool printFunctions();
     void checkBoxClicked();
     void prepareGrid();
-    void addGridRow(const QString &text, const QString &modulo, const QString &funcao, const QString &nome, bool heading,
-                    bool red);
+    void addGridRow(const QString &text, const QString &modulo, const QString &funcao, const QString &nome, bool heading, bool red);
 
     QHash<QWidget *, QString> m_fieldHints;
     GridModel *m_model = nullptr;

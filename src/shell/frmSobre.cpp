@@ -124,7 +124,7 @@ bool frmSobre::loadCatalogue()
 {
     const DbError error = FunctionCatalogue::load(menuEntries(mdiMain::current()), [this] {
         m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
-                                    Prompter::Icon::Warning);
+                                     Prompter::Icon::Warning);
     });
     if (error) {
         ShowErrorBox(error);

@@ -63,7 +63,7 @@ bool frmTabAmb::saveParameters()
     QGuiApplication::restoreOverrideCursor();
     if (error.number == ErrRecordLocked) {
         m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
-                                    Prompter::Icon::Warning);
+                                     Prompter::Icon::Warning);
     } else if (error) {
         ShowErrorBox(error);
         m_session.desktop().endRunAfterError();

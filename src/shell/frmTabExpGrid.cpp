@@ -28,9 +28,7 @@ frmTabExpGrid::GridSource frmTabExpGrid::readingView(const QTableView *grid, boo
 {
     // The export reads the view's model (and its column widths) when it writes, for as long as
     // the view lasts.
-    return [view = QPointer<const QTableView>(grid), withHeadings] {
-        return view ? ExportGridOf(view, withHeadings) : ExportGrid();
-    };
+    return [view = QPointer<const QTableView>(grid), withHeadings] { return view ? ExportGridOf(view, withHeadings) : ExportGrid(); };
 }
 
 frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
@@ -138,8 +136,7 @@ frmTabExpGrid *frmTabExpGrid::openFor(QWidget *caller, GridSource grid, KindSour
     return openFor(Session::current(), caller, std::move(grid), std::move(kind));
 }
 
-frmTabExpGrid *frmTabExpGrid::openFor(Session &session, QWidget *caller, const QTableView *grid, bool withHeadings,
-                                      KindSource kind)
+frmTabExpGrid *frmTabExpGrid::openFor(Session &session, QWidget *caller, const QTableView *grid, bool withHeadings, KindSource kind)
 {
     return openFor(session, caller, readingView(grid, withHeadings), std::move(kind));
 }

@@ -32,8 +32,7 @@ public:
     // The export window of caller: a new one, or the one it already has brought forward, so a
     // consult has one export window at a time. It opens in caller's work area when caller is a
     // sub-window of one, else as a window of its own.
-    static frmTabExpGrid *openFor(Session &session, QWidget *caller, const QTableView *grid, bool withHeadings,
-                                  KindSource kind);
+    static frmTabExpGrid *openFor(Session &session, QWidget *caller, const QTableView *grid, bool withHeadings, KindSource kind);
     static frmTabExpGrid *openFor(Session &session, QWidget *caller, GridSource grid, KindSource kind);
     // Transitional: on the current session.
     static frmTabExpGrid *openFor(QWidget *caller, GridSource grid, KindSource kind);

@@ -70,8 +70,8 @@ void setMarked(QAction *entry, bool marked)
 
 QString versionNumbers()
 {
-    return QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.') + QString::number(GTR_VERSION_MINOR)
-        + QStringLiteral(" Rev.") + QString::number(GTR_VERSION_REVISION);
+    return QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.') + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev.")
+        + QString::number(GTR_VERSION_REVISION);
 }
 
 // The governed entries, each parent with its children, in menu order.
@@ -95,10 +95,7 @@ QList<GovernedEntry> governedTree(const QHash<QString, QAction *> &entries)
 }
 } // namespace
 
-void mdiMain::registerScreen(const QString &menuName, ScreenFactory factory)
-{
-    screenFactories().insert(menuName, std::move(factory));
-}
+void mdiMain::registerScreen(const QString &menuName, ScreenFactory factory) { screenFactories().insert(menuName, std::move(factory)); }
 
 void mdiMain::registerScreen(const QString &menuName, ParentOnlyFactory factory)
 {
@@ -143,8 +140,8 @@ QStringList mdiMain::calculatorCommand()
 QStringList mdiMain::knownCalculators()
 {
     // The desktops' own first; xcalc is the light one the set-up script installs.
-    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"), QStringLiteral("mate-calc"),
-            QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),         QStringLiteral("galculator"),
+            QStringLiteral("mate-calc"),        QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
 }
 
 QString mdiMain::activationErrorText()

@@ -14,22 +14,22 @@ namespace gtr {
 
 QString moduleVersionSelectSql(const QString &codigoEmp, const QString &code)
 {
-    return QStringLiteral("SELECT * FROM DocNumero ") + QStringLiteral(" WHERE CodigoEmp = '") + codigoEmp
-        + QStringLiteral("' ") + QStringLiteral("  AND  Codigo    = '") + padCode(code, 10) + QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM DocNumero ") + QStringLiteral(" WHERE CodigoEmp = '") + codigoEmp + QStringLiteral("' ")
+        + QStringLiteral("  AND  Codigo    = '") + padCode(code, 10) + QStringLiteral("'");
 }
 
 QString moduleVersionUpdateSql(const QString &codigoEmp, const QString &code, const QString &version)
 {
     return QStringLiteral("UPDATE DocNumero SET Numero = '") + padCode(version, 10) + QStringLiteral("' ")
-        + QStringLiteral(" WHERE CodigoEmp = '") + codigoEmp + QStringLiteral("' ")
-        + QStringLiteral("  AND  Codigo    = '") + padCode(code, 10) + QStringLiteral("'");
+        + QStringLiteral(" WHERE CodigoEmp = '") + codigoEmp + QStringLiteral("' ") + QStringLiteral("  AND  Codigo    = '")
+        + padCode(code, 10) + QStringLiteral("'");
 }
 
 QString moduleVersionInsertSql(const QString &codigoEmp, const QString &code, const QString &version)
 {
-    return QStringLiteral("INSERT INTO DocNumero ") + QStringLiteral(" VALUES ( ") + QStringLiteral("'") + codigoEmp
-        + QStringLiteral("', ") + QStringLiteral("'") + padCode(code, 10) + QStringLiteral("', ") + QStringLiteral("'")
-        + padCode(version, 10) + QStringLiteral("') ");
+    return QStringLiteral("INSERT INTO DocNumero ") + QStringLiteral(" VALUES ( ") + QStringLiteral("'") + codigoEmp + QStringLiteral("', ")
+        + QStringLiteral("'") + padCode(code, 10) + QStringLiteral("', ") + QStringLiteral("'") + padCode(version, 10)
+        + QStringLiteral("') ");
 }
 
 DbError RegisterModuleVersion(Session &session, const QString &code)
@@ -41,8 +41,8 @@ DbError RegisterModuleVersion(Session &session, const QString &code)
     if (!error) {
         const bool exists = !rs.eof();
         rs.close();
-        error = session.db().execute(exists ? moduleVersionUpdateSql(company, code, version)
-                                            : moduleVersionInsertSql(company, code, version));
+        error =
+            session.db().execute(exists ? moduleVersionUpdateSql(company, code, version) : moduleVersionInsertSql(company, code, version));
     }
     if (error)
         ShowErrorBox(session, error);
@@ -72,8 +72,8 @@ QString GetWorkstationIp() { return ChooseWorkstationIp(QNetworkInterface::allAd
 namespace {
 QString userAndModule(const QString &matricula, const QString &code)
 {
-    return QStringLiteral(" WHERE CodigoMatricula = '") + matricula + QStringLiteral("' AND Aplicacao = '")
-        + padCode(code, 15) + QStringLiteral("' ");
+    return QStringLiteral(" WHERE CodigoMatricula = '") + matricula + QStringLiteral("' AND Aplicacao = '") + padCode(code, 15)
+        + QStringLiteral("' ");
 }
 
 // The user code comes from the command line or the user table: it must not end the literal.
@@ -93,23 +93,19 @@ QString connectionSelectSql(const QString &matricula, const QString &code)
     return QStringLiteral("SELECT * FROM InfoConex") + userAndModule(matricula, code);
 }
 
-QString connectionUpdateSql(const QString &matricula, const QString &code, const QString &address,
-                            const QString &dateTimeLiteral)
+QString connectionUpdateSql(const QString &matricula, const QString &code, const QString &address, const QString &dateTimeLiteral)
 {
     return QStringLiteral("UPDATE InfoConex SET Conexao  = '") + padCode(address, 15) + QStringLiteral("', ")
-        + QStringLiteral("        DataAtual =  ") + dateTimeLiteral + QStringLiteral(" ")
-        + QStringLiteral(" WHERE CodigoMatricula = '") + matricula + QStringLiteral("' AND Aplicacao = '")
-        + padCode(code, 15) + QStringLiteral("' ");
+        + QStringLiteral("        DataAtual =  ") + dateTimeLiteral + QStringLiteral(" ") + QStringLiteral(" WHERE CodigoMatricula = '")
+        + matricula + QStringLiteral("' AND Aplicacao = '") + padCode(code, 15) + QStringLiteral("' ");
 }
 
-QString connectionInsertSql(const QString &matricula, const QString &code, const QString &address,
-                            const QString &dateTimeLiteral)
+QString connectionInsertSql(const QString &matricula, const QString &code, const QString &address, const QString &dateTimeLiteral)
 {
     return QStringLiteral("INSERT INTO InfoConex (") + QStringLiteral(" CodigoMatricula, ") + QStringLiteral(" Aplicacao, ")
-        + QStringLiteral(" Conexao, ") + QStringLiteral(" DataAtual) ") + QStringLiteral("VALUES ( ") + QStringLiteral(" '")
-        + matricula + QStringLiteral("',") + QStringLiteral(" '") + padCode(code, 15) + QStringLiteral("', ")
-        + QStringLiteral(" '") + padCode(address, 15) + QStringLiteral("', ") + QStringLiteral("  ") + dateTimeLiteral
-        + QStringLiteral(")");
+        + QStringLiteral(" Conexao, ") + QStringLiteral(" DataAtual) ") + QStringLiteral("VALUES ( ") + QStringLiteral(" '") + matricula
+        + QStringLiteral("',") + QStringLiteral(" '") + padCode(code, 15) + QStringLiteral("', ") + QStringLiteral(" '")
+        + padCode(address, 15) + QStringLiteral("', ") + QStringLiteral("  ") + dateTimeLiteral + QStringLiteral(")");
 }
 
 QString connectionDeleteSql(const QString &matricula, const QString &code)
@@ -117,10 +113,7 @@ QString connectionDeleteSql(const QString &matricula, const QString &code)
     return QStringLiteral("DELETE FROM InfoConex") + userAndModule(matricula, code);
 }
 
-DbError RegisterConnection(Session &session, const QString &address)
-{
-    return RegisterConnection(session, address, ServerNow(session));
-}
+DbError RegisterConnection(Session &session, const QString &address) { return RegisterConnection(session, address, ServerNow(session)); }
 
 DbError RegisterConnection(Session &session, const QString &address, const QDateTime &now)
 {
@@ -153,10 +146,7 @@ DbError DeleteConnection(Session &session)
 // Transitional adapters over the current session.
 DbError RegisterModuleVersion(const QString &code) { return RegisterModuleVersion(Session::current(), code); }
 DbError RegisterConnection(const QString &address) { return RegisterConnection(Session::current(), address); }
-DbError RegisterConnection(const QString &address, const QDateTime &now)
-{
-    return RegisterConnection(Session::current(), address, now);
-}
+DbError RegisterConnection(const QString &address, const QDateTime &now) { return RegisterConnection(Session::current(), address, now); }
 DbError DeleteConnection() { return DeleteConnection(Session::current()); }
 
 } // namespace gtr

@@ -28,10 +28,8 @@ QString GetWorkstationIp();
 
 // Statements of the connection registration (one InfoConex row per user and module).
 QString connectionSelectSql(const QString &matricula, const QString &code);
-QString connectionUpdateSql(const QString &matricula, const QString &code, const QString &address,
-                            const QString &dateTimeLiteral);
-QString connectionInsertSql(const QString &matricula, const QString &code, const QString &address,
-                            const QString &dateTimeLiteral);
+QString connectionUpdateSql(const QString &matricula, const QString &code, const QString &address, const QString &dateTimeLiteral);
+QString connectionInsertSql(const QString &matricula, const QString &code, const QString &address, const QString &dateTimeLiteral);
 QString connectionDeleteSql(const QString &matricula, const QString &code);
 
 // Records from which address the session's user works with this module, stamped with the server

@@ -49,14 +49,10 @@ int firstBlankRequired(const ConnectionConfig &config)
 QString blankMessage(int index)
 {
     switch (index) {
-    case 0:
-        return QStringLiteral("Informe o Nome Comercial do Banco de Dados.");
-    case 1:
-        return QStringLiteral("Informe o string de conexão para o Banco de Dados");
-    case 2:
-        return QStringLiteral("Informe o símbolo de separação decimal do Banco de Dados.");
-    default:
-        return {};
+    case 0: return QStringLiteral("Informe o Nome Comercial do Banco de Dados.");
+    case 1: return QStringLiteral("Informe o string de conexão para o Banco de Dados");
+    case 2: return QStringLiteral("Informe o símbolo de separação decimal do Banco de Dados.");
+    default: return {};
     }
 }
 

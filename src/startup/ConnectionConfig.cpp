@@ -107,19 +107,15 @@ ConfigReadStatus parseConnectionConfig(const QString &path, ConnectionConfig *co
 QString configReadMessage(ConfigReadStatus status, const QString &path)
 {
     switch (status) {
-    case ConfigReadStatus::Unreadable:
-        return QStringLiteral("Arquivo de configuração não encontrado ou ilegível: %1").arg(path);
-    case ConfigReadStatus::NotRegular:
-        return QStringLiteral("Arquivo inválido: %1 não é um arquivo comum.").arg(path);
+    case ConfigReadStatus::Unreadable: return QStringLiteral("Arquivo de configuração não encontrado ou ilegível: %1").arg(path);
+    case ConfigReadStatus::NotRegular: return QStringLiteral("Arquivo inválido: %1 não é um arquivo comum.").arg(path);
     case ConfigReadStatus::TooLarge:
         return QStringLiteral("Arquivo inválido: %1 tem mais de %2 KiB; um arquivo de configuração tem poucas linhas.")
             .arg(path)
             .arg(maxConfigFileSize / 1024);
     case ConfigReadStatus::Empty:
-    case ConfigReadStatus::Invalid:
-        return QStringLiteral("Arquivo inválido");
-    case ConfigReadStatus::Ok:
-        break;
+    case ConfigReadStatus::Invalid: return QStringLiteral("Arquivo inválido");
+    case ConfigReadStatus::Ok: break;
     }
     return {};
 }

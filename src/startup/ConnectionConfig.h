@@ -38,7 +38,7 @@ inline const QString separador = QStringLiteral("Separador Decimal");
 inline const QString rotinas = QStringLiteral("Rotinas Específicas");
 // This module's own record, written only when on ("S"); other modules skip unknown keys.
 inline const QString chamadaSemSenha = QStringLiteral("Chamada sem Senha");
-}
+} // namespace ConfigKeys
 
 // The configuration-only marker: such a file opens no database.
 inline bool isConfigurationOnly(const QString &connectString) { return connectString.trimmed() == QLatin1String("KORA"); }

@@ -37,10 +37,7 @@ HandOffFields parseHandOff(const QString &parameterText)
     return f;
 }
 
-QString parameterTextFrom(const QStringList &arguments)
-{
-    return arguments.mid(1).join(QLatin1Char(' '));
-}
+QString parameterTextFrom(const QStringList &arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
 
 int StartProgram(Session &session, const QString &parameterText, const StartHooks &hooks)
 {
@@ -65,8 +62,8 @@ int StartProgram(Session &session, const QString &parameterText, const StartHook
         while (trimmedName.endsWith(QLatin1Char(' ')))
             trimmedName.chop(1);
         // The file lies in the program's folder: a name that leads elsewhere is refused.
-        if (trimmedName.contains(QLatin1Char('/')) || trimmedName.contains(QLatin1Char('\\'))
-            || trimmedName == QLatin1String("..") || trimmedName == QLatin1String(".")) {
+        if (trimmedName.contains(QLatin1Char('/')) || trimmedName.contains(QLatin1Char('\\')) || trimmedName == QLatin1String("..")
+            || trimmedName == QLatin1String(".")) {
             ShowErrorBox(session, moduleError(52, QStringLiteral("Nome de arquivo inválido: ") + trimmedName));
             return 1;
         }
@@ -116,9 +113,6 @@ int StartProgram(Session &session, const QString &parameterText, const StartHook
     return ContinueRun;
 }
 
-int StartProgram(const QString &parameterText, const StartHooks &hooks)
-{
-    return StartProgram(Session::current(), parameterText, hooks);
-}
+int StartProgram(const QString &parameterText, const StartHooks &hooks) { return StartProgram(Session::current(), parameterText, hooks); }
 
 } // namespace gtr

@@ -23,7 +23,7 @@ QString parameterTextFrom(const QStringList &arguments);
 
 // What the start-up needs from the layers above it.
 struct StartHooks {
-    std::function<bool()> loadSessionContext;   // false: the run must end
+    std::function<bool()> loadSessionContext; // false: the run must end
     std::function<void()> showMainWindow;
     std::function<void()> showLoginWindow;
     // The wait cursor while the database opens; unset, nothing is shown.

@@ -16,9 +16,9 @@ using namespace gtr::test;
 namespace {
 const QString kUser = QStringLiteral("ANA            ");
 
-const QStringList kGoverned{"mnuTabGtr",    "mnuTabGtrRatD", "mnuTabGtrCopD", "mnuTabGtrRatR", "mnuTabGtrCopR",
-                            "mnuTabGtrCar", "mnuTabGtrExc",  "mnuConGtrRat",  "mnuTabGtrPerCat", "mnuMovGtr",
-                            "mnuMovGtrRatD", "mnuMovGtrRatR", "mnuConGtr",    "mnuConGtrAno"};
+const QStringList kGoverned{"mnuTabGtr",     "mnuTabGtrRatD", "mnuTabGtrCopD", "mnuTabGtrRatR",   "mnuTabGtrCopR",
+                            "mnuTabGtrCar",  "mnuTabGtrExc",  "mnuConGtrRat",  "mnuTabGtrPerCat", "mnuMovGtr",
+                            "mnuMovGtrRatD", "mnuMovGtrRatR", "mnuConGtr",     "mnuConGtrAno"};
 } // namespace
 
 class TestAuthorization : public QObject {
@@ -55,14 +55,12 @@ void TestAuthorization::menuEntries_data()
     QTest::addColumn<QStringList>("allowed");
     QTest::addColumn<int>("queries");
     QTest::newRow("unrestricted user: everything, no query") << false << QStringList{} << kGoverned << 0;
-    QTest::newRow("F1 and F11 only") << true << QStringList{"01:F1      ", "01:F11     "}
-                                     << QStringList{"mnuTabGtr", "mnuTabGtrRatD"} << 11;
+    QTest::newRow("F1 and F11 only") << true << QStringList{"01:F1      ", "01:F11     "} << QStringList{"mnuTabGtr", "mnuTabGtrRatD"}
+                                     << 11;
     QTest::newRow("F21 without F2: Movimento stays hidden") << true << QStringList{"01:F21     "} << QStringList{} << 3;
-    QTest::newRow("F3 with F31") << true << QStringList{"01:F3      ", "01:F31     "}
-                                 << QStringList{"mnuConGtr", "mnuConGtrAno"} << 4;
+    QTest::newRow("F3 with F31") << true << QStringList{"01:F3      ", "01:F31     "} << QStringList{"mnuConGtr", "mnuConGtrAno"} << 4;
     QTest::newRow("F2 without its entries") << true << QStringList{"01:F2      "} << QStringList{"mnuMovGtr"} << 5;
-    QTest::newRow("grants of another company do not count") << true << QStringList{"02:F1      ", "02:F11     "}
-                                                             << QStringList{} << 3;
+    QTest::newRow("grants of another company do not count") << true << QStringList{"02:F1      ", "02:F11     "} << QStringList{} << 3;
 }
 
 void TestAuthorization::menuEntries()
@@ -76,7 +74,7 @@ void TestAuthorization::menuEntries()
     actAsTheUser(ts);
     for (const QString &g : grants)
         QVERIFY(ts.database().exec(QStringLiteral("INSERT INTO AutorizaMatr (CodigoEmp, Matricula, Funcao) VALUES ('%1', '%2', '%3')")
-                             .arg(g.section(QLatin1Char(':'), 0, 0), kUser, g.section(QLatin1Char(':'), 1))));
+                                       .arg(g.section(QLatin1Char(':'), 0, 0), kUser, g.section(QLatin1Char(':'), 1))));
     ts.context().restrictedByFunction = restricted;
 
     mdiMain window;

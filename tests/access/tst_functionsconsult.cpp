@@ -99,10 +99,14 @@ void TestFunctionsConsult::likeValue_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("like");
-    QTest::newRow("empty matches everything") << "" << "%%";
-    QTest::newRow("plain text trimmed and wrapped") << "  Rateio " << "%Rateio%";
-    QTest::newRow("percent: as typed, not trimmed") << " Rat%" << " Rat%";
-    QTest::newRow("underscore: as typed") << "10._.1" << "10._.1";
+    QTest::newRow("empty matches everything") << ""
+                                              << "%%";
+    QTest::newRow("plain text trimmed and wrapped") << "  Rateio "
+                                                    << "%Rateio%";
+    QTest::newRow("percent: as typed, not trimmed") << " Rat%"
+                                                    << " Rat%";
+    QTest::newRow("underscore: as typed") << "10._.1"
+                                          << "10._.1";
 }
 
 void TestFunctionsConsult::likeValue()
@@ -114,8 +118,9 @@ void TestFunctionsConsult::likeValue()
 void TestFunctionsConsult::checks()
 {
     const Query q = query(QStringLiteral("POSTGRESQL"), QStringLiteral("Rateio"), true);
-    QCOMPARE(restrictionSql(q), QStringLiteral("SELECT DISTINCT CodigoEmp AS EMPRESA FROM AutorizaMatr  WHERE CodigoEmp = '01'   AND  "
-                                               "Matricula = 'ANA            ' "));
+    QCOMPARE(restrictionSql(q),
+             QStringLiteral("SELECT DISTINCT CodigoEmp AS EMPRESA FROM AutorizaMatr  WHERE CodigoEmp = '01'   AND  "
+                            "Matricula = 'ANA            ' "));
     QCOMPARE(existenceSql(q, true),
              QStringLiteral("SELECT DISTINCT CodigoEmp AS EMPRESA FROM AutorizaMatr, KoraMenuSel  WHERE AutorizaMatr.CodigoEmp = '01'   "
                             "AND  AutorizaMatr.Matricula = 'ANA            '   AND  AutorizaMatr.Funcao    = KoraMenuSel.Funcao   "
@@ -161,12 +166,13 @@ void TestFunctionsConsult::listStatement_data()
         QTest::addRow("%s restricted, ticked", type.constData())
             << t << true << true << "Rateio"
             << restrictedPart1 + QStringLiteral(" UNION ALL ") + restrictedPart2 + notHeading + QStringLiteral(" ORDER BY 1,3");
-        QTest::addRow("%s restricted, unticked", type.constData()) << t << true << false << " Rateio " << restrictedPart2 + QStringLiteral(" ORDER BY 1,3");
+        QTest::addRow("%s restricted, unticked", type.constData())
+            << t << true << false << " Rateio " << restrictedPart2 + QStringLiteral(" ORDER BY 1,3");
         QTest::addRow("%s not restricted, ticked, pattern", type.constData())
             << t << false << true << "Rat%"
             << plainPart1 + QStringLiteral(" UNION ALL ") + plainPart2 + notHeading + QStringLiteral(" ORDER BY 1,3");
-        QTest::addRow("%s not restricted, unticked, pattern", type.constData()) << t << false << false << "Rat%"
-                                                                    << plainPart2 + QStringLiteral(" ORDER BY 1,3");
+        QTest::addRow("%s not restricted, unticked, pattern", type.constData())
+            << t << false << false << "Rat%" << plainPart2 + QStringLiteral(" ORDER BY 1,3");
     }
 }
 
@@ -192,22 +198,34 @@ void TestFunctionsConsult::listedRows_data()
             return QTest::newRow(qPrintable(backendRowName(b, QString::fromUtf8(name)))) << b;
         };
         row("empty search lists all, each heading once")
-            << "02" << "" << true << false << QStringList{"0", "A1", "A11", "F1", "F11", "F13", "F2", "F21", "G11"};
-        row("headings above matching functions") << "02" << "Rateio" << true << false
-                                                 << QStringList{"F1", "F11", "F13", "F2", "F21", "G11"};
-        row("unticked: functions only") << "02" << "Rateio" << false << false << QStringList{"F11", "F13", "F21", "G11"};
-        row("pattern lists only prefixes") << "02" << "Rat%" << false << false << QStringList{"G11"};
-        row("heading matching itself, listed once") << "02" << "Tabelas" << true << false << QStringList{"F1"};
-        row("unticked: heading matching itself") << "02" << "Tabelas" << false << false << QStringList{"F1"};
-        row("underscore is a pattern") << "02" << "10._.1-%" << false << false << QStringList{"F11", "F21"};
-        row("one-character code under the headings' test") << "02" << "Sem menu" << true << false << QStringList{"0"};
-        row("nothing found") << "02" << "Inexistente" << true << false << QStringList{};
-        row("apostrophe becomes a blank") << "02" << "Rateio d'e" << true << false << QStringList{};
-        row("restricted: granted functions and their granted headings") << "01" << "Rateio" << true << true
-                                                                         << QStringList{"F1", "F11"};
-        row("restricted, unticked") << "01" << "Rateio" << false << true << QStringList{"F11"};
-        row("restricted: heading not granted is left out") << "01" << "Fornecedores" << true << true << QStringList{"A11"};
-        row("restricted: empty search") << "01" << "" << true << true << QStringList{"A11", "F1", "F11", "F2"};
+            << "02"
+            << "" << true << false << QStringList{"0", "A1", "A11", "F1", "F11", "F13", "F2", "F21", "G11"};
+        row("headings above matching functions") << "02"
+                                                 << "Rateio" << true << false << QStringList{"F1", "F11", "F13", "F2", "F21", "G11"};
+        row("unticked: functions only") << "02"
+                                        << "Rateio" << false << false << QStringList{"F11", "F13", "F21", "G11"};
+        row("pattern lists only prefixes") << "02"
+                                           << "Rat%" << false << false << QStringList{"G11"};
+        row("heading matching itself, listed once") << "02"
+                                                    << "Tabelas" << true << false << QStringList{"F1"};
+        row("unticked: heading matching itself") << "02"
+                                                 << "Tabelas" << false << false << QStringList{"F1"};
+        row("underscore is a pattern") << "02"
+                                       << "10._.1-%" << false << false << QStringList{"F11", "F21"};
+        row("one-character code under the headings' test") << "02"
+                                                           << "Sem menu" << true << false << QStringList{"0"};
+        row("nothing found") << "02"
+                             << "Inexistente" << true << false << QStringList{};
+        row("apostrophe becomes a blank") << "02"
+                                          << "Rateio d'e" << true << false << QStringList{};
+        row("restricted: granted functions and their granted headings") << "01"
+                                                                        << "Rateio" << true << true << QStringList{"F1", "F11"};
+        row("restricted, unticked") << "01"
+                                    << "Rateio" << false << true << QStringList{"F11"};
+        row("restricted: heading not granted is left out") << "01"
+                                                           << "Fornecedores" << true << true << QStringList{"A11"};
+        row("restricted: empty search") << "01"
+                                        << "" << true << true << QStringList{"A11", "F1", "F11", "F2"};
     }
 }
 
@@ -236,8 +254,8 @@ void TestFunctionsConsult::listedRows()
 
 void TestFunctionsConsult::rowTexts()
 {
-    const Row heading = rowFrom(QStringLiteral("F1      "), QStringLiteral("10.1- &Tabelas   "), QStringLiteral("Gestão  "),
-                                QStringLiteral("mnuTabGtr  "));
+    const Row heading =
+        rowFrom(QStringLiteral("F1      "), QStringLiteral("10.1- &Tabelas   "), QStringLiteral("Gestão  "), QStringLiteral("mnuTabGtr  "));
     QCOMPARE(heading.text, QStringLiteral("--10.1- Tabelas"));
     QVERIFY(heading.heading);
     QCOMPARE(heading.modulo, QStringLiteral("Gestão"));
@@ -253,16 +271,26 @@ void TestFunctionsConsult::ownMenuRows_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("own");
-    QTest::newRow("leaf of this module") << "F11" << "10.1.1- Rateio de Despesas" << true;
-    QTest::newRow("leaf F31") << "F31" << "10.3.1- Receitas" << true;
-    QTest::newRow("heading of this module") << "F1" << "10.1- &Tabelas" << false;
-    QTest::newRow("code of this module not in the menu") << "F19" << "10.1.9- Outra" << false;
-    QTest::newRow("another module's function") << "A11" << "9.1.1- Fornecedores" << false;
-    QTest::newRow("numeric code: by help context and caption") << "2001" << "Ajuda geral" << true;
-    QTest::newRow("numeric code with another caption") << "2001" << "Outra" << false;
-    QTest::newRow("code 0") << "0" << "Nada" << false;
-    QTest::newRow("only entries named mnu") << "F41" << "10.4.1- Botão" << false;
-    QTest::newRow("help context of an entry whose caption is not numbered") << "F51" << "Sobre" << false;
+    QTest::newRow("leaf of this module") << "F11"
+                                         << "10.1.1- Rateio de Despesas" << true;
+    QTest::newRow("leaf F31") << "F31"
+                              << "10.3.1- Receitas" << true;
+    QTest::newRow("heading of this module") << "F1"
+                                            << "10.1- &Tabelas" << false;
+    QTest::newRow("code of this module not in the menu") << "F19"
+                                                         << "10.1.9- Outra" << false;
+    QTest::newRow("another module's function") << "A11"
+                                               << "9.1.1- Fornecedores" << false;
+    QTest::newRow("numeric code: by help context and caption") << "2001"
+                                                               << "Ajuda geral" << true;
+    QTest::newRow("numeric code with another caption") << "2001"
+                                                       << "Outra" << false;
+    QTest::newRow("code 0") << "0"
+                            << "Nada" << false;
+    QTest::newRow("only entries named mnu") << "F41"
+                                            << "10.4.1- Botão" << false;
+    QTest::newRow("help context of an entry whose caption is not numbered") << "F51"
+                                                                            << "Sobre" << false;
 }
 
 void TestFunctionsConsult::ownMenuRows()
@@ -314,9 +342,10 @@ void TestFunctionsConsult::reportLines()
     layoutReport(report, data);
     const QStringList lines = report.pageTexts(0);
     QCOMPARE(lines.size(), 6 + 2);
-    QCOMPARE(lines.at(1), ListReport::placed(QStringLiteral("RELAÇÃO DE FUNÇÕES DO MÓDULO KORAGTR MOSTRANDO MENUS INDEPENDENTE DA "
-                                                            "PESQUISA"),
-                                             133, QStringLiteral("DATA : 05/03/2024 14:07")));
+    QCOMPARE(lines.at(1),
+             ListReport::placed(QStringLiteral("RELAÇÃO DE FUNÇÕES DO MÓDULO KORAGTR MOSTRANDO MENUS INDEPENDENTE DA "
+                                               "PESQUISA"),
+                                133, QStringLiteral("DATA : 05/03/2024 14:07")));
     QCOMPARE(lines.at(3), QStringLiteral("DESCRIÇÃO DA FUNÇÃO: Rateio"));
     QCOMPARE(lines.at(5), ListReport::placed(QStringLiteral("DESCRIÇÃO"), 102, QStringLiteral("MÓDULO")).leftJustified(155));
     QCOMPARE(lines.at(6),

@@ -230,20 +230,19 @@ void TestLogin::connectionStep_data()
     QTest::addColumn<bool>("configurable");
     QTest::addColumn<bool>("ended");
 
-    QTest::newRow("no file: the program ends")
-        << QStringList{} << "" << QStringList{"Não existem opções de Conexão. Contacte o Suporte do Aplicativo"} << false
-        << false << true;
-    QTest::newRow("one file: connects without a key") << QStringList{"TESTE.INI=db"} << "" << QStringList{} << true << false
-                                                      << false;
-    QTest::newRow("Enter without a choice") << QStringList{"A.INI=empty", "TESTE.INI=db"} << "\r"
-                                            << QStringList{kChooseConnection} << false << false << false;
-    QTest::newRow("a letter chooses, Enter connects") << QStringList{"A.INI=empty", "TESTE.INI=db"} << "t\r" << QStringList{}
-                                                       << true << false << false;
-    QTest::newRow("lower-case file names are listed too") << QStringList{"a.ini=empty", "teste.ini=db"} << "T\r"
-                                                           << QStringList{} << true << false << false;
+    QTest::newRow("no file: the program ends") << QStringList{} << ""
+                                               << QStringList{"Não existem opções de Conexão. Contacte o Suporte do Aplicativo"} << false
+                                               << false << true;
+    QTest::newRow("one file: connects without a key") << QStringList{"TESTE.INI=db"} << "" << QStringList{} << true << false << false;
+    QTest::newRow("Enter without a choice") << QStringList{"A.INI=empty", "TESTE.INI=db"} << "\r" << QStringList{kChooseConnection} << false
+                                            << false << false;
+    QTest::newRow("a letter chooses, Enter connects")
+        << QStringList{"A.INI=empty", "TESTE.INI=db"} << "t\r" << QStringList{} << true << false << false;
+    QTest::newRow("lower-case file names are listed too")
+        << QStringList{"a.ini=empty", "teste.ini=db"} << "T\r" << QStringList{} << true << false << false;
     QTest::newRow("empty file: invalid, back to the list")
-        << QStringList{"A.INI=empty", "TESTE.INI=db"} << "a\r" << QStringList{"Arquivo inválido", "Arquivo inválido"} << false
-        << false << false;
+        << QStringList{"A.INI=empty", "TESTE.INI=db"} << "a\r" << QStringList{"Arquivo inválido", "Arquivo inválido"} << false << false
+        << false;
     QTest::newRow("configuration-only file: no database, Configurar enabled")
         << QStringList{"KORA.INI=kora", "TESTE.INI=db"} << "k\r" << QStringList{} << false << true << false;
 }
@@ -259,8 +258,9 @@ void TestLogin::connectionStep()
     for (const QString &f : files) {
         const QString kind = f.section(QLatin1Char('='), 1);
         writeFile(f.section(QLatin1Char('='), 0, 0),
-                  kind == QLatin1String("db") ? FileKind::Database
-                                              : kind == QLatin1String("kora") ? FileKind::ConfigurationOnly : FileKind::Empty);
+                  kind == QLatin1String("db")         ? FileKind::Database
+                      : kind == QLatin1String("kora") ? FileKind::ConfigurationOnly
+                                                      : FileKind::Empty);
     }
     ScopedRecordingPrompter recorder;
     MDIMainLog window;
@@ -305,50 +305,74 @@ void TestLogin::loginCases_data()
     const QDate day(2026, 12, 1);
     const QString demo = user("DEMO");
     const QStringList cleared{"", "", ""};
-    QTest::newRow("blank name") << "" << "DEMO2026" << "01" << day << 0
-                                << QStringList{kNoPermission, "Nome não pode estar em branco"} << false << 1 << cleared;
-    QTest::newRow("blank company") << "DEMO" << "DEMO2026" << "" << day << 0
-                                   << QStringList{"Código da empresa inválido, deve ser > 0 e < 100"} << false << 1 << cleared;
-    QTest::newRow("unknown user") << "NINGUEM" << "DEMO2026" << "01" << day << 0 << QStringList{"Usuário não cadastrado"}
-                                  << false << 1 << cleared;
+    QTest::newRow("blank name") << ""
+                                << "DEMO2026"
+                                << "01" << day << 0 << QStringList{kNoPermission, "Nome não pode estar em branco"} << false << 1 << cleared;
+    QTest::newRow("blank company") << "DEMO"
+                                   << "DEMO2026"
+                                   << "" << day << 0 << QStringList{"Código da empresa inválido, deve ser > 0 e < 100"} << false << 1
+                                   << cleared;
+    QTest::newRow("unknown user") << "NINGUEM"
+                                  << "DEMO2026"
+                                  << "01" << day << 0 << QStringList{"Usuário não cadastrado"} << false << 1 << cleared;
     // The capitals of the code name a user: the refusal says that codes are in capitals.
-    QTest::newRow("name is not upper-cased")
-        << "demo" << "DEMO2026" << "01" << day << 0
-        << QStringList{kNoPermission + "\nAs matrículas são em maiúsculas, tente DEMO.", "Usuário não cadastrado"} << false << 1
-        << cleared;
+    QTest::newRow("name is not upper-cased") << "demo"
+                                             << "DEMO2026"
+                                             << "01" << day << 0
+                                             << QStringList{kNoPermission + "\nAs matrículas são em maiúsculas, tente DEMO.",
+                                                            "Usuário não cadastrado"}
+                                             << false << 1 << cleared;
     // NINGUEM has a permission but no user row: nothing to suggest.
-    QTest::newRow("lower-case code of no user") << "ninguem" << "DEMO2026" << "01" << day << 0
-                                                << QStringList{kNoPermission, "Usuário não cadastrado"} << false << 1 << cleared;
-    QTest::newRow("mixed case") << "Demo" << "DEMO2026" << "-" << day << 0
-                                << QStringList{kNoPermission + "\nAs matrículas são em maiúsculas, tente DEMO."} << false << 0
-                                << QStringList{"Demo", "", ""};
-    QTest::newRow("wrong password") << "DEMO" << "ERRADA12" << "01" << day << 0 << QStringList{"Senha inválida do usuário "}
-                                    << false << 1 << cleared;
-    QTest::newRow("lower-case password accepted") << "DEMO" << "demo2026" << "01" << day << 0 << QStringList{} << true << 0
-                                                  << QStringList{demo, "DEMO2026", "01"};
-    QTest::newRow("hyphen rejected before any query") << "DEMO" << "DEMO-026" << "-" << day << 0
-                                                      << QStringList{"Verifique a senha digitada."} << false << 0
-                                                      << QStringList{demo, "DEMO-026", ""};
+    QTest::newRow("lower-case code of no user")
+        << "ninguem"
+        << "DEMO2026"
+        << "01" << day << 0 << QStringList{kNoPermission, "Usuário não cadastrado"} << false << 1 << cleared;
+    QTest::newRow("mixed case") << "Demo"
+                                << "DEMO2026"
+                                << "-" << day << 0 << QStringList{kNoPermission + "\nAs matrículas são em maiúsculas, tente DEMO."} << false
+                                << 0 << QStringList{"Demo", "", ""};
+    QTest::newRow("wrong password") << "DEMO"
+                                    << "ERRADA12"
+                                    << "01" << day << 0 << QStringList{"Senha inválida do usuário "} << false << 1 << cleared;
+    QTest::newRow("lower-case password accepted") << "DEMO"
+                                                  << "demo2026"
+                                                  << "01" << day << 0 << QStringList{} << true << 0 << QStringList{demo, "DEMO2026", "01"};
+    QTest::newRow("hyphen rejected before any query")
+        << "DEMO"
+        << "DEMO-026"
+        << "-" << day << 0 << QStringList{"Verifique a senha digitada."} << false << 0 << QStringList{demo, "DEMO-026", ""};
     QTest::newRow("blank password rejected before any query")
-        << "DEMO" << "" << "-" << day << 0 << QStringList{"Senha não cadastrada. Favor cadastrar a sua senha."} << false << 0
+        << "DEMO"
+        << ""
+        << "-" << day << 0 << QStringList{"Senha não cadastrada. Favor cadastrar a sua senha."} << false << 0
         << QStringList{demo, "        ", ""};
     // The name keeps its text; entering it again drops the trailing blanks.
-    QTest::newRow("expired by one day") << "DEMO" << "DEMO2026" << "01" << QDate(2027, 2, 17) << 0
-                                        << QStringList{"Senha expirou e deverá ser alterada "} << false << 1
-                                        << QStringList{"DEMO", "", ""};
-    QTest::newRow("accepted on the exact day") << "DEMO" << "DEMO2026" << "01" << QDate(2027, 2, 16) << 0 << QStringList{}
-                                               << true << 0 << QStringList{demo, "DEMO2026", "01"};
-    QTest::newRow("renewal never set") << "ZERADO" << "ZERA2026" << "01" << day << 0
-                                       << QStringList{"Senha expirou e deverá ser alterada "} << false << 1
+    QTest::newRow("expired by one day") << "DEMO"
+                                        << "DEMO2026"
+                                        << "01" << QDate(2027, 2, 17) << 0 << QStringList{"Senha expirou e deverá ser alterada "} << false
+                                        << 1 << QStringList{"DEMO", "", ""};
+    QTest::newRow("accepted on the exact day") << "DEMO"
+                                               << "DEMO2026"
+                                               << "01" << QDate(2027, 2, 16) << 0 << QStringList{} << true << 0
+                                               << QStringList{demo, "DEMO2026", "01"};
+    QTest::newRow("renewal never set") << "ZERADO"
+                                       << "ZERA2026"
+                                       << "01" << day << 0 << QStringList{"Senha expirou e deverá ser alterada "} << false << 1
                                        << QStringList{"ZERADO", "", ""};
-    QTest::newRow("one-digit company padded") << "DEMO" << "DEMO2026" << "1" << day << 0 << QStringList{} << true << 0
-                                              << QStringList{demo, "DEMO2026", "01"};
-    QTest::newRow("no permission for the company") << "DEMO" << "DEMO2026" << "03" << day << 0
-                                                   << QStringList{"Empresa não cadastrada"} << false << 1 << cleared;
-    QTest::newRow("third failure ends the run") << "DEMO" << "ERRADA12" << "01" << day << 2
-                                                << QStringList{"Senha inválida do usuário ", kExceeded} << false << 3 << cleared;
+    QTest::newRow("one-digit company padded") << "DEMO"
+                                              << "DEMO2026"
+                                              << "1" << day << 0 << QStringList{} << true << 0 << QStringList{demo, "DEMO2026", "01"};
+    QTest::newRow("no permission for the company") << "DEMO"
+                                                   << "DEMO2026"
+                                                   << "03" << day << 0 << QStringList{"Empresa não cadastrada"} << false << 1 << cleared;
+    QTest::newRow("third failure ends the run")
+        << "DEMO"
+        << "ERRADA12"
+        << "01" << day << 2 << QStringList{"Senha inválida do usuário ", kExceeded} << false << 3 << cleared;
     QTest::newRow("success after two failures keeps the counter")
-        << "DEMO" << "DEMO2026" << "02" << day << 2 << QStringList{} << true << 2 << QStringList{demo, "DEMO2026", "02"};
+        << "DEMO"
+        << "DEMO2026"
+        << "02" << day << 2 << QStringList{} << true << 2 << QStringList{demo, "DEMO2026", "02"};
 }
 
 void TestLogin::loginCases()
@@ -446,9 +470,9 @@ void TestLogin::loginCases()
         } else {
             QCOMPARE(s.nivel, QStringLiteral("7"));
         }
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Numero FROM DocNumero WHERE CodigoEmp = '%1' AND Codigo = 'KORAGTR   '")
-                                  .arg(s.codigoEmp)),
-                 padCode(versionText(), 10));
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT Numero FROM DocNumero WHERE CodigoEmp = '%1' AND Codigo = 'KORAGTR   '").arg(s.codigoEmp)),
+            padCode(versionText(), 10));
     } else {
         QVERIFY(s.codigoEmp.isEmpty());
         QVERIFY(s.empresaNome.isEmpty());
@@ -480,10 +504,8 @@ void TestLogin::companyKeysWalkTheList()
     QCOMPARE(mainOpened(), 1);
     QCOMPARE(session().codigoEmp, QStringLiteral("02"));
     QVERIFY(recorder->entries.isEmpty());
-    QCOMPARE(window.windowTitle(), productName() + QStringLiteral(" %1.%2 Rev. %3")
-                                                       .arg(GTR_VERSION_MAJOR)
-                                                       .arg(GTR_VERSION_MINOR)
-                                                       .arg(GTR_VERSION_REVISION));
+    QCOMPARE(window.windowTitle(),
+             productName() + QStringLiteral(" %1.%2 Rev. %3").arg(GTR_VERSION_MAJOR).arg(GTR_VERSION_MINOR).arg(GTR_VERSION_REVISION));
 }
 
 // A refused password answers only after a pause in which the window takes no input, and leaves
@@ -517,8 +539,7 @@ void TestLogin::refusedPasswordIsHeldBackAndRecorded()
     QCOMPARE(pauses[0].messagesBefore, 0);
     QVERIFY(window.isEnabled());
     QCOMPARE(logLines.size(), 1);
-    QVERIFY2(logLines[0].startsWith(QStringLiteral("senha recusada: usuário \"DEMO\", empresa \"02\", estação ")),
-             qPrintable(logLines[0]));
+    QVERIFY2(logLines[0].startsWith(QStringLiteral("senha recusada: usuário \"DEMO\", empresa \"02\", estação ")), qPrintable(logLines[0]));
     QVERIFY2(logLines[0].endsWith(QStringLiteral(", configuração TESTE.INI")), qPrintable(logLines[0]));
     QVERIFY(!logLines[0].contains(QStringLiteral("SEGREDO9")));
 
@@ -659,7 +680,10 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
     // Ending the run from the login window after "&Voltar" unloads the main window too: the
     // workstation's connection row of this module goes with it.
     const QString rows = QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE Aplicacao = 'KORAGTR        '");
-    auto count = [&] { RecordSet rs = db().query(rows); return rs.eof() ? QString() : rs.textAt(0); };
+    auto count = [&] {
+        RecordSet rs = db().query(rows);
+        return rs.eof() ? QString() : rs.textAt(0);
+    };
     QCOMPARE(count(), QStringLiteral("1"));
     main->menuEntry(QStringLiteral("mnuVolta"))->trigger();
     QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -62,15 +62,24 @@ void TestLoginValidation::outcomes_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QStringList>("messages");
     for (const QString &b : availableBackends()) {
-        auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b; };
-        row("accepted") << "DEMO" << "demo2026" << "1" << int(Outcome::Accepted) << QStringList{};
-        row("wrong password") << "DEMO" << "DEMO2027" << "01" << int(Outcome::WrongPassword)
-                              << QStringList{"Senha inválida do usuário "};
-        row("unknown user") << "NINGUEM" << "DEMO2026" << "01" << int(Outcome::UnknownUser) << QStringList{"Usuário não cadastrado"};
-        row("expired password") << "ZERADO" << "ZERA2026" << "01" << int(Outcome::PasswordExpired)
-                                << QStringList{"Senha expirou e deverá ser alterada "};
-        row("company without permission") << "DEMO" << "DEMO2026" << "03" << int(Outcome::UnknownCompany)
-                                          << QStringList{"Empresa não cadastrada"};
+        auto row = [&b](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b;
+        };
+        row("accepted") << "DEMO"
+                        << "demo2026"
+                        << "1" << int(Outcome::Accepted) << QStringList{};
+        row("wrong password") << "DEMO"
+                              << "DEMO2027"
+                              << "01" << int(Outcome::WrongPassword) << QStringList{"Senha inválida do usuário "};
+        row("unknown user") << "NINGUEM"
+                            << "DEMO2026"
+                            << "01" << int(Outcome::UnknownUser) << QStringList{"Usuário não cadastrado"};
+        row("expired password") << "ZERADO"
+                                << "ZERA2026"
+                                << "01" << int(Outcome::PasswordExpired) << QStringList{"Senha expirou e deverá ser alterada "};
+        row("company without permission") << "DEMO"
+                                          << "DEMO2026"
+                                          << "03" << int(Outcome::UnknownCompany) << QStringList{"Empresa não cadastrada"};
     }
 }
 
@@ -99,7 +108,8 @@ void TestLoginValidation::outcomes()
     QCOMPARE(handed.context().codigoEmp, accepted ? QStringLiteral("01") : QString());
     QCOMPARE(handed.context().empresaNome, accepted ? QStringLiteral("Alfa Indústria Ltda") : QString());
     QCOMPARE(handed.context().matricula, accepted ? user("DEMO") : QString());
-    QCOMPARE(handed.database().scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")), accepted ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(handed.database().scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")),
+             accepted ? QStringLiteral("1") : QStringLiteral("0"));
     QVERIFY(current.context().codigoEmp.isEmpty());
     QVERIFY(current.context().empresaNome.isEmpty());
 }
@@ -132,8 +142,7 @@ void TestLoginValidation::passwordChangeOnTheHandedSession()
              PasswordChange::CurrentCheck::Accepted);
     QCOMPARE(PasswordChange::checkCurrent(current, user("DEMO"), QStringLiteral("DEMO2026"), &error),
              PasswordChange::CurrentCheck::UnknownUser);
-    QCOMPARE(PasswordChange::checkNew(handed, QStringLiteral("SEMDIGITO"), QStringLiteral("DEMO2026")),
-             PasswordChange::NewCheck::NoDigit);
+    QCOMPARE(PasswordChange::checkNew(handed, QStringLiteral("SEMDIGITO"), QStringLiteral("DEMO2026")), PasswordChange::NewCheck::NoDigit);
     QCOMPARE(handed.prompter().texts(), QStringList{"A senha deverá pelo menos um caráter numérico."});
     QVERIFY(!PasswordChange::write(handed, user("DEMO"), QStringLiteral("NOVA2026"), kToday.date()));
     QCOMPARE(PasswordChange::checkCurrent(handed, user("DEMO"), QStringLiteral("NOVA2026"), &error),

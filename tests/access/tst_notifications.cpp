@@ -20,8 +20,7 @@ const QString kSep = QStringLiteral("\n\r");
 bool insertNotifications(TestDatabase &tdb, const QString &user, const QStringList &texts)
 {
     for (const QString &t : texts)
-        if (!tdb.exec(QStringLiteral("INSERT INTO NOTIFICACOES (Matricula, NOTIFICACAO) VALUES ('%1', '%2')")
-                          .arg(user, SqlQuoted(t))))
+        if (!tdb.exec(QStringLiteral("INSERT INTO NOTIFICACOES (Matricula, NOTIFICACAO) VALUES ('%1', '%2')").arg(user, SqlQuoted(t))))
             return false;
     return true;
 }
@@ -64,7 +63,8 @@ void TestNotifications::statements_data()
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("list");
     QTest::newRow("short name: padded at login, as held in the list")
-        << "ANA" << "SELECT NOTIFICACAO FROM NOTIFICACOES WHERE Matricula = 'ANA            ' "
+        << "ANA"
+        << "SELECT NOTIFICACAO FROM NOTIFICACOES WHERE Matricula = 'ANA            ' "
         << "SELECT  NOTIFICACAO FROM NOTIFICACOES WHERE Matricula = 'ANA' ";
     QTest::newRow("too long: cut at login") << "ABCDEFGHIJKLMNOPQ"
                                             << "SELECT NOTIFICACAO FROM NOTIFICACOES WHERE Matricula = 'ABCDEFGHIJKLMNO' "
@@ -207,8 +207,8 @@ void TestNotifications::reportPages()
         const QStringList lines = report.pageTexts(p);
         QCOMPARE(lines.at(0).left(35), QStringLiteral("GTR - EMPRESA ALFA").leftJustified(35));
         QCOMPARE(lines.at(0).mid(138), QStringLiteral("PÁGINA :        %1").arg(p + 1));
-        QCOMPARE(lines.at(1), ListReport::placed(QStringLiteral("NOTIFICAÇÕES PARA ") + kUser, 133,
-                                                 QStringLiteral("DATA : 05/03/2024 14:07")));
+        QCOMPARE(lines.at(1),
+                 ListReport::placed(QStringLiteral("NOTIFICAÇÕES PARA ") + kUser, 133, QStringLiteral("DATA : 05/03/2024 14:07")));
         QCOMPARE(lines.at(2), QString());
         QCOMPARE(lines.at(3), QStringLiteral("NOTIFICAÇÃO").leftJustified(155));
     }

@@ -43,20 +43,46 @@ void TestPasswordCipher::encipher_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("shift by one") << "ABC12345" << "BBBBBBBB" << "BCD23456";
-    QTest::newRow("wraps past the last character") << "Z9" << "BBBBBBBB" << "0A      ";
-    QTest::newRow("key letter A leaves the text") << "DEMO2026" << "AAAAAAAA" << "DEMO2026";
-    QTest::newRow("each position has its own key letter") << "AAAAAAAA" << "ABCDEFGH" << "ABCDEFGH";
-    QTest::newRow("lower case located as upper case") << "demo2026" << "BBBBBBBB" << "EFNP3137";
-    QTest::newRow("character outside the alphabet gives a blank") << "AB-D" << "BBBBBBBB" << "BC E    ";
-    QTest::newRow("accented letter gives a blank") << "JOÃO1234" << "BBBBBBBB" << "KP P2345";
-    QTest::newRow("blank inside gives a blank") << "AB D" << "BBBBBBBB" << "BC E    ";
-    QTest::newRow("blank in the key gives a blank") << "ABCDEFGH" << "BBB BBBB" << "BCD FGHI";
-    QTest::newRow("short key leaves the rest blank") << "ABCDEFGH" << "BBBB" << "BCDE    ";
+    QTest::newRow("shift by one") << "ABC12345"
+                                  << "BBBBBBBB"
+                                  << "BCD23456";
+    QTest::newRow("wraps past the last character") << "Z9"
+                                                   << "BBBBBBBB"
+                                                   << "0A      ";
+    QTest::newRow("key letter A leaves the text") << "DEMO2026"
+                                                  << "AAAAAAAA"
+                                                  << "DEMO2026";
+    QTest::newRow("each position has its own key letter") << "AAAAAAAA"
+                                                          << "ABCDEFGH"
+                                                          << "ABCDEFGH";
+    QTest::newRow("lower case located as upper case") << "demo2026"
+                                                      << "BBBBBBBB"
+                                                      << "EFNP3137";
+    QTest::newRow("character outside the alphabet gives a blank") << "AB-D"
+                                                                  << "BBBBBBBB"
+                                                                  << "BC E    ";
+    QTest::newRow("accented letter gives a blank") << "JOÃO1234"
+                                                   << "BBBBBBBB"
+                                                   << "KP P2345";
+    QTest::newRow("blank inside gives a blank") << "AB D"
+                                                << "BBBBBBBB"
+                                                << "BC E    ";
+    QTest::newRow("blank in the key gives a blank") << "ABCDEFGH"
+                                                    << "BBB BBBB"
+                                                    << "BCD FGHI";
+    QTest::newRow("short key leaves the rest blank") << "ABCDEFGH"
+                                                     << "BBBB"
+                                                     << "BCDE    ";
     // The working key is as long as the trimmed text, so a leading blank shortens it.
-    QTest::newRow("leading blank shortens the working key") << " ABC" << "BBBBBBBB" << " BC     ";
-    QTest::newRow("only eight positions") << "ABCDEFGHIJ" << "BBBBBBBB" << "BCDEFGHI";
-    QTest::newRow("empty text") << "" << "BBBBBBBB" << "        ";
+    QTest::newRow("leading blank shortens the working key") << " ABC"
+                                                            << "BBBBBBBB"
+                                                            << " BC     ";
+    QTest::newRow("only eight positions") << "ABCDEFGHIJ"
+                                          << "BBBBBBBB"
+                                          << "BCDEFGHI";
+    QTest::newRow("empty text") << ""
+                                << "BBBBBBBB"
+                                << "        ";
 }
 
 void TestPasswordCipher::encipher()
@@ -71,7 +97,8 @@ void TestPasswordCipher::decipherInvertsEncipher_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("mode");
-    const QStringList passwords = {QStringLiteral("DEMO2026"), QStringLiteral("A1B2C3D4"), QStringLiteral("ZZZZ9999"), QStringLiteral("SENHA1")};
+    const QStringList passwords = {QStringLiteral("DEMO2026"), QStringLiteral("A1B2C3D4"), QStringLiteral("ZZZZ9999"),
+                                   QStringLiteral("SENHA1")};
     for (const QString &p : passwords) {
         QTest::newRow(qPrintable(p + QStringLiteral(" mode 2"))) << p << "2";
         // Every mode other than "1" deciphers.

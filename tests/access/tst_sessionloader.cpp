@@ -11,17 +11,15 @@ using namespace gtr::test;
 namespace {
 const QString kUser = QStringLiteral("ANA            ");
 
-void backendRows()
-{
-    addBackendRows();
-}
+void backendRows() { addBackendRows(); }
 
 // Two companies, the user allowed on "01" only.
 bool fillCompanies(TestDatabase &tdb)
 {
     return tdb.exec({
-        QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev, MoedaPadrao, EndCobranca, EndPagamento, UsaZav, TipoEmpresa, CodigoEmpresa) "
-                       "VALUES ('01', 'Alfa Indústria Ltda', '  ALFA  ', 'R$   ', 'Rua A', 'Rua B', 'N', 'M', '12345678000199')"),
+        QStringLiteral(
+            "INSERT INTO Empresa (Codigo, Nome, NomeAbrev, MoedaPadrao, EndCobranca, EndPagamento, UsaZav, TipoEmpresa, CodigoEmpresa) "
+            "VALUES ('01', 'Alfa Indústria Ltda', '  ALFA  ', 'R$   ', 'Rua A', 'Rua B', 'N', 'M', '12345678000199')"),
         QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('02', 'Beta S.A.', 'BETA')"),
         QStringLiteral("INSERT INTO Permissao (CodigoEmp, Matricula, Prioridade) VALUES ('01', '%1', '5')").arg(kUser),
     });
@@ -44,12 +42,13 @@ private Q_SLOTS:
 
 void TestSessionLoader::statementTexts()
 {
-    QCOMPARE(companyPermissionSql(QStringLiteral("01"), kUser),
-             QStringLiteral("SELECT Permissao.CodigoEmp AS CODIGO, '0' AS NIVEL , Empresa.Nome AS NOME, Empresa.NomeAbrev AS NOMEABREV, "
-                            "Empresa.MOEDAPADRAO AS MOEDAPADRAO,  Empresa.ENDCOBRANCA AS ENDCOBRANCA, Empresa.ENDPAGAMENTO AS ENDPAGAMENTO,  "
-                            "Empresa.USAZAV AS USAZAV, Empresa.TipoEmpresa AS TipoEmpresa, Empresa.CodigoEmpresa AS CodigoEmpresa  "
-                            "FROM Permissao, Empresa  WHERE Permissao.CodigoEmp = '01'  AND  Permissao.Matricula = 'ANA            '  "
-                            "AND  Permissao.CodigoEmp = Empresa.Codigo "));
+    QCOMPARE(
+        companyPermissionSql(QStringLiteral("01"), kUser),
+        QStringLiteral("SELECT Permissao.CodigoEmp AS CODIGO, '0' AS NIVEL , Empresa.Nome AS NOME, Empresa.NomeAbrev AS NOMEABREV, "
+                       "Empresa.MOEDAPADRAO AS MOEDAPADRAO,  Empresa.ENDCOBRANCA AS ENDCOBRANCA, Empresa.ENDPAGAMENTO AS ENDPAGAMENTO,  "
+                       "Empresa.USAZAV AS USAZAV, Empresa.TipoEmpresa AS TipoEmpresa, Empresa.CodigoEmpresa AS CodigoEmpresa  "
+                       "FROM Permissao, Empresa  WHERE Permissao.CodigoEmp = '01'  AND  Permissao.Matricula = 'ANA            '  "
+                       "AND  Permissao.CodigoEmp = Empresa.Codigo "));
     QCOMPARE(attachmentFolderSql(), QStringLiteral("SELECT LOCALANEXO FROM PARAMIMP "));
     QCOMPARE(functionAuthorizationSql(QStringLiteral("01"), kUser),
              QStringLiteral("SELECT Matricula FROM AutorizaMatr WHERE CodigoEmp = '01' AND Matricula = 'ANA            ' "));
@@ -115,9 +114,12 @@ void TestSessionLoader::refusesCompanyWithoutPermission_data()
     QTest::addColumn<QString>("user");
     for (const QString &b : availableBackends()) {
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("other company")))) << b << "02" << kUser;
-        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("unknown user")))) << b << "01" << "JOSE           ";
-        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("user without padding")))) << b << "01" << "ANA";
-        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("apostrophe in user")))) << b << "01" << "A' OR '1'='1   ";
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("unknown user")))) << b << "01"
+                                                                                     << "JOSE           ";
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("user without padding")))) << b << "01"
+                                                                                             << "ANA";
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("apostrophe in user")))) << b << "01"
+                                                                                           << "A' OR '1'='1   ";
     }
 }
 

@@ -32,7 +32,7 @@ QString amountText(Random &r)
     case 0: return QStringLiteral("0");
     case 1: return QStringLiteral("-%1.%2").arg(r.between(1, 500)).arg(r.between(0, 99), 2, 10, QLatin1Char('0'));
     case 2:
-    case 3: return QString::number(r.between(1, 5000));   // whole numbers stay integers in SQLite
+    case 3: return QString::number(r.between(1, 5000)); // whole numbers stay integers in SQLite
     case 4: return QStringLiteral("%1.%2").arg(r.between(0, 900)).arg(r.between(0, 9999), 4, 10, QLatin1Char('0'));
     default: return QStringLiteral("%1.%2").arg(r.between(1, 20000)).arg(r.between(0, 99), 2, 10, QLatin1Char('0'));
     }
@@ -106,7 +106,8 @@ void AllocationFixture::disregarded(const QString &company, const QString &unit,
 
 void AllocationFixture::payableDocument(const Document &d)
 {
-    exec(QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Status)")
+    exec(QStringLiteral(
+             "INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Status)")
          + values({q(d.company), q(d.unit), q(d.partyType), q(d.party), q(d.code), q(d.serie), q(d.number), q(d.status)}));
 }
 
@@ -114,8 +115,8 @@ void AllocationFixture::payableInstalment(const Document &d, const QString &inst
 {
     exec(QStringLiteral("INSERT INTO PARCELAP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
                         "Parcela, DoctoRecebimento, VALOR)")
-         + values({q(d.company), q(d.unit), q(d.partyType), q(d.party), q(d.code), q(d.serie), q(d.number), q(instalment),
-                   q(settledBy), value}));
+         + values({q(d.company), q(d.unit), q(d.partyType), q(d.party), q(d.code), q(d.serie), q(d.number), q(instalment), q(settledBy),
+                   value}));
 }
 
 void AllocationFixture::payableSplit(const Document &d, const QString &instalment, const QString &application, const QString &category,
@@ -125,9 +126,9 @@ void AllocationFixture::payableSplit(const Document &d, const QString &instalmen
     exec(QStringLiteral("INSERT INTO APLICACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
                         "Parcela, CODIGOAPLICACAO, CODIGOCATEGORIA, EMISSAO, VENCIMENTO, RECEBIMENTO, VALOR, VALORDESCONTO, "
                         "VALORACRESCIMO)")
-         + values({q(d.company), q(d.unit), q(d.partyType), q(d.party), q(d.code), q(d.serie), q(d.number), q(instalment),
-                   q(application), q(category), dateOrNull(emissao), dateOrNull(vencimento), dateOrNull(recebimento),
-                   numberOrNull(valor), numberOrNull(desconto), numberOrNull(acrescimo)}));
+         + values({q(d.company), q(d.unit), q(d.partyType), q(d.party), q(d.code), q(d.serie), q(d.number), q(instalment), q(application),
+                   q(category), dateOrNull(emissao), dateOrNull(vencimento), dateOrNull(recebimento), numberOrNull(valor),
+                   numberOrNull(desconto), numberOrNull(acrescimo)}));
 }
 
 void AllocationFixture::receivableDocument(const Document &d)
@@ -141,19 +142,19 @@ void AllocationFixture::receivableInstalment(const Document &d, const QString &i
 {
     exec(QStringLiteral("INSERT INTO PARCELAR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, DoctoRecebimento, "
                         "VALOR, VALORIRRF, VALORINSS, VALORCSLL, VALORCOFINS, VALORPIS, VALORISS, VALOROUTROD, VALORDESCONTO)")
-         + values({q(d.company), q(d.unit), q(d.code), q(d.serie), q(d.number), q(instalment), q(settledBy), value, t.irrf, t.inss,
-                   t.csll, t.cofins, t.pis, t.iss, t.outrod, t.desconto}));
+         + values({q(d.company), q(d.unit), q(d.code), q(d.serie), q(d.number), q(instalment), q(settledBy), value, t.irrf, t.inss, t.csll,
+                   t.cofins, t.pis, t.iss, t.outrod, t.desconto}));
 }
 
 void AllocationFixture::receivableSplit(const Document &d, const QString &instalment, const QString &application, const QString &category,
-                                        const QString &emissao, const QString &vencimento, const QString &recebimento,
-                                        const QString &valor, const QString &desconto, const QString &acrescimo)
+                                        const QString &emissao, const QString &vencimento, const QString &recebimento, const QString &valor,
+                                        const QString &desconto, const QString &acrescimo)
 {
     exec(QStringLiteral("INSERT INTO APLICACAOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, CODIGOAPLICACAO, "
                         "CODIGOCATEGORIA, EMISSAO, VENCIMENTO, RECEBIMENTO, VALOR, VALORDESCONTO, VALORACRESCIMO)")
          + values({q(d.company), q(d.unit), q(d.code), q(d.serie), q(d.number), q(instalment), q(application), q(category),
-                   dateOrNull(emissao), dateOrNull(vencimento), dateOrNull(recebimento), numberOrNull(valor),
-                   numberOrNull(desconto), numberOrNull(acrescimo)}));
+                   dateOrNull(emissao), dateOrNull(vencimento), dateOrNull(recebimento), numberOrNull(valor), numberOrNull(desconto),
+                   numberOrNull(acrescimo)}));
 }
 
 void AllocationFixture::movement(const Movement &m)
@@ -162,11 +163,34 @@ void AllocationFixture::movement(const Movement &m)
                         "Hora, APLICACAO, CATEGORIA, VALOR, CodigoUnidade, TipoEmpresa, CodigoEmpresa, Historico, Compensacao, "
                         "CONTABILIZADO, TRANSFERENCIA, ADIANTAMENTO, CREDITOCHEQUE, MatrCad, DataCad, MatrAlt, DataAlt, MatrComp, "
                         "DataComp, MANUAL, SINAL)")
-         + values({q(m.company), q(m.bank), q(m.agency), q(m.account), q(m.document), q(m.number), q(m.data), q(m.hora),
-                   q(m.application), q(m.category), numberOrNull(m.valor), q(m.unit), q(m.partyType), q(m.party), q(m.history),
-                   dateOrNull(m.compensacao), q(m.contabilizado), q(m.transferencia), q(m.adiantamento), q(m.creditoCheque),
-                   q(m.matrCad), dateOrNull(m.dataCad), q(m.matrAlt), dateOrNull(m.dataAlt), q(m.matrComp), dateOrNull(m.dataComp),
-                   q(m.manual), q(m.sinal)}));
+         + values({q(m.company),
+                   q(m.bank),
+                   q(m.agency),
+                   q(m.account),
+                   q(m.document),
+                   q(m.number),
+                   q(m.data),
+                   q(m.hora),
+                   q(m.application),
+                   q(m.category),
+                   numberOrNull(m.valor),
+                   q(m.unit),
+                   q(m.partyType),
+                   q(m.party),
+                   q(m.history),
+                   dateOrNull(m.compensacao),
+                   q(m.contabilizado),
+                   q(m.transferencia),
+                   q(m.adiantamento),
+                   q(m.creditoCheque),
+                   q(m.matrCad),
+                   dateOrNull(m.dataCad),
+                   q(m.matrAlt),
+                   dateOrNull(m.dataAlt),
+                   q(m.matrComp),
+                   dateOrNull(m.dataComp),
+                   q(m.manual),
+                   q(m.sinal)}));
 }
 
 void AllocationFixture::storedInstalmentResult(const QString &table, const QStringList &identity, const QString &emissao,
@@ -253,7 +277,7 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
             for (int i = 1; i <= instalments; ++i) {
                 const QString parcela = QString::number(i).rightJustified(3, QLatin1Char('0'));
                 const QString settled = r.percent(8) ? pad(expense ? QStringLiteral("PAGPARCAN") : QStringLiteral("RECPARCAN"), 10)
-                                                    : pad(QStringLiteral("PAGTO"), 10);
+                                                     : pad(QStringLiteral("PAGTO"), 10);
                 const QString instalmentValue = r.percent(7) ? QStringLiteral("0") : QString::number(r.between(500, 30000));
                 if (expense) {
                     f.payableInstalment(d, parcela, settled, instalmentValue);
@@ -301,8 +325,8 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
                         QStringList identity = {d.company, d.unit};
                         if (expense)
                             identity << d.partyType << d.party;
-                        identity << d.code << d.serie << d.number << parcela << apps.at(r.percent(50) ? app : r.between(0, int(apps.size()) - 1))
-                                 << cats.at(cat);
+                        identity << d.code << d.serie << d.number << parcela
+                                 << apps.at(r.percent(50) ? app : r.between(0, int(apps.size()) - 1)) << cats.at(cat);
                         if (stored.contains(identity.join(QLatin1Char('|'))))
                             continue;
                         stored.insert(identity.join(QLatin1Char('|')));
@@ -319,10 +343,12 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
     struct Acct {
         QString bank, agency, code, inactive, internal;
     };
-    const QList<Acct> accounts = {{QStringLiteral("001"), pad(QStringLiteral("1234-5"), 6), pad(QStringLiteral("100"), 15), QStringLiteral("0"), QStringLiteral("0")},
-                                  {QStringLiteral("001"), pad(QStringLiteral("1234-5"), 6), pad(QStringLiteral("200"), 15), QStringLiteral("1"), QStringLiteral("0")},
-                                  {QStringLiteral("341"), pad(QStringLiteral("0501"), 6), pad(QStringLiteral("300"), 15), QStringLiteral("0"), QStringLiteral("1")},
-                                  {QStringLiteral("341"), pad(QStringLiteral("0501"), 6), pad(QStringLiteral("CAIXA"), 15), QStringLiteral("1"), QStringLiteral("1")}};
+    const QList<Acct> accounts = {
+        {QStringLiteral("001"), pad(QStringLiteral("1234-5"), 6), pad(QStringLiteral("100"), 15), QStringLiteral("0"), QStringLiteral("0")},
+        {QStringLiteral("001"), pad(QStringLiteral("1234-5"), 6), pad(QStringLiteral("200"), 15), QStringLiteral("1"), QStringLiteral("0")},
+        {QStringLiteral("341"), pad(QStringLiteral("0501"), 6), pad(QStringLiteral("300"), 15), QStringLiteral("0"), QStringLiteral("1")},
+        {QStringLiteral("341"), pad(QStringLiteral("0501"), 6), pad(QStringLiteral("CAIXA"), 15), QStringLiteral("1"),
+         QStringLiteral("1")}};
     for (const QString &company : companies)
         for (const Acct &a : accounts)
             f.account(company, a.bank, a.agency, a.code, a.inactive, a.internal);
@@ -338,7 +364,11 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
         m.number = pad(QString::number(1000 + i), 10);
         const int movementDay = paymentDay();
         m.data = day(movementDay, r.percent(20) ? QStringLiteral("23:59:59") : QStringLiteral("00:00:00"));
-        m.hora = day(movementDay, QStringLiteral("%1:%2:%3").arg(r.between(8, 17), 2, 10, QLatin1Char('0')).arg(r.between(0, 59), 2, 10, QLatin1Char('0')).arg(r.between(0, 59), 2, 10, QLatin1Char('0')));
+        m.hora = day(movementDay,
+                     QStringLiteral("%1:%2:%3")
+                         .arg(r.between(8, 17), 2, 10, QLatin1Char('0'))
+                         .arg(r.between(0, 59), 2, 10, QLatin1Char('0'))
+                         .arg(r.between(0, 59), 2, 10, QLatin1Char('0')));
         m.application = r.pick(apps);
         m.category = r.pick(cats);
         m.valor = amountText(r);
@@ -357,7 +387,8 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
         m.dataAlt = r.percent(70) ? QString() : day(movementDay + 2);
         m.matrComp = pad(QStringLiteral("TESTE"), 15);
         m.dataComp = r.percent(40) ? QString() : day(movementDay + 1);
-        m.manual = tax ? (r.percent(80) ? QStringLiteral("N") : QStringLiteral("S")) : (r.percent(85) ? QStringLiteral("S") : QStringLiteral("N"));
+        m.manual =
+            tax ? (r.percent(80) ? QStringLiteral("N") : QStringLiteral("S")) : (r.percent(85) ? QStringLiteral("S") : QStringLiteral("N"));
         m.sinal = r.percent(50) ? QStringLiteral("1") : QStringLiteral("2");
         f.movement(m);
         // The same movement entered twice: one result row holds both.
@@ -365,8 +396,8 @@ void buildRandomFixture(AllocationFixture &f, quint64 seed, const QString &user,
             m.valor = amountText(r);
             f.movement(m);
         }
-        const QStringList storedIdentity = {m.company, m.bank, m.agency, m.account, m.document, m.number, day(movementDay - 45), m.hora,
-                                            m.application, m.category, m.sinal};
+        const QStringList storedIdentity = {m.company, m.bank,        m.agency,   m.account, m.document, m.number, day(movementDay - 45),
+                                            m.hora,    m.application, m.category, m.sinal};
         if (r.percent(15) && !stored.contains(storedIdentity.join(QLatin1Char('|')))) {
             stored.insert(storedIdentity.join(QLatin1Char('|')));
             f.storedBankResult(m.sinal == QLatin1String("2") ? QStringLiteral("BANCORATP") : QStringLiteral("BANCORATR"),

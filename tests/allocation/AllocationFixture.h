@@ -23,8 +23,8 @@ public:
     void permission(const QString &company, const QString &user);
     void account(const QString &company, const QString &bank, const QString &agency, const QString &code, const QString &inactive,
                  const QString &internal);
-    void rule(const QString &table, const QString &company, const QString &origin, const QString &category,
-              const QString &destination, const QString &percent);
+    void rule(const QString &table, const QString &company, const QString &origin, const QString &category, const QString &destination,
+              const QString &percent);
     void disregarded(const QString &company, const QString &unit, const QString &category);
 
     // A payable document key: company, unit, counterparty type and code, document, serie, number.
@@ -51,10 +51,10 @@ public:
 
     // A bank movement: the 28 columns of MOVIMENTOBANCO in table order.
     struct Movement {
-        QString company, bank, agency, account, document, number, data, hora, application, category, valor, unit,
-            partyType, party, history, compensacao, contabilizado = QStringLiteral("N"), transferencia = QStringLiteral("N"),
-            adiantamento = QStringLiteral("N"), creditoCheque = QStringLiteral("N"), matrCad, dataCad, matrAlt, dataAlt,
-            matrComp, dataComp, manual = QStringLiteral("S"), sinal = QStringLiteral("2");
+        QString company, bank, agency, account, document, number, data, hora, application, category, valor, unit, partyType, party, history,
+            compensacao, contabilizado = QStringLiteral("N"), transferencia = QStringLiteral("N"), adiantamento = QStringLiteral("N"),
+                         creditoCheque = QStringLiteral("N"), matrCad, dataCad, matrAlt, dataAlt, matrComp, dataComp,
+                         manual = QStringLiteral("S"), sinal = QStringLiteral("2");
     };
     void movement(const Movement &m);
 

@@ -67,18 +67,22 @@ QMap<QString, QString> amountsByApplication(TestDatabase &tdb, const QString &ta
     QMap<QString, QString> out;
     RecordSet rs = tdb.session().query(QStringLiteral("SELECT CodigoAplicacao, Valor, ValorDesconto, ValorAcrescimo FROM ") + table);
     for (; !rs.eof(); rs.moveNext())
-        out.insert(rs.textAt(0).trimmed(), Money::fromDbText(rs.textAt(1)).toString(2) + QLatin1Char('/')
-                                              + Money::fromDbText(rs.textAt(2)).toString(2) + QLatin1Char('/')
-                                              + Money::fromDbText(rs.textAt(3)).toString(2));
+        out.insert(rs.textAt(0).trimmed(),
+                   Money::fromDbText(rs.textAt(1)).toString(2) + QLatin1Char('/') + Money::fromDbText(rs.textAt(2)).toString(2)
+                       + QLatin1Char('/') + Money::fromDbText(rs.textAt(3)).toString(2));
     return out;
 }
 
-const AllocationFixture::Document kPayable{QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("F"),
-                                           padCode(QStringLiteral("D'ARC LTDA"), 14), padCode(QStringLiteral("NF"), 10),
-                                           QStringLiteral("A' "), padCode(QStringLiteral("000042"), 10)};
-const AllocationFixture::Document kReceivable{QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QString(), QString(),
-                                              padCode(QStringLiteral("NFS"), 10), QStringLiteral("U  "),
-                                              padCode(QStringLiteral("000077"), 10)};
+const AllocationFixture::Document kPayable{QStringLiteral("01"),
+                                           padCode(QStringLiteral("0001"), 8),
+                                           QStringLiteral("F"),
+                                           padCode(QStringLiteral("D'ARC LTDA"), 14),
+                                           padCode(QStringLiteral("NF"), 10),
+                                           QStringLiteral("A' "),
+                                           padCode(QStringLiteral("000042"), 10)};
+const AllocationFixture::Document kReceivable{
+    QStringLiteral("01"),  padCode(QStringLiteral("0001"), 8),   QString(), QString(), padCode(QStringLiteral("NFS"), 10),
+    QStringLiteral("U  "), padCode(QStringLiteral("000077"), 10)};
 
 QString app(const char *code) { return padCode(QString::fromLatin1(code), 15); }
 
@@ -221,8 +225,8 @@ void TestAllocationEngine::sharesOfRuleLines_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<Method>("method");
-    QTest::addColumn<QStringList>("lines");      // destination=percent
-    QTest::addColumn<QStringList>("expected");   // destination=valor/desconto/acrescimo
+    QTest::addColumn<QStringList>("lines");    // destination=percent
+    QTest::addColumn<QStringList>("expected"); // destination=valor/desconto/acrescimo
     for (const QString &b : availableBackends())
         for (Method m : {Method::Engine, Method::Literal}) {
             const QString name = m == Method::Engine ? QStringLiteral("engine") : QStringLiteral("literal");
@@ -259,8 +263,8 @@ void TestAllocationEngine::sharesOfRuleLines()
     QVERIFY(f.begin());
     f.permission(QStringLiteral("01"), kUser);
     for (const QString &line : lines)
-        f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), app("ADM"), QStringLiteral("10"), app(qPrintable(line.section(QLatin1Char('='), 0, 0))),
-               line.section(QLatin1Char('='), 1));
+        f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), app("ADM"), QStringLiteral("10"),
+               app(qPrintable(line.section(QLatin1Char('='), 0, 0))), line.section(QLatin1Char('='), 1));
     AllocationFixture::Document second = kPayable;
     second.number = padCode(QStringLiteral("000043"), 10);
     for (const auto &[doc, valor] : {std::pair{kPayable, QStringLiteral("1000")}, std::pair{second, QStringLiteral("333")}}) {
@@ -293,7 +297,7 @@ void TestAllocationEngine::sharesOfRuleLines()
     QStringList got;
     for (auto it = valor.cbegin(); it != valor.cend(); ++it)
         got << it.key() + QLatin1Char('=') + it.value().toString(2) + QLatin1Char('/') + desconto[it.key()].toString(2) + QLatin1Char('/')
-                   + acrescimo[it.key()].toString(2);
+                + acrescimo[it.key()].toString(2);
     QCOMPARE(got, expected);
     QCOMPARE(rows, int(lines.size()) * 2);
     QCOMPARE(record.occurrences, QStringList{QStringLiteral("Rateio finalizado para parâmetros informados.")});
@@ -394,10 +398,8 @@ void TestAllocationEngine::dateLimits()
     f.permission(QStringLiteral("01"), kUser);
     f.payableDocument(kPayable);
     f.payableInstalment(kPayable, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("100"));
-    const std::pair<const char *, const char *> splits[] = {{"A", "2026-06-15 23:59:59"},
-                                                            {"B", "2026-06-16 00:00:00"},
-                                                            {"C", "2026-05-01 00:00:00"},
-                                                            {"D", "2026-04-30 23:59:59"}};
+    const std::pair<const char *, const char *> splits[] = {
+        {"A", "2026-06-15 23:59:59"}, {"B", "2026-06-16 00:00:00"}, {"C", "2026-05-01 00:00:00"}, {"D", "2026-04-30 23:59:59"}};
     for (const auto &[code, paid] : splits)
         f.payableSplit(kPayable, QStringLiteral("001"), app(code), QStringLiteral("10"), QStringLiteral("2026-04-01 00:00:00"),
                        QStringLiteral("2026-04-30 00:00:00"), QString::fromLatin1(paid), QStringLiteral("25"), QStringLiteral("0"),
@@ -409,8 +411,7 @@ void TestAllocationEngine::dateLimits()
     QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
     QCOMPARE(amountsByApplication(tdb, QStringLiteral("APLICACAORATP")).keys(), taken);
     // Payment dates are stored as days.
-    QCOMPARE(tdb.scalar(QStringLiteral("SELECT Recebimento FROM APLICACAORATP WHERE CodigoAplicacao = '") + app("A")
-                        + QStringLiteral("'")),
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT Recebimento FROM APLICACAORATP WHERE CodigoAplicacao = '") + app("A") + QStringLiteral("'")),
              QStringLiteral("2026-06-15 00:00:00"));
 }
 
@@ -541,7 +542,8 @@ void TestAllocationEngine::earlierPaymentIsReported()
     identity << doc.code << doc.serie << doc.number << QStringLiteral("001") << app("ADM") << QStringLiteral("10");
     f.storedInstalmentResult(table, identity, QStringLiteral("2026-03-01 00:00:00"), QStringLiteral("2026-03-30 00:00:00"),
                              QStringLiteral("2026-04-10 00:00:00"), QStringLiteral("70"), QStringLiteral("1"), QStringLiteral("2"));
-    const std::pair<const char *, const char *> splits[] = {{"ADM", "2026-05-10 09:00:00"}, {"PROD", "2026-05-12 00:00:00"}, {"LOG", "2026-05-13 00:00:00"}};
+    const std::pair<const char *, const char *> splits[] = {
+        {"ADM", "2026-05-10 09:00:00"}, {"PROD", "2026-05-12 00:00:00"}, {"LOG", "2026-05-13 00:00:00"}};
     for (const auto &[code, paid] : splits) {
         if (expense)
             f.payableSplit(doc, QStringLiteral("001"), app(code), QStringLiteral("10"), QStringLiteral("2026-05-01 00:00:00"),
@@ -585,9 +587,9 @@ void TestAllocationEngine::emptySourceKeepsResults()
     QVERIFY(f.begin());
     f.permission(QStringLiteral("01"), kUser);
     f.storedInstalmentResult(QStringLiteral("APLICACAORATP"),
-                             {QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("F"), padCode(QStringLiteral("X"), 14),
-                              padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "), padCode(QStringLiteral("1"), 10),
-                              QStringLiteral("001"), app("ADM"), QStringLiteral("10")},
+                             {QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("F"),
+                              padCode(QStringLiteral("X"), 14), padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "),
+                              padCode(QStringLiteral("1"), 10), QStringLiteral("001"), app("ADM"), QStringLiteral("10")},
                              QString(), QString(), QStringLiteral("2026-05-20 00:00:00"), QStringLiteral("10"), QStringLiteral("0"),
                              QStringLiteral("0"));
     f.storedBankResult(QStringLiteral("BANCORATP"),
@@ -647,15 +649,18 @@ void TestAllocationEngine::bankMovementsTaken()
     f.permission(QStringLiteral("01"), kUser);
     f.disregarded(QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("14"));
     const QString agency = padCode(QStringLiteral("1"), 6);
-    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("ATIVA"), 15), QStringLiteral("0"), QStringLiteral("0"));
-    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("INATIVA"), 15), QStringLiteral("1"), QStringLiteral("0"));
-    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("INTERNA"), 15), QStringLiteral("1"), QStringLiteral("1"));
+    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("ATIVA"), 15), QStringLiteral("0"),
+              QStringLiteral("0"));
+    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("INATIVA"), 15), QStringLiteral("1"),
+              QStringLiteral("0"));
+    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("INTERNA"), 15), QStringLiteral("1"),
+              QStringLiteral("1"));
     struct Def {
         const char *account, *document, *manual, *sign, *category;
     };
-    const Def defs[] = {{"ATIVA", "TARIFA", "S", "2", "10"},  {"ATIVA", "CPMF", "N", "2", "10"},    {"ATIVA", "CREDITO", "S", "1", "10"},
-                        {"ATIVA", "IOF", "N", "2", "10"},     {"ATIVA", "TED", "S", "2", "11"},     {"INATIVA", "TARIFA", "S", "2", "10"},
-                        {"INTERNA", "TARIFA", "S", "2", "10"}, {"ATIVA", "CPMF", "N", "1", "10"},   {"ATIVA", "TARIFA", "S", "2", "14"}};
+    const Def defs[] = {{"ATIVA", "TARIFA", "S", "2", "10"},   {"ATIVA", "CPMF", "N", "2", "10"}, {"ATIVA", "CREDITO", "S", "1", "10"},
+                        {"ATIVA", "IOF", "N", "2", "10"},      {"ATIVA", "TED", "S", "2", "11"},  {"INATIVA", "TARIFA", "S", "2", "10"},
+                        {"INTERNA", "TARIFA", "S", "2", "10"}, {"ATIVA", "CPMF", "N", "1", "10"}, {"ATIVA", "TARIFA", "S", "2", "14"}};
     int n = 0;
     for (const Def &d : defs) {
         AllocationFixture::Movement m;
@@ -901,7 +906,8 @@ void TestAllocationEngine::negativeSharesAreReported()
     f.payableSplit(kPayable, QStringLiteral("001"), app("FIN"), QStringLiteral("12"), paid, paid, paid, QStringLiteral("2050.25"),
                    QStringLiteral("0"), QStringLiteral("0"));
     const QString agency = padCode(QStringLiteral("1"), 6);
-    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("ATIVA"), 15), QStringLiteral("0"), QStringLiteral("0"));
+    f.account(QStringLiteral("01"), QStringLiteral("001"), agency, padCode(QStringLiteral("ATIVA"), 15), QStringLiteral("0"),
+              QStringLiteral("0"));
     AllocationFixture::Movement m;
     m.company = QStringLiteral("01");
     m.bank = QStringLiteral("001");

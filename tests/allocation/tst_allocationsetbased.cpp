@@ -66,8 +66,10 @@ QStringList refusalConstraint(const QString &backend)
                 QStringLiteral("CREATE TRIGGER GTR_TESTE_RECUSA_BANCO BEFORE INSERT ON BANCORATP WHEN NEW.")
                     + QString(refusedBank).replace(QLatin1String("AND "), QLatin1String("AND NEW."))
                     + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'recusado'); END")};
-    return {QStringLiteral("ALTER TABLE APLICACAORATP ADD CONSTRAINT GTR_TESTE_RECUSA CHECK (NOT (") + refused + QStringLiteral(")) NOT VALID"),
-            QStringLiteral("ALTER TABLE BANCORATP ADD CONSTRAINT GTR_TESTE_RECUSA_BANCO CHECK (NOT (") + refusedBank + QStringLiteral(")) NOT VALID")};
+    return {QStringLiteral("ALTER TABLE APLICACAORATP ADD CONSTRAINT GTR_TESTE_RECUSA CHECK (NOT (") + refused
+                + QStringLiteral(")) NOT VALID"),
+            QStringLiteral("ALTER TABLE BANCORATP ADD CONSTRAINT GTR_TESTE_RECUSA_BANCO CHECK (NOT (") + refusedBank
+                + QStringLiteral(")) NOT VALID")};
 }
 
 } // namespace
@@ -178,24 +180,25 @@ void TestAllocationSetBased::matchesStreamingOnRandomData()
 void TestAllocationSetBased::sharesRoundedAsStreamed_data()
 {
     QTest::addColumn<QString>("backend");
-    QTest::addColumn<QStringList>("amounts");   // the splits of one instalment, all to ADM/10
-    QTest::addColumn<QString>("percent");       // of the rule ADM/10 -> COM
-    QTest::addColumn<QString>("expected");      // COM's amount
+    QTest::addColumn<QStringList>("amounts"); // the splits of one instalment, all to ADM/10
+    QTest::addColumn<QString>("percent");     // of the rule ADM/10 -> COM
+    QTest::addColumn<QString>("expected");    // COM's amount
     for (const QString &b : availableBackends()) {
         const auto row = [&b](const char *name) { return qPrintable(backendRowName(b, QString::fromLatin1(name))); };
         // Whole amounts and a whole rule: no integer division.
         QTest::newRow(row("whole")) << b << QStringList{QStringLiteral("600")} << QStringLiteral("50") << QStringLiteral("300.00");
         QTest::newRow(row("half a cent up")) << b << QStringList{QStringLiteral("0.25")} << QStringLiteral("50") << QStringLiteral("0.13");
         // 0.145 has no exact binary form: the share's text decides.
-        QTest::newRow(row("binary below half")) << b << QStringList{QStringLiteral("1.45")} << QStringLiteral("10") << QStringLiteral("0.15");
-        QTest::newRow(row("below half a cent")) << b << QStringList{QStringLiteral("0.1")} << QStringLiteral("12.5") << QStringLiteral("0.01");
+        QTest::newRow(row("binary below half"))
+            << b << QStringList{QStringLiteral("1.45")} << QStringLiteral("10") << QStringLiteral("0.15");
+        QTest::newRow(row("below half a cent"))
+            << b << QStringList{QStringLiteral("0.1")} << QStringLiteral("12.5") << QStringLiteral("0.01");
         QTest::newRow(row("thirds")) << b << QStringList{QStringLiteral("100.01")} << QStringLiteral("33.33") << QStringLiteral("33.33");
         QTest::newRow(row("large")) << b << QStringList{QStringLiteral("1234567.89")} << QStringLiteral("33.34")
                                     << QStringLiteral("411604.93");
         // Each share rounded before the sum: 3 x 0.005 gives 0.03, not 0.02; a whole share first.
-        QTest::newRow(row("rounded one by one"))
-            << b << QStringList{QStringLiteral("0.01"), QStringLiteral("0.01"), QStringLiteral("0.01")} << QStringLiteral("50")
-            << QStringLiteral("0.03");
+        QTest::newRow(row("rounded one by one")) << b << QStringList{QStringLiteral("0.01"), QStringLiteral("0.01"), QStringLiteral("0.01")}
+                                                 << QStringLiteral("50") << QStringLiteral("0.03");
         QTest::newRow(row("whole then decimals"))
             << b << QStringList{QStringLiteral("20"), QStringLiteral("589.61")} << QStringLiteral("50") << QStringLiteral("304.81");
         QTest::newRow(row("negative share is zero"))
@@ -219,8 +222,12 @@ void TestAllocationSetBased::sharesRoundedAsStreamed()
     const QString paid = QStringLiteral("2026-06-10 00:00:00");
     // The splits of one instalment, each of its own origin, all sent to COM/10: one result row.
     for (int i = 0; i < amounts.size(); ++i) {
-        AllocationFixture::Document d{QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("F"),
-                                      padCode(QStringLiteral("11222333000181"), 14), padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "),
+        AllocationFixture::Document d{QStringLiteral("01"),
+                                      padCode(QStringLiteral("0001"), 8),
+                                      QStringLiteral("F"),
+                                      padCode(QStringLiteral("11222333000181"), 14),
+                                      padCode(QStringLiteral("NF"), 10),
+                                      QStringLiteral("1  "),
                                       padCode(QStringLiteral("000042"), 10)};
         if (i == 0) {
             f.payableDocument(d);

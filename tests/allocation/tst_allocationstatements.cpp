@@ -46,10 +46,11 @@ void TestAllocationStatements::deleteStatements_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expected");
     const QString user = QStringLiteral("O''NEIL") + QString(9, QLatin1Char(' '));
-    QTest::newRow("payables") << deleteInstalmentResultsSql(params(QStringLiteral("POSTGRESQL")))
-                              << QStringLiteral("DELETE FROM APLICACAORATP WHERE APLICACAORATP.CODIGOEMP >= '  '  AND  APLICACAORATP.CODIGOEMP <= 'ZZ' "
-                                                " AND EXISTS ( SELECT * FROM PERMISSAO WHERE APLICACAORATP.CODIGOEMP  =  PERMISSAO.CODIGOEMP "
-                                                " AND  PERMISSAO.MATRICULA      = '")
+    QTest::newRow("payables")
+        << deleteInstalmentResultsSql(params(QStringLiteral("POSTGRESQL")))
+        << QStringLiteral("DELETE FROM APLICACAORATP WHERE APLICACAORATP.CODIGOEMP >= '  '  AND  APLICACAORATP.CODIGOEMP <= 'ZZ' "
+                          " AND EXISTS ( SELECT * FROM PERMISSAO WHERE APLICACAORATP.CODIGOEMP  =  PERMISSAO.CODIGOEMP "
+                          " AND  PERMISSAO.MATRICULA      = '")
             + user + QStringLiteral("') ");
     QTest::newRow("receivables from an initial date")
         << deleteInstalmentResultsSql(params(QStringLiteral("POSTGRESQL"), AllocationSide::Revenue, QStringLiteral("01052026")))
@@ -79,9 +80,11 @@ void TestAllocationStatements::sourceDivisionIsReal_data()
     QTest::addColumn<QString>("splitShare");
     for (const Dialect *dialect : Dialect::all()) {
         if (dialect->name() == QLatin1String("SQLITE"))
-            QTest::newRow("SQLITE") << dialect->name() << QStringLiteral("/ 100.0)") << QStringLiteral("(APLICACAOR.VALOR * 1.0/PARCELAR.VALOR)");
+            QTest::newRow("SQLITE") << dialect->name() << QStringLiteral("/ 100.0)")
+                                    << QStringLiteral("(APLICACAOR.VALOR * 1.0/PARCELAR.VALOR)");
         else
-            QTest::newRow(qPrintable(dialect->name())) << dialect->name() << QStringLiteral("/ 100)") << QStringLiteral("(APLICACAOR.VALOR/PARCELAR.VALOR)");
+            QTest::newRow(qPrintable(dialect->name()))
+                << dialect->name() << QStringLiteral("/ 100)") << QStringLiteral("(APLICACAOR.VALOR/PARCELAR.VALOR)");
     }
 }
 
@@ -104,7 +107,8 @@ void TestAllocationStatements::sourceDivisionIsReal()
     const QString withTaxes = instalmentSourceSql(kept);
     QVERIFY(!withTaxes.contains(QStringLiteral("VALORIRRF")));
     QVERIFY(withTaxes.contains(QStringLiteral(" (APLICACAOR.VALOR)  AS ValorLiq, ")));
-    QVERIFY(bankSourceSql(params(serverType)).contains(QStringLiteral(" ((MOVIMENTOBANCO.VALOR) * ( RATEIODESPESA.PERCRATEIO) ") + hundred));
+    QVERIFY(
+        bankSourceSql(params(serverType)).contains(QStringLiteral(" ((MOVIMENTOBANCO.VALOR) * ( RATEIODESPESA.PERCRATEIO) ") + hundred));
 }
 
 // The base date takes its day to 23:59:59 and the initial date from 00:00:00, in both selects.
@@ -174,30 +178,44 @@ void TestAllocationStatements::bankSelects()
 void TestAllocationStatements::rowStatements()
 {
     AllocationParameters p = params(QStringLiteral("SQLITE"));
-    const SourceRow row = {QStringLiteral("01"), QStringLiteral("0001    "), QStringLiteral("F"), QStringLiteral("D'ARC LTDA    "),
-                           QStringLiteral("NF        "), QStringLiteral("A' "), QStringLiteral("000042    "), QStringLiteral("001"),
-                           QStringLiteral("COM            "), QStringLiteral("10"), QStringLiteral("2026-06-01 10:20:30"), QString(),
-                           QStringLiteral("2026-06-10 23:59:59"), QStringLiteral("599.995"), QStringLiteral("-3.5"),
+    const SourceRow row = {QStringLiteral("01"),
+                           QStringLiteral("0001    "),
+                           QStringLiteral("F"),
+                           QStringLiteral("D'ARC LTDA    "),
+                           QStringLiteral("NF        "),
+                           QStringLiteral("A' "),
+                           QStringLiteral("000042    "),
+                           QStringLiteral("001"),
+                           QStringLiteral("COM            "),
+                           QStringLiteral("10"),
+                           QStringLiteral("2026-06-01 10:20:30"),
+                           QString(),
+                           QStringLiteral("2026-06-10 23:59:59"),
+                           QStringLiteral("599.995"),
+                           QStringLiteral("-3.5"),
                            QStringLiteral("0.004")};
-    QCOMPARE(instalmentInsertSql(p, row),
-             QStringLiteral("INSERT INTO APLICACAORATP (  CodigoEmp,  CodigoUnidade,  TipoEmpresa,  CodigoEmpresa,  CodigoDocumento,  "
-                            "Serie,  Numero,  Parcela,  CodigoAplicacao,  CodigoCategoria,  Emissao,  Vencimento,  Recebimento,  Valor,  "
-                            "ValorDesconto,  ValorAcrescimo )  VALUES ( '01', '0001    ', 'F', 'D''ARC LTDA    ', 'NF        ', 'A'' ', "
-                            "'000042    ', '001', 'COM            ', '10',  '2026-06-01 00:00:00',  NULL,  '2026-06-10 00:00:00',  600.00,  "
-                            "0.00,  0.00) "));
-    QCOMPARE(instalmentLookupSql(p, row),
-             QStringLiteral("SELECT * FROM APLICACAORATP WHERE CODIGOEMP       = '01'  AND  CODIGOUNIDADE   = '0001    '  AND  TIPOEMPRESA     "
-                            "= 'F'  AND  CODIGOEMPRESA   = 'D''ARC LTDA    '  AND  CODIGODOCUMENTO = 'NF        '  AND  SERIE           = "
-                            "'A'' '  AND  NUMERO          = '000042    '  AND  PARCELA         = '001'  AND  CODIGOAPLICACAO = "
-                            "'COM            '  AND  CODIGOCATEGORIA = '10' "));
+    QCOMPARE(
+        instalmentInsertSql(p, row),
+        QStringLiteral("INSERT INTO APLICACAORATP (  CodigoEmp,  CodigoUnidade,  TipoEmpresa,  CodigoEmpresa,  CodigoDocumento,  "
+                       "Serie,  Numero,  Parcela,  CodigoAplicacao,  CodigoCategoria,  Emissao,  Vencimento,  Recebimento,  Valor,  "
+                       "ValorDesconto,  ValorAcrescimo )  VALUES ( '01', '0001    ', 'F', 'D''ARC LTDA    ', 'NF        ', 'A'' ', "
+                       "'000042    ', '001', 'COM            ', '10',  '2026-06-01 00:00:00',  NULL,  '2026-06-10 00:00:00',  600.00,  "
+                       "0.00,  0.00) "));
+    QCOMPARE(
+        instalmentLookupSql(p, row),
+        QStringLiteral("SELECT * FROM APLICACAORATP WHERE CODIGOEMP       = '01'  AND  CODIGOUNIDADE   = '0001    '  AND  TIPOEMPRESA     "
+                       "= 'F'  AND  CODIGOEMPRESA   = 'D''ARC LTDA    '  AND  CODIGODOCUMENTO = 'NF        '  AND  SERIE           = "
+                       "'A'' '  AND  NUMERO          = '000042    '  AND  PARCELA         = '001'  AND  CODIGOAPLICACAO = "
+                       "'COM            '  AND  CODIGOCATEGORIA = '10' "));
     // With "," configured SQLite still reads a point; the suite's dialects take the comma.
     p.decimalSeparator = QLatin1Char(',');
     QVERIFY(instalmentAddSql(p, row).startsWith(
         QStringLiteral("UPDATE APLICACAORATP SET VALOR = VALOR + 600.00,             VALORDESCONTO = VALORDESCONTO + 0.00, ")));
     AllocationParameters suite = p;
     suite.dialect = &Dialect::forServerType(QStringLiteral("SQLSERVER"));
-    QVERIFY(instalmentAddSql(suite, row).startsWith(
-        QStringLiteral("UPDATE APLICACAORATP SET VALOR = VALOR + 600,00,             VALORDESCONTO = VALORDESCONTO + 0,00, ")));
+    QVERIFY(instalmentAddSql(suite, row)
+                .startsWith(
+                    QStringLiteral("UPDATE APLICACAORATP SET VALOR = VALOR + 600,00,             VALORDESCONTO = VALORDESCONTO + 0,00, ")));
     QCOMPARE(earlierPaymentText(p, row, QStringLiteral("2026-04-10 00:00:00")),
              QStringLiteral("Registro de rateio: 01-0001-F-D'ARC LTDA-NF-A'-000042-001-COM-10 Efetuado em data anterior (10/04/2026) a "
                             "data inicial informada. Verifique e corrija"));
@@ -222,15 +240,24 @@ void TestAllocationStatements::shareAmount_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("integer") << "600" << "600.00";
-    QTest::newRow("database noise") << "585.0000000001" << "585.00";
-    QTest::newRow("half a cent") << "0.125" << "0.13";
-    QTest::newRow("below half a cent") << "0.12499999" << "0.12";
-    QTest::newRow("numeric text") << "292.50000000000000000000" << "292.50";
-    QTest::newRow("negative") << "-5.00" << "0.00";
-    QTest::newRow("tiny float") << "1.0e-05" << "0.00";
-    QTest::newRow("null") << "" << "0.00";
-    QTest::newRow("point only") << ".5" << "0.50";
+    QTest::newRow("integer") << "600"
+                             << "600.00";
+    QTest::newRow("database noise") << "585.0000000001"
+                                    << "585.00";
+    QTest::newRow("half a cent") << "0.125"
+                                 << "0.13";
+    QTest::newRow("below half a cent") << "0.12499999"
+                                       << "0.12";
+    QTest::newRow("numeric text") << "292.50000000000000000000"
+                                  << "292.50";
+    QTest::newRow("negative") << "-5.00"
+                              << "0.00";
+    QTest::newRow("tiny float") << "1.0e-05"
+                                << "0.00";
+    QTest::newRow("null") << ""
+                          << "0.00";
+    QTest::newRow("point only") << ".5"
+                                << "0.50";
 }
 
 void TestAllocationStatements::shareAmount()

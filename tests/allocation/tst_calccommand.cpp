@@ -79,8 +79,9 @@ bool smallData(TestDatabase &tdb)
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     for (const auto &[user, password, renewal] : {std::tuple{"TESTE", "TESTE26", today}, std::tuple{"LIMITADO", "LIMIT26", today},
                                                   std::tuple{"VENCIDO", "VENC26", QStringLiteral("00000000")}})
-        f.exec(QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_SENHA, AMATR_RENOVA) VALUES ('%1', '%2', '%3')")
-                   .arg(padCode(QString::fromLatin1(user), 15), CipherPassword(QString::fromLatin1(password), QStringLiteral("1")), renewal));
+        f.exec(
+            QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_SENHA, AMATR_RENOVA) VALUES ('%1', '%2', '%3')")
+                .arg(padCode(QString::fromLatin1(user), 15), CipherPassword(QString::fromLatin1(password), QStringLiteral("1")), renewal));
     f.permission(QStringLiteral("01"), padCode(QStringLiteral("VENCIDO"), 15));
     f.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('01', 'Alfa Ltda', 'ALFA')"));
     f.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome, NomeAbrev) VALUES ('02', 'Beta Ltda', 'BETA')"));
@@ -90,23 +91,30 @@ bool smallData(TestDatabase &tdb)
         f.exec(QStringLiteral("INSERT INTO AutorizaMatr (CodigoEmp, Matricula, Funcao) VALUES ('01', '%1', '%2')")
                    .arg(padCode(QStringLiteral("LIMITADO"), 15), padCode(QString::fromLatin1(function), 8)));
     const QString adm = padCode(QStringLiteral("ADM"), 15);
-    f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), adm, QStringLiteral("10"), padCode(QStringLiteral("COM"), 15), QStringLiteral("60"));
-    f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), adm, QStringLiteral("10"), padCode(QStringLiteral("PROD"), 15), QStringLiteral("40"));
-    const AllocationFixture::Document d{QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("F"),
-                                        padCode(QStringLiteral("X"), 14), padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "),
+    f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), adm, QStringLiteral("10"), padCode(QStringLiteral("COM"), 15),
+           QStringLiteral("60"));
+    f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), adm, QStringLiteral("10"), padCode(QStringLiteral("PROD"), 15),
+           QStringLiteral("40"));
+    const AllocationFixture::Document d{QStringLiteral("01"),
+                                        padCode(QStringLiteral("0001"), 8),
+                                        QStringLiteral("F"),
+                                        padCode(QStringLiteral("X"), 14),
+                                        padCode(QStringLiteral("NF"), 10),
+                                        QStringLiteral("1  "),
                                         padCode(QStringLiteral("1"), 10)};
     f.payableDocument(d);
     f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("100.03"));
-    f.payableSplit(d, QStringLiteral("001"), adm, QStringLiteral("10"), QStringLiteral("2026-05-01 00:00:00"), QStringLiteral("2026-05-30 00:00:00"),
-                   QStringLiteral("2026-06-01 00:00:00"), QStringLiteral("100.03"), QStringLiteral("0"), QStringLiteral("0.02"));
+    f.payableSplit(d, QStringLiteral("001"), adm, QStringLiteral("10"), QStringLiteral("2026-05-01 00:00:00"),
+                   QStringLiteral("2026-05-30 00:00:00"), QStringLiteral("2026-06-01 00:00:00"), QStringLiteral("100.03"),
+                   QStringLiteral("0"), QStringLiteral("0.02"));
     return f.commit();
 }
 
 QMap<QString, QStringList> snapshot(DbSession &session)
 {
     QMap<QString, QStringList> out;
-    for (const QString &t : {QStringLiteral("APLICACAORATP"), QStringLiteral("APLICACAORATR"), QStringLiteral("BANCORATP"),
-                             QStringLiteral("BANCORATR")})
+    for (const QString &t :
+         {QStringLiteral("APLICACAORATP"), QStringLiteral("APLICACAORATR"), QStringLiteral("BANCORATP"), QStringLiteral("BANCORATR")})
         out.insert(t, resultRows(session, t));
     return out;
 }
@@ -138,9 +146,9 @@ void TestCalcCommand::helpDocumentsTheCommand()
 {
     const CliRun run = runCli({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    for (const char *text : {"calcular", "--data-base", "--data-inicial", "--tipo", "--contas", "--manter-impostos", "--usuario",
-                             "GTR_SENHA", "Códigos de saída", "  0  concluído", "  1  recusado", "  2  uso incorreto",
-                             "  3  concluído, mas incompleto"})
+    for (const char *text :
+         {"calcular", "--data-base", "--data-inicial", "--tipo", "--contas", "--manter-impostos", "--usuario", "GTR_SENHA",
+          "Códigos de saída", "  0  concluído", "  1  recusado", "  2  uso incorreto", "  3  concluído, mas incompleto"})
         QVERIFY2(run.out.contains(QString::fromUtf8(text)), text);
 }
 
@@ -163,9 +171,9 @@ void TestCalcCommand::commandLineOutcomes_data()
     QTest::addColumn<QString>("password"); // "-": GTR_SENHA unset
     QTest::addColumn<bool>("writeLock");   // another connection holds a write transaction
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("line");     // a whole line of the output or of the errors
-    const QStringList calc = {QStringLiteral("calcular"), QStringLiteral("--config"), QStringLiteral("@config"),
-                              QStringLiteral("--usuario"), QStringLiteral("TESTE"),  QStringLiteral("--empresa"),
+    QTest::addColumn<QString>("line"); // a whole line of the output or of the errors
+    const QStringList calc = {QStringLiteral("calcular"),  QStringLiteral("--config"),    QStringLiteral("@config"),
+                              QStringLiteral("--usuario"), QStringLiteral("TESTE"),       QStringLiteral("--empresa"),
                               QStringLiteral("01"),        QStringLiteral("--sem-bancos")};
     const QStringList base = {QStringLiteral("--data-base"), QStringLiteral("15/06/2026")};
     auto with = [&](const QStringList &list, const QString &from, const QString &to) {
@@ -184,13 +192,12 @@ void TestCalcCommand::commandLineOutcomes_data()
     QTest::newRow("refused: user in lower case")
         << with(calc, QStringLiteral("TESTE"), QStringLiteral("teste")) + base << kPassword << false << 1
         << "gtr-cli: Usuário não cadastrado (--usuario teste: as matrículas são em maiúsculas, tente --usuario TESTE)";
-    QTest::newRow("refused: company without permission")
-        << with(calc, QStringLiteral("01"), QStringLiteral("02")) + base << kPassword << false << 1
-        << "gtr-cli: Empresa não cadastrada (--empresa 02: o usuário TESTE atua em 01)";
+    QTest::newRow("refused: company without permission") << with(calc, QStringLiteral("01"), QStringLiteral("02"))
+            + base << kPassword << false << 1 << "gtr-cli: Empresa não cadastrada (--empresa 02: o usuário TESTE atua em 01)";
     QTest::newRow("refused: wrong password") << calc + base << "ERRADA1" << false << 1
                                              << "gtr-cli: Senha inválida do usuário (--usuario TESTE: senha de GTR_SENHA ou digitada)";
-    QTest::newRow("refused: password with a sign") << calc + base << "TES-TE" << false << 1
-                                                   << "gtr-cli: Verifique a senha digitada. (--usuario TESTE)";
+    QTest::newRow("refused: password with a sign")
+        << calc + base << "TES-TE" << false << 1 << "gtr-cli: Verifique a senha digitada. (--usuario TESTE)";
     QTest::newRow("refused: no password") << calc + base << "-" << false << 1
                                           << "gtr-cli: Senha não informada (--usuario TESTE: defina GTR_SENHA ou rode num terminal)";
     QTest::newRow("refused: expired password")
@@ -200,20 +207,21 @@ void TestCalcCommand::commandLineOutcomes_data()
                                            << "gtr-cli: opção desconhecida: --nada (veja gtr-cli --help)";
     QTest::newRow("usage: stray argument") << calc + base + QStringList{QStringLiteral("extra")} << kPassword << false << 2
                                            << "gtr-cli: argumento a mais: extra (veja gtr-cli calcular --help)";
-    QTest::newRow("usage: option of the other side") << calc + base + QStringList{QStringLiteral("--manter-impostos")} << kPassword
-                                                     << false << 2
-                                                     << "gtr-cli: --manter-impostos não se aplica a --tipo despesas (veja gtr-cli calcular --help)";
-    QTest::newRow("usage: accounts without the bank pass") << calc + base + QStringList{QStringLiteral("--contas"), QStringLiteral("ativas")}
-                                                           << kPassword << false << 2
-                                                           << "gtr-cli: --contas não se aplica com --sem-bancos (veja gtr-cli calcular --help)";
+    QTest::newRow("usage: option of the other side")
+        << calc + base + QStringList{QStringLiteral("--manter-impostos")} << kPassword << false << 2
+        << "gtr-cli: --manter-impostos não se aplica a --tipo despesas (veja gtr-cli calcular --help)";
+    QTest::newRow("usage: accounts without the bank pass")
+        << calc + base + QStringList{QStringLiteral("--contas"), QStringLiteral("ativas")} << kPassword << false << 2
+        << "gtr-cli: --contas não se aplica com --sem-bancos (veja gtr-cli calcular --help)";
     QTest::newRow("usage: option of another command") << calc + base + QStringList{QStringLiteral("--demo")} << kPassword << false << 2
                                                       << "gtr-cli: --demo não se aplica a calcular (veja gtr-cli calcular --help)";
     QTest::newRow("usage: no command") << QStringList{} << kPassword << false << 2 << "gtr-cli: informe um comando (veja gtr-cli --help)";
-    QTest::newRow("usage: lock wait out of range") << calc + base + QStringList{QStringLiteral("--espera-bloqueio"), QStringLiteral("0")}
-                                                   << kPassword << false << 2
-                                                   << "gtr-cli: --espera-bloqueio aceita de 1 a 3600 segundos (--espera-bloqueio 0)";
+    QTest::newRow("usage: lock wait out of range")
+        << calc + base + QStringList{QStringLiteral("--espera-bloqueio"), QStringLiteral("0")} << kPassword << false << 2
+        << "gtr-cli: --espera-bloqueio aceita de 1 a 3600 segundos (--espera-bloqueio 0)";
     QTest::newRow("incomplete: pass left unchanged by a write lock")
-        << calc + base + QStringList{QStringLiteral("--espera-bloqueio"), QStringLiteral("1")} << kPassword << true << 3 << "gtr-cli: Impossível gravar dados, Registro está bloqueado por outro usuário";
+        << calc + base + QStringList{QStringLiteral("--espera-bloqueio"), QStringLiteral("1")} << kPassword << true << 3
+        << "gtr-cli: Impossível gravar dados, Registro está bloqueado por outro usuário";
     QTest::newRow("refused: init-db naming another database")
         << QStringList{QStringLiteral("init-db"), QStringLiteral("--config"), QStringLiteral("@config"), QStringLiteral("--database"),
                        QStringLiteral("@other")}
@@ -268,7 +276,8 @@ void TestCalcCommand::commandLineOutcomes()
     if (writeLock)
         QCOMPARE(snapshot(session), before);
     else
-        QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")), exitCode == 0 ? QStringLiteral("2") : QStringLiteral("0"));
+        QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")),
+                 exitCode == 0 ? QStringLiteral("2") : QStringLiteral("0"));
     QVERIFY(!QFileInfo::exists(other));
 }
 
@@ -352,9 +361,9 @@ void TestCalcCommand::refusedInputs_data()
     QTest::newRow("initial date not before today")
         << QStringList{QStringLiteral("--data-base"), today, QStringLiteral("--data-inicial"), today} << 1
         << "Data deverá ser menor a hoje. Verifique e corrija.";
-    QTest::newRow("companies reversed") << QStringList{QStringLiteral("--data-base"), QStringLiteral("15/06/2026"),
+    QTest::newRow("companies reversed") << QStringList{QStringLiteral("--data-base"),       QStringLiteral("15/06/2026"),
                                                        QStringLiteral("--empresa-inicial"), QStringLiteral("03"),
-                                                       QStringLiteral("--empresa-final"), QStringLiteral("01")}
+                                                       QStringLiteral("--empresa-final"),   QStringLiteral("01")}
                                         << 1 << "Código Empresa inicial deve ser menor ou igual a final.";
     QTest::newRow("no source") << QStringList{QStringLiteral("--data-base"), QStringLiteral("15/06/2026"), QStringLiteral("--sem-titulos"),
                                               QStringLiteral("--sem-bancos")}
@@ -462,9 +471,10 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
     if (init.exitCode != 0)
         qWarning().noquote() << init.err;
     QCOMPARE(init.exitCode, 0);
-    const QStringList calculation = {QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
-                                     QStringLiteral("DEMO"), QStringLiteral("--empresa"), QStringLiteral("01"),
-                                     QStringLiteral("--data-base"), QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))};
+    const QStringList calculation = {
+        QStringLiteral("calcular"),  QStringLiteral("--config"),    config,
+        QStringLiteral("--usuario"), QStringLiteral("DEMO"),        QStringLiteral("--empresa"),
+        QStringLiteral("01"),        QStringLiteral("--data-base"), QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))};
     const CliRun first = runCli(calculation, QStringLiteral("DEMO2026"));
     if (first.exitCode != 0)
         qWarning().noquote() << first.err;
@@ -478,21 +488,27 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
     const QString key = QStringLiteral("'01', '0002    ', 'Z', 'ZZZ           ', 'ZZ        ', 'ZZ ', 'ZZZZZZ    ', '001'");
     if (!sqlite) {
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, "
-                                        "Serie, Numero, Status) VALUES (") + key.left(key.lastIndexOf(QLatin1Char(','))) + QStringLiteral(", 'Q ')")));
-        QVERIFY(tdb.exec(QStringLiteral("INSERT INTO PARCELAP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
-                                        "Numero, Parcela, DoctoRecebimento, VALOR) VALUES (") + key + QStringLiteral(", 'PAGTO     ', 10)")));
-        QVERIFY(tdb.exec(QStringLiteral("INSERT INTO APLICACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, "
-                                        "Serie, Numero, Parcela, CODIGOAPLICACAO, CODIGOCATEGORIA, EMISSAO, VENCIMENTO, RECEBIMENTO, VALOR, "
-                                        "VALORDESCONTO, VALORACRESCIMO) VALUES (") + key + QStringLiteral(", 'FINANCEIRO     ', '21', '") + paid
-                         + QStringLiteral("', '") + paid + QStringLiteral("', '") + paid + QStringLiteral("', 10, 0, 0)")));
+                                        "Serie, Numero, Status) VALUES (")
+                         + key.left(key.lastIndexOf(QLatin1Char(','))) + QStringLiteral(", 'Q ')")));
+        QVERIFY(
+            tdb.exec(QStringLiteral("INSERT INTO PARCELAP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, "
+                                    "Numero, Parcela, DoctoRecebimento, VALOR) VALUES (")
+                     + key + QStringLiteral(", 'PAGTO     ', 10)")));
+        QVERIFY(
+            tdb.exec(QStringLiteral("INSERT INTO APLICACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, "
+                                    "Serie, Numero, Parcela, CODIGOAPLICACAO, CODIGOCATEGORIA, EMISSAO, VENCIMENTO, RECEBIMENTO, VALOR, "
+                                    "VALORDESCONTO, VALORACRESCIMO) VALUES (")
+                     + key + QStringLiteral(", 'FINANCEIRO     ', '21', '") + paid + QStringLiteral("', '") + paid + QStringLiteral("', '")
+                     + paid + QStringLiteral("', 10, 0, 0)")));
     }
     QVERIFY(!session.beginBatch());
     if (sqlite)
         QVERIFY(session.query(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")).ok());
     else
-        QVERIFY(!session.executeInBatch(QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, "
-                                                       "CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, CodigoCategoria, Valor) VALUES (")
-                                        + key + QStringLiteral(", 'FINANCEIRO     ', '21', 1)")));
+        QVERIFY(!session.executeInBatch(
+            QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, "
+                           "CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, CodigoCategoria, Valor) VALUES (")
+            + key + QStringLiteral(", 'FINANCEIRO     ', '21', 1)")));
 
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -514,8 +530,9 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
         DbSession watcher(QStringLiteral("watcher"));
         QVERIFY(!watcher.open(tdb.connectString()));
         const auto waiting = [&] {
-            return watcher.query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                                "AND query LIKE '%INSERT INTO APLICACAORATP%'"))
+            return watcher
+                       .query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                             "AND query LIKE '%INSERT INTO APLICACAORATP%'"))
                        .text(QStringLiteral("N"))
                 != QLatin1String("0");
         };
@@ -547,7 +564,8 @@ void TestCalcCommand::refusedRunLeavesNoTrace_data()
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("range without a company of the user"))))
             << b
             << user + base
-                   + QStringList{QStringLiteral("--empresa-inicial"), QStringLiteral("02"), QStringLiteral("--empresa-final"), QStringLiteral("ZZ")}
+                + QStringList{QStringLiteral("--empresa-inicial"), QStringLiteral("02"), QStringLiteral("--empresa-final"),
+                              QStringLiteral("ZZ")}
             << kPassword << 1
             << "gtr-cli: Usuário não possui permissão para nenhuma empresa do intervalo informado. (--empresa-inicial 02, "
                "--empresa-final ZZ)";
@@ -557,8 +575,8 @@ void TestCalcCommand::refusedRunLeavesNoTrace_data()
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("function not granted"))))
             << b << QStringList{QStringLiteral("--usuario"), QStringLiteral("LIMITADO")} + base << QStringLiteral("LIMIT26") << 1
             << "gtr-cli: Função não autorizada para o usuário: 10.2.1- Calcula Rateio de Despesas (--usuario LIMITADO, --empresa 01)";
-        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("done")))) << b << user + base << kPassword << 0
-                                                                             << "Rateio finalizado para parâmetros informados.";
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("done"))))
+            << b << user + base << kPassword << 0 << "Rateio finalizado para parâmetros informados.";
     }
 }
 

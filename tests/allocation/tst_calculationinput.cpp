@@ -30,10 +30,16 @@ void TestCalculationInput::initialDate_data()
     QTest::newRow("earlier than today") << "19062026" << QString() << "19062026";
     QTest::newRow("six digits, 2000s") << "150526" << QString() << "15052026";
     QTest::newRow("six digits, 1900s") << "010190" << QString() << "01011990";
-    QTest::newRow("no such day") << "31022026" << "Data Inválida. Verifique e corrija." << QString();
-    QTest::newRow("not digits") << "1a052026" << "Data Inválida. Verifique e corrija." << QString();
-    QTest::newRow("today") << "20062026" << "Data deverá ser menor a hoje. Verifique e corrija." << "20062026";
-    QTest::newRow("six digits in the future") << "010189" << "Data deverá ser menor a hoje. Verifique e corrija." << "01012089";
+    QTest::newRow("no such day") << "31022026"
+                                 << "Data Inválida. Verifique e corrija." << QString();
+    QTest::newRow("not digits") << "1a052026"
+                                << "Data Inválida. Verifique e corrija." << QString();
+    QTest::newRow("today") << "20062026"
+                           << "Data deverá ser menor a hoje. Verifique e corrija."
+                           << "20062026";
+    QTest::newRow("six digits in the future") << "010189"
+                                              << "Data deverá ser menor a hoje. Verifique e corrija."
+                                              << "01012089";
 }
 
 void TestCalculationInput::initialDate()
@@ -58,11 +64,14 @@ void TestCalculationInput::baseDate_data()
     QTest::newRow("after today") << "31122026" << QString() << QString() << CalculationField::None;
     QTest::newRow("empty") << "" << QString() << "Data Base inválida. Verifique e corrija" << CalculationField::DataBase;
     QTest::newRow("no such day") << "32012026" << QString() << "Data Base inválida. Verifique e corrija" << CalculationField::DataBase;
-    QTest::newRow("same day as the initial") << "01052026" << "01052026" << QString() << CalculationField::None;
-    QTest::newRow("before the initial") << "30042026" << "01052026" << "Data final deve ser maior ou igual a data inicial"
-                                        << CalculationField::DataBase;
-    QTest::newRow("initial not before today") << "30062026" << "25062026" << "Data deverá ser menor a hoje. Verifique e corrija."
-                                              << CalculationField::Inicial;
+    QTest::newRow("same day as the initial") << "01052026"
+                                             << "01052026" << QString() << CalculationField::None;
+    QTest::newRow("before the initial") << "30042026"
+                                        << "01052026"
+                                        << "Data final deve ser maior ou igual a data inicial" << CalculationField::DataBase;
+    QTest::newRow("initial not before today") << "30062026"
+                                              << "25062026"
+                                              << "Data deverá ser menor a hoje. Verifique e corrija." << CalculationField::Inicial;
 }
 
 void TestCalculationInput::baseDate()
@@ -95,11 +104,12 @@ void TestCalculationInput::validate_data()
     f = valid;
     f.empresaInicial = QStringLiteral("03");
     f.empresaFinal = QStringLiteral("01");
-    QTest::newRow("companies reversed") << f << "Código Empresa inicial deve ser menor ou igual a final." << CalculationField::EmpresaInicial
-                                        << "03-01";
+    QTest::newRow("companies reversed") << f << "Código Empresa inicial deve ser menor ou igual a final."
+                                        << CalculationField::EmpresaInicial << "03-01";
     f = valid;
     f.dataBase = QStringLiteral("01012026");
-    QTest::newRow("base before initial") << f << "Data final deve ser maior ou igual a data inicial" << CalculationField::DataBase << "  -ZZ";
+    QTest::newRow("base before initial") << f << "Data final deve ser maior ou igual a data inicial" << CalculationField::DataBase
+                                         << "  -ZZ";
     f = valid;
     f.sourceChecked = false;
     f.bankChecked = false;
@@ -125,8 +135,9 @@ void TestCalculationInput::validate()
     QCOMPARE(check.fields.empresaInicial + QLatin1Char('-') + check.fields.empresaFinal, companies);
     if (check.ok) {
         QCOMPARE(check.fields.inicial, QStringLiteral("01052026"));
-        const AllocationParameters p = allocationParameters(AllocationSide::Revenue, check.fields, QStringLiteral("USER"),
-                                                            QStringLiteral("01"), Dialect::forServerType(QStringLiteral("SQLITE")), QLatin1Char('.'));
+        const AllocationParameters p =
+            allocationParameters(AllocationSide::Revenue, check.fields, QStringLiteral("USER"), QStringLiteral("01"),
+                                 Dialect::forServerType(QStringLiteral("SQLITE")), QLatin1Char('.'));
         QCOMPARE(p.initialDate, QStringLiteral("01052026"));
         QCOMPARE(p.baseDate, QStringLiteral("15062026"));
         QCOMPARE(p.bankPass, fields.bankChecked);

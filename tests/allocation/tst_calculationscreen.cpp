@@ -106,8 +106,8 @@ void setUpSession(SessionContext &s)
 
 // The engine's parameters written out by hand, so that the screen's reading of its boxes is
 // checked and not repeated.
-AllocationParameters engineParameters(AllocationSide side, const QString &serverType, const QString &initialDate,
-                                      const QString &accounts, bool removeTaxes)
+AllocationParameters engineParameters(AllocationSide side, const QString &serverType, const QString &initialDate, const QString &accounts,
+                                      bool removeTaxes)
 {
     AllocationParameters p;
     p.side = side;
@@ -134,7 +134,6 @@ QStringList listLines(QListWidget *list)
         lines << list->item(i)->text();
     return lines;
 }
-
 
 
 // Records as the recording services do, and shows help in the program's own window.
@@ -194,10 +193,7 @@ private:
     CalculationScreen *openScreen(AllocationSide side);
 };
 
-void TestCalculationScreen::init()
-{
-    newSession();
-}
+void TestCalculationScreen::init() { newSession(); }
 
 void TestCalculationScreen::newSession(const QString &backend)
 {
@@ -229,9 +225,13 @@ void TestCalculationScreen::controlsAndDefaults_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("sourceBox");
     QTest::addColumn<QString>("sourceText");
-    QTest::newRow("expenses") << AllocationSide::Expense << "frmMovGtrRatD" << "Calculo de Rateio de Despesas" << "chkCpa"
+    QTest::newRow("expenses") << AllocationSide::Expense << "frmMovGtrRatD"
+                              << "Calculo de Rateio de Despesas"
+                              << "chkCpa"
                               << "Compromissos Pagos";
-    QTest::newRow("revenues") << AllocationSide::Revenue << "frmMovGtrRatR" << "Calculo de Rateio de Receitas" << "chkCrb"
+    QTest::newRow("revenues") << AllocationSide::Revenue << "frmMovGtrRatR"
+                              << "Calculo de Rateio de Receitas"
+                              << "chkCrb"
                               << "Títulos Recebidos";
 }
 
@@ -247,9 +247,11 @@ void TestCalculationScreen::controlsAndDefaults()
     QCOMPARE(screen->objectName(), name);
     QVERIFY2(screen->windowTitle().startsWith(title + QStringLiteral(" - DEMO (Alfa) - ")), qPrintable(screen->windowTitle()));
 
-    const QList<QPair<QString, QString>> labels = {
-        {"lblDataBase", "Datas Base para Calculo"}, {"lblDataInicial", "Inicial (opcional)"}, {"Label1", "Final"},
-        {"Label3", "Empresa"}, {"lblOcorrências", "Ocorrências de Processamento"}};
+    const QList<QPair<QString, QString>> labels = {{"lblDataBase", "Datas Base para Calculo"},
+                                                   {"lblDataInicial", "Inicial (opcional)"},
+                                                   {"Label1", "Final"},
+                                                   {"Label3", "Empresa"},
+                                                   {"lblOcorrências", "Ocorrências de Processamento"}};
     for (const auto &[labelName, text] : labels) {
         QLabel *label = child<QLabel>(screen, labelName);
         QVERIFY2(label, qPrintable(labelName));
@@ -303,13 +305,18 @@ void TestCalculationScreen::hints_data()
     QTest::addColumn<QString>("hint");
     QTest::newRow("initial date") << "txtInicial"
                                   << "Informe a data inicial de base para calculo (opcional). F2 - Consulta Calendário.";
-    QTest::newRow("base date") << "txtDataBase" << "Informe a data final de base para calculo. F2 - Consulta Calendario.";
-    QTest::newRow("first company") << "txtEmpresaInicial" << "Informe o Código da Empresa Inicial. F2 - Consulta Empresas.";
-    QTest::newRow("last company") << "txtEmpresaFinal" << "Informe o Código da Empresa Final. F2 - Consulta Empresas.";
+    QTest::newRow("base date") << "txtDataBase"
+                               << "Informe a data final de base para calculo. F2 - Consulta Calendario.";
+    QTest::newRow("first company") << "txtEmpresaInicial"
+                                   << "Informe o Código da Empresa Inicial. F2 - Consulta Empresas.";
+    QTest::newRow("last company") << "txtEmpresaFinal"
+                                  << "Informe o Código da Empresa Final. F2 - Consulta Empresas.";
     for (int i = 0; i < 4; ++i)
         QTest::newRow(qPrintable(attributeName(i))) << attributeName(i) << "Selecione o atributo das Contas.";
-    QTest::newRow("Limpar") << "cmdLimpar" << "Cancelar a operação em andamento";
-    QTest::newRow("Fim") << "cmdFim" << "Terminar a execução do programa";
+    QTest::newRow("Limpar") << "cmdLimpar"
+                            << "Cancelar a operação em andamento";
+    QTest::newRow("Fim") << "cmdFim"
+                         << "Terminar a execução do programa";
 }
 
 void TestCalculationScreen::hints()
@@ -340,14 +347,22 @@ void TestCalculationScreen::enterMovesOn_data()
     QTest::addColumn<QString>("focus");
     const AllocationSide d = AllocationSide::Expense;
     const AllocationSide r = AllocationSide::Revenue;
-    QTest::newRow("initial date empty") << d << false << "txtInicial" << "txtDataBase";
-    QTest::newRow("first company") << d << false << "txtEmpresaInicial" << "txtEmpresaFinal";
-    QTest::newRow("last company, expenses") << d << false << "txtEmpresaFinal" << "chkCpa";
-    QTest::newRow("last company, revenues") << r << false << "txtEmpresaFinal" << "chkCrb";
-    QTest::newRow("attribute, Calcular disabled") << d << false << "OptAtributo(2)" << "txtInicial";
-    QTest::newRow("attribute, Calcular enabled") << r << true << "OptAtributo(1)" << "cmdCalcular";
-    QTest::newRow("bank box, Calcular disabled") << d << false << "chkBanco" << "txtInicial";
-    QTest::newRow("bank box, Calcular enabled") << d << true << "chkBanco" << "cmdCalcular";
+    QTest::newRow("initial date empty") << d << false << "txtInicial"
+                                        << "txtDataBase";
+    QTest::newRow("first company") << d << false << "txtEmpresaInicial"
+                                   << "txtEmpresaFinal";
+    QTest::newRow("last company, expenses") << d << false << "txtEmpresaFinal"
+                                            << "chkCpa";
+    QTest::newRow("last company, revenues") << r << false << "txtEmpresaFinal"
+                                            << "chkCrb";
+    QTest::newRow("attribute, Calcular disabled") << d << false << "OptAtributo(2)"
+                                                  << "txtInicial";
+    QTest::newRow("attribute, Calcular enabled") << r << true << "OptAtributo(1)"
+                                                 << "cmdCalcular";
+    QTest::newRow("bank box, Calcular disabled") << d << false << "chkBanco"
+                                                 << "txtInicial";
+    QTest::newRow("bank box, Calcular enabled") << d << true << "chkBanco"
+                                                << "cmdCalcular";
 }
 
 void TestCalculationScreen::enterMovesOn()
@@ -378,7 +393,7 @@ void TestCalculationScreen::fieldChecks_data()
     QTest::addColumn<AllocationSide>("side");
     QTest::addColumn<QString>("inicial");
     QTest::addColumn<QString>("dataBase");
-    QTest::addColumn<QString>("action");   // the field whose Enter runs the check, or "cmdCalcular"
+    QTest::addColumn<QString>("action");     // the field whose Enter runs the check, or "cmdCalcular"
     QTest::addColumn<QStringList>("change"); // after a confirmed base date: "field=text" or a box to click
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
@@ -397,40 +412,52 @@ void TestCalculationScreen::fieldChecks_data()
     const QString noSource = QStringLiteral("Pelo menos uma das opções deverá ser selecionada");
     const QString noAccount = QStringLiteral("Pelo menos um dos tipos de contas deverá ser selecionado");
 
-    QTest::newRow("empty base date") << d << "" << "" << "txtDataBase" << QStringList() << baseInvalid << "txtDataBase" << false
-                                     << "//" << "//";
-    QTest::newRow("base date that does not exist") << d << "" << "31022026" << "txtDataBase" << QStringList() << baseInvalid
-                                                   << "txtDataBase" << false << "//" << "31/02/2026";
-    QTest::newRow("initial date that does not exist") << d << "32012026" << "" << "txtInicial" << QStringList() << dateInvalid
-                                                      << "txtInicial" << false << "32/01/2026" << "//";
-    QTest::newRow("initial date today") << d << today << "" << "txtInicial" << QStringList() << notBeforeToday << "txtInicial"
-                                        << false << todayShown << "//";
-    QTest::newRow("initial date checked again by the base date")
-        << d << today << kBaseDate << "txtDataBase" << QStringList() << notBeforeToday << "txtInicial" << false << todayShown
-        << "30/11/2026";
-    QTest::newRow("base before initial") << d << "10082026" << "05082026" << "txtDataBase" << QStringList() << baseBefore
-                                         << "txtDataBase" << false << "10/08/2026" << "05/08/2026";
-    QTest::newRow("base date confirmed") << d << "" << kBaseDate << "txtDataBase" << QStringList() << QString()
-                                         << "txtEmpresaInicial" << true << "//" << "30/11/2026";
-    QTest::newRow("six-digit dates expanded") << d << "010890" << "301126" << "txtDataBase" << QStringList() << QString()
-                                              << "txtEmpresaInicial" << true << "01/08/1990" << "30/11/2026";
+    QTest::newRow("empty base date") << d << ""
+                                     << ""
+                                     << "txtDataBase" << QStringList() << baseInvalid << "txtDataBase" << false << "//"
+                                     << "//";
+    QTest::newRow("base date that does not exist") << d << ""
+                                                   << "31022026"
+                                                   << "txtDataBase" << QStringList() << baseInvalid << "txtDataBase" << false << "//"
+                                                   << "31/02/2026";
+    QTest::newRow("initial date that does not exist")
+        << d << "32012026"
+        << ""
+        << "txtInicial" << QStringList() << dateInvalid << "txtInicial" << false << "32/01/2026"
+        << "//";
+    QTest::newRow("initial date today") << d << today << ""
+                                        << "txtInicial" << QStringList() << notBeforeToday << "txtInicial" << false << todayShown << "//";
+    QTest::newRow("initial date checked again by the base date") << d << today << kBaseDate << "txtDataBase" << QStringList()
+                                                                 << notBeforeToday << "txtInicial" << false << todayShown << "30/11/2026";
+    QTest::newRow("base before initial") << d << "10082026"
+                                         << "05082026"
+                                         << "txtDataBase" << QStringList() << baseBefore << "txtDataBase" << false << "10/08/2026"
+                                         << "05/08/2026";
+    QTest::newRow("base date confirmed") << d << "" << kBaseDate << "txtDataBase" << QStringList() << QString() << "txtEmpresaInicial"
+                                         << true << "//"
+                                         << "30/11/2026";
+    QTest::newRow("six-digit dates expanded") << d << "010890"
+                                              << "301126"
+                                              << "txtDataBase" << QStringList() << QString() << "txtEmpresaInicial" << true << "01/08/1990"
+                                              << "30/11/2026";
     QTest::newRow("initial company above final")
         << d << "" << kBaseDate << "cmdCalcular" << QStringList{"txtEmpresaInicial=02", "txtEmpresaFinal=01"} << companies
-        << "txtEmpresaInicial" << true << "//" << "30/11/2026";
-    QTest::newRow("no source") << d << "" << kBaseDate << "cmdCalcular" << QStringList{"chkCpa", "chkBanco"} << noSource
-                               << "chkCpa" << true << "//" << "30/11/2026";
-    QTest::newRow("no source, revenues") << AllocationSide::Revenue << "" << kBaseDate << "cmdCalcular"
-                                         << QStringList{"chkCrb", "chkBanco"} << noSource << "chkCrb" << true << "//"
+        << "txtEmpresaInicial" << true << "//"
+        << "30/11/2026";
+    QTest::newRow("no source") << d << "" << kBaseDate << "cmdCalcular" << QStringList{"chkCpa", "chkBanco"} << noSource << "chkCpa" << true
+                               << "//"
+                               << "30/11/2026";
+    QTest::newRow("no source, revenues") << AllocationSide::Revenue << "" << kBaseDate << "cmdCalcular" << QStringList{"chkCrb", "chkBanco"}
+                                         << noSource << "chkCrb" << true << "//"
                                          << "30/11/2026";
-    QTest::newRow("bank without account type")
-        << d << "" << kBaseDate << "cmdCalcular"
-        << QStringList{attributeName(0), attributeName(1), attributeName(2), attributeName(3)} << noAccount << attributeName(0)
-        << true << "//" << "30/11/2026";
+    QTest::newRow("bank without account type") << d << "" << kBaseDate << "cmdCalcular"
+                                               << QStringList{attributeName(0), attributeName(1), attributeName(2), attributeName(3)}
+                                               << noAccount << attributeName(0) << true << "//"
+                                               << "30/11/2026";
     // The dates are checked first: an initial date changed after the base date was confirmed
     // is refused before the companies and the boxes.
     QTest::newRow("dates first") << d << "" << kBaseDate << "cmdCalcular"
-                                 << QStringList{"txtInicial=" + today, "txtEmpresaInicial=02", "txtEmpresaFinal=01", "chkCpa",
-                                                "chkBanco"}
+                                 << QStringList{"txtInicial=" + today, "txtEmpresaInicial=02", "txtEmpresaFinal=01", "chkCpa", "chkBanco"}
                                  << notBeforeToday << "txtInicial" << true << todayShown << "30/11/2026";
     QTest::newRow("base date emptied after confirming")
         << d << "" << kBaseDate << "cmdCalcular" << QStringList{"txtDataBase="} << baseInvalid << "txtDataBase" << true << "//"
@@ -595,10 +622,12 @@ void TestCalculationScreen::calendarOnDates_data()
     QTest::addColumn<bool>("opens");
     QTest::addColumn<QString>("shown"); // after moving one day on and confirming
     const QDate today = QDateTime::currentDateTime().date();
-    QTest::newRow("empty field starts from today") << "txtDataBase" << "" << true
-                                                   << today.addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
-    QTest::newRow("typed date") << "txtInicial" << "280226" << true << "01/03/2026";
-    QTest::newRow("invalid date opens nothing") << "txtInicial" << "32132026" << false << "32/13/2026";
+    QTest::newRow("empty field starts from today") << "txtDataBase"
+                                                   << "" << true << today.addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+    QTest::newRow("typed date") << "txtInicial"
+                                << "280226" << true << "01/03/2026";
+    QTest::newRow("invalid date opens nothing") << "txtInicial"
+                                                << "32132026" << false << "32/13/2026";
 }
 
 void TestCalculationScreen::calendarOnDates()
@@ -653,17 +682,20 @@ void TestCalculationScreen::runMatchesEngine_data()
     QTest::addColumn<bool>("removeTaxes");
     QTest::addColumn<QString>("separator"); // the configuration's decimal separator
     for (const QString &b : availableBackends()) {
-        QTest::newRow(qPrintable(backendRowName(b, "expenses"))) << b << AllocationSide::Expense << "" << "1111" << true << ".";
+        QTest::newRow(qPrintable(backendRowName(b, "expenses"))) << b << AllocationSide::Expense << ""
+                                                                 << "1111" << true << ".";
         QTest::newRow(qPrintable(backendRowName(b, "expenses again from an initial date, active internal accounts")))
-            << b << AllocationSide::Expense << "01082026" << "1100" << true << ".";
+            << b << AllocationSide::Expense << "01082026"
+            << "1100" << true << ".";
         QTest::newRow(qPrintable(backendRowName(b, "revenues keeping the taxes"))) << b << AllocationSide::Revenue << ""
                                                                                    << "1111" << false << ".";
         QTest::newRow(qPrintable(backendRowName(b, "revenues again from an initial date, inactive external accounts")))
-            << b << AllocationSide::Revenue << "01092026" << "0011" << true << ".";
-        QTest::newRow(qPrintable(backendRowName(b, "expenses with a comma configured")))
-            << b << AllocationSide::Expense << "" << "1111" << true << ",";
-        QTest::newRow(qPrintable(backendRowName(b, "revenues with a comma configured")))
-            << b << AllocationSide::Revenue << "" << "1111" << true << ",";
+            << b << AllocationSide::Revenue << "01092026"
+            << "0011" << true << ".";
+        QTest::newRow(qPrintable(backendRowName(b, "expenses with a comma configured"))) << b << AllocationSide::Expense << ""
+                                                                                         << "1111" << true << ",";
+        QTest::newRow(qPrintable(backendRowName(b, "revenues with a comma configured"))) << b << AllocationSide::Revenue << ""
+                                                                                         << "1111" << true << ",";
     }
 }
 
@@ -702,8 +734,7 @@ void TestCalculationScreen::runMatchesEngine()
     const auto runBoth = [&](const QString &inicial, const QString &attributes, bool taxes) {
         RunRecord record;
         AllocationEngine engine(engineSession, record.callbacks());
-        const AllocationOutcome outcome =
-            engine.run(engineParameters(side, engineDb.serverType(), inicial, attributes, taxes));
+        const AllocationOutcome outcome = engine.run(engineParameters(side, engineDb.serverType(), inicial, attributes, taxes));
         QVERIFY(outcome.completed);
         expectedLines << record.occurrences;
 
@@ -731,8 +762,9 @@ void TestCalculationScreen::runMatchesEngine()
             during << QStringLiteral("click %1").arg(attribute->isChecked() == wasChecked ? "ignored" : "taken");
         });
         QTest::mouseClick(button(screen, "cmdCalcular"), Qt::LeftButton);
-        QCOMPARE(during, (QStringList{"Calculando", "cmdCalcular off", "cmdLimpar off", "cmdFim off", "list off", "wait on",
-                                      "closes no", "click ignored"}));
+        QCOMPARE(during,
+                 (QStringList{"Calculando", "cmdCalcular off", "cmdLimpar off", "cmdFim off", "list off", "wait on", "closes no",
+                              "click ignored"}));
     };
 
     if (!initialDate.isEmpty())
@@ -815,8 +847,12 @@ void TestCalculationScreen::negativeSharesAreListed()
     AllocationFixture f(m_ts->db());
     QVERIFY(f.begin());
     f.permission(QStringLiteral("01"), kUser);
-    const AllocationFixture::Document d{QStringLiteral("01"), padCode(QStringLiteral("0001"), 8), QStringLiteral("F"),
-                                        padCode(QStringLiteral("X"), 14), padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "),
+    const AllocationFixture::Document d{QStringLiteral("01"),
+                                        padCode(QStringLiteral("0001"), 8),
+                                        QStringLiteral("F"),
+                                        padCode(QStringLiteral("X"), 14),
+                                        padCode(QStringLiteral("NF"), 10),
+                                        QStringLiteral("1  "),
                                         padCode(QStringLiteral("1"), 10)};
     f.payableDocument(d);
     f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("10"));
@@ -843,8 +879,14 @@ void TestCalculationScreen::openedFromTheMenu_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("helpTitle");
-    QTest::newRow("10.2.1") << "mnuMovGtrRatD" << "frmMovGtrRatD" << "F21" << "10.2.1- Calcula Rateio de Despesas";
-    QTest::newRow("10.2.2") << "mnuMovGtrRatR" << "frmMovGtrRatR" << "F22" << "10.2.2- Calcula Rateio de Receitas";
+    QTest::newRow("10.2.1") << "mnuMovGtrRatD"
+                            << "frmMovGtrRatD"
+                            << "F21"
+                            << "10.2.1- Calcula Rateio de Despesas";
+    QTest::newRow("10.2.2") << "mnuMovGtrRatR"
+                            << "frmMovGtrRatR"
+                            << "F22"
+                            << "10.2.2- Calcula Rateio de Receitas";
 }
 
 void TestCalculationScreen::openedFromTheMenu()

@@ -107,7 +107,7 @@ void TestCliHelp::sameRefusalSameWords_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("message");   // %1: the command
+    QTest::addColumn<QString>("message"); // %1: the command
     const QStringList all{"--config", "NAO-EXISTE.INI", "--usuario", "DEMO", "--empresa", "01", "--data-base", "30/11/2026"};
     for (const QString &command : {QStringLiteral("calcular"), QStringLiteral("consultar")}) {
         auto row = [&command](const char *name) -> QTestData & {
@@ -120,8 +120,9 @@ void TestCliHelp::sameRefusalSameWords_data()
                                         << "gtr-cli: --demo não se aplica a %1 (veja gtr-cli %1 --help)";
         row("extra argument") << all + QStringList{"mais"} << 2 << "gtr-cli: argumento a mais: mais (veja gtr-cli %1 --help)";
         row("wrong kind") << all + QStringList{"--tipo", "lucro"} << 2
-                          << (command == QLatin1String("calcular") ? "gtr-cli: --tipo deve ser despesas ou receitas (--tipo lucro)"
-                                                                   : "gtr-cli: --tipo deve ser despesa, receita, saldo ou detalhado (--tipo lucro)");
+                          << (command == QLatin1String("calcular")
+                                  ? "gtr-cli: --tipo deve ser despesas ou receitas (--tipo lucro)"
+                                  : "gtr-cli: --tipo deve ser despesa, receita, saldo ou detalhado (--tipo lucro)");
     }
 }
 

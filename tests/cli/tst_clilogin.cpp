@@ -46,8 +46,15 @@ CliRun runCli(const QStringList &arguments, const QString &password)
 
 QStringList calculation(const QString &config, const QString &user)
 {
-    return {QStringLiteral("calcular"), QStringLiteral("--config"), config,       QStringLiteral("--usuario"), user,
-            QStringLiteral("--empresa"), QStringLiteral("01"),        QStringLiteral("--data-base"), QStringLiteral("15/06/2026"),
+    return {QStringLiteral("calcular"),
+            QStringLiteral("--config"),
+            config,
+            QStringLiteral("--usuario"),
+            user,
+            QStringLiteral("--empresa"),
+            QStringLiteral("01"),
+            QStringLiteral("--data-base"),
+            QStringLiteral("15/06/2026"),
             QStringLiteral("--sem-bancos")};
 }
 
@@ -106,15 +113,20 @@ void TestCliLogin::refusals_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("heldBack");
     for (const QString &backend : availableBackends()) {
-        auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(backend, QString::fromLatin1(name)))); };
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(backendRowName(backend, QString::fromLatin1(name))));
+        };
         // Guessing costs time: a refused password is answered after a pause.
-        row("wrong password") << backend << "TESTE" << "ERRADA1"
+        row("wrong password") << backend << "TESTE"
+                              << "ERRADA1"
                               << "gtr-cli: Senha inválida do usuário (--usuario TESTE: senha de GTR_SENHA ou digitada)" << true;
         // The hint comes only when the capitals name a user.
         row("lower-case code of a user")
-            << backend << "teste" << "TESTE26"
+            << backend << "teste"
+            << "TESTE26"
             << "gtr-cli: Usuário não cadastrado (--usuario teste: as matrículas são em maiúsculas, tente --usuario TESTE)" << false;
-        row("lower-case code of nobody") << backend << "ninguem" << "TESTE26"
+        row("lower-case code of nobody") << backend << "ninguem"
+                                         << "TESTE26"
                                          << "gtr-cli: Usuário não cadastrado (--usuario ninguem)" << false;
     }
 }

@@ -50,7 +50,8 @@ void TestInitConfig::writesOnlyTheFile_data()
     QTest::newRow("a site's server, unreachable here")
         << QStringList{"--connect", "DRIVER=PostgreSQL Unicode;SERVER=10.255.255.1;PORT=5432;DATABASE=kora;UID=x;", "--server-type",
                        "POSTGRESQL"}
-        << "POSTGRESQL" << "DRIVER=PostgreSQL Unicode;SERVER=10.255.255.1;PORT=5432;DATABASE=kora;UID=x;";
+        << "POSTGRESQL"
+        << "DRIVER=PostgreSQL Unicode;SERVER=10.255.255.1;PORT=5432;DATABASE=kora;UID=x;";
 }
 
 void TestInitConfig::writesOnlyTheFile()
@@ -87,8 +88,8 @@ void TestInitConfig::refusals_data()
            "SQLBASE, POSTGRESQL, SQLITE.";
     QTest::newRow("server type in lower case") << QStringList{"--connect", "DSN=x;", "--server-type", "postgresql"} << false
                                                << "Informe um destes: SQLSERVER";
-    QTest::newRow("connect string without server type") << QStringList{"--connect", "DSN=x;"} << false
-                                                        << "--connect precisa de --server-type TIPO, um destes: SQLSERVER";
+    QTest::newRow("connect string without server type")
+        << QStringList{"--connect", "DSN=x;"} << false << "--connect precisa de --server-type TIPO, um destes: SQLSERVER";
     QTest::newRow("no demo data without a database")
         << QStringList{"--connect", "KORA", "--server-type", "POSTGRESQL", "--demo"} << false << "tire --demo";
 }

@@ -73,8 +73,8 @@ void TestInitDb::sqliteFailureLeavesNothing()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QTemporaryDir home;
-    const QString ini = home.filePath(obstacle == QLatin1String("configuration folder") ? QStringLiteral("falta/NOVO.INI")
-                                                                                        : QStringLiteral("NOVO.INI"));
+    const QString ini =
+        home.filePath(obstacle == QLatin1String("configuration folder") ? QStringLiteral("falta/NOVO.INI") : QStringLiteral("NOVO.INI"));
     QString database = home.filePath(QStringLiteral("novo.db"));
     QStringList options{QStringLiteral("--config"), ini, QStringLiteral("--demo")};
     const QByteArray notADatabase(4096, 'x');
@@ -129,8 +129,10 @@ void TestInitDb::postgresFailureLeavesNothing()
     QVERIFY(tdb.exec(QStringLiteral("CREATE TABLE APLICACAORATP (X INTEGER)")));
     QTemporaryDir home;
     const QString ini = home.filePath(QStringLiteral("PG.INI"));
-    const QStringList options{QStringLiteral("--config"), ini, QStringLiteral("--connect"), tdb.connectString(),
-                              QStringLiteral("--server-type"), QStringLiteral("POSTGRESQL"), QStringLiteral("--demo")};
+    const QStringList options{QStringLiteral("--config"),      ini,
+                              QStringLiteral("--connect"),     tdb.connectString(),
+                              QStringLiteral("--server-type"), QStringLiteral("POSTGRESQL"),
+                              QStringLiteral("--demo")};
     const Run failed = initDb(options);
     QCOMPARE(failed.exitCode, 1);
     QVERIFY2(failed.errors.contains(QStringLiteral("criação das tabelas falhou")), qPrintable(failed.errors));

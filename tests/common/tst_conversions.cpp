@@ -53,15 +53,24 @@ void TestConversions::findText_data()
     QTest::addColumn<QString>("needle");
     QTest::addColumn<QString>("haystack");
     QTest::addColumn<int>("expected");
-    QTest::newRow("found") << "Despesas" << "Receitas e Despesas" << 12;
-    QTest::newRow("at start") << "R" << "Receitas" << 1;
-    QTest::newRow("first of several") << "-" << "10.3.1- a - b" << 7;
-    QTest::newRow("absent") << "x" << "Receitas" << 0;
-    QTest::newRow("case-sensitive") << "receitas" << "Receitas" << 0;
-    QTest::newRow("longer than text") << "Receitas!" << "Receitas" << 0;
-    QTest::newRow("empty needle") << "" << "Receitas" << 1;
-    QTest::newRow("empty needle, empty text") << "" << "" << 1;
-    QTest::newRow("empty text") << "a" << "" << 0;
+    QTest::newRow("found") << "Despesas"
+                           << "Receitas e Despesas" << 12;
+    QTest::newRow("at start") << "R"
+                              << "Receitas" << 1;
+    QTest::newRow("first of several") << "-"
+                                      << "10.3.1- a - b" << 7;
+    QTest::newRow("absent") << "x"
+                            << "Receitas" << 0;
+    QTest::newRow("case-sensitive") << "receitas"
+                                    << "Receitas" << 0;
+    QTest::newRow("longer than text") << "Receitas!"
+                                      << "Receitas" << 0;
+    QTest::newRow("empty needle") << ""
+                                  << "Receitas" << 1;
+    QTest::newRow("empty needle, empty text") << ""
+                                              << "" << 1;
+    QTest::newRow("empty text") << "a"
+                                << "" << 0;
 }
 
 void TestConversions::findText()
@@ -76,10 +85,14 @@ void TestConversions::removeAmpersands_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("menu accelerator") << "&Sair" << "Sair";
-    QTest::newRow("several") << "A && B &C" << "A  B C";
-    QTest::newRow("none") << "Consulta" << "Consulta";
-    QTest::newRow("only ampersands") << "&&" << "";
+    QTest::newRow("menu accelerator") << "&Sair"
+                                      << "Sair";
+    QTest::newRow("several") << "A && B &C"
+                             << "A  B C";
+    QTest::newRow("none") << "Consulta"
+                          << "Consulta";
+    QTest::newRow("only ampersands") << "&&"
+                                     << "";
 }
 
 void TestConversions::removeAmpersands()
@@ -93,12 +106,16 @@ void TestConversions::blankControlChars_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("CR LF") << "linha 1\r\nlinha 2" << "linha 1  linha 2";
-    QTest::newRow("tab") << "a\tb" << "a b";
+    QTest::newRow("CR LF") << "linha 1\r\nlinha 2"
+                           << "linha 1  linha 2";
+    QTest::newRow("tab") << "a\tb"
+                         << "a b";
     QTest::newRow("NUL and code 31") << QString(QChar(0)) + QStringLiteral("x") + QChar(31) << " x ";
     QTest::newRow("blank and DEL kept") << QStringLiteral(" x") + QChar(127) << QStringLiteral(" x") + QChar(127);
-    QTest::newRow("accents kept") << "Observação\n" << "Observação ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("accents kept") << "Observação\n"
+                                  << "Observação ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestConversions::blankControlChars()
@@ -112,10 +129,14 @@ void TestConversions::rTrim_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("padded code") << "ADM            " << "ADM";
-    QTest::newRow("leading blanks kept") << "  10  " << "  10";
-    QTest::newRow("line break is not a blank") << "fim\n " << "fim\n";
-    QTest::newRow("all blanks") << "   " << "";
+    QTest::newRow("padded code") << "ADM            "
+                                 << "ADM";
+    QTest::newRow("leading blanks kept") << "  10  "
+                                         << "  10";
+    QTest::newRow("line break is not a blank") << "fim\n "
+                                               << "fim\n";
+    QTest::newRow("all blanks") << "   "
+                                << "";
 }
 
 void TestConversions::rTrim()
@@ -129,17 +150,28 @@ void TestConversions::removeAccents_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("marks alone") << "~´^`¨" << "     ";
-    QTest::newRow("a") << "ãáâàä ÃÁÂÀÄ" << "aaaaa AAAAA";
-    QTest::newRow("e") << "éêèë ÉÊÈË" << "eeee EEEE";
-    QTest::newRow("i") << "íîìï ÍÎÌÏ" << "iiii IIII";
-    QTest::newRow("o") << "õóôòö ÕÓÔÒÖ" << "ooooo OOOOO";
-    QTest::newRow("u") << "úûùü ÚÛÙÜ" << "uuuu UUUU";
-    QTest::newRow("n") << "ñÑ" << "nN";
-    QTest::newRow("c") << "çÇ" << "cC";
-    QTest::newRow("words") << "Aplicação Orçamentária São Paulo" << "Aplicacao Orcamentaria Sao Paulo";
-    QTest::newRow("letters outside the table kept") << "ýÿß Øå" << "ýÿß Øå";
-    QTest::newRow("plain text") << "ABC 123" << "ABC 123";
+    QTest::newRow("marks alone") << "~´^`¨"
+                                 << "     ";
+    QTest::newRow("a") << "ãáâàä ÃÁÂÀÄ"
+                       << "aaaaa AAAAA";
+    QTest::newRow("e") << "éêèë ÉÊÈË"
+                       << "eeee EEEE";
+    QTest::newRow("i") << "íîìï ÍÎÌÏ"
+                       << "iiii IIII";
+    QTest::newRow("o") << "õóôòö ÕÓÔÒÖ"
+                       << "ooooo OOOOO";
+    QTest::newRow("u") << "úûùü ÚÛÙÜ"
+                       << "uuuu UUUU";
+    QTest::newRow("n") << "ñÑ"
+                       << "nN";
+    QTest::newRow("c") << "çÇ"
+                       << "cC";
+    QTest::newRow("words") << "Aplicação Orçamentária São Paulo"
+                           << "Aplicacao Orcamentaria Sao Paulo";
+    QTest::newRow("letters outside the table kept") << "ýÿß Øå"
+                                                    << "ýÿß Øå";
+    QTest::newRow("plain text") << "ABC 123"
+                                << "ABC 123";
 }
 
 void TestConversions::removeAccents()
@@ -153,8 +185,8 @@ void TestConversions::getMonthName_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("expected");
-    const QStringList names = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
-                               "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    const QStringList names = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
     for (int month = 1; month <= 12; ++month)
         QTest::newRow(qPrintable(names[month - 1])) << QDate(2023, month, 28) << names[month - 1];
     QTest::newRow("invalid date") << QDate() << "";
@@ -195,16 +227,26 @@ void TestConversions::expandYear_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("89 is 2089") << "311289" << "31122089";
-    QTest::newRow("05 is 2005") << "010105" << "01012005";
-    QTest::newRow("95 is 1995") << "150695" << "15061995";
-    QTest::newRow("99 is 1999") << "311299" << "31121999";
-    QTest::newRow("90 is 1990") << "010190" << "01011990";
-    QTest::newRow("00 is 2000") << "010100" << "01012000";
-    QTest::newRow("eight digits unchanged") << "31121999" << "31121999";
-    QTest::newRow("seven digits unchanged") << "3112999" << "3112999";
-    QTest::newRow("masked text unchanged") << "31/12/99" << "31/12/99";
-    QTest::newRow("empty unchanged") << "" << "";
+    QTest::newRow("89 is 2089") << "311289"
+                                << "31122089";
+    QTest::newRow("05 is 2005") << "010105"
+                                << "01012005";
+    QTest::newRow("95 is 1995") << "150695"
+                                << "15061995";
+    QTest::newRow("99 is 1999") << "311299"
+                                << "31121999";
+    QTest::newRow("90 is 1990") << "010190"
+                                << "01011990";
+    QTest::newRow("00 is 2000") << "010100"
+                                << "01012000";
+    QTest::newRow("eight digits unchanged") << "31121999"
+                                            << "31121999";
+    QTest::newRow("seven digits unchanged") << "3112999"
+                                            << "3112999";
+    QTest::newRow("masked text unchanged") << "31/12/99"
+                                           << "31/12/99";
+    QTest::newRow("empty unchanged") << ""
+                                     << "";
 }
 
 void TestConversions::expandYear()
@@ -318,8 +360,12 @@ void TestConversions::formatContaContabil_data()
     QTest::newRow("short code") << "1010" << mask << "1.0.10         ";
     QTest::newRow("trailing blanks ignored") << "1010     " << mask << "1.0.10         ";
     QTest::newRow("empty code") << "" << mask << "               ";
-    QTest::newRow("empty mask") << "101010001" << "" << "               ";
-    QTest::newRow("mask beyond 15") << "123456789012" << "99.99.99.99.99.99" << "12.34.56.78.90.12";
+    QTest::newRow("empty mask") << "101010001"
+                                << ""
+                                << "               ";
+    QTest::newRow("mask beyond 15") << "123456789012"
+                                    << "99.99.99.99.99.99"
+                                    << "12.34.56.78.90.12";
 }
 
 void TestConversions::formatContaContabil()
@@ -346,7 +392,9 @@ void TestConversions::moduleCaption_data()
     QTest::newRow("without dash") << "Informações de Rateio" << productCode() << "GTR - ";
     QTest::newRow("first dash only") << "a-b-c" << productCode() << "GTR -a- ";
     QTest::newRow("empty caption") << "" << productCode() << "GTR - ";
-    QTest::newRow("other product") << "9- X" << "KORAFIN" << "FIN -9- ";
+    QTest::newRow("other product") << "9- X"
+                                   << "KORAFIN"
+                                   << "FIN -9- ";
 }
 
 void TestConversions::moduleCaption()

@@ -50,8 +50,7 @@ void TestDesktopServices::recordingPrompterAnswersChoices()
     QCOMPARE(prompter.chooseFolder(QStringLiteral("Pasta"), QString()), QString());
     QVERIFY(!prompter.choosePrinter({QStringLiteral("Imprimir"), false, {}}).accepted);
 
-    QCOMPARE(recorder->texts(), (QStringList{"<arquivo>", "<arquivo>", "<pasta>", "<impressora>", "<arquivo>", "<pasta>",
-                                             "<impressora>"}));
+    QCOMPARE(recorder->texts(), (QStringList{"<arquivo>", "<arquivo>", "<pasta>", "<impressora>", "<arquivo>", "<pasta>", "<impressora>"}));
     QCOMPARE(recorder->entries.first().title, QStringLiteral("Abrir"));
     QCOMPARE(recorder->fileRequests.size(), 3);
     QCOMPARE(recorder->fileRequests.at(1).filters, QStringList{QStringLiteral("Planilha (*.csv)")});
@@ -81,10 +80,8 @@ void TestDesktopServices::recordingServicesAnswerFromScripts()
     desktop.endProgram(3);
     QCOMPARE(desktop.now(), QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
 
-    QCOMPARE(services->callsOf(QStringLiteral("startProgram")),
-             (QList<QStringList>{{"calc", "--modo", "basico"}, {"calc"}}));
-    QCOMPARE(services->callsOf(QStringLiteral("openDocument")),
-             (QList<QStringList>{{"file:///tmp/F21.html"}, {"file:///tmp/F22.html"}}));
+    QCOMPARE(services->callsOf(QStringLiteral("startProgram")), (QList<QStringList>{{"calc", "--modo", "basico"}, {"calc"}}));
+    QCOMPARE(services->callsOf(QStringLiteral("openDocument")), (QList<QStringList>{{"file:///tmp/F21.html"}, {"file:///tmp/F22.html"}}));
     QCOMPARE(services->callsOf(QStringLiteral("showHelp")), QList<QStringList>{{"F21"}});
     QCOMPARE(services->callsOf(QStringLiteral("endProgram")), QList<QStringList>{{"3"}});
     QCOMPARE(services->count(QStringLiteral("endRunAfterError")), 1);

@@ -123,16 +123,36 @@ void TestMoney::percentOf_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("percentage");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("whole numbers") << "600" << "50" << "300";
-    QTest::newRow("fractional percentage") << "100" << "12.5" << "12.5";
-    QTest::newRow("hundred percent") << "1234.5678" << "100" << "1234.5678";
-    QTest::newRow("third") << "100" << "33.33" << "33.33";
-    QTest::newRow("result rounded to four") << "0.01" << "33.33" << "0.0033";
-    QTest::newRow("half rounds up") << "0.0003" << "50" << "0.0002";
-    QTest::newRow("negative half away from zero") << "-0.0003" << "50" << "-0.0002";
-    QTest::newRow("zero percentage") << "1234" << "0" << "0";
-    QTest::newRow("large amount exact") << "900000000000.0001" << "100" << "900000000000.0001";
-    QTest::newRow("large amount share") << "900000000000.0000" << "12.34" << "111060000000";
+    QTest::newRow("whole numbers") << "600"
+                                   << "50"
+                                   << "300";
+    QTest::newRow("fractional percentage") << "100"
+                                           << "12.5"
+                                           << "12.5";
+    QTest::newRow("hundred percent") << "1234.5678"
+                                     << "100"
+                                     << "1234.5678";
+    QTest::newRow("third") << "100"
+                           << "33.33"
+                           << "33.33";
+    QTest::newRow("result rounded to four") << "0.01"
+                                            << "33.33"
+                                            << "0.0033";
+    QTest::newRow("half rounds up") << "0.0003"
+                                    << "50"
+                                    << "0.0002";
+    QTest::newRow("negative half away from zero") << "-0.0003"
+                                                  << "50"
+                                                  << "-0.0002";
+    QTest::newRow("zero percentage") << "1234"
+                                     << "0"
+                                     << "0";
+    QTest::newRow("large amount exact") << "900000000000.0001"
+                                        << "100"
+                                        << "900000000000.0001";
+    QTest::newRow("large amount share") << "900000000000.0000"
+                                        << "12.34"
+                                        << "111060000000";
 }
 
 void TestMoney::percentOf()
@@ -164,8 +184,7 @@ void TestMoney::toString_data()
     QTest::newRow("four decimals") << qint64(-1) << 4 << point << "-0.0001";
     QTest::newRow("decimals clamped") << qint64(12345) << 6 << point << "1.2345";
     QTest::newRow("zero") << qint64(0) << 2 << comma << "0,00";
-    QTest::newRow("largest value")
-        << std::numeric_limits<qint64>::max() << 4 << point << "922337203685477.5807";
+    QTest::newRow("largest value") << std::numeric_limits<qint64>::max() << 4 << point << "922337203685477.5807";
     QTest::newRow("large negative") << qint64(-9000000000000009999) << 2 << point << "-900000000000001.00";
 }
 

@@ -13,10 +13,7 @@ using namespace gtr;
 using namespace gtr::test;
 
 namespace {
-void backendRows()
-{
-    addBackendRows();
-}
+void backendRows() { addBackendRows(); }
 } // namespace
 
 class TestDbSession : public QObject {
@@ -88,8 +85,8 @@ void TestDbSession::failedStatementsMapAndRollBack_data()
             << b << "INSERT INTO Empresa (Codigo, Nome) VALUS ('09', 'X')" << int(ErrServerFailed) << (pg ? "42601" : "")
             << int(DatabaseCause::None);
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("duplicate key"))))
-            << b << "INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Duplicada')" << int(ErrServerFailed)
-            << (pg ? "23505" : "") << int(DatabaseCause::KeyConflict);
+            << b << "INSERT INTO Empresa (Codigo, Nome) VALUES ('01', 'Duplicada')" << int(ErrServerFailed) << (pg ? "23505" : "")
+            << int(DatabaseCause::KeyConflict);
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("unknown table"))))
             << b << "UPDATE TabelaInexistente SET X = 1" << int(ErrServerFailed) << (pg ? "42P01" : "") << int(DatabaseCause::None);
     }
@@ -124,25 +121,59 @@ void TestDbSession::databaseCauses_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("cause");
     const int none = int(DatabaseCause::None);
-    QTest::newRow("connection lost") << "08S01" << "1" << "server closed the connection" << int(DatabaseCause::ConnectionLost);
-    QTest::newRow("server shutting down") << "57P01" << "1" << "terminating connection" << int(DatabaseCause::ConnectionLost);
-    QTest::newRow("read-only transaction") << "25006" << "1" << "cannot execute DELETE" << int(DatabaseCause::ReadOnly);
-    QTest::newRow("disk full") << "53100" << "1" << "could not extend file" << int(DatabaseCause::DiskFull);
-    QTest::newRow("unique key") << "23505" << "1" << "duplicate key value" << int(DatabaseCause::KeyConflict);
-    QTest::newRow("SQLite read-only") << "HY000" << "8" << "attempt to write a readonly database" << int(DatabaseCause::ReadOnly);
-    QTest::newRow("SQLite full") << "HY000" << "13" << "database or disk is full" << int(DatabaseCause::DiskFull);
-    QTest::newRow("SQLite unique") << "HY000" << "2067" << "UNIQUE constraint failed: T.K" << int(DatabaseCause::KeyConflict);
+    QTest::newRow("connection lost") << "08S01"
+                                     << "1"
+                                     << "server closed the connection" << int(DatabaseCause::ConnectionLost);
+    QTest::newRow("server shutting down") << "57P01"
+                                          << "1"
+                                          << "terminating connection" << int(DatabaseCause::ConnectionLost);
+    QTest::newRow("read-only transaction") << "25006"
+                                           << "1"
+                                           << "cannot execute DELETE" << int(DatabaseCause::ReadOnly);
+    QTest::newRow("disk full") << "53100"
+                               << "1"
+                               << "could not extend file" << int(DatabaseCause::DiskFull);
+    QTest::newRow("unique key") << "23505"
+                                << "1"
+                                << "duplicate key value" << int(DatabaseCause::KeyConflict);
+    QTest::newRow("SQLite read-only") << "HY000"
+                                      << "8"
+                                      << "attempt to write a readonly database" << int(DatabaseCause::ReadOnly);
+    QTest::newRow("SQLite full") << "HY000"
+                                 << "13"
+                                 << "database or disk is full" << int(DatabaseCause::DiskFull);
+    QTest::newRow("SQLite unique") << "HY000"
+                                   << "2067"
+                                   << "UNIQUE constraint failed: T.K" << int(DatabaseCause::KeyConflict);
     // A damaged file is no lost connection: reconnecting will not help, a backup will.
-    QTest::newRow("SQLite corrupt") << "HY000" << "11" << "database disk image is malformed" << int(DatabaseCause::Damaged);
-    QTest::newRow("SQLite corrupt index") << "HY000" << "779" << "database disk image is malformed" << int(DatabaseCause::Damaged);
-    QTest::newRow("SQLite not a database") << "HY000" << "26" << "file is not a database" << int(DatabaseCause::Damaged);
-    QTest::newRow("SQLite damaged, text only") << "HY000" << "" << "file is not a database" << int(DatabaseCause::Damaged);
-    QTest::newRow("SQLite I/O error") << "HY000" << "10" << "disk I/O error" << int(DatabaseCause::ConnectionLost);
+    QTest::newRow("SQLite corrupt") << "HY000"
+                                    << "11"
+                                    << "database disk image is malformed" << int(DatabaseCause::Damaged);
+    QTest::newRow("SQLite corrupt index") << "HY000"
+                                          << "779"
+                                          << "database disk image is malformed" << int(DatabaseCause::Damaged);
+    QTest::newRow("SQLite not a database") << "HY000"
+                                           << "26"
+                                           << "file is not a database" << int(DatabaseCause::Damaged);
+    QTest::newRow("SQLite damaged, text only") << "HY000"
+                                               << ""
+                                               << "file is not a database" << int(DatabaseCause::Damaged);
+    QTest::newRow("SQLite I/O error") << "HY000"
+                                      << "10"
+                                      << "disk I/O error" << int(DatabaseCause::ConnectionLost);
     // Refusals of a row: the run goes on after them.
-    QTest::newRow("SQLite busy") << "HY000" << "5" << "database is locked" << none;
-    QTest::newRow("SQLite trigger") << "HY000" << "1811" << "recusado" << none;
-    QTest::newRow("row locked") << "55P03" << "1" << "could not obtain lock" << none;
-    QTest::newRow("foreign key") << "23503" << "1" << "violates foreign key constraint" << none;
+    QTest::newRow("SQLite busy") << "HY000"
+                                 << "5"
+                                 << "database is locked" << none;
+    QTest::newRow("SQLite trigger") << "HY000"
+                                    << "1811"
+                                    << "recusado" << none;
+    QTest::newRow("row locked") << "55P03"
+                                << "1"
+                                << "could not obtain lock" << none;
+    QTest::newRow("foreign key") << "23503"
+                                 << "1"
+                                 << "violates foreign key constraint" << none;
 }
 
 void TestDbSession::databaseCauses()
@@ -255,13 +286,20 @@ void TestDbSession::sqliteFileOfConnectString_data()
 {
     QTest::addColumn<QString>("connect");
     QTest::addColumn<QString>("file");
-    QTest::newRow("SQLite3 driver") << "DRIVER=SQLite3;Database=/dados/gtr.db;FKSupport=1;" << "/dados/gtr.db";
-    QTest::newRow("keys in any case, blanks around") << "driver = SQLite3 ; database = /dados/gtr.db ;" << "/dados/gtr.db";
-    QTest::newRow("braced values may hold ';'") << "DRIVER={SQLite3};Database={/dados/a;b.db};Timeout=5;" << "/dados/a;b.db";
-    QTest::newRow("last pair without ';'") << "DRIVER=SQLite3;Database=rel/gtr.db" << "rel/gtr.db";
-    QTest::newRow("in-memory database: no file") << "DRIVER=SQLite3;Database=:memory:;" << "";
-    QTest::newRow("another driver") << "DRIVER=PostgreSQL Unicode;SERVER=x;DATABASE=gtr;" << "";
-    QTest::newRow("no driver named (a DSN)") << "DSN=gtr;Database=/dados/gtr.db;" << "";
+    QTest::newRow("SQLite3 driver") << "DRIVER=SQLite3;Database=/dados/gtr.db;FKSupport=1;"
+                                    << "/dados/gtr.db";
+    QTest::newRow("keys in any case, blanks around") << "driver = SQLite3 ; database = /dados/gtr.db ;"
+                                                     << "/dados/gtr.db";
+    QTest::newRow("braced values may hold ';'") << "DRIVER={SQLite3};Database={/dados/a;b.db};Timeout=5;"
+                                                << "/dados/a;b.db";
+    QTest::newRow("last pair without ';'") << "DRIVER=SQLite3;Database=rel/gtr.db"
+                                           << "rel/gtr.db";
+    QTest::newRow("in-memory database: no file") << "DRIVER=SQLite3;Database=:memory:;"
+                                                 << "";
+    QTest::newRow("another driver") << "DRIVER=PostgreSQL Unicode;SERVER=x;DATABASE=gtr;"
+                                    << "";
+    QTest::newRow("no driver named (a DSN)") << "DSN=gtr;Database=/dados/gtr.db;"
+                                             << "";
 }
 
 void TestDbSession::sqliteFileOfConnectString()
@@ -370,13 +408,18 @@ void TestDbSession::sqlLayerMessages_data()
                                      << "QODBCDriver::disconnect: Unable to disconnect datasource\t\"[unixODBC]Invalid "
                                         "transaction state\" (25000)"
                                      << true;
-    QTest::newRow("ODBC result") << "default" << "QODBCResult::exec: Unable to execute statement" << true;
-    QTest::newRow("SQL registry") << "default" << "QSqlDatabasePrivate::removeDatabase: connection 'gtr' is still in use"
-                                  << true;
-    QTest::newRow("SQL category") << "qt.sql.odbc" << "Unable to free statement handle" << true;
-    QTest::newRow("our own warning") << "default" << "gtr-cli: o banco não respondeu" << false;
-    QTest::newRow("a message naming the driver") << "default" << "falha no QODBC ao abrir" << false;
-    QTest::newRow("another Qt category") << "qt.core.qobject.connect" << "QObject::connect: No such signal" << false;
+    QTest::newRow("ODBC result") << "default"
+                                 << "QODBCResult::exec: Unable to execute statement" << true;
+    QTest::newRow("SQL registry") << "default"
+                                  << "QSqlDatabasePrivate::removeDatabase: connection 'gtr' is still in use" << true;
+    QTest::newRow("SQL category") << "qt.sql.odbc"
+                                  << "Unable to free statement handle" << true;
+    QTest::newRow("our own warning") << "default"
+                                     << "gtr-cli: o banco não respondeu" << false;
+    QTest::newRow("a message naming the driver") << "default"
+                                                 << "falha no QODBC ao abrir" << false;
+    QTest::newRow("another Qt category") << "qt.core.qobject.connect"
+                                         << "QObject::connect: No such signal" << false;
 }
 
 void TestDbSession::sqlLayerMessages()

@@ -35,25 +35,47 @@ void TestDialect::dates_data()
 
     const QString d = QStringLiteral("01022024");
     const QString dt = QStringLiteral("01022024134506");
-    QTest::newRow("SQLSERVER") << "SQLSERVER" << d << dt << "'2024/02/01'" << "'2024/02/01 13:45:06'" << "GETDATE()"
+    QTest::newRow("SQLSERVER") << "SQLSERVER" << d << dt << "'2024/02/01'"
+                               << "'2024/02/01 13:45:06'"
+                               << "GETDATE()"
                                << " DISTINCT GETDATE() as Agora ";
-    QTest::newRow("SYBASESRV") << "SYBASESRV" << d << dt << "'2024/02/01'" << "'2024/02/01 13:45:06'" << "GETDATE()"
+    QTest::newRow("SYBASESRV") << "SYBASESRV" << d << dt << "'2024/02/01'"
+                               << "'2024/02/01 13:45:06'"
+                               << "GETDATE()"
                                << " DISTINCT GETDATE() as Agora ";
-    QTest::newRow("SYBASEANY") << "SYBASEANY" << d << dt << "DATE ('2024/02/01')" << "DATETIME ('2024/02/01 13:45:06')"
-                               << "NOW(*)" << " DISTINCT NOW(*) as Agora ";
+    QTest::newRow("SYBASEANY") << "SYBASEANY" << d << dt << "DATE ('2024/02/01')"
+                               << "DATETIME ('2024/02/01 13:45:06')"
+                               << "NOW(*)"
+                               << " DISTINCT NOW(*) as Agora ";
     QTest::newRow("ORACLE") << "ORACLE" << d << dt << "TO_DATE('01022024','DDMMYYYY')"
-                            << "TO_DATE('01022024 134506','DDMMYYYY HH24MISS')" << "SYSDATE" << " DISTINCT SYSDATE as Agora ";
+                            << "TO_DATE('01022024 134506','DDMMYYYY HH24MISS')"
+                            << "SYSDATE"
+                            << " DISTINCT SYSDATE as Agora ";
     const QDate today = QDate::currentDate();
-    QTest::newRow("SQLBASE") << "SQLBASE" << d << dt << "02/01/2024" << "" << today.toString(QStringLiteral("MM/dd/yyyy"))
-                             << "";
-    QTest::newRow("ACCESS") << "ACCESS" << d << dt << "#02/01/2024#" << "" << "" << "";
-    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << d << dt << "DATE '2024-02-01'" << "TIMESTAMP '2024-02-01 13:45:06'"
-                                << "CURRENT_DATE" << " DISTINCT LOCALTIMESTAMP(0) as Agora ";
-    QTest::newRow("SQLITE") << "SQLITE" << d << dt << "'2024-02-01 00:00:00'" << "'2024-02-01 13:45:06'"
+    QTest::newRow("SQLBASE") << "SQLBASE" << d << dt << "02/01/2024"
+                             << "" << today.toString(QStringLiteral("MM/dd/yyyy")) << "";
+    QTest::newRow("ACCESS") << "ACCESS" << d << dt << "#02/01/2024#"
+                            << ""
+                            << ""
+                            << "";
+    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << d << dt << "DATE '2024-02-01'"
+                                << "TIMESTAMP '2024-02-01 13:45:06'"
+                                << "CURRENT_DATE"
+                                << " DISTINCT LOCALTIMESTAMP(0) as Agora ";
+    QTest::newRow("SQLITE") << "SQLITE" << d << dt << "'2024-02-01 00:00:00'"
+                            << "'2024-02-01 13:45:06'"
                             << "DATETIME('now','localtime','start of day')"
                             << " DISTINCT DATETIME('now','localtime') as Agora ";
-    QTest::newRow("unknown") << "DB2" << d << dt << "" << "" << "" << "";
-    QTest::newRow("not digits") << "SQLSERVER" << "1/2/2024" << "x" << "" << "" << "GETDATE()"
+    QTest::newRow("unknown") << "DB2" << d << dt << ""
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("not digits") << "SQLSERVER"
+                                << "1/2/2024"
+                                << "x"
+                                << ""
+                                << ""
+                                << "GETDATE()"
                                 << " DISTINCT GETDATE() as Agora ";
 }
 

@@ -41,12 +41,18 @@ void TestSqlText::sqlSafeText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("name with apostrophe") << "D'Ávila" << "D Ávila";
-    QTest::newRow("injection attempt") << "x' OR '1'='1" << "x  OR  1 = 1";
-    QTest::newRow("doubled apostrophes") << "a''b" << "a  b";
-    QTest::newRow("no apostrophe") << "Receitas" << "Receitas";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("trailing blanks kept") << "AB'  " << "AB   ";
+    QTest::newRow("name with apostrophe") << "D'Ávila"
+                                          << "D Ávila";
+    QTest::newRow("injection attempt") << "x' OR '1'='1"
+                                       << "x  OR  1 = 1";
+    QTest::newRow("doubled apostrophes") << "a''b"
+                                         << "a  b";
+    QTest::newRow("no apostrophe") << "Receitas"
+                                   << "Receitas";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("trailing blanks kept") << "AB'  "
+                                          << "AB   ";
 }
 
 void TestSqlText::sqlSafeText()
@@ -110,8 +116,7 @@ void TestSqlText::numericOrZero_data()
         for (const Row &row : rows) {
             QString expected = QString::fromLatin1(row.expected);
             expected.replace(QLatin1Char('.'), separator);
-            QTest::addRow("%s %s", qPrintable(QString(separator)), row.name)
-                << separator << QString::fromLatin1(row.text) << expected;
+            QTest::addRow("%s %s", qPrintable(QString(separator)), row.name) << separator << QString::fromLatin1(row.text) << expected;
         }
     }
 }
@@ -161,10 +166,14 @@ void TestSqlText::sqlQuoted_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("apostrophe doubled") << "D'ARC LTDA" << "D''ARC LTDA";
-    QTest::newRow("two apostrophes") << "A' '" << "A'' ''";
-    QTest::newRow("blanks kept") << "NF        " << "NF        ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("apostrophe doubled") << "D'ARC LTDA"
+                                        << "D''ARC LTDA";
+    QTest::newRow("two apostrophes") << "A' '"
+                                     << "A'' ''";
+    QTest::newRow("blanks kept") << "NF        "
+                                 << "NF        ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSqlText::sqlQuoted()

@@ -87,10 +87,7 @@ private:
         DbError loadError;
     };
 
-    static void backends()
-    {
-        addBackendRows();
-    }
+    static void backends() { addBackendRows(); }
 
     // One loaded database per backend, shared by the read-only checks.
     Fixture &fixture(const QString &backend)
@@ -132,13 +129,14 @@ void TestDemoData::companiesUnitsAndApplications()
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM GRLAAPLC")) >= 12);
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM GRLAAPLC WHERE AAPLC_ENCERRADA = 'S' AND AAPLC_DATA_ENC <> '        '")) >= 2);
     // The application picker joins the counterparty register: an application without one is never listed.
-    QCOMPARE(count(tdb, QStringLiteral("SELECT COUNT(*) FROM GRLAAPLC WHERE NOT EXISTS (SELECT * FROM SUPAEMPR "
-                                       "WHERE AEMPR_TIPO = AAPLC_TIPO_EMPR AND AEMPR_CODIGO = AAPLC_COD_EMPR)")),
+    QCOMPARE(count(tdb,
+                   QStringLiteral("SELECT COUNT(*) FROM GRLAAPLC WHERE NOT EXISTS (SELECT * FROM SUPAEMPR "
+                                  "WHERE AEMPR_TIPO = AAPLC_TIPO_EMPR AND AEMPR_CODIGO = AAPLC_COD_EMPR)")),
              0);
-    QCOMPARE(
-        count(tdb, QStringLiteral(
+    QCOMPARE(count(tdb,
+                   QStringLiteral(
                        "SELECT COUNT(*) FROM GRLAAPLC WHERE NOT EXISTS (SELECT * FROM GRLAAPDT WHERE AAPDT_APLICACAO = AAPLC_CODIGO)")),
-        0);
+             0);
     // Both sides have applications enabled for them in every company.
     for (const char *flag : {"AAPDT_PERMITE_CPG", "AAPDT_PERMITE_CRB"})
         QCOMPARE(
@@ -155,10 +153,14 @@ void TestDemoData::demoUsers_data()
     QTest::addColumn<bool>("restricted");
     QTest::addColumn<bool>("expired");
     for (const QString &b : availableBackends()) {
-        QTest::newRow(qPrintable(backendRowName(b, "DEMO"))) << b << "DEMO" << "DEMO2026" << QStringList{"01", "02", "03"} << false << false;
-        QTest::newRow(qPrintable(backendRowName(b, "RESTRITO"))) << b << "RESTRITO" << "REST2026" << QStringList{"01", "02"} << true << false;
-        QTest::newRow(qPrintable(backendRowName(b, "EXPIRADO"))) << b << "EXPIRADO" << "EXPI2026" << QStringList{"01"} << false << true;
-        QTest::newRow(qPrintable(backendRowName(b, "GERENTE"))) << b << "GERENTE" << "GERE2026" << QStringList{"01", "03"} << false << false;
+        QTest::newRow(qPrintable(backendRowName(b, "DEMO"))) << b << "DEMO"
+                                                             << "DEMO2026" << QStringList{"01", "02", "03"} << false << false;
+        QTest::newRow(qPrintable(backendRowName(b, "RESTRITO"))) << b << "RESTRITO"
+                                                                 << "REST2026" << QStringList{"01", "02"} << true << false;
+        QTest::newRow(qPrintable(backendRowName(b, "EXPIRADO"))) << b << "EXPIRADO"
+                                                                 << "EXPI2026" << QStringList{"01"} << false << true;
+        QTest::newRow(qPrintable(backendRowName(b, "GERENTE"))) << b << "GERENTE"
+                                                                << "GERE2026" << QStringList{"01", "03"} << false << false;
     }
 }
 
@@ -185,8 +187,10 @@ void TestDemoData::demoUsers()
     QCOMPARE(demoToday() > renewed.addMonths(3), expired);
     QCOMPARE(column(tdb, QStringLiteral("SELECT CodigoEmp FROM Permissao WHERE Matricula = '%1' ORDER BY CodigoEmp ").arg(matricula)),
              companies);
-    QCOMPARE(count(tdb, QStringLiteral("SELECT COUNT(*) FROM AutorizaMatr WHERE CodigoEmp = '%1' AND Matricula = '%2'")
-                            .arg(companies.first(), matricula)) > 0,
+    QCOMPARE(count(tdb,
+                   QStringLiteral("SELECT COUNT(*) FROM AutorizaMatr WHERE CodigoEmp = '%1' AND Matricula = '%2'")
+                       .arg(companies.first(), matricula))
+                 > 0,
              restricted);
 }
 
@@ -212,8 +216,8 @@ void TestDemoData::ruleSets()
         RecordSet rs = tdb.session().query(QStringLiteral("SELECT CODIGOEMP, APLICACAOORI, CATEGORIAORI, PERCRATEIO FROM ") + table);
         QVERIFY(rs.ok());
         for (; !rs.eof(); rs.moveNext())
-            totals[rs.text(QStringLiteral("CODIGOEMP")) + rs.text(QStringLiteral("APLICACAOORI")) +
-                   rs.text(QStringLiteral("CATEGORIAORI"))] += rs.money(QStringLiteral("PERCRATEIO")).rounded(2);
+            totals[rs.text(QStringLiteral("CODIGOEMP")) + rs.text(QStringLiteral("APLICACAOORI"))
+                   + rs.text(QStringLiteral("CATEGORIAORI"))] += rs.money(QStringLiteral("PERCRATEIO")).rounded(2);
         int complete = 0;
         int incomplete = 0;
         for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
@@ -227,36 +231,36 @@ void TestDemoData::ruleSets()
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM RATEIODESPESA WHERE PERCRATEIO <> ROUND(PERCRATEIO, 0)")) > 0);
     // Every rule was logged when it was included, on the log of its own table.
     for (const auto &[table, type] : {std::pair{"RATEIODESPESA", "D"}, std::pair{"RATEIORECEITA", "R"}})
-        QCOMPARE(
-            count(tdb, QStringLiteral(
+        QCOMPARE(count(tdb,
+                       QStringLiteral(
                            "SELECT COUNT(*) FROM %1 R WHERE NOT EXISTS (SELECT * FROM LOGRATEIOGTR L WHERE L.CodigoEmp = R.CODIGOEMP "
                            "AND L.AplicacaoOri = R.APLICACAOORI AND L.CategoriaOri = R.CATEGORIAORI AND L.AplicacaoDest = R.APLICACAODEST "
                            "AND L.Tipo = '%2' AND L.Sequencia = '01')")
                            .arg(QLatin1String(table), QLatin1String(type))),
-            0);
+                 0);
 }
 
 void TestDemoData::disregardedCategories()
 {
     QFETCH(QString, backend);
     LOADED(backend);
-    QCOMPARE(
-        count(tdb, QStringLiteral(
+    QCOMPARE(count(tdb,
+                   QStringLiteral(
                        "SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '01' AND CodigoUnidade = '0001    ' AND Categoria = '14'")),
-        1);
+             1);
     // Each disregard of an active category leaves out paid expenses of its unit.
-    QCOMPARE(
-        count(tdb, QStringLiteral(
+    QCOMPARE(count(tdb,
+                   QStringLiteral(
                        "SELECT COUNT(*) FROM CATEGORIAGTR G, Categoria C WHERE C.Codigo = G.Categoria AND C.Inativa = '0' "
                        "AND NOT EXISTS (SELECT * FROM APLICACAOP A WHERE A.CodigoEmp = G.CodigoEmp AND A.CodigoUnidade = G.CodigoUnidade "
                        "AND A.CODIGOCATEGORIA = G.Categoria AND A.RECEBIMENTO IS NOT NULL)")),
-        0);
+             0);
     // A disregarded category with a rule set and bank movements of its own.
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM RATEIODESPESA WHERE CODIGOEMP = '01' AND CATEGORIAORI = '14'")) > 0);
-    QVERIFY(
-        count(tdb, QStringLiteral(
-                       "SELECT COUNT(*) FROM MOVIMENTOBANCO WHERE CodigoEmp = '01' AND CodigoUnidade = '0001    ' AND CATEGORIA = '14'")) >
-        0);
+    QVERIFY(count(tdb,
+                  QStringLiteral(
+                      "SELECT COUNT(*) FROM MOVIMENTOBANCO WHERE CodigoEmp = '01' AND CodigoUnidade = '0001    ' AND CATEGORIA = '14'"))
+            > 0);
     // Disregards outside the default unit, which the copy to other companies leaves behind.
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoUnidade <> '0001    '")) > 0);
 }
@@ -275,15 +279,21 @@ void TestDemoData::sixMonthsOfMovements()
         for (const QString &c : {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}) {
             const QString where = QStringLiteral(" WHERE CodigoEmp = '%1' AND VALOR > 0 AND ").arg(c);
             const QString what = c + first.toString(QStringLiteral(" MM/yyyy"));
-            QVERIFY2(count(tdb, QStringLiteral("SELECT COUNT(*) FROM APLICACAOP") + where +
-                                    window(dialect, QStringLiteral("RECEBIMENTO"), first, last)) > 0,
+            QVERIFY2(count(tdb,
+                           QStringLiteral("SELECT COUNT(*) FROM APLICACAOP") + where
+                               + window(dialect, QStringLiteral("RECEBIMENTO"), first, last))
+                         > 0,
                      qPrintable(what));
-            QVERIFY2(count(tdb, QStringLiteral("SELECT COUNT(*) FROM APLICACAOR") + where +
-                                    window(dialect, QStringLiteral("RECEBIMENTO"), first, last)) > 0,
+            QVERIFY2(count(tdb,
+                           QStringLiteral("SELECT COUNT(*) FROM APLICACAOR") + where
+                               + window(dialect, QStringLiteral("RECEBIMENTO"), first, last))
+                         > 0,
                      qPrintable(what));
-            QVERIFY2(count(tdb, QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOBANCO") + where +
-                                    window(dialect, QStringLiteral("Data"), first, last)) > 0,
-                     qPrintable(what));
+            QVERIFY2(
+                count(tdb,
+                      QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOBANCO") + where + window(dialect, QStringLiteral("Data"), first, last))
+                    > 0,
+                qPrintable(what));
         }
     }
     // Nothing settled, moved, cleared or changed after today, nor before the first month.
@@ -293,13 +303,12 @@ void TestDemoData::sixMonthsOfMovements()
           std::pair{"MOVIMENTOBANCO", "Compensacao"}, std::pair{"MOVIMENTOBANCO", "DataAlt"}})
         QCOMPARE(
             count(tdb,
-                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND NOT (").arg(QLatin1String(table), QLatin1String(date)) +
-                      window(dialect, QLatin1String(date), from, today) + QLatin1Char(')')),
+                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND NOT (").arg(QLatin1String(table), QLatin1String(date))
+                      + window(dialect, QLatin1String(date), from, today) + QLatin1Char(')')),
             0);
     // A few hundred movements at scale 1.
-    const int movements = count(tdb, QStringLiteral("SELECT COUNT(*) FROM PARCELAP")) +
-                          count(tdb, QStringLiteral("SELECT COUNT(*) FROM PARCELAR")) +
-                          count(tdb, QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOBANCO"));
+    const int movements = count(tdb, QStringLiteral("SELECT COUNT(*) FROM PARCELAP"))
+        + count(tdb, QStringLiteral("SELECT COUNT(*) FROM PARCELAR")) + count(tdb, QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOBANCO"));
     QVERIFY2(movements >= 200 && movements <= 2000, qPrintable(QString::number(movements)));
 }
 
@@ -347,23 +356,25 @@ void TestDemoData::splitsAddUpToTheirInstalments()
     const QString receivableKey =
         QStringLiteral("X.CodigoEmp = A.CodigoEmp AND X.CodigoUnidade = A.CodigoUnidade AND X.CodigoDocumento = A.CodigoDocumento "
                        "AND X.Serie = A.Serie AND X.Numero = A.Numero");
-    QCOMPARE(
-        count(tdb, QStringLiteral(
+    QCOMPARE(count(tdb,
+                   QStringLiteral(
                        "SELECT COUNT(*) FROM APLICACAOP A WHERE NOT EXISTS (SELECT * FROM PARCELAP X WHERE %1 AND X.Parcela = A.Parcela)")
                        .arg(payableKey)),
-        0);
+             0);
     QCOMPARE(
         count(tdb,
               QStringLiteral("SELECT COUNT(*) FROM APLICACAOP A WHERE NOT EXISTS (SELECT * FROM DOCUMENTOP X WHERE %1)").arg(payableKey)),
         0);
-    QCOMPARE(
-        count(tdb, QStringLiteral(
+    QCOMPARE(count(tdb,
+                   QStringLiteral(
                        "SELECT COUNT(*) FROM APLICACAOR A WHERE NOT EXISTS (SELECT * FROM PARCELAR X WHERE %1 AND X.Parcela = A.Parcela)")
                        .arg(receivableKey)),
-        0);
-    QCOMPARE(count(tdb, QStringLiteral("SELECT COUNT(*) FROM APLICACAOR A WHERE NOT EXISTS (SELECT * FROM DOCUMENTOR X WHERE %1)")
-                            .arg(receivableKey)),
              0);
+    QCOMPARE(
+        count(
+            tdb,
+            QStringLiteral("SELECT COUNT(*) FROM APLICACAOR A WHERE NOT EXISTS (SELECT * FROM DOCUMENTOR X WHERE %1)").arg(receivableKey)),
+        0);
     // The splits of an instalment add up to it, so the taxes prorated by the split's share
     // of the instalment add up too.
     for (const auto &[splits, instalments, key] :
@@ -413,16 +424,17 @@ void TestDemoData::bankMovementsAndAccounts()
     for (const QString &sql : checks)
         QVERIFY2(count(tdb, sql) > 0, qPrintable(sql));
     // Every mix of active/inactive and internal/external accounts, each with movements.
-    QCOMPARE(
-        column(tdb, QStringLiteral("SELECT DISTINCT C.INATIVA || C.INTERNA FROM CONTA C, MOVIMENTOBANCO M WHERE M.CodigoEmp = C.CODIGOEMP "
+    QCOMPARE(column(tdb,
+                    QStringLiteral("SELECT DISTINCT C.INATIVA || C.INTERNA FROM CONTA C, MOVIMENTOBANCO M WHERE M.CodigoEmp = C.CODIGOEMP "
                                    "AND M.CodigoBanco = C.CODIGOBANCO AND M.CodigoAgencia = C.CODIGOAGENCIA AND M.CodigoConta = C.CODIGO "
                                    "AND M.CodigoEmp = '02' ORDER BY 1")),
-        (QStringList{"00", "01", "10", "11"}));
+             (QStringList{"00", "01", "10", "11"}));
     // Every movement lies on a registered account of a registered bank.
-    QCOMPARE(count(tdb, QStringLiteral(
-                            "SELECT COUNT(*) FROM MOVIMENTOBANCO M WHERE NOT EXISTS (SELECT * FROM CONTA C WHERE M.CodigoEmp = C.CODIGOEMP "
-                            "AND M.CodigoBanco = C.CODIGOBANCO AND M.CodigoAgencia = C.CODIGOAGENCIA AND M.CodigoConta = C.CODIGO) "
-                            "OR NOT EXISTS (SELECT * FROM Banco B WHERE B.CodigoEmp = M.CodigoEmp AND B.Codigo = M.CodigoBanco)")),
+    QCOMPARE(count(tdb,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM MOVIMENTOBANCO M WHERE NOT EXISTS (SELECT * FROM CONTA C WHERE M.CodigoEmp = C.CODIGOEMP "
+                       "AND M.CodigoBanco = C.CODIGOBANCO AND M.CodigoAgencia = C.CODIGOAGENCIA AND M.CodigoConta = C.CODIGO) "
+                       "OR NOT EXISTS (SELECT * FROM Banco B WHERE B.CodigoEmp = M.CodigoEmp AND B.Codigo = M.CodigoBanco)")),
              0);
 }
 
@@ -434,15 +446,18 @@ void TestDemoData::currenciesAndQuotations()
     // A quotation for every day from before the first month to today.
     const int days = int(QDate(2026, 5, 1).daysTo(demoToday())) + 1;
     for (const QString &currency : {QStringLiteral("R$   "), QStringLiteral("US$  ")})
-        QCOMPARE(count(tdb, QStringLiteral("SELECT COUNT(DISTINCT ACOTA_DATA_COTA) FROM GRLACOTA WHERE ACOTA_MOEDA_COTA = '%1' "
-                                           "AND ACOTA_DATA_COTA >= '20260501' AND ACOTA_DATA_COTA <= '20261130'")
-                                .arg(currency)),
+        QCOMPARE(count(tdb,
+                       QStringLiteral("SELECT COUNT(DISTINCT ACOTA_DATA_COTA) FROM GRLACOTA WHERE ACOTA_MOEDA_COTA = '%1' "
+                                      "AND ACOTA_DATA_COTA >= '20260501' AND ACOTA_DATA_COTA <= '20261130'")
+                           .arg(currency)),
                  days);
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOP WHERE MOEDA = 'US$  '")) > 0);
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOR WHERE MOEDA = 'US$  '")) > 0);
-    QVERIFY(count(tdb, QStringLiteral(
-                           "SELECT COUNT(*) FROM MOVIMENTOBANCO M, Banco B WHERE B.CodigoEmp = M.CodigoEmp AND B.Codigo = M.CodigoBanco "
-                           "AND B.MOEDA = 'US$  '")) > 0);
+    QVERIFY(
+        count(tdb,
+              QStringLiteral("SELECT COUNT(*) FROM MOVIMENTOBANCO M, Banco B WHERE B.CodigoEmp = M.CodigoEmp AND B.Codigo = M.CodigoBanco "
+                             "AND B.MOEDA = 'US$  '"))
+        > 0);
     QCOMPARE(count(tdb, QStringLiteral("SELECT COUNT(*) FROM Empresa WHERE MoedaPadrao <> 'R$   '")), 0);
 }
 
@@ -454,10 +469,13 @@ void TestDemoData::notificationsAndMail()
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE DATAEFE IS NULL")) > 0);
     QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE DATAEFE IS NOT NULL")) > 0);
     // Sent by DEMO and received by DEMO, as the mail consult finds them.
-    QVERIFY(count(tdb, QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE UPPER(DE) = '%1'")
-                           .arg(padCode(QStringLiteral("DEMO@GRUPOALFA.EXAMPLE"), 50))) > 0);
-    QVERIFY(count(tdb, QStringLiteral(
-                           "SELECT COUNT(*) FROM GRLAEVML WHERE UPPER(PARA) LIKE '%DEMO@GRUPOALFA.EXAMPLE%' AND DATAEFE IS NOT NULL")) > 0);
+    QVERIFY(count(tdb,
+                  QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE UPPER(DE) = '%1'")
+                      .arg(padCode(QStringLiteral("DEMO@GRUPOALFA.EXAMPLE"), 50)))
+            > 0);
+    QVERIFY(count(tdb,
+                  QStringLiteral("SELECT COUNT(*) FROM GRLAEVML WHERE UPPER(PARA) LIKE '%DEMO@GRUPOALFA.EXAMPLE%' AND DATAEFE IS NOT NULL"))
+            > 0);
     // A user without an address, as the address book and the sender check expect.
     QCOMPARE(count(tdb, QStringLiteral("SELECT COUNT(*) FROM GRLAMATR WHERE AMATR_EMAIL = '%1'").arg(QString(50, QLatin1Char(' ')))), 1);
 }
@@ -472,17 +490,39 @@ void TestDemoData::codesArePaddedToTheirWidth_data()
         const char *table, *column;
         int width;
     } codes[] = {
-        {"Permissao", "Matricula", 15}, {"AutorizaMatr", "Funcao", 8}, {"GRLAMATR", "AMATR_SENHA", 8},
-        {"PARAMAMBMR", "MODULO", 15}, {"Unidade", "Codigo", 8}, {"GRLAAPLC", "AAPLC_CODIGO", 15},
-        {"GRLAAPDT", "AAPDT_UNIDADE", 8}, {"Categoria", "Codigo", 2}, {"RATEIODESPESA", "APLICACAOORI", 15},
-        {"RATEIODESPESA", "APLICACAODEST", 15}, {"RATEIORECEITA", "MATRATUAL", 15}, {"LOGRATEIOGTR", "Operacao", 30},
-        {"LOGRATEIOGTR", "Original", 30}, {"CATEGORIAGTR", "CodigoUnidade", 8}, {"GRLACOTA", "ACOTA_MOEDA_COTA", 5},
-        {"Banco", "MOEDA", 5}, {"DOCUMENTOP", "MOEDA", 5}, {"DOCUMENTOR", "MOEDA", 5},
-        {"PARCELAP", "DoctoRecebimento", 10}, {"APLICACAOP", "CodigoDocumento", 10}, {"APLICACAOP", "CODIGOAPLICACAO", 15},
-        {"APLICACAOR", "CodigoUnidade", 8}, {"APLICACAOR", "CODIGOCATEGORIA", 2}, {"MOVIMENTOBANCO", "CodigoDocumento", 10},
-        {"MOVIMENTOBANCO", "APLICACAO", 15}, {"MOVIMENTOBANCO", "MatrAlt", 15}, {"DocNumero", "Codigo", 10},
-        {"InfoConex", "Aplicacao", 15}, {"KORAMENUSEL", "Descricao", 80}, {"PARAMIMPINT", "OPCAO", 10},
-        {"NOTIFICACOES", "Matricula", 15}, {"GRLAEVML", "PARA", 250}, {"GRLAEVML", "ASSUNTO", 80},
+        {"Permissao", "Matricula", 15},
+        {"AutorizaMatr", "Funcao", 8},
+        {"GRLAMATR", "AMATR_SENHA", 8},
+        {"PARAMAMBMR", "MODULO", 15},
+        {"Unidade", "Codigo", 8},
+        {"GRLAAPLC", "AAPLC_CODIGO", 15},
+        {"GRLAAPDT", "AAPDT_UNIDADE", 8},
+        {"Categoria", "Codigo", 2},
+        {"RATEIODESPESA", "APLICACAOORI", 15},
+        {"RATEIODESPESA", "APLICACAODEST", 15},
+        {"RATEIORECEITA", "MATRATUAL", 15},
+        {"LOGRATEIOGTR", "Operacao", 30},
+        {"LOGRATEIOGTR", "Original", 30},
+        {"CATEGORIAGTR", "CodigoUnidade", 8},
+        {"GRLACOTA", "ACOTA_MOEDA_COTA", 5},
+        {"Banco", "MOEDA", 5},
+        {"DOCUMENTOP", "MOEDA", 5},
+        {"DOCUMENTOR", "MOEDA", 5},
+        {"PARCELAP", "DoctoRecebimento", 10},
+        {"APLICACAOP", "CodigoDocumento", 10},
+        {"APLICACAOP", "CODIGOAPLICACAO", 15},
+        {"APLICACAOR", "CodigoUnidade", 8},
+        {"APLICACAOR", "CODIGOCATEGORIA", 2},
+        {"MOVIMENTOBANCO", "CodigoDocumento", 10},
+        {"MOVIMENTOBANCO", "APLICACAO", 15},
+        {"MOVIMENTOBANCO", "MatrAlt", 15},
+        {"DocNumero", "Codigo", 10},
+        {"InfoConex", "Aplicacao", 15},
+        {"KORAMENUSEL", "Descricao", 80},
+        {"PARAMIMPINT", "OPCAO", 10},
+        {"NOTIFICACOES", "Matricula", 15},
+        {"GRLAEVML", "PARA", 250},
+        {"GRLAEVML", "ASSUNTO", 80},
     };
     for (const QString &b : availableBackends())
         for (const auto &c : codes)
@@ -519,9 +559,10 @@ void TestDemoData::sqliteDatesAreFullTexts()
         const QString table = c.section(QLatin1Char('.'), 0, 0);
         const QString name = c.section(QLatin1Char('.'), 1);
         QVERIFY2(count(tdb, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL").arg(table, name)) > 0, qPrintable(c));
-        QCOMPARE(count(tdb, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND (TYPEOF(%2) <> 'text' OR LENGTH(%2) <> 19 "
-                                           "OR %2 NOT LIKE '____-__-__ __:__:__')")
-                                .arg(table, name)),
+        QCOMPARE(count(tdb,
+                       QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND (TYPEOF(%2) <> 'text' OR LENGTH(%2) <> 19 "
+                                      "OR %2 NOT LIKE '____-__-__ __:__:__')")
+                           .arg(table, name)),
                  0);
     }
 }
@@ -568,7 +609,8 @@ void TestDemoData::scaleMultipliesMovements()
     TestDatabase scaled(QStringLiteral("sqlite"), &session);
     QVERIFY2(scaled.ok(), qPrintable(scaled.error()));
     int progressCalls = 0;
-    const DbError e = generateDemoData(session, Dialect::forServerType(QStringLiteral("SQLITE")), 3, [&](const QString &) { ++progressCalls; });
+    const DbError e =
+        generateDemoData(session, Dialect::forServerType(QStringLiteral("SQLITE")), 3, [&](const QString &) { ++progressCalls; });
     QVERIFY2(!e.isError(), qPrintable(e.description));
     QVERIFY(progressCalls > 0);
     for (const char *table : {"DOCUMENTOP", "DOCUMENTOR", "MOVIMENTOBANCO"}) {

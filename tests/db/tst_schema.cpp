@@ -100,10 +100,7 @@ private Q_SLOTS:
     void resultIdentityIsUnique();
 
 private:
-    static void backends()
-    {
-        addBackendRows();
-    }
+    static void backends() { addBackendRows(); }
 };
 
 void TestSchema::bothDialectsDefineTheSameTables()
@@ -129,29 +126,34 @@ void TestSchema::moduleAndSuiteTablesPresent_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("columns");
     // Tables whose statements name their columns in a fixed order, and a few others.
-    QTest::newRow("RATEIODESPESA") << "RATEIODESPESA" << "CODIGOEMP,APLICACAOORI,CATEGORIAORI,APLICACAODEST,PERCRATEIO,DATAATUAL,MATRATUAL";
-    QTest::newRow("RATEIORECEITA") << "RATEIORECEITA" << "CODIGOEMP,APLICACAOORI,CATEGORIAORI,APLICACAODEST,PERCRATEIO,DATAATUAL,MATRATUAL";
+    QTest::newRow("RATEIODESPESA") << "RATEIODESPESA"
+                                   << "CODIGOEMP,APLICACAOORI,CATEGORIAORI,APLICACAODEST,PERCRATEIO,DATAATUAL,MATRATUAL";
+    QTest::newRow("RATEIORECEITA") << "RATEIORECEITA"
+                                   << "CODIGOEMP,APLICACAOORI,CATEGORIAORI,APLICACAODEST,PERCRATEIO,DATAATUAL,MATRATUAL";
     QTest::newRow("LOGRATEIOGTR") << "LOGRATEIOGTR"
                                   << "CODIGOEMP,APLICACAOORI,CATEGORIAORI,APLICACAODEST,TIPO,DATALOG,SEQUENCIA,OPERACAO,ORIGINAL,NOVO,"
                                      "CODIGOMATRICULA";
-    QTest::newRow("CATEGORIAGTR") << "CATEGORIAGTR" << "CODIGOEMP,CODIGOUNIDADE,CATEGORIA,DATAATUAL,MATRATUAL";
-    QTest::newRow("DocNumero") << "DOCNUMERO" << "CODIGOEMP,CODIGO,NUMERO";
+    QTest::newRow("CATEGORIAGTR") << "CATEGORIAGTR"
+                                  << "CODIGOEMP,CODIGOUNIDADE,CATEGORIA,DATAATUAL,MATRATUAL";
+    QTest::newRow("DocNumero") << "DOCNUMERO"
+                               << "CODIGOEMP,CODIGO,NUMERO";
     QTest::newRow("APLICACAORATP")
         << "APLICACAORATP"
         << "CODIGOEMP,CODIGOUNIDADE,TIPOEMPRESA,CODIGOEMPRESA,CODIGODOCUMENTO,SERIE,NUMERO,PARCELA,CODIGOAPLICACAO,CODIGOCATEGORIA,"
            "EMISSAO,VENCIMENTO,RECEBIMENTO,VALOR,VALORDESCONTO,VALORACRESCIMO";
-    QTest::newRow("APLICACAORATR")
-        << "APLICACAORATR"
-        << "CODIGOEMP,CODIGOUNIDADE,CODIGODOCUMENTO,SERIE,NUMERO,PARCELA,CODIGOAPLICACAO,CODIGOCATEGORIA,"
-           "EMISSAO,VENCIMENTO,RECEBIMENTO,VALOR,VALORDESCONTO,VALORACRESCIMO";
-    const QString bank = QStringLiteral("CODIGOEMP,CODIGOBANCO,CODIGOAGENCIA,CODIGOCONTA,CODIGODOCUMENTO,NUMERO,DATA,HORA,APLICACAO,CATEGORIA,"
-                                        "VALOR,CODIGOUNIDADE,TIPOEMPRESA,CODIGOEMPRESA,HISTORICO,COMPENSACAO,CONTABILIZADO,TRANSFERENCIA,"
-                                        "ADIANTAMENTO,CREDITOCHEQUE,MATRCAD,DATACAD,MATRALT,DATAALT,MATRCOMP,DATACOMP");
+    QTest::newRow("APLICACAORATR") << "APLICACAORATR"
+                                   << "CODIGOEMP,CODIGOUNIDADE,CODIGODOCUMENTO,SERIE,NUMERO,PARCELA,CODIGOAPLICACAO,CODIGOCATEGORIA,"
+                                      "EMISSAO,VENCIMENTO,RECEBIMENTO,VALOR,VALORDESCONTO,VALORACRESCIMO";
+    const QString bank =
+        QStringLiteral("CODIGOEMP,CODIGOBANCO,CODIGOAGENCIA,CODIGOCONTA,CODIGODOCUMENTO,NUMERO,DATA,HORA,APLICACAO,CATEGORIA,"
+                       "VALOR,CODIGOUNIDADE,TIPOEMPRESA,CODIGOEMPRESA,HISTORICO,COMPENSACAO,CONTABILIZADO,TRANSFERENCIA,"
+                       "ADIANTAMENTO,CREDITOCHEQUE,MATRCAD,DATACAD,MATRALT,DATAALT,MATRCOMP,DATACOMP");
     QTest::newRow("BANCORATP") << "BANCORATP" << bank;
     QTest::newRow("BANCORATR") << "BANCORATR" << bank;
     QTest::newRow("GRLAEVML") << "GRLAEVML"
                               << "DE,DENOME,PARA,PARANOME,DATAENVIO,COPIAESC,COPIA,ASSUNTO,MENSAGEM,ANEXO1,ANEXO2,DOCUMENTO,NUMERO,DATAEFE";
-    QTest::newRow("Empresa") << "EMPRESA" << "CODIGO,NOME,NOMEABREV,MOEDAPADRAO,ENDCOBRANCA,ENDPAGAMENTO,USAZAV,TIPOEMPRESA,CODIGOEMPRESA";
+    QTest::newRow("Empresa") << "EMPRESA"
+                             << "CODIGO,NOME,NOMEABREV,MOEDAPADRAO,ENDCOBRANCA,ENDPAGAMENTO,USAZAV,TIPOEMPRESA,CODIGOEMPRESA";
 }
 
 void TestSchema::moduleAndSuiteTablesPresent()
@@ -245,13 +247,13 @@ void TestSchema::tablesInsertedWithoutColumnList()
              QStringLiteral("1.0 Rev. 0"));
     QVERIFY(tdb.exec(
         QStringLiteral(
-            "INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria, DataAtual, MatrAtual) VALUES ('01', '0001    ', '14', ") +
-        dialect.sqlDate(QDate(2026, 4, 25)) + QStringLiteral(", 'DEMO           ')")));
-    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO CATEGORIAGTR  SELECT '02','0001    ',  CATEGORIA,   ") +
-                     dialect.sqlDate(QDate(2026, 11, 30)) +
-                     QStringLiteral(",  'DEMO           '  FROM CATEGORIAGTR  WHERE CodigoEmp = '01'   AND  CodigoUnidade = '0001    ' "
-                                    "  AND NOT EXISTS (SELECT * FROM CATEGORIAGTR NOVODOC  WHERE NOVODOC.CodigoEmp     = '02'   "
-                                    "AND  NOVODOC.CodigoUnidade = '0001    '   AND  NOVODOC.CATEGORIA     = CATEGORIAGTR.CATEGORIA) ")));
+            "INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria, DataAtual, MatrAtual) VALUES ('01', '0001    ', '14', ")
+        + dialect.sqlDate(QDate(2026, 4, 25)) + QStringLiteral(", 'DEMO           ')")));
+    QVERIFY(tdb.exec(QStringLiteral("INSERT INTO CATEGORIAGTR  SELECT '02','0001    ',  CATEGORIA,   ")
+                     + dialect.sqlDate(QDate(2026, 11, 30))
+                     + QStringLiteral(",  'DEMO           '  FROM CATEGORIAGTR  WHERE CodigoEmp = '01'   AND  CodigoUnidade = '0001    ' "
+                                      "  AND NOT EXISTS (SELECT * FROM CATEGORIAGTR NOVODOC  WHERE NOVODOC.CodigoEmp     = '02'   "
+                                      "AND  NOVODOC.CodigoUnidade = '0001    '   AND  NOVODOC.CATEGORIA     = CATEGORIAGTR.CATEGORIA) ")));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT Categoria FROM CATEGORIAGTR WHERE CodigoEmp = '02'")), QStringLiteral("14"));
 }
 
@@ -266,8 +268,8 @@ void TestSchema::resultIdentityIsUnique()
     const QString when = dialect.sqlDateTime(QDateTime(QDate(2026, 10, 5), QTime(14, 35, 0)));
     const QString insert =
         QStringLiteral("INSERT INTO BANCORATP (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, NUMERO, DATA, HORA, "
-                       "APLICACAO, CATEGORIA, VALOR) VALUES ('01', '001', '1234-5', '12345-6        ', 'CPMF      ', '000001    ', ") +
-        when + QStringLiteral(", ") + when + QStringLiteral(", 'ADM            ', '17', 10)");
+                       "APLICACAO, CATEGORIA, VALOR) VALUES ('01', '001', '1234-5', '12345-6        ', 'CPMF      ', '000001    ', ")
+        + when + QStringLiteral(", ") + when + QStringLiteral(", 'ADM            ', '17', 10)");
     QVERIFY(tdb.exec(insert));
     QVERIFY(tdb.session().execute(insert).isError());
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM BANCORATP")), QStringLiteral("1"));

@@ -158,8 +158,7 @@ void TestHelpTopics::registeredScreensHavePages()
 // sources: as a text or as a help context number.
 void TestHelpTopics::topicsNamedInTheSourcesHavePages()
 {
-    static const QRegularExpression named(
-        QStringLiteral("(?:setHelpTopic|ShowHelp)\\s*\\(\\s*QStringLiteral\\(\\s*\"([^\"]+)\"\\s*\\)"));
+    static const QRegularExpression named(QStringLiteral("(?:setHelpTopic|ShowHelp)\\s*\\(\\s*QStringLiteral\\(\\s*\"([^\"]+)\"\\s*\\)"));
     static const QRegularExpression numbered(QStringLiteral("HelpTopicForContext\\s*\\(\\s*(\\d+)\\s*\\)"));
     QList<QPair<QString, QString>> topics;
     QDirIterator files(QDir(sourceTree()).filePath(QStringLiteral("src")), {QStringLiteral("*.cpp")}, QDir::Files,
@@ -186,7 +185,8 @@ void TestHelpTopics::linksStayInsideTheFolder()
     static const QRegularExpression reference(QStringLiteral("\\b(href|src)\\s*=\\s*[\"']([^\"']*)[\"']"),
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression cssUrl(QStringLiteral("url\\(\\s*[\"']?([^\"')]*)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression anchor(QStringLiteral("\\b(?:id|name)\\s*=\\s*[\"']([^\"']+)[\"']"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression anchor(QStringLiteral("\\b(?:id|name)\\s*=\\s*[\"']([^\"']+)[\"']"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QHash<QString, QSet<QString>> anchors;
     const QStringList files = help.entryList(QDir::Files);
     for (const QString &file : files) {

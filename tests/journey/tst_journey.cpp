@@ -268,7 +268,8 @@ QString TestJourney::shootScreen(const QString &name)
             w->repaint();
     QCoreApplication::processEvents();
     const QString path = m_output.filePath(QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name));
-    const QString import = QFileInfo::exists(QStringLiteral("/usr/bin/import")) ? QStringLiteral("/usr/bin/import") : QStringLiteral("import");
+    const QString import =
+        QFileInfo::exists(QStringLiteral("/usr/bin/import")) ? QStringLiteral("/usr/bin/import") : QStringLiteral("import");
     const int code = QProcess::execute(import, {QStringLiteral("-window"), QStringLiteral("root"), path});
     if (code != 0 || QFileInfo(path).size() == 0) {
         qInfo("picture %s not kept: import could not write it", qPrintable(path));
@@ -355,7 +356,9 @@ void TestJourney::loginReachesTheMainWindow()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = '%1' AND Aplicacao = '%2'")
                        .arg(padCode(QStringLiteral("DEMO"), 15), padCode(productCode(), 15))),
              1);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM DocNumero WHERE CodigoEmp = '01' AND Codigo = '%1'").arg(padCode(productCode(), 10))), 1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM DocNumero WHERE CodigoEmp = '01' AND Codigo = '%1'").arg(padCode(productCode(), 10))),
+        1);
     for (const char *entry : {"mnuTabGtrRatD", "mnuMovGtrRatD", "mnuMovGtrRatR", "mnuConGtrAno", "mnuVolta", "mnuSai"})
         QVERIFY2(main->menuEntry(QString::fromLatin1(entry))->isEnabled(), entry);
 
@@ -483,8 +486,8 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         const char *table;
         const char *picture;
     };
-    for (const Side &side : {Side{"mnuMovGtrRatD", "APLICACAORATP", "expense-calculation"},
-                             Side{"mnuMovGtrRatR", "APLICACAORATR", "revenue-calculation"}}) {
+    for (const Side &side :
+         {Side{"mnuMovGtrRatD", "APLICACAORATP", "expense-calculation"}, Side{"mnuMovGtrRatR", "APLICACAORATR", "revenue-calculation"}}) {
         QElapsedTimer timer;
         timer.start();
         const QString entry = QString::fromLatin1(side.entry);
@@ -509,7 +512,8 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         QTRY_VERIFY(!mdiMain::current()->openedScreen(entry));
     }
     // The completed set sends a quarter-less-five of ADM's category 11 to LOGISTICA now.
-    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP WHERE CodigoEmp = '01' AND CodigoAplicacao = '%1' AND CodigoCategoria = '11'")
+    QVERIFY(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM APLICACAORATP WHERE CodigoEmp = '01' AND CodigoAplicacao = '%1' AND CodigoCategoria = '11'")
                       .arg(padCode(QStringLiteral("LOGISTICA"), 15)))
             > 0);
 }
@@ -545,7 +549,8 @@ void TestJourney::monthlyResultsSaldoAndDetalhado()
         const int lastShown = text.shownColumns - 1;
         Money sum;
         for (int r = text.headingRows; r < child<QTableView>(screen, "grdconsulta")->model()->rowCount(); ++r)
-            sum += Money::fromUnits(child<QTableView>(screen, "grdconsulta")->model()->index(r, lastShown).data(GridModel::SortRole).toLongLong());
+            sum += Money::fromUnits(
+                child<QTableView>(screen, "grdconsulta")->model()->index(r, lastShown).data(GridModel::SortRole).toLongLong());
         QAbstractItemModel *totals = child<QTableView>(screen, "grdConsultaT")->model();
         const QString totalCell = totals->index(totals->rowCount() - 1, lastShown).data().toString();
         QVERIFY(!totalCell.isEmpty());
@@ -752,7 +757,8 @@ void TestJourney::exportDelimitedAndFixedWidth()
             from = at + int(value.size());
         }
         for (int r = screen->gridText().headingRows; r < child<QTableView>(screen, "grdconsulta")->model()->rowCount(); ++r)
-            if (fields.first().trimmed().remove(QLatin1Char('"')) == child<QTableView>(screen, "grdconsulta")->model()->index(r, 0).data().toString().trimmed()
+            if (fields.first().trimmed().remove(QLatin1Char('"'))
+                    == child<QTableView>(screen, "grdconsulta")->model()->index(r, 0).data().toString().trimmed()
                 && !fields.first().trimmed().isEmpty())
                 ++found;
     }
@@ -838,7 +844,8 @@ void TestJourney::mailToAnotherUser()
     for (int r = 0; r < found->rowCount(); ++r) {
         const QStringList cells = consult->rowCells(r);
         // Sent, to the manager, with no delivery time.
-        if (cells.value(0) == QLatin1String("EN") && cells.value(2).trimmed() == subject && cells.value(22) == QLatin1String("00000000000000"))
+        if (cells.value(0) == QLatin1String("EN") && cells.value(2).trimmed() == subject
+            && cells.value(22) == QLatin1String("00000000000000"))
             waiting << cells.value(1).trimmed();
     }
     QCOMPARE(waiting, QStringList{to});

@@ -14,16 +14,15 @@ namespace {
 
 // Lowest first; the features share one level and may not include each other.
 const QStringList kLayers = {
-    QStringLiteral("common"), QStringLiteral("data"), QStringLiteral("services"), QStringLiteral("startup"),
+    QStringLiteral("common"), QStringLiteral("data"),  QStringLiteral("services"), QStringLiteral("startup"),
     QStringLiteral("access"), QStringLiteral("shell"), QStringLiteral("lookups"),
 };
-const QStringList kFeatures = {QStringLiteral("rules"), QStringLiteral("allocation"), QStringLiteral("results"),
-                               QStringLiteral("mail")};
+const QStringList kFeatures = {QStringLiteral("rules"), QStringLiteral("allocation"), QStringLiteral("results"), QStringLiteral("mail")};
 // Folders whose every file is widget code.
 const QStringList kWidgetFolders = {QStringLiteral("shell"), QStringLiteral("lookups")};
 // Qt modules a logic file must not use.
-const QStringList kWidgetModules = {QStringLiteral("QtWidgets"), QStringLiteral("QtGui"),
-                                    QStringLiteral("QtPrintSupport"), QStringLiteral("QtCharts")};
+const QStringList kWidgetModules = {QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),
+                                    QStringLiteral("QtCharts")};
 
 int levelOf(const QString &folder)
 {
@@ -34,10 +33,7 @@ int levelOf(const QString &folder)
 }
 
 // The same rule as src/CMakeLists.txt: a folder's ui/ builds into its _ui library.
-bool isWidgetFile(const QString &folder, bool inUi)
-{
-    return inUi || kWidgetFolders.contains(folder);
-}
+bool isWidgetFile(const QString &folder, bool inUi) { return inUi || kWidgetFolders.contains(folder); }
 
 // Where a file of the tree belongs: its layer folder (the first folder under the root) and
 // whether it sits in that folder's ui/.
@@ -78,8 +74,7 @@ QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
     static const QRegularExpression quoted(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""));
     static const QRegularExpression angled(QStringLiteral("^\\s*#\\s*include\\s+<(Q\\w+)>"));
     QStringList out;
-    QDirIterator files(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QFileInfo fi(files.next());
         const QString relative = root.relativeFilePath(fi.filePath());
@@ -118,11 +113,9 @@ QStringList layeringViolations(const QString &srcRoot, const QString &qtHeaders)
                 }
                 const int targetLevel = levelOf(target);
                 if (targetLevel > level)
-                    out << at + QStringLiteral("includes ") + target + QLatin1Char('/') + header
-                               + QStringLiteral(" of a higher layer");
+                    out << at + QStringLiteral("includes ") + target + QLatin1Char('/') + header + QStringLiteral(" of a higher layer");
                 else if (targetLevel == level)
-                    out << at + QStringLiteral("includes ") + target + QLatin1Char('/') + header
-                               + QStringLiteral(" of a sibling feature");
+                    out << at + QStringLiteral("includes ") + target + QLatin1Char('/') + header + QStringLiteral(" of a sibling feature");
                 else if (!widgetFile && isWidgetFile(target, targetPlace.inUi))
                     out << at + QStringLiteral("logic includes the window header ") + target + QLatin1Char('/') + header;
             } else if (const auto a = angled.match(line); a.hasMatch() && !widgetFile) {
@@ -157,8 +150,7 @@ private Q_SLOTS:
 
 void TestLayering::sourceTreeKeepsItsLayers()
 {
-    const QStringList violations =
-        layeringViolations(QStringLiteral(GTR_SOURCE_DIR "/src"), QLibraryInfo::path(QLibraryInfo::HeadersPath));
+    const QStringList violations = layeringViolations(QStringLiteral(GTR_SOURCE_DIR "/src"), QLibraryInfo::path(QLibraryInfo::HeadersPath));
     QCOMPARE(violations.join(QLatin1Char('\n')), QString());
 }
 
@@ -175,17 +167,16 @@ void TestLayering::violationsAreFound_data()
                                              << "allocation/Calc.cpp:1: logic includes the window header CalcScreen.h";
     QTest::newRow("logic includes widgets") << "services/Report.cpp" << QByteArray("#include <QWidget>\n")
                                             << "services/Report.cpp:1: logic includes <QWidget> of QtWidgets";
-    QTest::newRow("window may include widgets") << "services/ui/ReportWindow.cpp"
-                                                << QByteArray("#include <QWidget>\n#include \"data/Low.h\"\n") << "";
+    QTest::newRow("window may include widgets")
+        << "services/ui/ReportWindow.cpp" << QByteArray("#include <QWidget>\n#include \"data/Low.h\"\n") << "";
     QTest::newRow("higher includes lower") << "shell/Screen.cpp" << QByteArray("#include \"data/Low.h\"\n") << "";
     QTest::newRow("logic includes its ui") << "results/Query.cpp" << QByteArray("#include \"results/ui/Chart.h\"\n")
                                            << "results/Query.cpp:1: logic includes the window header Chart.h";
-    QTest::newRow("ui includes its logic") << "results/ui/Chart.cpp"
-                                           << QByteArray("#include <QWidget>\n#include \"results/Query.h\"\n") << "";
+    QTest::newRow("ui includes its logic") << "results/ui/Chart.cpp" << QByteArray("#include <QWidget>\n#include \"results/Query.h\"\n")
+                                           << "";
     QTest::newRow("include without its folder") << "shell/Screen.cpp" << QByteArray("#include \"data/Low.h\"\n#include \"Low.h\"\n")
                                                 << "shell/Screen.cpp:2: includes Low.h without its folder";
-    QTest::newRow("named folder of a sibling") << "rules/ui/RuleScreen.cpp"
-                                               << QByteArray("#include \"allocation/Engine.h\"\n")
+    QTest::newRow("named folder of a sibling") << "rules/ui/RuleScreen.cpp" << QByteArray("#include \"allocation/Engine.h\"\n")
                                                << "rules/ui/RuleScreen.cpp:1: includes allocation/Engine.h of a sibling feature";
 }
 
@@ -213,8 +204,7 @@ void TestLayering::commandLineNeedsNoDisplay()
     QVERIFY(ldd.waitForFinished());
     const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
     QVERIFY2(libraries.contains(QLatin1String("libQt6Core")), qPrintable(libraries));
-    for (const QString &module : {QStringLiteral("libQt6Widgets"), QStringLiteral("libQt6Gui"),
-                                  QStringLiteral("libQt6PrintSupport")})
+    for (const QString &module : {QStringLiteral("libQt6Widgets"), QStringLiteral("libQt6Gui"), QStringLiteral("libQt6PrintSupport")})
         QVERIFY2(!libraries.contains(module), qPrintable(module + QStringLiteral(" linked by gtr-cli")));
 
     QProcess cli;

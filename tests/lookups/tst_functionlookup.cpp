@@ -43,8 +43,8 @@ void TestFunctionLookup::chosenDescriptionIsSearched()
     ts.context().matricula = padCode(QStringLiteral("ANA"), 15);
     ts.context().codigoEmp = QStringLiteral("01");
     TestDatabase &tdb = ts.database();
-    for (const auto &[code, description] : {std::pair{"F11", "10.1.1- Rateio de Despesas"}, std::pair{"A11", "9.1.1- Fornecedores"},
-                                            std::pair{"A12", "9.1.1- Fornecedores"}})
+    for (const auto &[code, description] :
+         {std::pair{"F11", "10.1.1- Rateio de Despesas"}, std::pair{"A11", "9.1.1- Fornecedores"}, std::pair{"A12", "9.1.1- Fornecedores"}})
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO KORAMENUSEL (Funcao, Descricao, Nome, Modulo) VALUES ('%1', '%2', 'mnuX', 'Outro')")
                              .arg(padCode(QString::fromLatin1(code), 8), padCode(QString::fromUtf8(description), 80))));
     frmGridConFun w(ts);

@@ -25,10 +25,7 @@ namespace {
 
 const char *const EmpresaSql = "SELECT Codigo, Nome FROM Empresa ORDER BY Codigo";
 
-LookupRequest empresas(const QString &sql = QString::fromLatin1(EmpresaSql))
-{
-    return {QStringLiteral("Selecione uma Empresa"), sql, {}};
-}
+LookupRequest empresas(const QString &sql = QString::fromLatin1(EmpresaSql)) { return {QStringLiteral("Selecione uma Empresa"), sql, {}}; }
 
 // Stands in for a field's Enter validation: records the field's text each time it runs.
 class EnterRecorder : public QObject {
@@ -82,10 +79,7 @@ QStringList columnTexts(const QTableWidget *grid, int column)
     return out;
 }
 
-QPoint cellCentre(const QTableWidget *grid, int row, int column)
-{
-    return grid->visualRect(grid->model()->index(row, column)).center();
-}
+QPoint cellCentre(const QTableWidget *grid, int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); }
 
 // What a real double-click delivers: press, release, double-click, release.
 void doubleClick(QWidget *widget, QPoint position = QPoint())
@@ -99,8 +93,7 @@ void clickHeader(QTableWidget *grid, int column)
 {
     QHeaderView *header = grid->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                             header->height() / 2));
+                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
 }
 
 
@@ -308,9 +301,8 @@ void TestGridAll::headerClickSorts()
     TestDatabase &tdb = ts.database();
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     for (int i = 0; i < names.size(); ++i)
-        QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('%1', '%2')")
-                             .arg(i + 1, 2, 10, QLatin1Char('0'))
-                             .arg(names[i])));
+        QVERIFY(tdb.exec(
+            QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('%1', '%2')").arg(i + 1, 2, 10, QLatin1Char('0')).arg(names[i])));
     CallingScreen caller;
     frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
@@ -343,8 +335,7 @@ void TestGridAll::f2CopiesSelection_data()
     QTest::newRow("left to right") << QPoint(0, 0) << QPoint(1, 1) << false << rows01and02;
     QTest::newRow("right to left, bottom to top") << QPoint(1, 1) << QPoint(0, 0) << false << rows01and02;
     QTest::newRow("one cell") << QPoint(1, 2) << QPoint(1, 2) << false << "Gama Comércio\t\r";
-    QTest::newRow("hidden column left out") << QPoint(0, 0) << QPoint(1, 1) << true
-                                            << "Alfa Indústria\t\r \t\r";
+    QTest::newRow("hidden column left out") << QPoint(0, 0) << QPoint(1, 1) << true << "Alfa Indústria\t\r \t\r";
 }
 
 void TestGridAll::f2CopiesSelection()
@@ -388,8 +379,7 @@ void TestGridAll::databaseErrorShowsErrorBox()
     QTRY_VERIFY(!lookup.loadPending());
 
     QCOMPARE(recorder.entries.size(), 1);
-    QVERIFY2(recorder.entries.first().text.startsWith(QStringLiteral("Error #  3146\r")),
-             qPrintable(recorder.entries.first().text));
+    QVERIFY2(recorder.entries.first().text.startsWith(QStringLiteral("Error #  3146\r")), qPrintable(recorder.entries.first().text));
     QVERIFY(recorder.entries.first().text.contains(QStringLiteral("(Programa : frmTabGtrCat)")));
     QCOMPARE(recorder.entries.first().icon, Prompter::Icon::Critical);
     QVERIFY(!QApplication::overrideCursor());

@@ -65,9 +65,11 @@ protected:
     {
         if (field != txtEmpresa)
             return;
-        acceptLookup(txtEmpresa, frmGridAll::choose(m_session, this,
-                                                     {QStringLiteral("Selecione uma Empresa"),
-                                                      QStringLiteral("SELECT Codigo, Nome FROM Empresa ORDER BY Codigo"), {}}));
+        acceptLookup(
+            txtEmpresa,
+            frmGridAll::choose(
+                m_session, this,
+                {QStringLiteral("Selecione uma Empresa"), QStringLiteral("SELECT Codigo, Nome FROM Empresa ORDER BY Codigo"), {}}));
     }
 };
 
@@ -110,10 +112,10 @@ void TestLookupFlow::f2LookupReturnsCode_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     for (const QString &b : availableBackends()) {
-        QTest::newRow(qPrintable(backendRowName(b, "Enter on a row")))
-            << b << "enter" << 1 << "02" << "Beta Serviços";
-        QTest::newRow(qPrintable(backendRowName(b, "double-click on a row")))
-            << b << "double-click" << 2 << "03" << "Gama Comércio";
+        QTest::newRow(qPrintable(backendRowName(b, "Enter on a row"))) << b << "enter" << 1 << "02"
+                                                                       << "Beta Serviços";
+        QTest::newRow(qPrintable(backendRowName(b, "double-click on a row"))) << b << "double-click" << 2 << "03"
+                                                                              << "Gama Comércio";
         QTest::newRow(qPrintable(backendRowName(b, "Esc chooses nothing"))) << b << "escape" << 2 << QString() << QString();
     }
 }

@@ -120,10 +120,9 @@ void TestPickers::applicationConditions_data()
     g.code = "1%";
     g.description = "x";
     g.centre = "CC%";
-    QTest::newRow("three uses, both states, filters")
-        << applicationPickerCondition(g)
-        << head + " AND AAPLC_CODIGO LIKE '1%' " + units + "AND AAPDT_CENTRO LIKE 'CC%' " + join
-               + " AND (     AAPDT_PERMITE_CPG = 'S'  OR  AAPDT_PERMITE_CRB = 'S'  OR  AAPDT_PERMITE_ATV = 'S'  )) ";
+    QTest::newRow("three uses, both states, filters") << applicationPickerCondition(g)
+                                                      << head + " AND AAPLC_CODIGO LIKE '1%' " + units + "AND AAPDT_CENTRO LIKE 'CC%' "
+            + join + " AND (     AAPDT_PERMITE_CPG = 'S'  OR  AAPDT_PERMITE_CRB = 'S'  OR  AAPDT_PERMITE_ATV = 'S'  )) ";
     ApplicationFilter h;
     h.company = "01";
     h.open = false;
@@ -134,13 +133,13 @@ void TestPickers::applicationConditions_data()
     QTest::newRow("contracts only, closed, apostrophe, status")
         << applicationPickerCondition(h)
         << head + "AND AAPLC_ABREVIADA LIKE 'O K%'  AND AAPLC_ENCERRADA = 'S'  AND AAPLC_STATUS = 'A' " + units + join + " ) "
-               + " AND EXISTS (SELECT 1 FROM INFOCONTR  WHERE INFOCONTR.CodigoEmp = '01'  AND   INFOCONTR.Aplicacao = AAPLC_CODIGO ) ";
+            + " AND EXISTS (SELECT 1 FROM INFOCONTR  WHERE INFOCONTR.CodigoEmp = '01'  AND   INFOCONTR.Aplicacao = AAPLC_CODIGO ) ";
     QTest::newRow("units of an application")
         << applicationUnitsSql("01", "A1")
         << "SELECT AAPDT_UNIDADE       AS UNIDADE,       AAPDT_CENTRO        AS CENTRO,       AAPDT_PERMITE_CPG   AS PERMITE_CPG,"
            "       AAPDT_PERMITE_CRB   AS PERMITE_CRB,       AAPDT_PERMITE_CTB   AS PERMITE_CTB,       AAPDT_PERMITE_ORC   AS "
            "PERMITE_ORC,       AAPDT_PERMITE_ATV   AS PERMITE_ATV  FROM GRLAAPDT WHERE AAPDT_EMPRESA   = '01'  AND  AAPDT_APLICACAO = '"
-               + p15("A1") + "'  ORDER BY 1 ";
+            + p15("A1") + "'  ORDER BY 1 ";
 }
 
 void TestPickers::applicationConditions()
@@ -174,14 +173,14 @@ void TestPickers::categoryConditions_data()
     h.attributes[AttrRevenue] = h.attributes[AttrResults] = h.attributes[AttrServices] = true;
     h.open = false;
     h.closed = true;
-    QTest::newRow("revenue, inactive, in results and services")
-        << categoryPickerCondition(h)
-        << head + " AND Categoria.Grupo = 'R'  AND Categoria.Inativa = '1' "
-                  " AND (EXISTS (SELECT * FROM RateioDespesa  WHERE RateioDespesa.CodigoEmp = '01'   AND  RateioDespesa.CategoriaOri = "
-                  "Categoria.Codigo)  OR EXISTS (SELECT * FROM RateioReceita  WHERE RateioReceita.CodigoEmp = '01'   AND  "
-                  "RateioReceita.CategoriaOri = Categoria.Codigo)  OR EXISTS (SELECT * FROM CategoriaGTR  WHERE "
-                  "CategoriaGTR.CodigoEmp = '01'   AND  CategoriaGTR.Categoria = Categoria.Codigo)) "
-                  " AND EXISTS (SELECT * FROM CodNFSE WHERE CodNFSE.Categoria = Categoria.Codigo) ";
+    QTest::newRow("revenue, inactive, in results and services") << categoryPickerCondition(h)
+                                                                << head
+            + " AND Categoria.Grupo = 'R'  AND Categoria.Inativa = '1' "
+              " AND (EXISTS (SELECT * FROM RateioDespesa  WHERE RateioDespesa.CodigoEmp = '01'   AND  RateioDespesa.CategoriaOri = "
+              "Categoria.Codigo)  OR EXISTS (SELECT * FROM RateioReceita  WHERE RateioReceita.CodigoEmp = '01'   AND  "
+              "RateioReceita.CategoriaOri = Categoria.Codigo)  OR EXISTS (SELECT * FROM CategoriaGTR  WHERE "
+              "CategoriaGTR.CodigoEmp = '01'   AND  CategoriaGTR.Categoria = Categoria.Codigo)) "
+              " AND EXISTS (SELECT * FROM CodNFSE WHERE CodNFSE.Categoria = Categoria.Codigo) ";
 }
 
 void TestPickers::categoryConditions()
@@ -327,8 +326,7 @@ void TestPickers::enterMovesThroughFiltersAndF2Copies()
         QWidget *field = picker.findChild<QWidget *>(order.at(i));
         QCOMPARE(QApplication::focusWidget(), field);
         if (i == 0)
-            QCOMPARE(picker.statusLine()->text(),
-                     QStringLiteral("Escolha o código que deseja consultar. Use % ou _ para definir filtros"));
+            QCOMPARE(picker.statusLine()->text(), QStringLiteral("Escolha o código que deseja consultar. Use % ou _ para definir filtros"));
         QTest::keyClick(field, Qt::Key_Return);
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), order.last());
@@ -421,8 +419,8 @@ void TestPickers::pairPickerFillsBoth()
     caller.show();
     QVERIFY(QTest::qWaitForWindowExposed(&caller));
     txtCategoria->setFocus();
-    const LookupRequest request{QStringLiteral("Aplicação/Categoria cadastrada para rateio"),
-                                RuleStatements::pairLookup(RuleSide::Expense, "01"), {}};
+    const LookupRequest request{
+        QStringLiteral("Aplicação/Categoria cadastrada para rateio"), RuleStatements::pairLookup(RuleSide::Expense, "01"), {}};
     {
         frmGridAplCat picker(*m_ts, request, &caller);
         picker.show();

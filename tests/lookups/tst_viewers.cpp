@@ -39,10 +39,11 @@ void TestViewers::init()
 {
     m_ts = std::make_unique<TestSession>(QStringLiteral("sqlite"), false);
     QVERIFY2(m_ts->ok(), qPrintable(m_ts->error()));
-    QVERIFY(m_ts->database().exec({QStringLiteral("CREATE TABLE Nota (Seq INTEGER, Texto VARCHAR(120))"),
-                        QStringLiteral("INSERT INTO Nota VALUES (2, 'segunda linha da observação')"),
-                        QStringLiteral("INSERT INTO Nota VALUES (1, 'C:\\anexos\\contrato d''água.pdf')"),
-                        QStringLiteral("INSERT INTO Nota VALUES (3, 'Prezados,' || char(13) || char(10) || 'segue o relatório.' || char(9) || 'Att.')")}));
+    QVERIFY(m_ts->database().exec(
+        {QStringLiteral("CREATE TABLE Nota (Seq INTEGER, Texto VARCHAR(120))"),
+         QStringLiteral("INSERT INTO Nota VALUES (2, 'segunda linha da observação')"),
+         QStringLiteral("INSERT INTO Nota VALUES (1, 'C:\\anexos\\contrato d''água.pdf')"),
+         QStringLiteral("INSERT INTO Nota VALUES (3, 'Prezados,' || char(13) || char(10) || 'segue o relatório.' || char(9) || 'Att.')")}));
 }
 
 void TestViewers::listsShowOneLinePerRow_data()
@@ -50,9 +51,9 @@ void TestViewers::listsShowOneLinePerRow_data()
     QTest::addColumn<bool>("attachments");
     QTest::addColumn<QString>("where");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("observation lines in order") << false << QStringLiteral("Seq < 3")
-                                                << QStringList{QStringLiteral("C:\\anexos\\contrato d'água.pdf"),
-                                                               QStringLiteral("segunda linha da observação")};
+    QTest::newRow("observation lines in order")
+        << false << QStringLiteral("Seq < 3")
+        << QStringList{QStringLiteral("C:\\anexos\\contrato d'água.pdf"), QStringLiteral("segunda linha da observação")};
     QTest::newRow("attachments, nothing found") << true << QStringLiteral("Seq > 9") << QStringList{QString()};
     QTest::newRow("observation lines, nothing found") << false << QStringLiteral("1 = 0") << QStringList{QString()};
 }
@@ -63,7 +64,8 @@ void TestViewers::listsShowOneLinePerRow()
     QFETCH(QString, where);
     QFETCH(QStringList, expected);
     const LookupRequest request{QStringLiteral("Observações do título"),
-                                QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE %1 ORDER BY Seq").arg(where), {}};
+                                QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE %1 ORDER BY Seq").arg(where),
+                                {}};
     QStringList shown, cut;
     QString caption, name;
     whenModalOpen<frmConsHist>([&](frmConsHist *w) {

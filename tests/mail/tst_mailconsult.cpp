@@ -17,8 +17,8 @@ QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 struct Mail {
     const char *de, *para, *copia, *copiaEsc, *assunto, *mensagem;
-    const char *enviado;    // yyyy-MM-dd HH:mm:ss
-    const char *entregue;   // nullptr: waiting for delivery
+    const char *enviado;  // yyyy-MM-dd HH:mm:ss
+    const char *entregue; // nullptr: waiting for delivery
 };
 
 // The user DEMO (demo@grupo.example) and a few messages around it.
@@ -31,10 +31,9 @@ QStringList consultFixture(const Dialect &dialect)
     };
     sql << user("DEMO", "demo@grupo.example") << user("SEMMAIL", "");
     const Mail mails[] = {
-        {"demo@grupo.example", "bia@grupo.example", "", "", "Fechamento", "Corpo entregue", "2026-12-01 09:58:00",
-         "2026-12-01 10:00:00"},
-        {"demo@grupo.example", "ana@grupo.example", "", "gerente@grupo.example", "Fechamento de novembro",
-         "Corpo na fila\nsegunda linha", "2026-12-05 09:30:00", nullptr},
+        {"demo@grupo.example", "bia@grupo.example", "", "", "Fechamento", "Corpo entregue", "2026-12-01 09:58:00", "2026-12-01 10:00:00"},
+        {"demo@grupo.example", "ana@grupo.example", "", "gerente@grupo.example", "Fechamento de novembro", "Corpo na fila\nsegunda linha",
+         "2026-12-05 09:30:00", nullptr},
         {"ana@grupo.example", "bia@grupo.example", "bia@grupo.example;Demo@Grupo.EXAMPLE;cid@grupo.example", "", "Re: Fechamento",
          "Corpo recebido", "2026-12-03 07:59:00", "2026-12-03 08:00:05"},
         // Addressed to the user but not delivered yet: not received.
@@ -67,7 +66,9 @@ QStringList accentedFixture(const Dialect &dialect)
     sql << QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_EMAIL) VALUES ('%1', '%2', '%3')")
                .arg(padCode(QStringLiteral("RESTRITO"), 15), padCode(QStringLiteral("RESTRITO"), 40),
                     padCode(QStringLiteral("restrito@grupo.example"), 50));
-    struct Sent { const char *para, *assunto, *mensagem, *dia; };
+    struct Sent {
+        const char *para, *assunto, *mensagem, *dia;
+    };
     const Sent sent[] = {
         {"ana@grupo.example", "Cálculo do rateio", "Ação de cobrança", "2026-11-03"},
         {"bia@grupo.example", "REVISÃO DO CÁLCULO", "Relatório é final", "2026-11-02"},
@@ -80,8 +81,8 @@ QStringList accentedFixture(const Dialect &dialect)
                               "ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '%2', '%3', '%4', %5, '%6', '%6', '%7', '%8', '%9', "
                               "'%9', '%10', '%10', %5)")
                    .arg(padCode(QStringLiteral("restrito@grupo.example"), 50), padCode(QStringLiteral("restrito"), 40),
-                        padCode(QString::fromLatin1(m.para), 250), blanks(40), when, blanks(250),
-                        padCode(QString::fromUtf8(m.assunto), 80), QString::fromUtf8(m.mensagem))
+                        padCode(QString::fromLatin1(m.para), 250), blanks(40), when, blanks(250), padCode(QString::fromUtf8(m.assunto), 80),
+                        QString::fromUtf8(m.mensagem))
                    .arg(blanks(150), blanks(10));
     }
     return sql;
@@ -138,8 +139,8 @@ void TestMailConsult::consult_data()
     QTest::addColumn<QString>("backend");
     QTest::addColumn<bool>("enviadas");
     QTest::addColumn<bool>("recebidas");
-    QTest::addColumn<QStringList>("period");     // inicial, horaInicio, final, horaFinal
-    QTest::addColumn<QStringList>("patterns");   // assunto, mensagem, de, para
+    QTest::addColumn<QStringList>("period");   // inicial, horaInicio, final, horaFinal
+    QTest::addColumn<QStringList>("patterns"); // assunto, mensagem, de, para
     QTest::addColumn<QStringList>("rows");
 
     const QString delivered = QStringLiteral("EN|bia@grupo.example|01/12/2026 10:00|Fechamento");
@@ -203,14 +204,22 @@ void TestMailConsult::accentedPatterns_data()
     for (const QString &b : availableBackends()) {
         auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, name))) << b; };
         // A small "á" typed meets the small and the capital one stored, and the other way round.
-        row("small a acute typed, both cases stored") << "%cálculo%" << "" << QStringList{"Cálculo do rateio", "REVISÃO DO CÁLCULO"};
-        row("capital A acute typed, both cases stored") << "%CÁLCULO%" << "" << QStringList{"Cálculo do rateio", "REVISÃO DO CÁLCULO"};
-        row("without accents") << "%rateio%" << "" << QStringList{"Cálculo do rateio", "Rateio sem acento"};
-        row("small a tilde typed, capital stored") << "%revisão%" << "" << QStringList{"REVISÃO DO CÁLCULO"};
-        row("capital c cedilla and a tilde typed, small stored") << "" << "%AÇÃO%" << QStringList{"Cálculo do rateio"};
-        row("small c cedilla typed") << "" << "%ção%" << QStringList{"Cálculo do rateio", "Rateio sem acento"};
-        row("capital e acute typed, small stored") << "" << "%É FINAL" << QStringList{"REVISÃO DO CÁLCULO"};
-        row("the accent counts") << "%calculo%" << "" << QStringList{};
+        row("small a acute typed, both cases stored") << "%cálculo%"
+                                                      << "" << QStringList{"Cálculo do rateio", "REVISÃO DO CÁLCULO"};
+        row("capital A acute typed, both cases stored") << "%CÁLCULO%"
+                                                        << "" << QStringList{"Cálculo do rateio", "REVISÃO DO CÁLCULO"};
+        row("without accents") << "%rateio%"
+                               << "" << QStringList{"Cálculo do rateio", "Rateio sem acento"};
+        row("small a tilde typed, capital stored") << "%revisão%"
+                                                   << "" << QStringList{"REVISÃO DO CÁLCULO"};
+        row("capital c cedilla and a tilde typed, small stored") << ""
+                                                                 << "%AÇÃO%" << QStringList{"Cálculo do rateio"};
+        row("small c cedilla typed") << ""
+                                     << "%ção%" << QStringList{"Cálculo do rateio", "Rateio sem acento"};
+        row("capital e acute typed, small stored") << ""
+                                                   << "%É FINAL" << QStringList{"REVISÃO DO CÁLCULO"};
+        row("the accent counts") << "%calculo%"
+                                 << "" << QStringList{};
     }
 }
 
@@ -252,8 +261,9 @@ void TestMailConsult::keysAndBody()
         bodies << rs.text(QStringLiteral("OBSERVACAO"));
     }
     // The waiting message is found through "DATAEFE IS NULL".
-    QCOMPARE(bodies, (QStringList{QStringLiteral("Corpo na fila\nsegunda linha"), QStringLiteral("Corpo recebido"),
-                                  QStringLiteral("Corpo entregue")}));
+    QCOMPARE(
+        bodies,
+        (QStringList{QStringLiteral("Corpo na fila\nsegunda linha"), QStringLiteral("Corpo recebido"), QStringLiteral("Corpo entregue")}));
     QCOMPARE(result.rows.at(0).at(MailDeliveredColumn), QStringLiteral("00000000000000"));
     QCOMPARE(result.rows.at(1).at(MailDeliveredColumn), QStringLiteral("03122026080005"));
     QCOMPARE(result.rows.at(1).at(MailSortKeyColumn), QStringLiteral("202612030800"));

@@ -8,7 +8,7 @@ namespace {
 // A grid row's ten visible cells.
 QStringList gridRow(const QString &kind, const QString &addresses, const QString &subject)
 {
-    return {kind, addresses, subject, QStringLiteral("03/12/2026 08:00"), QString(), QString(), QStringLiteral("oculto@x"),
+    return {kind,      addresses, subject,  QStringLiteral("03/12/2026 08:00"), QString(), QString(), QStringLiteral("oculto@x"),
             QString(), QString(), QString()};
 }
 
@@ -84,10 +84,12 @@ void TestMailReport::messageLines()
     // A row with nothing in columns 0 to 7 prints nothing.
     d.rows << QStringList(10);
     const QStringList body = bodyLines(laidOut(d, 60));
-    QCOMPARE(body, (QStringList{QStringLiteral("EN a@x") + QString(68, QLatin1Char(' ')) + QStringLiteral("S"),
-                                QString(11, QLatin1Char(' ')) + QStringLiteral("oculto@x").leftJustified(126) + QStringLiteral("03/12/2026 08:00"),
-                                QStringLiteral("    COPIA  c@x"), QString(11, QLatin1Char(' ')) + QStringLiteral("DOCUMENTO: NF NÚMERO: 123"),
-                                QStringLiteral("    ANEXO  \"/tmp/a.txt\""), QString()}));
+    QCOMPARE(
+        body,
+        (QStringList{QStringLiteral("EN a@x") + QString(68, QLatin1Char(' ')) + QStringLiteral("S"),
+                     QString(11, QLatin1Char(' ')) + QStringLiteral("oculto@x").leftJustified(126) + QStringLiteral("03/12/2026 08:00"),
+                     QStringLiteral("    COPIA  c@x"), QString(11, QLatin1Char(' ')) + QStringLiteral("DOCUMENTO: NF NÚMERO: 123"),
+                     QStringLiteral("    ANEXO  \"/tmp/a.txt\""), QString()}));
 }
 
 void TestMailReport::heading_data()
@@ -98,14 +100,18 @@ void TestMailReport::heading_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("periodLine");
     QTest::addColumn<QString>("date");
-    QTest::newRow("both, all") << true << true << QStringList{"", "", "", ""} << "E-MAILS ENVIADOS E RECEBIDOS" << "TODOS OS REGISTRO"
+    QTest::newRow("both, all") << true << true << QStringList{"", "", "", ""} << "E-MAILS ENVIADOS E RECEBIDOS"
+                               << "TODOS OS REGISTRO"
                                << "RECEBIDO/ENVIADO";
     QTest::newRow("received, range") << false << true << QStringList{"01122026", "0830", "13122026", ""} << "E-MAILS RECEBIDOS"
-                                     << "REGISTRO DE: 01/12/2026 08:30 ATÉ 13/12/2026 00:00" << "RECEBIDO";
+                                     << "REGISTRO DE: 01/12/2026 08:30 ATÉ 13/12/2026 00:00"
+                                     << "RECEBIDO";
     QTest::newRow("sent, from") << true << false << QStringList{"01122026", "", "", ""} << "E-MAILS ENVIADOS"
-                                << "REGISTRO A PARTIR DE: 01/12/2026 00:00" << "ENVIADO";
+                                << "REGISTRO A PARTIR DE: 01/12/2026 00:00"
+                                << "ENVIADO";
     QTest::newRow("sent, until") << true << false << QStringList{"", "", "13122026", "1745"} << "E-MAILS ENVIADOS"
-                                 << "REGISTRO ATÉ: 13/12/2026 17:45" << "ENVIADO";
+                                 << "REGISTRO ATÉ: 13/12/2026 17:45"
+                                 << "ENVIADO";
 }
 
 void TestMailReport::heading()

@@ -235,9 +235,16 @@ void TestMailScreens::refusalsKeepTheFocus_data()
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no recipient") << "" << "" << "A"
-                                  << "E-mail para envio inválido, favor informar alguma das opções (Para,Cc,Copia Oculta)" << "txtPara";
-    QTest::newRow("apostrophes only") << "b@x" << "" << "'''" << "Assunto inválido." << "txtAssunto";
+    QTest::newRow("no recipient") << ""
+                                  << ""
+                                  << "A"
+                                  << "E-mail para envio inválido, favor informar alguma das opções (Para,Cc,Copia Oculta)"
+                                  << "txtPara";
+    QTest::newRow("apostrophes only") << "b@x"
+                                      << ""
+                                      << "'''"
+                                      << "Assunto inválido."
+                                      << "txtAssunto";
     QTest::newRow("Com Copia over 250") << "b@x" << QString(240, QLatin1Char('c')) << "A"
                                         << "Com Copia: o seu e-mail não cabe na lista Cc (até 250 caracteres). Reduza a lista Cc ou "
                                            "desmarque Com Copia."
@@ -289,7 +296,7 @@ void TestMailScreens::attachmentDialog()
                            .arg(padCode(folder, 150), padCode(QStringLiteral("/outra"), 150))));
     RecordingPrompter &prompter = m_ts->prompter();
     prompter.fileAnswers << FileChoice{QStringLiteral("/home/ana/d'água/relatório.txt"), QStringLiteral("Arquivos Texto (*.txt)")}
-                          << FileChoice{};
+                         << FileChoice{};
     MailComposeScreen w(*m_ts);
     QVERIFY(showActive(w));
     QLineEdit *anexo = edit(&w, "txtAnexo");
@@ -302,7 +309,7 @@ void TestMailScreens::attachmentDialog()
     // A cancelled dialog leaves the second field as it was.
     edit(&w, "txtAnexo1")->setText(QStringLiteral("antes"));
     QTest::mouseClick(edit(&w, "txtAnexo1"), Qt::LeftButton);
-    QCOMPARE(prompter.fileRequests.last().folder, QString());   // "/outra" does not exist
+    QCOMPARE(prompter.fileRequests.last().folder, QString()); // "/outra" does not exist
     QCOMPARE(edit(&w, "txtAnexo1")->text(), QStringLiteral("antes"));
 }
 
@@ -321,7 +328,7 @@ void TestMailScreens::addressBook()
     QVERIFY(QTest::qWaitForWindowExposed(book));
     QCOMPARE(book->windowTitle(), QStringLiteral("Catalogo de Endereços"));
     QTableWidget *g = grid(book);
-    QCOMPARE(g->rowCount(), 2);   // the blank address is left out
+    QCOMPARE(g->rowCount(), 2); // the blank address is left out
     QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Endereço"));
     // Sorting by name, descending on the second click.
     g->horizontalHeader()->sectionClicked(0);
@@ -451,12 +458,12 @@ void TestMailScreens::consultKindsAndChecks()
     edit(&w, "txtHoraInicio")->clear();
     prompter.entries.clear();
 
-    check(&w, "chkConcluido(0)")->click();   // sent only: nothing sent by the user
+    check(&w, "chkConcluido(0)")->click(); // sent only: nothing sent by the user
     QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Para"));
     QCOMPARE(g->rowCount(), 1);
     QCOMPARE(cell(g, 0, 0), QString());
     QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
-    check(&w, "chkConcluido(1)")->click();   // both
+    check(&w, "chkConcluido(1)")->click(); // both
     QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("De/Para"));
     QCOMPARE(g->horizontalHeaderItem(3)->text(), QStringLiteral("Enviado/Recebido em"));
     QCOMPARE(cell(g, 0, 0), QStringLiteral("RE"));
@@ -552,10 +559,11 @@ void TestMailScreens::consultSorting()
     // Read as text, 02/01/2027 sorts before 31/12/2026; the date column sorts by time.
     const char *rows[][2] = {{"Beta", "2026-12-31 09:00:00"}, {"alfa", "2027-01-02 08:00:00"}, {"Gama", "2026-12-30 10:00:00"}};
     for (const auto &r : rows)
-        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, "
-                                          "MENSAGEM, ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', 'x@x', '', '%2', '', '', "
-                                          "'%3', 'Corpo', '', '', '', '', NULL)")
-                               .arg(padCode(QStringLiteral("ana@grupo.example"), 50), QString::fromLatin1(r[1]), QString::fromLatin1(r[0]))));
+        QVERIFY(
+            m_db->exec(QStringLiteral("INSERT INTO GRLAEVML (DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, "
+                                      "MENSAGEM, ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ('%1', '', 'x@x', '', '%2', '', '', "
+                                      "'%3', 'Corpo', '', '', '', '', NULL)")
+                           .arg(padCode(QStringLiteral("ana@grupo.example"), 50), QString::fromLatin1(r[1]), QString::fromLatin1(r[0]))));
     MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
     QVERIFY(w.runConsult());
@@ -566,7 +574,7 @@ void TestMailScreens::consultSorting()
             out << cell(g, r, 2);
         return out;
     };
-    QCOMPARE(subjects(), (QStringList{"alfa", "Beta", "Gama"}));   // newest first
+    QCOMPARE(subjects(), (QStringList{"alfa", "Beta", "Gama"})); // newest first
     g->horizontalHeader()->sectionClicked(3);
     QCOMPARE(subjects(), (QStringList{"Gama", "Beta", "alfa"}));
     g->horizontalHeader()->sectionClicked(3);
@@ -641,7 +649,7 @@ void TestMailScreens::closingDuringPrint()
     QTRY_VERIFY(!w);
     const QString text = pdfText(choice.pdfFile);
     QVERIFY(text.contains(mailReportInterruptedLine()));
-    QVERIFY(!text.contains(QStringLiteral("Mensagem 1")));   // the oldest, last in the list, was not printed
+    QVERIFY(!text.contains(QStringLiteral("Mensagem 1"))); // the oldest, last in the list, was not printed
 }
 
 // The mail windows are child windows with a fixed border and no control box.
@@ -661,10 +669,10 @@ void TestMailScreens::windowsWithAFixedFrame()
     QTRY_VERIFY(button(compose, "cmdPara")->isEnabled());
     QTest::mouseClick(button(compose, "cmdPara"), Qt::LeftButton);
     QVERIFY(compose->addressBook());
-    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
-        | Qt::WindowSystemMenuHint;
-    for (QWidget *screen : {static_cast<QWidget *>(compose), static_cast<QWidget *>(consult),
-                            static_cast<QWidget *>(compose->addressBook())}) {
+    const Qt::WindowFlags buttons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    for (QWidget *screen :
+         {static_cast<QWidget *>(compose), static_cast<QWidget *>(consult), static_cast<QWidget *>(compose->addressBook())}) {
         auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
         QVERIFY2(sub, qPrintable(screen->objectName()));
         QCOMPARE(sub->windowFlags() & buttons, Qt::WindowFlags());

@@ -75,8 +75,8 @@ void TestMailStatements::senderStatement()
     QVERIFY(senderSql(QStringLiteral("O'HARA")).contains(QStringLiteral("'O''HARA") + blanks(9) + QStringLiteral("'")));
     QCOMPARE(userAddressSql(QStringLiteral("DEMO")),
              QStringLiteral("SELECT AMATR_EMAIL FROM GRLAMATR WHERE AMATR_MATRICULA = 'DEMO           ' ORDER BY AMATR_MATRICULA "));
-    QCOMPARE(addressBookSql(), QStringLiteral(" SELECT AMATR_NOME, AMATR_EMAIL FROM GRLAMATR  WHERE  AMATR_EMAIL  <> '") + blanks(50)
-                                   + QStringLiteral("' "));
+    QCOMPARE(addressBookSql(),
+             QStringLiteral(" SELECT AMATR_NOME, AMATR_EMAIL FROM GRLAMATR  WHERE  AMATR_EMAIL  <> '") + blanks(50) + QStringLiteral("' "));
 }
 
 void TestMailStatements::insertStatement_data()
@@ -91,7 +91,7 @@ void TestMailStatements::insertStatement_data()
         {"SYBASESRV", "'2026/12/13 09:41:00'"},
         {"SYBASEANY", "DATETIME ('2026/12/13 09:41:00')"},
         {"ORACLE", "TO_DATE('13122026 094100','DDMMYYYY HH24MISS')"},
-        {"SQLBASE", ""},   // the suite has no date-time literal there
+        {"SQLBASE", ""}, // the suite has no date-time literal there
     };
     for (const Dialect *dialect : Dialect::all()) {
         const QString name = dialect->name();
@@ -109,20 +109,15 @@ void TestMailStatements::insertStatement()
     QFETCH(QString, attachment);
     const QString expected = QStringLiteral("INSERT INTO GRLAEVML(  DE, DENOME, PARA, PARANOME, DATAENVIO, COPIAESC, COPIA, ASSUNTO, "
                                             "MENSAGEM, ANEXO1, ANEXO2, Documento, NUMERO, DATAEFE) VALUES ( ")
-        + QStringLiteral(" '") + QStringLiteral("ana@x.example").leftJustified(50) + QStringLiteral("', ")
-        + QStringLiteral(" '") + QStringLiteral("Ana D''Ávila").leftJustified(41) + QStringLiteral("', ")
-        + QStringLiteral(" '") + QStringLiteral("bia@x.example").leftJustified(250) + QStringLiteral("', ")
-        + QStringLiteral(" '") + blanks(40) + QStringLiteral("', ")
-        + QStringLiteral("  ") + date + QStringLiteral(", ")
-        + QStringLiteral(" '") + blanks(250) + QStringLiteral("', ")
-        + QStringLiteral(" '") + QStringLiteral("cid@x.example").leftJustified(250) + QStringLiteral("', ")
+        + QStringLiteral(" '") + QStringLiteral("ana@x.example").leftJustified(50) + QStringLiteral("', ") + QStringLiteral(" '")
+        + QStringLiteral("Ana D''Ávila").leftJustified(41) + QStringLiteral("', ") + QStringLiteral(" '")
+        + QStringLiteral("bia@x.example").leftJustified(250) + QStringLiteral("', ") + QStringLiteral(" '") + blanks(40)
+        + QStringLiteral("', ") + QStringLiteral("  ") + date + QStringLiteral(", ") + QStringLiteral(" '") + blanks(250)
+        + QStringLiteral("', ") + QStringLiteral(" '") + QStringLiteral("cid@x.example").leftJustified(250) + QStringLiteral("', ")
         + QStringLiteral(" '") + QStringLiteral("Fechamento").leftJustified(80) + QStringLiteral("', ")
-        + QStringLiteral(" 'Linha 1\nLinha 2', ")
-        + QStringLiteral(" '") + attachment.leftJustified(150) + QStringLiteral("', ")
-        + QStringLiteral(" '") + blanks(150) + QStringLiteral("', ")
-        + QStringLiteral(" '") + blanks(10) + QStringLiteral("', ")
-        + QStringLiteral(" '") + blanks(10) + QStringLiteral("', ")
-        + QStringLiteral(" NULL )");
+        + QStringLiteral(" 'Linha 1\nLinha 2', ") + QStringLiteral(" '") + attachment.leftJustified(150) + QStringLiteral("', ")
+        + QStringLiteral(" '") + blanks(150) + QStringLiteral("', ") + QStringLiteral(" '") + blanks(10) + QStringLiteral("', ")
+        + QStringLiteral(" '") + blanks(10) + QStringLiteral("', ") + QStringLiteral(" NULL )");
     QCOMPARE(insertMailSql(sampleRow(), Dialect::forServerType(serverType)), expected);
 }
 
@@ -135,14 +130,38 @@ void TestMailStatements::draftChecks_data()
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("focus");
-    QTest::newRow("no recipient") << "  " << "" << " " << "A" << "M"
+    QTest::newRow("no recipient") << "  "
+                                  << ""
+                                  << " "
+                                  << "A"
+                                  << "M"
                                   << "E-mail para envio inválido, favor informar alguma das opções (Para,Cc,Copia Oculta)"
                                   << int(MailField::Para);
-    QTest::newRow("subject of apostrophes") << "a@x" << "" << "" << "'''" << "M" << "Assunto inválido." << int(MailField::Assunto);
-    QTest::newRow("blank message") << "a@x" << "" << "" << "A" << "  \n" << "Mensagem inválida" << int(MailField::Mensagem);
-    QTest::newRow("only Cco") << "" << "" << "c@x" << "A" << "M" << "" << int(MailField::None);
+    QTest::newRow("subject of apostrophes") << "a@x"
+                                            << ""
+                                            << ""
+                                            << "'''"
+                                            << "M"
+                                            << "Assunto inválido." << int(MailField::Assunto);
+    QTest::newRow("blank message") << "a@x"
+                                   << ""
+                                   << ""
+                                   << "A"
+                                   << "  \n"
+                                   << "Mensagem inválida" << int(MailField::Mensagem);
+    QTest::newRow("only Cco") << ""
+                              << ""
+                              << "c@x"
+                              << "A"
+                              << "M"
+                              << "" << int(MailField::None);
     // The recipients are checked before the subject.
-    QTest::newRow("all blank") << "" << "" << "" << "" << "" << "E-mail para envio inválido, favor informar alguma das opções (Para,Cc,Copia Oculta)"
+    QTest::newRow("all blank") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "E-mail para envio inválido, favor informar alguma das opções (Para,Cc,Copia Oculta)"
                                << int(MailField::Para);
 }
 
@@ -211,10 +230,18 @@ void TestMailStatements::appendAddress_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("result");
-    QTest::newRow("empty") << "" << "a@x   " << "a@x";
-    QTest::newRow("blank") << "   " << "a@x" << "a@x";
-    QTest::newRow("append") << "a@x" << "b@x" << "a@x;b@x";
-    QTest::newRow("twice") << "a@x" << "a@x" << "a@x;a@x";
+    QTest::newRow("empty") << ""
+                           << "a@x   "
+                           << "a@x";
+    QTest::newRow("blank") << "   "
+                           << "a@x"
+                           << "a@x";
+    QTest::newRow("append") << "a@x"
+                            << "b@x"
+                            << "a@x;b@x";
+    QTest::newRow("twice") << "a@x"
+                           << "a@x"
+                           << "a@x;a@x";
 }
 
 void TestMailStatements::appendAddress()
@@ -237,22 +264,27 @@ void TestMailStatements::consultStatement_data()
 
     const QString e = QStringLiteral("DEMO@X.EXAMPLE").leftJustified(50);
     const QStringList none{"", "", "", ""};
-    QTest::newRow("both kinds, nothing else")
-        << "SQLITE" << true << true << none << none
-        << QStringList{" WHERE  UPPER(DE)  = '" + e + "' ", "  AND   DATAEFE IS NOT NULL ", "  AND   DATAEFE IS NULL ",
-                       " 'EFE'     AS chave4, ", " 'ENV'     AS chave4, ", " WHERE (UPPER(PARA)  LIKE 'DEMO@X.EXAMPLE%' ",
-                       "  OR    UPPER(COPIAESC) LIKE '%DEMO@X.EXAMPLE') ", " ORDER BY 4 DESC "}
-        << QStringList{"DATAEFE >=", "DATAENVIO >=", "LIKE '%'"};
-    QTest::newRow("sent only, recipients pattern")
-        << "SQLSERVER" << true << false << none << QStringList{"", "", "", "bia%"}
-        << QStringList{" AND  UPPER(PARA)  LIKE 'BIA%' ", " AND ( UPPER(PARA)     LIKE 'BIA%'   OR   UPPER(COPIA)    LIKE 'BIA%'   "
-                                                         "OR   UPPER(COPIAESC) LIKE 'BIA%') "}
-        << QStringList{"'RE' AS PARAM", "RTRIM"};
+    QTest::newRow("both kinds, nothing else") << "SQLITE" << true << true << none << none
+                                              << QStringList{" WHERE  UPPER(DE)  = '" + e + "' ",
+                                                             "  AND   DATAEFE IS NOT NULL ",
+                                                             "  AND   DATAEFE IS NULL ",
+                                                             " 'EFE'     AS chave4, ",
+                                                             " 'ENV'     AS chave4, ",
+                                                             " WHERE (UPPER(PARA)  LIKE 'DEMO@X.EXAMPLE%' ",
+                                                             "  OR    UPPER(COPIAESC) LIKE '%DEMO@X.EXAMPLE') ",
+                                                             " ORDER BY 4 DESC "}
+                                              << QStringList{"DATAEFE >=", "DATAENVIO >=", "LIKE '%'"};
+    QTest::newRow("sent only, recipients pattern") << "SQLSERVER" << true << false << none << QStringList{"", "", "", "bia%"}
+                                                   << QStringList{" AND  UPPER(PARA)  LIKE 'BIA%' ",
+                                                                  " AND ( UPPER(PARA)     LIKE 'BIA%'   OR   UPPER(COPIA)    LIKE 'BIA%'   "
+                                                                  "OR   UPPER(COPIAESC) LIKE 'BIA%') "}
+                                                   << QStringList{"'RE' AS PARAM", "RTRIM"};
     // Where the values are blank-padded in VARCHAR columns, the patterns see them trimmed.
     QTest::newRow("padded values, recipients pattern")
         << "SQLITE" << true << false << none << QStringList{"", "", "", "bia%"}
-        << QStringList{" AND  UPPER(RTRIM(PARA))  LIKE 'BIA%' ", " AND ( UPPER(RTRIM(PARA))     LIKE 'BIA%'   OR   UPPER(RTRIM(COPIA))    "
-                                                                   "LIKE 'BIA%'   OR   UPPER(RTRIM(COPIAESC)) LIKE 'BIA%') "}
+        << QStringList{" AND  UPPER(RTRIM(PARA))  LIKE 'BIA%' ",
+                       " AND ( UPPER(RTRIM(PARA))     LIKE 'BIA%'   OR   UPPER(RTRIM(COPIA))    "
+                       "LIKE 'BIA%'   OR   UPPER(RTRIM(COPIAESC)) LIKE 'BIA%') "}
         << QStringList{"'RE' AS PARAM"};
     QTest::newRow("received only, sender and text")
         << "POSTGRESQL" << false << true << none << QStringList{"fecha%", "%lucro%", "ana%", ""}
@@ -264,20 +296,18 @@ void TestMailStatements::consultStatement_data()
         << QStringList{"  AND  DATAEFE >= TIMESTAMP '2026-12-01 08:30:00'   AND  DATAEFE <= TIMESTAMP '2026-12-13 17:45:59' ",
                        "  AND  DATAENVIO >= TIMESTAMP '2026-12-01 08:30:00'   AND  DATAENVIO <= TIMESTAMP '2026-12-13 17:45:59' "}
         << QStringList{};
-    QTest::newRow("period without times")
-        << "SQLITE" << false << true << QStringList{"01122026", "", "13122026", ""} << none
-        << QStringList{"  AND  DATAEFE >= '2026-12-01 00:00:00'   AND  DATAEFE <= '2026-12-13 23:59:59' "} << QStringList{"DATAENVIO >="};
-    QTest::newRow("end only")
-        << "SQLITE" << true << false << QStringList{"", "", "13122026", ""} << none
-        << QStringList{"  AND  DATAEFE <= '2026-12-13 23:59:59' "} << QStringList{">="};
+    QTest::newRow("period without times") << "SQLITE" << false << true << QStringList{"01122026", "", "13122026", ""} << none
+                                          << QStringList{"  AND  DATAEFE >= '2026-12-01 00:00:00'   AND  DATAEFE <= '2026-12-13 23:59:59' "}
+                                          << QStringList{"DATAENVIO >="};
+    QTest::newRow("end only") << "SQLITE" << true << false << QStringList{"", "", "13122026", ""} << none
+                              << QStringList{"  AND  DATAEFE <= '2026-12-13 23:59:59' "} << QStringList{">="};
     QTest::newRow("SYBASEANY upper-cases with UCASE")
         << "SYBASEANY" << true << true << none << QStringList{"a", "b", "c", "d"}
         << QStringList{" WHERE  UCASE(DE)  = '" + e + "' ", " AND  UCASE(ASSUNTO)  LIKE 'A' ", " WHERE (UCASE(PARA)  LIKE "}
         << QStringList{"UPPER("};
     // Typed patterns are SQL-safe text: an apostrophe cannot end the literal.
-    QTest::newRow("apostrophe in a pattern")
-        << "SQLITE" << true << false << none << QStringList{"d'or", "", "", ""}
-        << QStringList{" AND  UPPER(RTRIM(ASSUNTO))  LIKE 'D OR' "} << QStringList{"D'OR"};
+    QTest::newRow("apostrophe in a pattern") << "SQLITE" << true << false << none << QStringList{"d'or", "", "", ""}
+                                             << QStringList{" AND  UPPER(RTRIM(ASSUNTO))  LIKE 'D OR' "} << QStringList{"D'OR"};
 }
 
 void TestMailStatements::consultStatement()
@@ -300,7 +330,8 @@ void TestMailStatements::consultStatement()
     f.mensagem = patterns.at(1);
     f.de = patterns.at(2);
     f.para = patterns.at(3);
-    const QString sql = withoutAccentFold(mailConsultSql(f, QStringLiteral("demo@x.example") + blanks(36), Dialect::forServerType(serverType)));
+    const QString sql =
+        withoutAccentFold(mailConsultSql(f, QStringLiteral("demo@x.example") + blanks(36), Dialect::forServerType(serverType)));
     for (const QString &piece : present)
         QVERIFY2(sql.contains(piece), qPrintable(QStringLiteral("missing [%1] in %2").arg(piece, sql)));
     for (const QString &piece : absent)
@@ -317,18 +348,20 @@ void TestMailStatements::accentFold_data()
     QTest::addColumn<QStringList>("absent");
     // SQLite's UPPER folds ASCII only: the column's accented small letters become capitals first,
     // and the typed text is folded exactly as far (a letter outside the list stays as typed).
-    QTest::newRow("SQLITE") << "SQLITE" << "%cálculo ação ñ ü straße%"
-                            << QStringList{"UPPER(REPLACE(REPLACE(", "RTRIM(ASSUNTO),'á','Á')", ",'ç','Ç')", ",'ñ','Ñ'))  LIKE ",
-                                           "LIKE '%CÁLCULO AÇÃO Ñ Ü STRAßE%' ", " WHERE  UPPER(REPLACE(REPLACE("}
+    QTest::newRow("SQLITE") << "SQLITE"
+                            << "%cálculo ação ñ ü straße%"
+                            << QStringList{"UPPER(REPLACE(REPLACE(", "RTRIM(ASSUNTO),'á','Á')",           ",'ç','Ç')",
+                                           ",'ñ','Ñ'))  LIKE ",      "LIKE '%CÁLCULO AÇÃO Ñ Ü STRAßE%' ", " WHERE  UPPER(REPLACE(REPLACE("}
                             << QStringList{"UPPER(RTRIM(", "UPPER(DE)"};
     // Full Unicode rules where the server folds by its locale; the column's fold holds under "C".
-    QTest::newRow("POSTGRESQL") << "POSTGRESQL" << "%cálculo straße%"
-                                << QStringList{"RTRIM(ASSUNTO),'á','Á')", "LIKE '%CÁLCULO STRASSE%' "} << QStringList{"UPPER(RTRIM("};
+    QTest::newRow("POSTGRESQL") << "POSTGRESQL"
+                                << "%cálculo straße%" << QStringList{"RTRIM(ASSUNTO),'á','Á')", "LIKE '%CÁLCULO STRASSE%' "}
+                                << QStringList{"UPPER(RTRIM("};
     // The suite's dialects keep their texts.
-    QTest::newRow("SQLSERVER") << "SQLSERVER" << "%cálculo%" << QStringList{" AND  UPPER(ASSUNTO)  LIKE '%CÁLCULO%' "}
-                               << QStringList{"REPLACE("};
-    QTest::newRow("SYBASEANY") << "SYBASEANY" << "%cálculo%" << QStringList{" AND  UCASE(ASSUNTO)  LIKE '%CÁLCULO%' "}
-                               << QStringList{"REPLACE("};
+    QTest::newRow("SQLSERVER") << "SQLSERVER"
+                               << "%cálculo%" << QStringList{" AND  UPPER(ASSUNTO)  LIKE '%CÁLCULO%' "} << QStringList{"REPLACE("};
+    QTest::newRow("SYBASEANY") << "SYBASEANY"
+                               << "%cálculo%" << QStringList{" AND  UCASE(ASSUNTO)  LIKE '%CÁLCULO%' "} << QStringList{"REPLACE("};
 }
 
 void TestMailStatements::accentFold()
@@ -348,7 +381,7 @@ void TestMailStatements::accentFold()
 
 void TestMailStatements::consultChecks_data()
 {
-    QTest::addColumn<QStringList>("period");   // inicial, horaInicio, final, horaFinal
+    QTest::addColumn<QStringList>("period"); // inicial, horaInicio, final, horaFinal
     QTest::addColumn<bool>("enviadas");
     QTest::addColumn<bool>("recebidas");
     QTest::addColumn<QString>("message");
@@ -367,11 +400,11 @@ void TestMailStatements::consultChecks_data()
     QTest::newRow("time without date") << QStringList{"", "0830", "", ""} << true << true
                                        << "Para informar a hora deverá ser informada a data. Corrija e tente novamente."
                                        << int(MailConsultField::HoraInicio);
-    QTest::newRow("equal dates, start after end") << QStringList{"10122026", "1200", "10122026", "1159"} << true << true
-                                                  << "Hora inicial maior que hora final. Corrija e tente novamente."
-                                                  << int(MailConsultField::HoraFinal);
-    QTest::newRow("other dates, start after end") << QStringList{"09122026", "1200", "10122026", "1159"} << true << true << ""
-                                                  << int(MailConsultField::None);
+    QTest::newRow("equal dates, start after end")
+        << QStringList{"10122026", "1200", "10122026", "1159"} << true << true
+        << "Hora inicial maior que hora final. Corrija e tente novamente." << int(MailConsultField::HoraFinal);
+    QTest::newRow("other dates, start after end")
+        << QStringList{"09122026", "1200", "10122026", "1159"} << true << true << "" << int(MailConsultField::None);
     QTest::newRow("no kind") << QStringList{"", "", "", ""} << false << false << "Pelo menos um status de email deverá ser escolhido"
                              << int(MailConsultField::Kinds);
 }
@@ -404,8 +437,10 @@ void TestMailStatements::bodyStatement_data()
 {
     QTest::addColumn<QString>("delivered");
     QTest::addColumn<QString>("condition");
-    QTest::newRow("waiting") << "00000000000000" << "  AND  DATAEFE IS NULL  AND  PARA ";
-    QTest::newRow("delivered") << "21112026110305" << "  AND  DATAEFE   =  '2026-11-21 11:03:05'   AND  PARA ";
+    QTest::newRow("waiting") << "00000000000000"
+                             << "  AND  DATAEFE IS NULL  AND  PARA ";
+    QTest::newRow("delivered") << "21112026110305"
+                               << "  AND  DATAEFE   =  '2026-11-21 11:03:05'   AND  PARA ";
 }
 
 void TestMailStatements::bodyStatement()
@@ -431,9 +466,12 @@ void TestMailStatements::attachmentCell_data()
 {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("path");
-    QTest::newRow("quoted") << "\"/tmp/a b.txt\"" << "/tmp/a b.txt";
-    QTest::newRow("plain") << "/tmp/a.txt  " << "/tmp/a.txt";
-    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("quoted") << "\"/tmp/a b.txt\""
+                            << "/tmp/a b.txt";
+    QTest::newRow("plain") << "/tmp/a.txt  "
+                           << "/tmp/a.txt";
+    QTest::newRow("blank") << "   "
+                           << "";
 }
 
 void TestMailStatements::attachmentCell()

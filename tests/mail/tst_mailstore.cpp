@@ -111,10 +111,15 @@ void TestMailStore::sender_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("name");
     for (const QString &b : availableBackends()) {
-        QTest::newRow(qPrintable(backendRowName(b, "with address"))) << b << "ANA" << "" << "Ana Souza";
-        QTest::newRow(qPrintable(backendRowName(b, "blank address")))
-            << b << "SEMMAIL" << "Usuário não possui e-mail cadastrado no sistema." << "Sem Endereço";
-        QTest::newRow(qPrintable(backendRowName(b, "no row"))) << b << "NINGUEM" << "Usuário não esta cadastrado no sistema." << "";
+        QTest::newRow(qPrintable(backendRowName(b, "with address"))) << b << "ANA"
+                                                                     << ""
+                                                                     << "Ana Souza";
+        QTest::newRow(qPrintable(backendRowName(b, "blank address"))) << b << "SEMMAIL"
+                                                                      << "Usuário não possui e-mail cadastrado no sistema."
+                                                                      << "Sem Endereço";
+        QTest::newRow(qPrintable(backendRowName(b, "no row"))) << b << "NINGUEM"
+                                                               << "Usuário não esta cadastrado no sistema."
+                                                               << "";
     }
 }
 
@@ -182,8 +187,10 @@ void TestMailStore::comCopia_data()
     QTest::addColumn<QString>("cc");
     QTest::addColumn<QString>("copia");
     for (const QString &b : availableBackends()) {
-        QTest::newRow(qPrintable(backendRowName(b, "without Cc"))) << b << "" << "ana@grupo.example";
-        QTest::newRow(qPrintable(backendRowName(b, "with Cc"))) << b << "bia@grupo.example" << "bia@grupo.example;ana@grupo.example";
+        QTest::newRow(qPrintable(backendRowName(b, "without Cc"))) << b << ""
+                                                                   << "ana@grupo.example";
+        QTest::newRow(qPrintable(backendRowName(b, "with Cc"))) << b << "bia@grupo.example"
+                                                                << "bia@grupo.example;ana@grupo.example";
     }
 }
 
@@ -203,16 +210,26 @@ void TestMailStore::comCopia()
 void TestMailStore::mailFolder_data()
 {
     QTest::addColumn<QString>("backend");
-    QTest::addColumn<QString>("row");   // LocalEmail|LocalAnexo, or empty for no row
+    QTest::addColumn<QString>("row"); // LocalEmail|LocalAnexo, or empty for no row
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("noRow");
     for (const QString &b : availableBackends()) {
-        QTest::newRow(qPrintable(backendRowName(b, "mail folder"))) << b << "/srv/email  |/srv/anexos " << "1" << "/srv/email" << false;
-        QTest::newRow(qPrintable(backendRowName(b, "attachment folder"))) << b << "/srv/email|/srv/anexos" << "2" << "/srv/anexos" << false;
-        QTest::newRow(qPrintable(backendRowName(b, "doubled backslashes"))) << b << "C:\\\\mail|D:\\\\anexos" << "2" << "D:\\anexos" << false;
-        QTest::newRow(qPrintable(backendRowName(b, "blank"))) << b << " | " << "1" << "" << false;
-        QTest::newRow(qPrintable(backendRowName(b, "no row"))) << b << "" << "1" << "" << true;
+        QTest::newRow(qPrintable(backendRowName(b, "mail folder"))) << b << "/srv/email  |/srv/anexos "
+                                                                    << "1"
+                                                                    << "/srv/email" << false;
+        QTest::newRow(qPrintable(backendRowName(b, "attachment folder"))) << b << "/srv/email|/srv/anexos"
+                                                                          << "2"
+                                                                          << "/srv/anexos" << false;
+        QTest::newRow(qPrintable(backendRowName(b, "doubled backslashes"))) << b << "C:\\\\mail|D:\\\\anexos"
+                                                                            << "2"
+                                                                            << "D:\\anexos" << false;
+        QTest::newRow(qPrintable(backendRowName(b, "blank"))) << b << " | "
+                                                              << "1"
+                                                              << "" << false;
+        QTest::newRow(qPrintable(backendRowName(b, "no row"))) << b << ""
+                                                               << "1"
+                                                               << "" << true;
     }
 }
 

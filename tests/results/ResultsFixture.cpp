@@ -11,25 +11,24 @@ namespace {
 
 QString q(const QString &v) { return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
-QStringList expenseDocument(const QString &emp, const QString &number, const QString &currency, const QString &app,
-                            const QString &category, const QString &settled, const QString &valor, const QString &desconto,
-                            const QString &acrescimo)
+QStringList expenseDocument(const QString &emp, const QString &number, const QString &currency, const QString &app, const QString &category,
+                            const QString &settled, const QString &valor, const QString &desconto, const QString &acrescimo)
 {
     const QString key = q(emp) + QStringLiteral(", '0001    ', 'F', ") + q(padCode(QStringLiteral("C1"), 14))
         + QStringLiteral(", 'NF        ', '1  ', ") + q(padCode(number, 10));
-    return {QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
-                           "Status, MOEDA, DocRef, NumRef, Historico) VALUES (")
-                + key + QStringLiteral(", 'Q ', ") + q(padCode(currency, 5)) + QStringLiteral(", ' ', ' ', 'h')"),
-            QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
-                           "Parcela, CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES (")
-                + key + QStringLiteral(", '001', ") + q(padCode(app, 15)) + QStringLiteral(", ") + q(padCode(category, 2))
-                + QStringLiteral(", ") + q(settled) + QStringLiteral(", ") + valor + QStringLiteral(", ") + desconto
-                + QStringLiteral(", ") + acrescimo + QStringLiteral(")")};
+    return {
+        QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
+                       "Status, MOEDA, DocRef, NumRef, Historico) VALUES (")
+            + key + QStringLiteral(", 'Q ', ") + q(padCode(currency, 5)) + QStringLiteral(", ' ', ' ', 'h')"),
+        QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
+                       "Parcela, CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES (")
+            + key + QStringLiteral(", '001', ") + q(padCode(app, 15)) + QStringLiteral(", ") + q(padCode(category, 2))
+            + QStringLiteral(", ") + q(settled) + QStringLiteral(", ") + valor + QStringLiteral(", ") + desconto + QStringLiteral(", ")
+            + acrescimo + QStringLiteral(")")};
 }
 
-QStringList revenueDocument(const QString &emp, const QString &number, const QString &currency, const QString &app,
-                            const QString &category, const QString &settled, const QString &valor, const QString &desconto,
-                            const QString &acrescimo)
+QStringList revenueDocument(const QString &emp, const QString &number, const QString &currency, const QString &app, const QString &category,
+                            const QString &settled, const QString &valor, const QString &desconto, const QString &acrescimo)
 {
     const QString key = q(emp) + QStringLiteral(", '0001    ', 'NF        ', '1  ', ") + q(padCode(number, 10));
     return {QStringLiteral("INSERT INTO DOCUMENTOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, TipoEmpresa, CodigoEmpresa, "
@@ -39,8 +38,8 @@ QStringList revenueDocument(const QString &emp, const QString &number, const QSt
             QStringLiteral("INSERT INTO APLICACAORATR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Parcela, CodigoAplicacao, "
                            "CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES (")
                 + key + QStringLiteral(", '001', ") + q(padCode(app, 15)) + QStringLiteral(", ") + q(padCode(category, 2))
-                + QStringLiteral(", ") + q(settled) + QStringLiteral(", ") + valor + QStringLiteral(", ") + desconto
-                + QStringLiteral(", ") + acrescimo + QStringLiteral(")")};
+                + QStringLiteral(", ") + q(settled) + QStringLiteral(", ") + valor + QStringLiteral(", ") + desconto + QStringLiteral(", ")
+                + acrescimo + QStringLiteral(")")};
 }
 
 QString bankResult(const QString &table, const QString &emp, const QString &number, const QString &app, const QString &category,

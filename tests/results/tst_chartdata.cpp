@@ -61,8 +61,8 @@ void TestChartData::series_data()
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("base");
     QTest::addColumn<ResultKind>("tipo");
-    QTest::addColumn<QString>("range");   // application range of the consult, empty for all
-    QTest::addColumn<QString>("grid");    // the application of a "GridsPos" chart
+    QTest::addColumn<QString>("range"); // application range of the consult, empty for all
+    QTest::addColumn<QString>("grid");  // the application of a "GridsPos" chart
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("expected");
 
@@ -75,9 +75,11 @@ void TestChartData::series_data()
         + expenseDocumentRows("01", "Q2", "R$", "OK", "01", "2024-03-05 10:00:00", "9000");
 
     for (const QString &b : availableBackends()) {
-        auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b; };
-        row("vazio") << "31/03/2020" << ResultKind::Despesa << "" << "" << QStringList()
-                     << QStringList{": 0.00 0.00 0.00 0.00 0.00 0.00"};
+        auto row = [&b](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b;
+        };
+        row("vazio") << "31/03/2020" << ResultKind::Despesa << ""
+                     << "" << QStringList() << QStringList{": 0.00 0.00 0.00 0.00 0.00 0.00"};
         // Ten series by code, then the eleventh and twelfth summed (12345.67 charted as 12.35).
         QStringList twelve;
         for (int i = 1; i <= 10; ++i)
@@ -87,16 +89,19 @@ void TestChartData::series_data()
                           .arg(i);
         // 2004,99 is held as 2,0050 in thousands before it is shown with two decimals.
         twelve << QStringLiteral("OUTRAS: 0.00 2.01 0.00 0.00 0.00 13.58");
-        row("doze aplicacoes") << "31/03/2024" << ResultKind::Despesa << "AP" << "" << twelveApplications() << twelve;
+        row("doze aplicacoes") << "31/03/2024" << ResultKind::Despesa << "AP"
+                               << "" << twelveApplications() << twelve;
         // 2000 R$ + 1000 US$ at the quotation of 29/02 (5), not of 31/03 (6).
-        row("duas moedas") << "31/03/2024" << ResultKind::Despesa << "MOE" << "" << twoCurrencies
-                           << QStringList{"MOE: 0.00 0.00 0.00 0.00 0.00 7.00"};
-        row("saldo") << "31/03/2024" << ResultKind::Saldo << "SAL" << "" << saldo << QStringList{"SAL: 0.00 0.00 0.00 0.00 3.00 -1.00"};
-        row("receita") << "31/03/2024" << ResultKind::Receita << "SAL" << "" << saldo << QStringList{"SAL: 0.00 0.00 0.00 0.00 5.00 0.00"};
-        row("detalhado como saldo") << "31/03/2024" << ResultKind::Detalhado << "SAL" << "" << saldo
-                                    << QStringList{"SAL: 0.00 0.00 0.00 0.00 3.00 -1.00"};
-        row("uma aplicacao com apostrofo") << "31/03/2024" << ResultKind::Despesa << "" << "O'K" << apostrophe
-                                           << QStringList{"O'K: 0.00 0.00 0.00 0.00 0.00 4.00"};
+        row("duas moedas") << "31/03/2024" << ResultKind::Despesa << "MOE"
+                           << "" << twoCurrencies << QStringList{"MOE: 0.00 0.00 0.00 0.00 0.00 7.00"};
+        row("saldo") << "31/03/2024" << ResultKind::Saldo << "SAL"
+                     << "" << saldo << QStringList{"SAL: 0.00 0.00 0.00 0.00 3.00 -1.00"};
+        row("receita") << "31/03/2024" << ResultKind::Receita << "SAL"
+                       << "" << saldo << QStringList{"SAL: 0.00 0.00 0.00 0.00 5.00 0.00"};
+        row("detalhado como saldo") << "31/03/2024" << ResultKind::Detalhado << "SAL"
+                                    << "" << saldo << QStringList{"SAL: 0.00 0.00 0.00 0.00 3.00 -1.00"};
+        row("uma aplicacao com apostrofo") << "31/03/2024" << ResultKind::Despesa << ""
+                                           << "O'K" << apostrophe << QStringList{"O'K: 0.00 0.00 0.00 0.00 0.00 4.00"};
     }
 }
 
@@ -138,8 +143,9 @@ void TestChartData::series()
 
     ChartRequest request;
     request.tipoRel = (grid.isEmpty() ? QStringLiteral("BotaoPos") : QStringLiteral("GridsPos")) + view.viewName();
-    request.side = tipo == ResultKind::Despesa ? QStringLiteral("Despesa") : tipo == ResultKind::Receita ? QStringLiteral("Receita")
-                                                                                                          : QStringLiteral("Saldo");
+    request.side = tipo == ResultKind::Despesa ? QStringLiteral("Despesa")
+        : tipo == ResultKind::Receita          ? QStringLiteral("Receita")
+                                               : QStringLiteral("Saldo");
     request.moeda = check.filters.moeda;
     request.baseDate = check.baseDate;
     // The code as the grid holds it: padded to the column.
@@ -163,7 +169,8 @@ void TestChartData::statementText()
                             "SUM(VALOR6R + VALOR6D) AS VALOR6  FROM VEGTRABC123  WHERE NOME = 'X''Y  '  GROUP BY NOME, MOEDA "));
     r.tipoRel = QStringLiteral("BotaoPosVEGTRABC123");
     r.side = QStringLiteral("Despesa");
-    QVERIFY(chartDataSql(r).endsWith(QStringLiteral("SUM(VALOR6D) AS VALOR6  FROM VEGTRABC123  GROUP BY NOME, MOEDA  ORDER BY NOME, MOEDA ")));
+    QVERIFY(
+        chartDataSql(r).endsWith(QStringLiteral("SUM(VALOR6D) AS VALOR6  FROM VEGTRABC123  GROUP BY NOME, MOEDA  ORDER BY NOME, MOEDA ")));
 }
 
 void TestChartData::pointLabelsAndDates()

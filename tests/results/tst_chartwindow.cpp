@@ -137,13 +137,19 @@ void TestChartWindow::styles_data()
     QTest::addColumn<QString>("bottom");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("title");
-    QTest::newRow("inicial") << PositionChart::Style::Initial << "" << QStringList{"QBarSeries", "QLineSeries"} << "" << ""
+    QTest::newRow("inicial") << PositionChart::Style::Initial << "" << QStringList{"QBarSeries", "QLineSeries"} << ""
+                             << ""
                              << "(em milhares)";
     QTest::newRow("barras") << PositionChart::Style::Barra << "cmdBarra" << QStringList{"QHorizontalBarSeries", "QLineSeries"}
-                            << "(em milhares)" << "Mês" << "";
+                            << "(em milhares)"
+                            << "Mês"
+                            << "";
     QTest::newRow("colunas") << PositionChart::Style::Coluna << "cmdColuna" << QStringList{"QBarSeries", "QLineSeries"} << "Mês"
-                             << "(em milhares)" << "";
-    QTest::newRow("linhas") << PositionChart::Style::Linha << "cmdLinha" << QStringList{"QLineSeries"} << "Mês" << "(em milhares)" << "";
+                             << "(em milhares)"
+                             << "";
+    QTest::newRow("linhas") << PositionChart::Style::Linha << "cmdLinha" << QStringList{"QLineSeries"} << "Mês"
+                            << "(em milhares)"
+                            << "";
 }
 
 void TestChartWindow::styles()
@@ -228,7 +234,8 @@ void TestChartWindow::singleInstanceAndEscape()
     QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAORATP SET Valor = 9000 WHERE Numero = 'L5        '")));
     QVERIFY(charted.run());
     // Row 0 holds the headings; row 1 is LIN.
-    const QRect rect = child<QTableView>(&charted.screen, "grdconsulta")->visualRect(child<QTableView>(&charted.screen, "grdconsulta")->model()->index(1, 0));
+    const QRect rect = child<QTableView>(&charted.screen, "grdconsulta")
+                           ->visualRect(child<QTableView>(&charted.screen, "grdconsulta")->model()->index(1, 0));
     QTest::mouseClick(child<QTableView>(&charted.screen, "grdconsulta")->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(child<QTableView>(&charted.screen, "grdconsulta")->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(PositionChart::instance(), chart.data());
@@ -247,7 +254,7 @@ void TestChartWindow::singleInstanceAndEscape()
     QVERIFY(charted.screen.isVisible() && charted.screen.isEnabled());
     QCOMPARE(child<QTableView>(&charted.screen, "grdconsulta")->model()->rowCount(), rows);
     QVERIFY(charted.screen.viewExists());
-    QVERIFY(total != child<QLineEdit>(&charted.screen, "txtTotal")->text());   // the second query's figures
+    QVERIFY(total != child<QLineEdit>(&charted.screen, "txtTotal")->text()); // the second query's figures
     QCOMPARE(prompter->texts(), QStringList());
 }
 
@@ -315,7 +322,8 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
         const QSize frame = sub->size() - chart->size();
         const QSize wanted = (QSize(724, 399) + frame).boundedTo(main.workArea()->viewport()->size());
         QVERIFY2(sub->width() >= wanted.width() && sub->height() >= wanted.height(),
-                 qPrintable(QStringLiteral("%1x%2, wanted %3x%4").arg(sub->width()).arg(sub->height()).arg(wanted.width()).arg(wanted.height())));
+                 qPrintable(
+                     QStringLiteral("%1x%2, wanted %3x%4").arg(sub->width()).arg(sub->height()).arg(wanted.width()).arg(wanted.height())));
         QVERIFY(sub->contentsRect().contains(chart->geometry()));
         // The consult's own child window: a fixed border and no control box.
         auto *consultWindow = qobject_cast<QMdiSubWindow *>(w->parentWidget());
@@ -397,12 +405,13 @@ void TestChartWindow::printing()
     choice.pdfFile = dir.filePath(QStringLiteral("grafico.pdf"));
     prompter->printAnswers << choice;
     prompter->answers = answers;
-    QTest::mouseDClick(child<QChartView>(chart, "grpConsulta")->viewport(), Qt::LeftButton, {}, child<QChartView>(chart, "grpConsulta")->viewport()->rect().center());
+    QTest::mouseDClick(child<QChartView>(chart, "grpConsulta")->viewport(), Qt::LeftButton, {},
+                       child<QChartView>(chart, "grpConsulta")->viewport()->rect().center());
     QCOMPARE(prompter->printRequests.size(), 1);
     QVERIFY(!prompter->printRequests.first().landscape);
     QCOMPARE(QFileInfo::exists(choice.pdfFile), printed);
     const QStringList texts = prompter->texts();
-    QCOMPARE(texts.size(), asked ? 2 : 1);   // the printer request, then the question
+    QCOMPARE(texts.size(), asked ? 2 : 1); // the printer request, then the question
     if (asked) {
         QVERIFY(texts.last().contains(QStringLiteral("modo paisagem")));
         QVERIFY(texts.last().contains(QStringLiteral("possível imprimir este relatorio no modo retrato")));
@@ -432,8 +441,9 @@ void TestChartWindow::demoChart()
     QVERIFY2(input.ok, qPrintable(input.message));
     for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
         AllocationEngine engine(tdb.session());
-        QVERIFY(engine.run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
-                                                ts.context().decimalChar()))
+        QVERIFY(engine
+                    .run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
+                                              ts.context().decimalChar()))
                     .completed);
     }
     MonthlyResultsScreen w(ts);

@@ -18,7 +18,7 @@ struct CliRun {
     int exitCode = -1;
     QString out;
     QString err;
-    QByteArray bytes;   // standard output as written
+    QByteArray bytes; // standard output as written
 };
 
 QProcessEnvironment cliEnvironment()
@@ -89,19 +89,23 @@ void TestConsultCommand::usage_data()
     QTest::addColumn<QString>("message");
     const QStringList base{"--config", "X.INI", "--usuario", "TESTE", "--empresa", "01", "--data-base", "31/03/2024"};
     QTest::newRow("no date") << QStringList{"--config", "X.INI", "--usuario", "TESTE", "--empresa", "01"}
-                           << "gtr-cli: consultar precisa de --data-base (veja gtr-cli consultar --help)";
-    QTest::newRow("bad kind") << base + QStringList{"--tipo", "lucro"} << "gtr-cli: --tipo deve ser despesa, receita, saldo ou detalhado (--tipo lucro)";
+                             << "gtr-cli: consultar precisa de --data-base (veja gtr-cli consultar --help)";
+    QTest::newRow("bad kind") << base + QStringList{"--tipo", "lucro"}
+                              << "gtr-cli: --tipo deve ser despesa, receita, saldo ou detalhado (--tipo lucro)";
     QTest::newRow("bad entries") << base + QStringList{"--lancamentos", "alguns"}
                                  << "gtr-cli: --lancamentos deve ser todos, sem-bancos ou so-bancos (--lancamentos alguns)";
     QTest::newRow("bad value") << base + QStringList{"--valor", "medio"} << "gtr-cli: --valor deve ser liquido ou bruto (--valor medio)";
-    QTest::newRow("bad format") << base + QStringList{"--formato", "xml"} << "gtr-cli: --formato deve ser delimitado ou fixo (--formato xml)";
+    QTest::newRow("bad format") << base + QStringList{"--formato", "xml"}
+                                << "gtr-cli: --formato deve ser delimitado ou fixo (--formato xml)";
     QTest::newRow("blank separator") << base + QStringList{"--separador", " "}
                                      << "gtr-cli: Simbolo delimitador deverá ser informado (--separador \" \")";
     // The amounts hold "," and "." ("1.234,56"): as separators their cells would run together.
-    QTest::newRow("comma separator") << base + QStringList{"--separador", ","}
-                                     << "gtr-cli: --separador não pode ser vírgula nem ponto, que estão nos valores (1.234,56) (--separador \",\")";
-    QTest::newRow("point separator") << base + QStringList{"--separador", "."}
-                                     << "gtr-cli: --separador não pode ser vírgula nem ponto, que estão nos valores (1.234,56) (--separador \".\")";
+    QTest::newRow("comma separator")
+        << base + QStringList{"--separador", ","}
+        << "gtr-cli: --separador não pode ser vírgula nem ponto, que estão nos valores (1.234,56) (--separador \",\")";
+    QTest::newRow("point separator")
+        << base + QStringList{"--separador", "."}
+        << "gtr-cli: --separador não pode ser vírgula nem ponto, que estão nos valores (1.234,56) (--separador \".\")";
     QTest::newRow("two characters") << base + QStringList{"--separador", ";;"}
                                     << "gtr-cli: --separador deve ser um único caractere (--separador \";;\")";
     QTest::newRow("separator with fixed") << base + QStringList{"--formato", "fixo", "--separador", "|"}
@@ -130,18 +134,22 @@ void TestConsultCommand::consult_data()
     QTest::addColumn<QString>("error");
     const QStringList heading{"Aplicação;Outubro/23;Novembro/23;Dezembro/23;Janeiro/24;Fevereiro/24;Março/24;Total;"};
     for (const QString &b : availableBackends()) {
-        auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b; };
+        auto row = [&b](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b;
+        };
         // The grid, then the screen's footer: the three pairs of months and "Total Geral".
-        row("despesa") << QStringList{} << 0
-                       << heading + QStringList{"A1             ;50,00;0,00;0,00;40,00;0,00;105,00;197,00;",
-                                                "A2             ;0,00;0,00;0,00;0,00;9,00;0,00;9,00;",
-                                                "Total Geral;50,00;0,00;0,00;40,00;9,00;105,00;206,00;", "",
-                                                "Outubro/Novembro;Dezembro/Janeiro;Fevereiro/Março;Total Geral;",
-                                                "50,00;40,00;114,00;206,00;"}
+        row("despesa") << QStringList{} << 0 << heading + QStringList{"A1             ;50,00;0,00;0,00;40,00;0,00;105,00;197,00;",
+                                                                      "A2             ;0,00;0,00;0,00;0,00;9,00;0,00;9,00;",
+                                                                      "Total Geral;50,00;0,00;0,00;40,00;9,00;105,00;206,00;",
+                                                                      "",
+                                                                      "Outubro/Novembro;Dezembro/Janeiro;Fevereiro/Março;Total Geral;",
+                                                                      "50,00;40,00;114,00;206,00;"}
                        << "";
-        row("no rows") << QStringList{"--data-base", "31/03/2020"} << 0 << QStringList{
-            "Aplicação;Outubro/19;Novembro/19;Dezembro/19;Janeiro/20;Fevereiro/20;Março/20;Total;", "Sem movimento;;;;;;;;", "",
-            "Outubro/Novembro;Dezembro/Janeiro;Fevereiro/Março;Total Geral;", "0,00;0,00;0,00;0,00;"} << "";
+        row("no rows") << QStringList{"--data-base", "31/03/2020"} << 0
+                       << QStringList{"Aplicação;Outubro/19;Novembro/19;Dezembro/19;Janeiro/20;Fevereiro/20;Março/20;Total;",
+                                      "Sem movimento;;;;;;;;", "", "Outubro/Novembro;Dezembro/Janeiro;Fevereiro/Março;Total Geral;",
+                                      "0,00;0,00;0,00;0,00;"}
+                       << "";
         // A date the servers cannot go six months back from is the date check's refusal, not an SQL error.
         row("year one") << QStringList{"--data-base", "01/01/0001"} << 1 << QStringList{}
                         << "gtr-cli: Data inválida, o ano deve ser de 1900 a 9999 (--data-base 01/01/0001)";
@@ -180,8 +188,9 @@ void TestConsultCommand::consult()
     if (!lines.isEmpty())
         QVERIFY(run.bytes.startsWith("Aplica\xc3\xa7\xc3\xa3o;"));
     // No view is left behind by the command.
-    QCOMPARE(tdb.scalar(tdb.backend() == QStringLiteral("sqlite") ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")
-                                                                  : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = 'public'")),
+    QCOMPARE(tdb.scalar(tdb.backend() == QStringLiteral("sqlite")
+                            ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")
+                            : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = 'public'")),
              QStringLiteral("0"));
 }
 
@@ -192,15 +201,16 @@ void TestConsultCommand::fixedWidth()
     QVERIFY(buildResultsFixture(tdb));
     QTemporaryDir dir;
     const QString config = writeConfig(dir, tdb);
-    const CliRun run = runCli({"--config", config, "--usuario", "TESTE", "--empresa", "01", "--data-base", "31/03/2024", "--tipo", "receita",
-                               "--formato", "fixo", "--aplicacao-final", "A1", "--sem-acentos"});
+    const CliRun run = runCli({"--config", config, "--usuario", "TESTE", "--empresa", "01", "--data-base", "31/03/2024", "--tipo",
+                               "receita", "--formato", "fixo", "--aplicacao-final", "A1", "--sem-acentos"});
     QCOMPARE(run.exitCode, 0);
     QStringList lines = run.out.split(QLatin1Char('\n'));
     QCOMPARE(lines.takeLast(), QString());
     QCOMPARE(lines.size(), 6);
     // The footer: captions and values right-aligned in 30 each, as on the printed report.
-    QCOMPARE(lines.at(4), QStringLiteral("Outubro/Novembro").rightJustified(30) + QStringLiteral("Dezembro/Janeiro").rightJustified(30)
-                              + QStringLiteral("Fevereiro/Marco").rightJustified(30) + QStringLiteral("Total Geral").rightJustified(30));
+    QCOMPARE(lines.at(4),
+             QStringLiteral("Outubro/Novembro").rightJustified(30) + QStringLiteral("Dezembro/Janeiro").rightJustified(30)
+                 + QStringLiteral("Fevereiro/Marco").rightJustified(30) + QStringLiteral("Total Geral").rightJustified(30));
     QCOMPARE(lines.at(5).size(), 120);
     // Fields side by side without separators, each as wide as its column.
     QCOMPARE(lines.at(1).size(), lines.at(0).size());

@@ -20,16 +20,34 @@ void TestConsultInput::dateChecks_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("digits");
-    QTest::newRow("empty") << "" << "Data inválida, não pode estar em branco" << "";
-    QTest::newRow("masked") << "31/03/2024" << "" << "31032024";
-    QTest::newRow("six digits") << "310324" << "" << "31032024";
-    QTest::newRow("no such day") << "30/02/2024" << "Data inválida, formato incorreto" << "";
-    QTest::newRow("letters") << "ab/cd/efgh" << "Data inválida, formato incorreto" << "";
+    QTest::newRow("empty") << ""
+                           << "Data inválida, não pode estar em branco"
+                           << "";
+    QTest::newRow("masked") << "31/03/2024"
+                            << ""
+                            << "31032024";
+    QTest::newRow("six digits") << "310324"
+                                << ""
+                                << "31032024";
+    QTest::newRow("no such day") << "30/02/2024"
+                                 << "Data inválida, formato incorreto"
+                                 << "";
+    QTest::newRow("letters") << "ab/cd/efgh"
+                             << "Data inválida, formato incorreto"
+                             << "";
     // Six months before the first centuries fall before year one: refused here, not by the server.
-    QTest::newRow("year one") << "01/01/0001" << "Data inválida, o ano deve ser de 1900 a 9999" << "";
-    QTest::newRow("year 1899") << "31/12/1899" << "Data inválida, o ano deve ser de 1900 a 9999" << "";
-    QTest::newRow("year 1900") << "01/01/1900" << "" << "01011900";
-    QTest::newRow("year 9999") << "31/12/9999" << "" << "31129999";
+    QTest::newRow("year one") << "01/01/0001"
+                              << "Data inválida, o ano deve ser de 1900 a 9999"
+                              << "";
+    QTest::newRow("year 1899") << "31/12/1899"
+                               << "Data inválida, o ano deve ser de 1900 a 9999"
+                               << "";
+    QTest::newRow("year 1900") << "01/01/1900"
+                               << ""
+                               << "01011900";
+    QTest::newRow("year 9999") << "31/12/9999"
+                               << ""
+                               << "31129999";
 }
 
 void TestConsultInput::dateChecks()
@@ -49,10 +67,18 @@ void TestConsultInput::currencyChecks_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("asked");
-    QTest::newRow("known, padded to the code's width") << "R$" << "" << "R$   " << QStringList{"R$   "};
-    QTest::newRow("already padded") << "R$   " << "" << "R$   " << QStringList{"R$   "};
-    QTest::newRow("blank, nothing asked") << "   " << "Moeda inválida, não pode estar em branco" << "   " << QStringList();
-    QTest::newRow("unknown") << "EUR" << "Moeda não cadastrada. Verifique e corrija" << "EUR  " << QStringList{"EUR  "};
+    QTest::newRow("known, padded to the code's width") << "R$"
+                                                       << ""
+                                                       << "R$   " << QStringList{"R$   "};
+    QTest::newRow("already padded") << "R$   "
+                                    << ""
+                                    << "R$   " << QStringList{"R$   "};
+    QTest::newRow("blank, nothing asked") << "   "
+                                          << "Moeda inválida, não pode estar em branco"
+                                          << "   " << QStringList();
+    QTest::newRow("unknown") << "EUR"
+                             << "Moeda não cadastrada. Verifique e corrija"
+                             << "EUR  " << QStringList{"EUR  "};
 }
 
 // Enter in txtMoeda: the same two refusals as "&Consultar", and the padded code written back.
@@ -84,18 +110,43 @@ void TestConsultInput::filterChecks_data()
     QTest::addColumn<int>("lancamentos");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("focus");
-    QTest::newRow("all good") << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "" << "ZZ" << 0 << "" << int(ConsultField::None);
-    QTest::newRow("equal bounds") << "R$" << "A1" << "A1" << "01" << "01" << 1 << "" << int(ConsultField::None);
-    QTest::newRow("blank currency") << "  " << "" << "Z" << "" << "Z" << 0 << "Moeda inválida, não pode estar em branco"
-                                    << int(ConsultField::Moeda);
-    QTest::newRow("unknown currency") << "XX" << "" << "Z" << "" << "Z" << 0 << "Moeda não cadastrada. Verifique e corrija"
-                                      << int(ConsultField::Moeda);
-    QTest::newRow("inverted applications") << "R$" << "B" << "A" << "" << "Z" << 0
-                                           << "Aplicação final deve ser maior ou igual a Aplicação inicial" << int(ConsultField::AplicacaoFinal);
-    QTest::newRow("inverted categories") << "R$" << "" << "Z" << "02" << "01" << 0
-                                         << "Categoria final deve ser maior ou igual a Categoria inicial" << int(ConsultField::CategoriaFinal);
-    QTest::newRow("no entries") << "R$" << "" << "Z" << "" << "Z" << -1 << "Pelo menos uma opção deverá ser selecionada"
-                                << int(ConsultField::Lancamentos);
+    QTest::newRow("all good") << "R$"
+                              << ""
+                              << "ZZZZZZZZZZZZZZZ"
+                              << ""
+                              << "ZZ" << 0 << "" << int(ConsultField::None);
+    QTest::newRow("equal bounds") << "R$"
+                                  << "A1"
+                                  << "A1"
+                                  << "01"
+                                  << "01" << 1 << "" << int(ConsultField::None);
+    QTest::newRow("blank currency") << "  "
+                                    << ""
+                                    << "Z"
+                                    << ""
+                                    << "Z" << 0 << "Moeda inválida, não pode estar em branco" << int(ConsultField::Moeda);
+    QTest::newRow("unknown currency") << "XX"
+                                      << ""
+                                      << "Z"
+                                      << ""
+                                      << "Z" << 0 << "Moeda não cadastrada. Verifique e corrija" << int(ConsultField::Moeda);
+    QTest::newRow("inverted applications") << "R$"
+                                           << "B"
+                                           << "A"
+                                           << ""
+                                           << "Z" << 0 << "Aplicação final deve ser maior ou igual a Aplicação inicial"
+                                           << int(ConsultField::AplicacaoFinal);
+    QTest::newRow("inverted categories") << "R$"
+                                         << ""
+                                         << "Z"
+                                         << "02"
+                                         << "01" << 0 << "Categoria final deve ser maior ou igual a Categoria inicial"
+                                         << int(ConsultField::CategoriaFinal);
+    QTest::newRow("no entries") << "R$"
+                                << ""
+                                << "Z"
+                                << ""
+                                << "Z" << -1 << "Pelo menos uma opção deverá ser selecionada" << int(ConsultField::Lancamentos);
 }
 
 void TestConsultInput::filterChecks()

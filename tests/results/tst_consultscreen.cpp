@@ -97,11 +97,12 @@ QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
 int viewCount(TestDatabase &tdb)
 {
     // The screen's views are temporary ones of its connection (the process-wide session).
-    return tdb.scalar(tdb.backend() == QStringLiteral("sqlite")
-                          ? QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'view') "
-                                           "+ (SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'view')")
-                          : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = current_schema() "
-                                           "OR schemaname = pg_my_temp_schema()::regnamespace::text"))
+    return tdb
+        .scalar(tdb.backend() == QStringLiteral("sqlite")
+                    ? QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'view') "
+                                     "+ (SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'view')")
+                    : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = current_schema() "
+                                     "OR schemaname = pg_my_temp_schema()::regnamespace::text"))
         .toInt();
 }
 
@@ -137,13 +138,37 @@ void TestConsultScreen::refusals_data()
     QTest::addColumn<QString>("appTo");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no date") << "" << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "Data inválida, não pode estar em branco" << "txtInicial";
-    QTest::newRow("bad date") << "31022024" << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "Data inválida, formato incorreto" << "txtInicial";
-    QTest::newRow("unknown currency") << "31032024" << "EUR" << "" << "ZZZZZZZZZZZZZZZ" << "Moeda não cadastrada. Verifique e corrija" << "txtMoeda";
-    QTest::newRow("inverted applications") << "31032024" << "R$" << "B" << "A" << "Aplicação final deve ser maior ou igual a Aplicação inicial"
+    QTest::newRow("no date") << ""
+                             << "R$"
+                             << ""
+                             << "ZZZZZZZZZZZZZZZ"
+                             << "Data inválida, não pode estar em branco"
+                             << "txtInicial";
+    QTest::newRow("bad date") << "31022024"
+                              << "R$"
+                              << ""
+                              << "ZZZZZZZZZZZZZZZ"
+                              << "Data inválida, formato incorreto"
+                              << "txtInicial";
+    QTest::newRow("unknown currency") << "31032024"
+                                      << "EUR"
+                                      << ""
+                                      << "ZZZZZZZZZZZZZZZ"
+                                      << "Moeda não cadastrada. Verifique e corrija"
+                                      << "txtMoeda";
+    QTest::newRow("inverted applications") << "31032024"
+                                           << "R$"
+                                           << "B"
+                                           << "A"
+                                           << "Aplicação final deve ser maior ou igual a Aplicação inicial"
                                            << "txtAplicaçãoFinal";
     // Six months before year one are no date any server can write: refused as a date.
-    QTest::newRow("year one") << "01010001" << "R$" << "" << "ZZZZZZZZZZZZZZZ" << "Data inválida, o ano deve ser de 1900 a 9999" << "txtInicial";
+    QTest::newRow("year one") << "01010001"
+                              << "R$"
+                              << ""
+                              << "ZZZZZZZZZZZZZZZ"
+                              << "Data inválida, o ano deve ser de 1900 a 9999"
+                              << "txtInicial";
 }
 
 void TestConsultScreen::refusals()
@@ -176,10 +201,14 @@ void TestConsultScreen::pickerKeys_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("picker");
-    QTest::newRow("first application") << "txtAplicaçãoInicial" << "frmGridAplicação";
-    QTest::newRow("last application") << "txtAplicaçãoFinal" << "frmGridAplicação";
-    QTest::newRow("first category") << "txtCategoriaInicial" << "frmGridCategoria";
-    QTest::newRow("last category") << "txtCategoriaFinal" << "frmGridCategoria";
+    QTest::newRow("first application") << "txtAplicaçãoInicial"
+                                       << "frmGridAplicação";
+    QTest::newRow("last application") << "txtAplicaçãoFinal"
+                                      << "frmGridAplicação";
+    QTest::newRow("first category") << "txtCategoriaInicial"
+                                    << "frmGridCategoria";
+    QTest::newRow("last category") << "txtCategoriaFinal"
+                                   << "frmGridCategoria";
 }
 
 // F2 on a range field opens its picker with both sides ticked: payables and receivables,
@@ -227,21 +256,24 @@ void TestConsultScreen::fullAndEmptyQuery()
         QTableView *grid = child<QTableView>(&w, "grdconsulta");
         QTableView *gridT = child<QTableView>(&w, "grdConsultaT");
         QCOMPARE(child<QLineEdit>(&w, "txtMoeda")->text(), QStringLiteral("R$   "));
-        QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled() && !child<QPushButton>(&w, "cmdGeraArq")->isEnabled() && !child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
+        QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled() && !child<QPushButton>(&w, "cmdGeraArq")->isEnabled()
+                && !child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
 
         // Nothing before the base date's six months: the no-data row, buttons stay off.
         child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032020"));
         QVERIFY(consult(w));
         QCOMPARE(rowCount(grid), 2);
         QCOMPARE(cell(grid, 1, 0), QStringLiteral("Sem movimento"));
-        QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled() && !child<QPushButton>(&w, "cmdGeraArq")->isEnabled() && !child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
+        QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled() && !child<QPushButton>(&w, "cmdGeraArq")->isEnabled()
+                && !child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
         QVERIFY(child<QPushButton>(&w, "cmdConsultar")->isEnabled());
 
         child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
         child<QCheckBox>(&w, "chkMil")->setChecked(false);
         child<QRadioButton>(&w, "optTipo(3)")->setChecked(true);
         QVERIFY(consult(w));
-        QVERIFY(child<QPushButton>(&w, "cmdImprimir")->isEnabled() && child<QPushButton>(&w, "cmdGeraArq")->isEnabled() && child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
+        QVERIFY(child<QPushButton>(&w, "cmdImprimir")->isEnabled() && child<QPushButton>(&w, "cmdGeraArq")->isEnabled()
+                && child<QPushButton>(&w, "cmdGrafPos")->isEnabled());
         // The amounts sort by their cells' values: no hidden copies after the shown columns.
         QCOMPARE(grid->model()->columnCount(), 22);
         QCOMPARE(gridT->model()->columnCount(), 22);
@@ -303,11 +335,13 @@ void TestConsultScreen::sorting()
     QVERIFY(buildResultsFixture(tdb));
     // A2 at 9,00 and A3 at 10,00 in February: ascending by amount puts 9,00 first.
     QVERIFY(tdb.exec(QStringList{
-        QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, MOEDA) "
-                       "VALUES ('01', '0001    ', 'F', 'C1            ', 'NF        ', '1  ', 'X1        ', 'R$   ')"),
-        QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, "
-                       "CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES ('01', '0001    ', 'F', "
-                       "'C1            ', 'NF        ', '1  ', 'X1        ', '001', 'A3             ', '01', '2024-02-10 00:00:00', 10, 0, 0)")}));
+        QStringLiteral(
+            "INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, MOEDA) "
+            "VALUES ('01', '0001    ', 'F', 'C1            ', 'NF        ', '1  ', 'X1        ', 'R$   ')"),
+        QStringLiteral(
+            "INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Parcela, "
+            "CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES ('01', '0001    ', 'F', "
+            "'C1            ', 'NF        ', '1  ', 'X1        ', '001', 'A3             ', '01', '2024-02-10 00:00:00', 10, 0, 0)")}));
     setUpFixtureSession(ts);
     RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
@@ -352,7 +386,8 @@ void TestConsultScreen::optionsAndLimpar()
     QCOMPARE(prompter->texts(), QStringList{"Só serão mostradas as informações das Empresas as quais tem permissão de acesso"});
     child<QPushButton>(&w, "cmdLimpar")->click();
     QVERIFY(child<QRadioButton>(&w, "optValor(1)")->isChecked());
-    QVERIFY(child<QRadioButton>(&w, "optTipo(0)")->isChecked() && child<QRadioButton>(&w, "optOpçãoEmp(1)")->isChecked() && child<QCheckBox>(&w, "chkMil")->isChecked());
+    QVERIFY(child<QRadioButton>(&w, "optTipo(0)")->isChecked() && child<QRadioButton>(&w, "optOpçãoEmp(1)")->isChecked()
+            && child<QCheckBox>(&w, "chkMil")->isChecked());
     QCOMPARE(child<QLineEdit>(&w, "txtInicial")->text(), QStringLiteral("//"));
     QVERIFY(!child<QPushButton>(&w, "cmdImprimir")->isEnabled());
     QCOMPARE(child<QLineEdit>(&w, "txtAplicaçãoFinal")->text(), QStringLiteral("ZZZZZZZZZZZZZZZ"));
@@ -430,7 +465,8 @@ void TestConsultScreen::orientationQuestion()
     QCOMPARE(prompter->entries.at(1).title, QStringLiteral("ATENÇÃO!"));
     QVERIFY(prompter->entries.at(1).text.startsWith(QStringLiteral("A impressora esta configurada para imprimir no modo retrato.")));
     QCOMPARE(QFile::exists(choice.pdfFile), yes);
-    QVERIFY(child<QPushButton>(&w, "cmdFim")->isEnabled() && child<QPushButton>(&w, "cmdLimpar")->isEnabled() && child<QPushButton>(&w, "cmdImprimir")->isEnabled());
+    QVERIFY(child<QPushButton>(&w, "cmdFim")->isEnabled() && child<QPushButton>(&w, "cmdLimpar")->isEnabled()
+            && child<QPushButton>(&w, "cmdImprimir")->isEnabled());
 }
 
 void TestConsultScreen::exportWindow()
@@ -540,8 +576,8 @@ void TestConsultScreen::demoDetailed()
     QVERIFY2(input.ok, qPrintable(input.message));
     for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
         AllocationEngine engine(tdb.session());
-        const AllocationOutcome outcome = engine.run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp,
-                                                                          ts.session().dialect(), ts.context().decimalChar()));
+        const AllocationOutcome outcome = engine.run(allocationParameters(
+            side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(), ts.context().decimalChar()));
         QVERIFY(outcome.completed);
     }
     MonthlyResultsScreen w(ts);
@@ -603,9 +639,11 @@ void TestConsultScreen::screenEqualsCommand()
             // Then the footer, captions over values, as the screen shows it.
             screenLines << QString();
             QString captions, values;
-            for (QLabel *l : {child<QLabel>(&w, "lblTotal1a2"), child<QLabel>(&w, "lblTotal3a4"), child<QLabel>(&w, "lblTotal5a6"), child<QLabel>(&w, "lblTotal")})
+            for (QLabel *l : {child<QLabel>(&w, "lblTotal1a2"), child<QLabel>(&w, "lblTotal3a4"), child<QLabel>(&w, "lblTotal5a6"),
+                              child<QLabel>(&w, "lblTotal")})
                 captions += l->text().trimmed() + QLatin1Char(';');
-            for (QLineEdit *t : {child<QLineEdit>(&w, "txtTotal1a2"), child<QLineEdit>(&w, "txtTotal3a4"), child<QLineEdit>(&w, "txtTotal5a6"), child<QLineEdit>(&w, "txtTotal")})
+            for (QLineEdit *t : {child<QLineEdit>(&w, "txtTotal1a2"), child<QLineEdit>(&w, "txtTotal3a4"),
+                                 child<QLineEdit>(&w, "txtTotal5a6"), child<QLineEdit>(&w, "txtTotal")})
                 values += t->text().trimmed() + QLatin1Char(';');
             screenLines << captions << values;
         }
@@ -613,10 +651,10 @@ void TestConsultScreen::screenEqualsCommand()
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("GTR_SENHA"), fixturePassword());
         cli.setProcessEnvironment(env);
-        cli.start(QStringLiteral(GTR_CLI_PATH), {QStringLiteral("consultar"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
-                                                 QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"),
-                                                 QStringLiteral("--data-base"), QStringLiteral("31/03/2024"), QStringLiteral("--tipo"), name,
-                                                 QStringLiteral("--grupo"), QStringLiteral("--milhares")});
+        cli.start(QStringLiteral(GTR_CLI_PATH),
+                  {QStringLiteral("consultar"), QStringLiteral("--config"), config, QStringLiteral("--usuario"), QStringLiteral("TESTE"),
+                   QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-base"), QStringLiteral("31/03/2024"),
+                   QStringLiteral("--tipo"), name, QStringLiteral("--grupo"), QStringLiteral("--milhares")});
         QVERIFY(cli.waitForFinished(120000));
         QCOMPARE(cli.exitCode(), 0);
         const QString out = QString::fromUtf8(cli.readAllStandardOutput());

@@ -111,13 +111,15 @@ void TestDocumentList::cellsAndTotals_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<ResultKind>("tipo");
     QTest::addColumn<QString>("app");
-    QTest::addColumn<QStringList>("valores");   // Valor / Abatimento / Acrescimo of each row
-    QTest::addColumn<QStringList>("totals");     // Bruto, Abatimentos, Acréscimos, Líquido
+    QTest::addColumn<QStringList>("valores"); // Valor / Abatimento / Acrescimo of each row
+    QTest::addColumn<QStringList>("totals");  // Bruto, Abatimentos, Acréscimos, Líquido
     const QStringList negated = expenseDocumentRows("01", "N1", "R$", "NEG", "01", "2024-03-05 10:00:00", "100", "10", "0");
     const QStringList currencies = expenseDocumentRows("01", "M1", "R$", "MOE", "01", "2024-03-05 10:00:00", "2000", "0", "0")
         + expenseDocumentRows("01", "M2", "US$", "MOE", "01", "2024-03-06 10:00:00", "1000", "100", "10");
     for (const QString &b : availableBackends()) {
-        auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b; };
+        auto row = [&b](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b;
+        };
         // A balance negates the three amounts; the net is still gross - discounts + surcharges.
         row("saldo de uma despesa") << negated << ResultKind::Saldo << "NEG" << QStringList{"-100,00/-10,00/0,00"}
                                     << QStringList{"-100,00", "-10,00", "0,00", "-90,00"};
@@ -152,7 +154,9 @@ void TestDocumentList::cellsAndTotals()
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         shownValues << cell(grid, r, 12) + QLatin1Char('/') + cell(grid, r, 13) + QLatin1Char('/') + cell(grid, r, 14);
     QCOMPARE(shownValues, valores);
-    QCOMPARE((QStringList{child<QLineEdit>(&w, "txtTotalB")->text(), child<QLineEdit>(&w, "txtTotalAbatimento")->text(), child<QLineEdit>(&w, "txtTotalAcrescimo")->text(), child<QLineEdit>(&w, "txtTotalL")->text()}), totals);
+    QCOMPARE((QStringList{child<QLineEdit>(&w, "txtTotalB")->text(), child<QLineEdit>(&w, "txtTotalAbatimento")->text(),
+                          child<QLineEdit>(&w, "txtTotalAcrescimo")->text(), child<QLineEdit>(&w, "txtTotalL")->text()}),
+             totals);
     QCOMPARE(child<QLabel>(&w, "lblMoeda")->text(), QStringLiteral("R$   "));
     // Text cells keep the stored value, blanks included; the date shows as a date.
     QCOMPARE(cell(grid, 0, 5), QStringLiteral("NF        "));
@@ -166,8 +170,10 @@ void TestDocumentList::headingsHideColumns_data()
     QTest::addColumn<QString>("column8");
     QTest::addColumn<bool>("adtAtrShown");
     QTest::addColumn<QString>("captionStart");
-    QTest::newRow("padrao") << "" << "Parc." << true << "Consulte os Documentos na Aplicação X - TESTE (ALFA) - ";
-    QTest::newRow("consulta mensal") << drillDownHeading() << "Categoria" << false << "Consulte os Documentos na Aplicação X - TESTE (ALFA) - ";
+    QTest::newRow("padrao") << ""
+                            << "Parc." << true << "Consulte os Documentos na Aplicação X - TESTE (ALFA) - ";
+    QTest::newRow("consulta mensal") << drillDownHeading() << "Categoria" << false
+                                     << "Consulte os Documentos na Aplicação X - TESTE (ALFA) - ";
 }
 
 void TestDocumentList::headingsHideColumns()
@@ -198,7 +204,8 @@ void TestDocumentList::headingsHideColumns()
     QCOMPARE(grid->columnWidth(13), grid->columnWidth(14));
     const QStringList cut = cutTexts(&w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
-    saveScreenshot(&w, QStringLiteral("frmConsTitulos-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    saveScreenshot(
+        &w, QStringLiteral("frmConsTitulos-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
 void TestDocumentList::sortingBaixa()
@@ -224,8 +231,7 @@ void TestDocumentList::sortingBaixa()
             out << cell(grid, r, 7).trimmed() + QLatin1Char(' ') + cell(grid, r, 9);
         return out;
     };
-    const QRect baixa(grid->horizontalHeader()->sectionViewportPosition(9), 0, grid->columnWidth(9),
-                      grid->horizontalHeader()->height());
+    const QRect baixa(grid->horizontalHeader()->sectionViewportPosition(9), 0, grid->columnWidth(9), grid->horizontalHeader()->height());
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, baixa.center());
     QCOMPARE(dates(), (QStringList{"P2 01/10/2023", "B1 20/01/2024", "P7 10/03/2024", "P1 31/03/2024"}));
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, baixa.center());
@@ -253,7 +259,8 @@ void TestDocumentList::emptyList()
     QCOMPARE(grid->model()->rowCount(), 1);
     for (int c = 0; c < DocumentShownColumns; ++c)
         QCOMPARE(cell(grid, 0, c), QString());
-    for (QLineEdit *t : {child<QLineEdit>(&w, "txtTotalB"), child<QLineEdit>(&w, "txtTotalAbatimento"), child<QLineEdit>(&w, "txtTotalAcrescimo"), child<QLineEdit>(&w, "txtTotalL")})
+    for (QLineEdit *t : {child<QLineEdit>(&w, "txtTotalB"), child<QLineEdit>(&w, "txtTotalAbatimento"),
+                         child<QLineEdit>(&w, "txtTotalAcrescimo"), child<QLineEdit>(&w, "txtTotalL")})
         QCOMPARE(t->text(), QStringLiteral("0,00"));
     // Nothing to look up on the blank row.
     press(w, "cmdAnexo");
@@ -273,16 +280,18 @@ void TestDocumentList::lookupStatementsQuoteCells()
     cells[7] = QStringLiteral("O'NEIL' OR");
     cells[8] = QStringLiteral("001");
     const QStringList anexos = attachmentStatements(cells);
-    QCOMPARE(anexos.at(0), QStringLiteral("SELECT DOCUMENTO AS OBSERVACAO FROM DOCANEXOR WHERE CodigoEmp     = '01'  AND CodigoUnidade   = '0001    '  "
-                                          "AND CodigoDocumento = 'NF        '  AND Serie           = '1  '  AND Numero          = 'O''NEIL'' OR'  "
-                                          "ORDER BY Sequencia "));
+    QCOMPARE(anexos.at(0),
+             QStringLiteral("SELECT DOCUMENTO AS OBSERVACAO FROM DOCANEXOR WHERE CodigoEmp     = '01'  AND CodigoUnidade   = '0001    '  "
+                            "AND CodigoDocumento = 'NF        '  AND Serie           = '1  '  AND Numero          = 'O''NEIL'' OR'  "
+                            "ORDER BY Sequencia "));
     QVERIFY(anexos.at(1).contains(QStringLiteral(" AND CodigoEmpresa   = 'C''1           ' ")));
     QVERIFY(anexos.at(1).endsWith(QStringLiteral(" ORDER BY Sequencia")));
     const QStringList parcela = observationStatements(cells, true);
     QVERIFY(parcela.at(0).startsWith(QStringLiteral("SELECT OBSERVACAO FROM OBSERVACAOR WHERE")));
     QVERIFY(parcela.at(0).endsWith(QStringLiteral(" AND Numero          = 'O''NEIL'' OR'  AND Parcela         = '001'  ORDER BY Linha")));
-    QVERIFY(parcela.at(1).startsWith(QStringLiteral("SELECT OBSERVACAO FROM OBSERVACAOP WHERE CodigoEmp     = '01'  AND CodigoUnidade   = '0001    '  "
-                                                    "AND TipoEmpresa     = 'F'  AND CodigoEmpresa   = 'C''1           ' ")));
+    QVERIFY(parcela.at(1).startsWith(
+        QStringLiteral("SELECT OBSERVACAO FROM OBSERVACAOP WHERE CodigoEmp     = '01'  AND CodigoUnidade   = '0001    '  "
+                       "AND TipoEmpresa     = 'F'  AND CodigoEmpresa   = 'C''1           ' ")));
     const QStringList documento = observationStatements(cells, false);
     QVERIFY(!documento.at(1).contains(QStringLiteral("Parcela         =")));
     QVERIFY(documento.at(1).endsWith(QStringLiteral("' ' OR'  ORDER BY Parcela, Linha").mid(2)));
@@ -298,12 +307,13 @@ void TestDocumentList::attachments()
     // P1 has attachments as payable and, under the same key, as receivable; P2 has none.
     const QString key = QStringLiteral("'01', '0001    ', 'NF        ', '1  ', 'P1        '");
     QVERIFY(tdb.exec(QStringList{
-        QStringLiteral("INSERT INTO DOCANEXOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Sequencia, "
-                       "DOCUMENTO) VALUES ('01', '0001    ', 'F', 'C1            ', 'NF        ', '1  ', 'P1        ', 1, 'pagar.pdf')"),
-        QStringLiteral("INSERT INTO DOCANEXOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Sequencia, DOCUMENTO) VALUES (") + key
-            + QStringLiteral(", 2, 'receber-2.pdf')"),
-        QStringLiteral("INSERT INTO DOCANEXOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Sequencia, DOCUMENTO) VALUES (") + key
-            + QStringLiteral(", 1, 'receber-1.pdf')")}));
+        QStringLiteral(
+            "INSERT INTO DOCANEXOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, Sequencia, "
+            "DOCUMENTO) VALUES ('01', '0001    ', 'F', 'C1            ', 'NF        ', '1  ', 'P1        ', 1, 'pagar.pdf')"),
+        QStringLiteral("INSERT INTO DOCANEXOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Sequencia, DOCUMENTO) VALUES (")
+            + key + QStringLiteral(", 2, 'receber-2.pdf')"),
+        QStringLiteral("INSERT INTO DOCANEXOR (CodigoEmp, CodigoUnidade, CodigoDocumento, Serie, Numero, Sequencia, DOCUMENTO) VALUES (")
+            + key + QStringLiteral(", 1, 'receber-1.pdf')")}));
     setUpFixtureSession(ts);
     RecordingPrompter *prompter = &ts.prompter();
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
@@ -348,12 +358,14 @@ void TestDocumentList::observations()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     auto line = [](const char *parcela, int linha, const char *text) {
-        return QStringLiteral("INSERT INTO OBSERVACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
-                              "Parcela, Linha, OBSERVACAO) VALUES ('01', '0001    ', 'F', 'C1            ', 'NF        ', '1  ', 'P1        ', '")
+        return QStringLiteral(
+                   "INSERT INTO OBSERVACAOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, Serie, Numero, "
+                   "Parcela, Linha, OBSERVACAO) VALUES ('01', '0001    ', 'F', 'C1            ', 'NF        ', '1  ', 'P1        ', '")
             + QString::fromLatin1(parcela) + QStringLiteral("', ") + QString::number(linha) + QStringLiteral(", '")
             + QString::fromLatin1(text) + QStringLiteral("')");
     };
-    QVERIFY(tdb.exec(QStringList{line("002", 1, "segunda parcela"), line("001", 2, "primeira, linha 2"), line("001", 1, "primeira, linha 1")}));
+    QVERIFY(
+        tdb.exec(QStringList{line("002", 1, "segunda parcela"), line("001", 2, "primeira, linha 2"), line("001", 1, "primeira, linha 1")}));
     setUpFixtureSession(ts);
     RecordingPrompter *prompter = &ts.prompter();
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
@@ -496,8 +508,9 @@ void TestDocumentList::openedFromACell()
     QVERIFY2(input.ok, qPrintable(input.message));
     for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
         AllocationEngine engine(tdb.session());
-        QVERIFY(engine.run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
-                                                ts.context().decimalChar()))
+        QVERIFY(engine
+                    .run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
+                                              ts.context().decimalChar()))
                     .completed);
     }
     MonthlyResultsScreen w(ts);
@@ -507,7 +520,7 @@ void TestDocumentList::openedFromACell()
     child<QLineEdit>(&w, "txtInicial")->setText(today.addMonths(-1).toString(QStringLiteral("ddMMyyyy")));
     child<QRadioButton>(&w, "optTipo(2)")->setChecked(true);
     child<QCheckBox>(&w, "chkMil")->setChecked(false);
-    child<QRadioButton>(&w, "optValor(0)")->setChecked(true);   // net amounts
+    child<QRadioButton>(&w, "optValor(0)")->setChecked(true); // net amounts
     press(w, "cmdConsultar");
     QVERIFY(w.viewExists());
     // The balance of the first application over the six months (the total column).

@@ -28,10 +28,7 @@ namespace {
 QList<frmTabExpGrid *> exportWindows(mdiMain &main) { return main.workArea()->findChildren<frmTabExpGrid *>(); }
 
 // Where a control of the export window lies, in the work area's viewport.
-QRect inViewport(QWidget *control, QMdiArea *area)
-{
-    return QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
-}
+QRect inViewport(QWidget *control, QMdiArea *area) { return QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size()); }
 
 } // namespace
 
@@ -108,17 +105,21 @@ void TestExportWindow::opensInViewOncePerConsult()
         QVERIFY(sub);
         QTRY_VERIFY(sub->isVisible());
         QMdiArea *area = main.workArea();
-        const QRect visible = area->viewport()->rect() & QRect(area->viewport()->mapFromGlobal(screen->availableGeometry().topLeft()),
-                                                               screen->availableGeometry().size());
+        const QRect visible = area->viewport()->rect()
+            & QRect(area->viewport()->mapFromGlobal(screen->availableGeometry().topLeft()), screen->availableGeometry().size());
         // After the first activation has rescaled it for the screen.
         QTRY_VERIFY2(visible.contains(sub->geometry()),
                      qPrintable(QStringLiteral("window %1,%2 %3x%4 outside %5x%6")
-                                    .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
-                                    .arg(visible.width()).arg(visible.height())));
+                                    .arg(sub->x())
+                                    .arg(sub->y())
+                                    .arg(sub->width())
+                                    .arg(sub->height())
+                                    .arg(visible.width())
+                                    .arg(visible.height())));
         QCOMPARE(sub->geometry(), frmTabExpGrid::placement(visible, sub->size(), sub->minimumSizeHint()));
-        for (QWidget *control : std::initializer_list<QWidget *>{exporter->txtArqLog, exporter->chkSemAcento, exporter->chkDelimitar,
-                                                                 exporter->txtDelimitador, exporter->cmdIncluir, exporter->cmdLimpar,
-                                                                 exporter->cmdFim})
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{exporter->txtArqLog, exporter->chkSemAcento, exporter->chkDelimitar, exporter->txtDelimitador,
+                                              exporter->cmdIncluir, exporter->cmdLimpar, exporter->cmdFim})
             QVERIFY2(visible.contains(inViewport(control, area)), qPrintable(control->objectName()));
         QCOMPARE(cutTexts(exporter), QStringList());
         saveScreenshot(&main, QStringLiteral("frmTabExpGrid-1366x768"));

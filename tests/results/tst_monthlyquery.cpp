@@ -59,8 +59,9 @@ int viewCount(TestDatabase &tdb) { return viewCount(tdb.session(), tdb.backend()
 int permanentViews(TestDatabase &tdb)
 {
     return tdb
-        .scalar(tdb.backend() == QStringLiteral("sqlite") ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")
-                                                          : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = current_schema()"))
+        .scalar(tdb.backend() == QStringLiteral("sqlite")
+                    ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")
+                    : QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = current_schema()"))
         .toInt();
 }
 
@@ -98,7 +99,9 @@ void TestMonthlyQuery::figures_data()
     QTest::addColumn<QString>("apps");
     QTest::addColumn<QStringList>("expected");
     for (const QString &b : availableBackends()) {
-        auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b; };
+        auto row = [&b](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(name)))) << b;
+        };
         // March: 95 net in R$ plus 2 US$ at February's 5; total 185 R$ plus 2 US$ at March's 6.
         row("Despesa liquido") << "31/03/2024" << ResultKind::Despesa << EntrySelection::Todos << false << false << ""
                                << QStringList{"A1: 50.00 0.00 0.00 40.00 0.00 105.00 197.00", "A2: 0.00 0.00 0.00 0.00 9.00 0.00 9.00",
@@ -124,8 +127,7 @@ void TestMonthlyQuery::figures_data()
         row("Despesa base 15") << "15/03/2024" << ResultKind::Despesa << EntrySelection::Todos << false << false << "A1"
                                << QStringList{"A1: 50.00 0.00 0.00 40.00 0.00 10.00 100.00",
                                               "T -TOTAL GERAL NO MÊS-: 50.00 0.00 0.00 40.00 0.00 10.00 100.00"};
-        row("Receita base 15") << "15/03/2024" << ResultKind::Receita << EntrySelection::Todos << false << false << "A1"
-                               << QStringList{};
+        row("Receita base 15") << "15/03/2024" << ResultKind::Receita << EntrySelection::Todos << false << false << "A1" << QStringList{};
         row("Detalhado") << "31/03/2024" << ResultKind::Detalhado << EntrySelection::Todos << false << false << "A1"
                          << QStringList{"A1: 0.00 -50.00 -50.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 -40.00 -40.00 0.00 0.00 0.00 "
                                         "30.00 -105.00 -75.00 30.00 -197.00 -167.00",

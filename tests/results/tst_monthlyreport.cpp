@@ -152,7 +152,8 @@ void TestMonthlyReport::title_data()
     QTest::newRow("despesa") << 0 << 0 << false << false << "DESPESAS MENSAIS POR APLICAÇÃO  NA EMPRESA";
     QTest::newRow("receita milhares") << 1 << 1 << true << true
                                       << "RECEITAS MENSAIS POR APLICAÇÃO (EM MILHARES) SEM LANÇAMENTOS BANCÁRIOS NO GRUPO";
-    QTest::newRow("detalhado bancos") << 3 << 2 << false << false << "SALDO DE RECEITAS/DESPESAS MENSAIS POR APLICAÇÃO  SÓ LANÇAMENTOS BANCÁRIOS NA EMPRESA";
+    QTest::newRow("detalhado bancos") << 3 << 2 << false << false
+                                      << "SALDO DE RECEITAS/DESPESAS MENSAIS POR APLICAÇÃO  SÓ LANÇAMENTOS BANCÁRIOS NA EMPRESA";
 }
 
 void TestMonthlyReport::title()

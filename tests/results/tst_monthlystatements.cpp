@@ -16,7 +16,8 @@ Q_DECLARE_METATYPE(gtr::EntrySelection)
 
 namespace {
 
-ResultStatementContext context(ResultKind tipo, EntrySelection l, bool bruto, bool grupo, const QString &serverType = QStringLiteral("SQLSERVER"))
+ResultStatementContext context(ResultKind tipo, EntrySelection l, bool bruto, bool grupo,
+                               const QString &serverType = QStringLiteral("SQLSERVER"))
 {
     ResultStatementContext c;
     c.filters.tipo = tipo;
@@ -104,18 +105,22 @@ void TestMonthlyStatements::firstExpenseSubSelect()
         " AND DOCUMENTOP.CodigoDocumento = APLICACAORATP.CodigoDocumento  AND DOCUMENTOP.Serie           = APLICACAORATP.Serie "
         " AND DOCUMENTOP.Numero          = APLICACAORATP.Numero  AND DOCUMENTOP.CODIGOEMP       = PERMISSAO.CODIGOEMP "
         " AND PERMISSAO.MATRICULA        = 'TESTE          ' ");
-    const QString month1 = QStringLiteral(
-        " CREATE VIEW VEGTR000001 AS  (SELECT APLICACAORATP.CodigoAplicacao AS Nome, DOCUMENTOP.MOEDA AS MOEDA, "
-        " 0 AS VALOR1R, SUM(APLICACAORATP.VALOR - APLICACAORATP.VALORDESCONTO + APLICACAORATP.VALORACRESCIMO) * 1 AS VALOR1D, "
-        "0 AS VALOR2R, 0 AS VALOR2D, 0 AS VALOR3R, 0 AS VALOR3D, "
-        " 0 AS VALOR4R, 0 AS VALOR4D, 0 AS VALOR5R, 0 AS VALOR5D, 0 AS VALOR6R, 0 AS VALOR6D, "
-        "0 AS TOTALR, SUM(APLICACAORATP.VALOR - APLICACAORATP.VALORDESCONTO + APLICACAORATP.VALORACRESCIMO) * 1 AS TOTALD ")
-        + fp + QStringLiteral("AND APLICACAORATP.Recebimento > '2023/09/30 23:59:59' AND APLICACAORATP.Recebimento <= '2023/10/31 23:59:59' ")
-        + QStringLiteral(" GROUP BY APLICACAORATP.CodigoAplicacao, DOCUMENTOP.MOEDA UNION ALL SELECT APLICACAORATP.CodigoAplicacao AS Nome, "
-                         "DOCUMENTOP.MOEDA AS MOEDA,   0 AS VALOR1R, 0 AS VALOR1D, 0 AS VALOR2R, SUM(");
+    const QString month1 =
+        QStringLiteral(
+            " CREATE VIEW VEGTR000001 AS  (SELECT APLICACAORATP.CodigoAplicacao AS Nome, DOCUMENTOP.MOEDA AS MOEDA, "
+            " 0 AS VALOR1R, SUM(APLICACAORATP.VALOR - APLICACAORATP.VALORDESCONTO + APLICACAORATP.VALORACRESCIMO) * 1 AS VALOR1D, "
+            "0 AS VALOR2R, 0 AS VALOR2D, 0 AS VALOR3R, 0 AS VALOR3D, "
+            " 0 AS VALOR4R, 0 AS VALOR4D, 0 AS VALOR5R, 0 AS VALOR5D, 0 AS VALOR6R, 0 AS VALOR6D, "
+            "0 AS TOTALR, SUM(APLICACAORATP.VALOR - APLICACAORATP.VALORDESCONTO + APLICACAORATP.VALORACRESCIMO) * 1 AS TOTALD ")
+        + fp
+        + QStringLiteral("AND APLICACAORATP.Recebimento > '2023/09/30 23:59:59' AND APLICACAORATP.Recebimento <= '2023/10/31 23:59:59' ")
+        + QStringLiteral(
+            " GROUP BY APLICACAORATP.CodigoAplicacao, DOCUMENTOP.MOEDA UNION ALL SELECT APLICACAORATP.CodigoAplicacao AS Nome, "
+            "DOCUMENTOP.MOEDA AS MOEDA,   0 AS VALOR1R, 0 AS VALOR1D, 0 AS VALOR2R, SUM(");
     const QString sql = resultViewSql(c);
     QCOMPARE(sql.left(month1.size()), month1);
-    QVERIFY(sql.endsWith(QStringLiteral("AND APLICACAORATP.Recebimento <= '2024/03/31 23:59:59'  GROUP BY APLICACAORATP.CodigoAplicacao, DOCUMENTOP.MOEDA) ")));
+    QVERIFY(sql.endsWith(QStringLiteral(
+        "AND APLICACAORATP.Recebimento <= '2024/03/31 23:59:59'  GROUP BY APLICACAORATP.CodigoAplicacao, DOCUMENTOP.MOEDA) ")));
 }
 
 void TestMonthlyStatements::viewStatement_data()
@@ -124,16 +129,18 @@ void TestMonthlyStatements::viewStatement_data()
     QTest::addColumn<EntrySelection>("lancamentos");
     QTest::addColumn<bool>("bruto");
     QTest::addColumn<bool>("grupo");
-    const QList<std::pair<const char *, ResultKind>> kinds = {{"Despesa", ResultKind::Despesa}, {"Receita", ResultKind::Receita},
-                                                             {"Saldo", ResultKind::Saldo}, {"Detalhado", ResultKind::Detalhado}};
+    const QList<std::pair<const char *, ResultKind>> kinds = {{"Despesa", ResultKind::Despesa},
+                                                              {"Receita", ResultKind::Receita},
+                                                              {"Saldo", ResultKind::Saldo},
+                                                              {"Detalhado", ResultKind::Detalhado}};
     const QList<std::pair<const char *, EntrySelection>> entries = {
         {"todos", EntrySelection::Todos}, {"sem bancos", EntrySelection::SemBancos}, {"so bancos", EntrySelection::SoBancos}};
     for (const auto &k : kinds)
         for (const auto &e : entries)
             for (bool bruto : {false, true})
                 for (bool grupo : {false, true})
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3 %4").arg(k.first, e.first, bruto ? "bruto" : "liquido",
-                                                                                grupo ? "grupo" : "empresa")))
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1 %2 %3 %4").arg(k.first, e.first, bruto ? "bruto" : "liquido", grupo ? "grupo" : "empresa")))
                         << k.second << e.second << bruto << grupo;
 }
 
@@ -168,7 +175,8 @@ void TestMonthlyStatements::viewStatement()
     const bool netAmount = sql.contains(QStringLiteral(".VALOR - "));
     QCOMPARE(netAmount, docs && !bruto);
     QCOMPARE(sql.contains(QStringLiteral(".CODIGOEMP     = '01' AND ")) || sql.contains(QStringLiteral(".CODIGOEMP = '01' AND ")), !grupo);
-    QCOMPARE(sql.count(QStringLiteral("PERMISSAO.MATRICULA")), 6 * ((expense ? int(docs) + int(banks) : 0) + (revenue ? int(docs) + int(banks) : 0)));
+    QCOMPARE(sql.count(QStringLiteral("PERMISSAO.MATRICULA")),
+             6 * ((expense ? int(docs) + int(banks) : 0) + (revenue ? int(docs) + int(banks) : 0)));
 }
 
 void TestMonthlyStatements::sqliteArmsHaveNoParentheses()
@@ -239,41 +247,48 @@ void TestMonthlyStatements::summaryStatement_data()
 {
     QTest::addColumn<ResultKind>("tipo");
     QTest::addColumn<QString>("sql");
-    QTest::newRow("Despesa") << ResultKind::Despesa
-                             << "SELECT NOME, MOEDA, SUM(VALOR1D) AS VALOR1, SUM(VALOR2D) AS VALOR2, SUM(VALOR3D) AS VALOR3,SUM(VALOR4D) AS VALOR4, "
-                                "SUM(VALOR5D) AS VALOR5,SUM(VALOR6D) AS VALOR6,SUM(TOTALD) AS TOTAL, '1' AS ORDEM FROM V GROUP BY NOME, MOEDA "
-                                " UNION ALL SELECT '-TOTAL GERAL NO MÊS-' AS NOME, MOEDA, SUM(VALOR1D) AS VALOR1, SUM(VALOR2D) AS VALOR2, "
-                                "SUM(VALOR3D) AS VALOR3,SUM(VALOR4D) AS VALOR4, "
-                                "SUM(VALOR5D) AS VALOR5,SUM(VALOR6D) AS VALOR6,SUM(TOTALD) AS TOTAL, '2' AS ORDEM FROM V "
-                                "GROUP BY MOEDA ORDER BY 10, 1, 2 ASC ";
-    QTest::newRow("Receita") << ResultKind::Receita
-                             << "SELECT NOME, MOEDA, SUM(VALOR1R) AS VALOR1, SUM(VALOR2R) AS VALOR2, SUM(VALOR3R) AS VALOR3,SUM(VALOR4R) AS VALOR4, "
-                                "SUM(VALOR5R) AS VALOR5,SUM(VALOR6R) AS VALOR6,SUM(TOTALR) AS TOTAL, '1' AS ORDEM FROM V GROUP BY NOME, MOEDA "
-                                " UNION ALL SELECT '-TOTAL GERAL NO MÊS-' AS NOME, MOEDA, SUM(VALOR1R) AS VALOR1, SUM(VALOR2R) AS VALOR2, "
-                                "SUM(VALOR3R) AS VALOR3,SUM(VALOR4R) AS VALOR4, "
-                                "SUM(VALOR5R) AS VALOR5,SUM(VALOR6R) AS VALOR6,SUM(TOTALR) AS TOTAL, '2' AS ORDEM FROM V "
-                                "GROUP BY MOEDA ORDER BY 10, 1, 2 ASC ";
-    QTest::newRow("Saldo") << ResultKind::Saldo
-                           << "SELECT NOME, MOEDA, SUM(VALOR1R + VALOR1D) AS VALOR1, SUM(VALOR2R + VALOR2D) AS VALOR2, SUM(VALOR3R + VALOR3D) AS VALOR3,"
-                              "SUM(VALOR4R + VALOR4D) AS VALOR4, "
-                              "SUM(VALOR5R + VALOR5D) AS VALOR5,SUM(VALOR6R + VALOR6D) AS VALOR6,SUM(TOTALR + TOTALD) AS TOTAL, '1' AS ORDEM FROM V "
-                              "GROUP BY NOME, MOEDA "
-                              " UNION ALL SELECT '-TOTAL GERAL NO MÊS-' AS NOME, MOEDA, SUM(VALOR1R + VALOR1D) AS VALOR1, SUM(VALOR2R + VALOR2D) AS VALOR2, "
-                              "SUM(VALOR3R + VALOR3D) AS VALOR3,SUM(VALOR4R + VALOR4D) AS VALOR4, "
-                              "SUM(VALOR5R + VALOR5D) AS VALOR5,SUM(VALOR6R + VALOR6D) AS VALOR6,SUM(TOTALR + TOTALD) AS TOTAL, '2' AS ORDEM FROM V "
-                              "GROUP BY MOEDA ORDER BY 10, 1, 2 ASC ";
-    const QString two = "SUM(VALOR3R) AS VAL3R, SUM(VALOR3D) AS VAL3D,SUM(VALOR3R + VALOR3D) AS VAL3S, SUM(VALOR4R) AS VAL4R, SUM(VALOR4D) AS VAL4D,"
-                        "SUM(VALOR4R + VALOR4D) AS VAL4S, "
-                        "SUM(VALOR5R) AS VAL5R, SUM(VALOR5D) AS VAL5D,SUM(VALOR5R + VALOR5D) AS VAL5S, SUM(VALOR6R) AS VAL6R, SUM(VALOR6D) AS VAL6D,"
-                        "SUM(VALOR6R + VALOR6D) AS VAL6S, ";
-    const QString first = "SUM(VALOR1R) AS VAL1R, SUM(VALOR1D) AS VAL1D,SUM(VALOR1R + VALOR1D) AS VAL1S, SUM(VALOR2R) AS VAL2R, SUM(VALOR2D) AS VAL2D,"
-                          "SUM(VALOR2R + VALOR2D) AS VAL2S, ";
+    QTest::newRow("Despesa")
+        << ResultKind::Despesa
+        << "SELECT NOME, MOEDA, SUM(VALOR1D) AS VALOR1, SUM(VALOR2D) AS VALOR2, SUM(VALOR3D) AS VALOR3,SUM(VALOR4D) AS VALOR4, "
+           "SUM(VALOR5D) AS VALOR5,SUM(VALOR6D) AS VALOR6,SUM(TOTALD) AS TOTAL, '1' AS ORDEM FROM V GROUP BY NOME, MOEDA "
+           " UNION ALL SELECT '-TOTAL GERAL NO MÊS-' AS NOME, MOEDA, SUM(VALOR1D) AS VALOR1, SUM(VALOR2D) AS VALOR2, "
+           "SUM(VALOR3D) AS VALOR3,SUM(VALOR4D) AS VALOR4, "
+           "SUM(VALOR5D) AS VALOR5,SUM(VALOR6D) AS VALOR6,SUM(TOTALD) AS TOTAL, '2' AS ORDEM FROM V "
+           "GROUP BY MOEDA ORDER BY 10, 1, 2 ASC ";
+    QTest::newRow("Receita")
+        << ResultKind::Receita
+        << "SELECT NOME, MOEDA, SUM(VALOR1R) AS VALOR1, SUM(VALOR2R) AS VALOR2, SUM(VALOR3R) AS VALOR3,SUM(VALOR4R) AS VALOR4, "
+           "SUM(VALOR5R) AS VALOR5,SUM(VALOR6R) AS VALOR6,SUM(TOTALR) AS TOTAL, '1' AS ORDEM FROM V GROUP BY NOME, MOEDA "
+           " UNION ALL SELECT '-TOTAL GERAL NO MÊS-' AS NOME, MOEDA, SUM(VALOR1R) AS VALOR1, SUM(VALOR2R) AS VALOR2, "
+           "SUM(VALOR3R) AS VALOR3,SUM(VALOR4R) AS VALOR4, "
+           "SUM(VALOR5R) AS VALOR5,SUM(VALOR6R) AS VALOR6,SUM(TOTALR) AS TOTAL, '2' AS ORDEM FROM V "
+           "GROUP BY MOEDA ORDER BY 10, 1, 2 ASC ";
+    QTest::newRow("Saldo")
+        << ResultKind::Saldo
+        << "SELECT NOME, MOEDA, SUM(VALOR1R + VALOR1D) AS VALOR1, SUM(VALOR2R + VALOR2D) AS VALOR2, SUM(VALOR3R + VALOR3D) AS VALOR3,"
+           "SUM(VALOR4R + VALOR4D) AS VALOR4, "
+           "SUM(VALOR5R + VALOR5D) AS VALOR5,SUM(VALOR6R + VALOR6D) AS VALOR6,SUM(TOTALR + TOTALD) AS TOTAL, '1' AS ORDEM FROM V "
+           "GROUP BY NOME, MOEDA "
+           " UNION ALL SELECT '-TOTAL GERAL NO MÊS-' AS NOME, MOEDA, SUM(VALOR1R + VALOR1D) AS VALOR1, SUM(VALOR2R + VALOR2D) AS VALOR2, "
+           "SUM(VALOR3R + VALOR3D) AS VALOR3,SUM(VALOR4R + VALOR4D) AS VALOR4, "
+           "SUM(VALOR5R + VALOR5D) AS VALOR5,SUM(VALOR6R + VALOR6D) AS VALOR6,SUM(TOTALR + TOTALD) AS TOTAL, '2' AS ORDEM FROM V "
+           "GROUP BY MOEDA ORDER BY 10, 1, 2 ASC ";
+    const QString two =
+        "SUM(VALOR3R) AS VAL3R, SUM(VALOR3D) AS VAL3D,SUM(VALOR3R + VALOR3D) AS VAL3S, SUM(VALOR4R) AS VAL4R, SUM(VALOR4D) AS VAL4D,"
+        "SUM(VALOR4R + VALOR4D) AS VAL4S, "
+        "SUM(VALOR5R) AS VAL5R, SUM(VALOR5D) AS VAL5D,SUM(VALOR5R + VALOR5D) AS VAL5S, SUM(VALOR6R) AS VAL6R, SUM(VALOR6D) AS VAL6D,"
+        "SUM(VALOR6R + VALOR6D) AS VAL6S, ";
+    const QString first =
+        "SUM(VALOR1R) AS VAL1R, SUM(VALOR1D) AS VAL1D,SUM(VALOR1R + VALOR1D) AS VAL1S, SUM(VALOR2R) AS VAL2R, SUM(VALOR2D) AS VAL2D,"
+        "SUM(VALOR2R + VALOR2D) AS VAL2S, ";
     QTest::newRow("Detalhado") << ResultKind::Detalhado
                                << "SELECT NOME, MOEDA, " + first + two
-            + "SUM(TOTALR) AS TOTALREC, SUM(TOTALD) AS TOTALDES, SUM(TOTALR + TOTALD) AS TOTALSAL, '1' AS ORDEM FROM V GROUP BY NOME, MOEDA "
+            + "SUM(TOTALR) AS TOTALREC, SUM(TOTALD) AS TOTALDES, SUM(TOTALR + TOTALD) AS TOTALSAL, '1' AS ORDEM FROM V GROUP BY NOME, "
+              "MOEDA "
               " UNION ALL SELECT '-TOTAL GERAL NO MÊS-' AS NOME, MOEDA, "
-            + first + two + "SUM(TOTALR) AS TOTALREC, SUM(TOTALD) AS TOTALDES, SUM(TOTALR + TOTALD) AS TOTALSAL, '2' AS ORDEM FROM V "
-                            "GROUP BY MOEDA ORDER BY 24, 1, 2 ASC ";
+            + first + two
+            + "SUM(TOTALR) AS TOTALREC, SUM(TOTALD) AS TOTALDES, SUM(TOTALR + TOTALD) AS TOTALSAL, '2' AS ORDEM FROM V "
+              "GROUP BY MOEDA ORDER BY 24, 1, 2 ASC ";
 }
 
 void TestMonthlyStatements::summaryStatement()
@@ -298,13 +313,15 @@ void TestMonthlyStatements::merge()
     f.moeda = QStringLiteral("R$");
     f.milhares = false;
     QStringList dates;
-    const MonthlyResult r = computeMonthlyResult(rows, f, QDate(2024, 3, 31), [&dates](const QString &target, const QString &source, Money a, const QString &d) {
-        dates << target + QLatin1Char('|') + source + QLatin1Char('|') + d;
-        return Money::fromUnits(a.units() * d.mid(4, 2).toInt());
-    });
+    const MonthlyResult r = computeMonthlyResult(rows, f, QDate(2024, 3, 31),
+                                                 [&dates](const QString &target, const QString &source, Money a, const QString &d) {
+                                                     dates << target + QLatin1Char('|') + source + QLatin1Char('|') + d;
+                                                     return Money::fromUnits(a.units() * d.mid(4, 2).toInt());
+                                                 });
     QCOMPARE(r.rows.size(), 2);
-    QCOMPARE(r.rows.at(0).amounts, (QVector<Money>{Money::fromInt(1 + 9), Money::fromInt(2), Money::fromInt(3), Money::fromInt(4),
-                                                   Money::fromInt(5), Money::fromInt(6 + 2), Money::fromInt(21 + 6)}));
+    QCOMPARE(r.rows.at(0).amounts,
+             (QVector<Money>{Money::fromInt(1 + 9), Money::fromInt(2), Money::fromInt(3), Money::fromInt(4), Money::fromInt(5),
+                             Money::fromInt(6 + 2), Money::fromInt(21 + 6)}));
     // Only the non-zero amounts of the other currency are converted: month 1 at September's end,
     // month 6 at February's, the total at the base date.
     QCOMPARE(dates.mid(0, 3), (QStringList{"R$   |US$  |20230930", "R$   |US$  |20240229", "R$   |US$  |20240331"}));
@@ -338,11 +355,16 @@ void TestMonthlyStatements::thousands_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("the example") << "1234567.89" << "1234.5679";
-    QTest::newRow("half up") << "0.5" << "0.0005";
-    QTest::newRow("below half") << "0.4999" << "0.0005";
-    QTest::newRow("negative half") << "-0.5" << "-0.0005";
-    QTest::newRow("zero") << "0" << "0.0000";
+    QTest::newRow("the example") << "1234567.89"
+                                 << "1234.5679";
+    QTest::newRow("half up") << "0.5"
+                             << "0.0005";
+    QTest::newRow("below half") << "0.4999"
+                                << "0.0005";
+    QTest::newRow("negative half") << "-0.5"
+                                   << "-0.0005";
+    QTest::newRow("zero") << "0"
+                          << "0.0000";
 }
 
 void TestMonthlyStatements::thousands()
@@ -411,7 +433,8 @@ void TestMonthlyStatements::drillDownStatement()
     QVERIFY(expenseMonth2.contains(QStringLiteral("APLICACAORATP.Valor          AS Valor, ")));
     QVERIFY(!expenseMonth2.contains(QStringLiteral("APLICACAORATR")));
     QVERIFY(!expenseMonth2.contains(QStringLiteral("BANCORATP")));
-    QVERIFY(expenseMonth2.contains(QStringLiteral("Recebimento     > '2023/10/31 23:59:59'  AND APLICACAORATP.Recebimento     <= '2023/11/30 23:59:59' ")));
+    QVERIFY(expenseMonth2.contains(
+        QStringLiteral("Recebimento     > '2023/10/31 23:59:59'  AND APLICACAORATP.Recebimento     <= '2023/11/30 23:59:59' ")));
 }
 
 GTR_TEST_MAIN(TestMonthlyStatements)

@@ -22,8 +22,11 @@ inline QStringList companyFixtureStatements()
                    .arg(QString::fromLatin1(c), user);
     sql << QStringLiteral("INSERT INTO Permissao (CodigoEmp, Matricula, Prioridade) VALUES ('04', '%1', 1)")
                .arg(padCode(QStringLiteral("OUTRO"), 15));
-    const char *units[][3] = {{"01", "U1", "Unidade Sede"}, {"01", "U2", "Unidade Filial"}, {"02", "X1", "Beta Sede"},
-                              {"02", "X2", "Beta Filial"},  {"04", "Y1", "Delta Sede"}};
+    const char *units[][3] = {{"01", "U1", "Unidade Sede"},
+                              {"01", "U2", "Unidade Filial"},
+                              {"02", "X1", "Beta Sede"},
+                              {"02", "X2", "Beta Filial"},
+                              {"04", "Y1", "Delta Sede"}};
     for (const auto &u : units)
         sql << QStringLiteral("INSERT INTO Unidade (CodigoEmp, Codigo, Nome, NomeAbrev) VALUES ('%1', '%2', '%3', '%3')")
                    .arg(QString::fromLatin1(u[0]), padCode(QString::fromLatin1(u[1]), 8), QString::fromLatin1(u[2]));

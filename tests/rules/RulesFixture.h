@@ -20,10 +20,20 @@ inline QStringList ruleFixtureStatements()
     QStringList sql;
     sql << QStringLiteral("INSERT INTO SUPAEMPR (AEMPR_TIPO, AEMPR_CODIGO, AEMPR_RAZAO_SOCIAL) VALUES ('J', '%1', 'Fornecedor Um')")
                .arg(padCode(QStringLiteral("0001"), 14));
-    struct App { const char *code; const char *desc; const char *closed; const char *partner; const char *cpg; const char *crb; };
-    const App apps[] = {{"A1", "Matriz Administrativa", "N", "0001", "S", "S"},  {"A2", "Filial Norte", "N", "0001", "S", "S"},
-                        {"A3", "Obra Centro", "N", "0001", "S", "N"},            {"A4", "Projeto Encerrado", "S", "0001", "S", "S"},
-                        {"A5", "Outra Empresa", "N", "0001", nullptr, nullptr}, {"A6", "Sem Parceiro", "N", "9999", "S", "S"},
+    struct App {
+        const char *code;
+        const char *desc;
+        const char *closed;
+        const char *partner;
+        const char *cpg;
+        const char *crb;
+    };
+    const App apps[] = {{"A1", "Matriz Administrativa", "N", "0001", "S", "S"},
+                        {"A2", "Filial Norte", "N", "0001", "S", "S"},
+                        {"A3", "Obra Centro", "N", "0001", "S", "N"},
+                        {"A4", "Projeto Encerrado", "S", "0001", "S", "S"},
+                        {"A5", "Outra Empresa", "N", "0001", nullptr, nullptr},
+                        {"A6", "Sem Parceiro", "N", "9999", "S", "S"},
                         {"1", "Codigo Curto", "N", "0001", "S", "S"}};
     for (const App &a : apps) {
         sql << QStringLiteral("INSERT INTO GRLAAPLC (AAPLC_CODIGO, AAPLC_DESCRICAO, AAPLC_ABREVIADA, AAPLC_DATA_CAD, AAPLC_DATA_INI, "
@@ -47,9 +57,18 @@ inline QStringList ruleFixtureStatements()
     }
     sql << QStringLiteral("INSERT INTO INFOCONTR (CodigoEmp, Aplicacao) VALUES ('01', '%1')").arg(apl(QStringLiteral("A2")));
     sql << QStringLiteral("INSERT INTO ClasseCategoria (Codigo, Nome) VALUES ('C1', 'Operacionais')");
-    struct Cat { const char *code; const char *name; const char *group; const char *inactive; const char *classe; };
-    const Cat cats[] = {{"10", "Aluguel", "D", "0", "C1"},   {"20", "Vendas", "R", "0", "C1"}, {"11", "Antiga", "D", "1", "C1"},
-                        {"12", "Fretes", "D", "0", "C1"}, {"13", "Sem Classe", "D", "0", "XX"}};
+    struct Cat {
+        const char *code;
+        const char *name;
+        const char *group;
+        const char *inactive;
+        const char *classe;
+    };
+    const Cat cats[] = {{"10", "Aluguel", "D", "0", "C1"},
+                        {"20", "Vendas", "R", "0", "C1"},
+                        {"11", "Antiga", "D", "1", "C1"},
+                        {"12", "Fretes", "D", "0", "C1"},
+                        {"13", "Sem Classe", "D", "0", "XX"}};
     for (const Cat &c : cats)
         sql << QStringLiteral("INSERT INTO Categoria (Codigo, CodigoAlt, Nome, Descricao, Grupo, Inativa, PermAdiant, PermTransf, "
                               "ContaContabil, Classe) VALUES ('%1', 'ALT%1', '%2', '%2 geral', '%3', '%4', 'N', 'N', '', '%5')")

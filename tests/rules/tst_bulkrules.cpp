@@ -77,11 +77,11 @@ std::unique_ptr<TestSession> TestBulkRules::open(const QString &backend)
 QStringList TestBulkRules::rules(TestDatabase &database, const QString &table)
 {
     QStringList rows;
-    RecordSet rs = database.session().query("SELECT APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO FROM " + table
-                                            + " ORDER BY 1, 2, 3");
+    RecordSet rs =
+        database.session().query("SELECT APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO FROM " + table + " ORDER BY 1, 2, 3");
     for (; rs.ok() && !rs.eof(); rs.moveNext())
         rows << rs.text("APLICACAOORI").trimmed() + "/" + rs.text("CATEGORIAORI") + ">" + rs.text("APLICACAODEST").trimmed() + " "
-                    + rs.money("PERCRATEIO").rounded(2).toString(2);
+                + rs.money("PERCRATEIO").rounded(2).toString(2);
     return rows;
 }
 
@@ -93,8 +93,8 @@ QStringList TestBulkRules::logRows(TestDatabase &database)
                                             "Original, Novo, CodigoMatricula FROM LOGRATEIOGTR ORDER BY DataLog, Sequencia, 1, 2, 3");
     for (; rs.ok() && !rs.eof(); rs.moveNext()) {
         rows << rs.text("AplicacaoOri").trimmed() + "/" + rs.text("CategoriaOri") + ">" + rs.text("AplicacaoDest").trimmed() + " "
-                    + rs.text("Tipo") + rs.text("Sequencia") + " " + rs.text("Operacao").trimmed() + " "
-                    + rs.dateTime("DataLog").toString("HH:mm:ss");
+                + rs.text("Tipo") + rs.text("Sequencia") + " " + rs.text("Operacao").trimmed() + " "
+                + rs.dateTime("DataLog").toString("HH:mm:ss");
         // Every bulk log row has blank values and the user.
         if (rs.text("Original") != p30("") || rs.text("Novo") != p30("") || rs.text("CodigoMatricula") != kUser)
             rows << "bad values";
@@ -118,121 +118,140 @@ void TestBulkRules::statementTexts_data()
     const QString a1 = p15("A1"), a2 = p15("A2"), a3 = p15("A3"), zz = QString(15, 'Z'), b15 = QString(15, ' '), b30 = p30("");
     const QString logHead = " INSERT INTO LOGRATEIOGTR ( CodigoEmp, AplicacaoOri,  CategoriaOri,  AplicacaoDest,  Tipo,  DataLog,"
                             " Sequencia, Operacao, Original, Novo, CodigoMatricula)";
-    const QString stamps[][2] = {{"SQLSERVER", "'2026/03/09 14:05:00'"},
-                                 {"POSTGRESQL", "TIMESTAMP '2026-03-09 14:05:00'"},
-                                 {"SQLITE", "'2026-03-09 14:05:00'"}};
+    const QString stamps[][2] = {
+        {"SQLSERVER", "'2026/03/09 14:05:00'"}, {"POSTGRESQL", "TIMESTAMP '2026-03-09 14:05:00'"}, {"SQLITE", "'2026-03-09 14:05:00'"}};
     for (RuleSide side : {RuleSide::Expense, RuleSide::Revenue}) {
         const bool d = side == RuleSide::Expense;
         const QString t = d ? "RATEIODESPESA" : "RATEIORECEITA";
         const QString s = d ? "D " : "R ";
         const QString tipo = d ? "D" : "R";
-        QTest::newRow(qPrintable(s + "origin check")) << BulkStatements::originRules(side, "01", "A1")
+        QTest::newRow(qPrintable(s + "origin check"))
+            << BulkStatements::originRules(side, "01", "A1")
             << "SELECT * FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1 + "'  ORDER BY 1,2 ";
-        QTest::newRow(qPrintable(s + "origin category check")) << BulkStatements::originCategoryRules(side, "01", "A1", "10")
+        QTest::newRow(qPrintable(s + "origin category check"))
+            << BulkStatements::originCategoryRules(side, "01", "A1", "10")
             << "SELECT * FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1 + "'  AND  CATEGORIAORI  = '10' ";
         QTest::newRow(qPrintable(s + "pair check")) << BulkStatements::pairRules(side, "01", "A1", "A2")
-            << "SELECT * FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1 + "'  AND  APLICACAODEST = '" + a2
-                   + "'  ORDER BY 1,2 ";
+                                                    << "SELECT * FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1
+                + "'  AND  APLICACAODEST = '" + a2 + "'  ORDER BY 1,2 ";
         QTest::newRow(qPrintable(s + "copy targets")) << BulkStatements::copyTargets(side, "01", "A1", "", zz)
-            << "SELECT AAPLC_CODIGO as NOVAAPLICACAO  FROM GRLAAPLC WHERE AAPLC_CODIGO <> '" + a1 + "'  AND  AAPLC_CODIGO <> '" + b15
-                   + "'  AND  AAPLC_CODIGO >= '" + b15 + "'  AND  AAPLC_CODIGO <= '" + zz
-                   + "'  AND  EXISTS (SELECT * FROM GRLAAPDT  WHERE AAPDT_EMPRESA   = '01'   AND  AAPDT_APLICACAO = AAPLC_CODIGO "
-                   + (d ? "  AND  AAPDT_PERMITE_CPG = 'S') " : "  AND  AAPDT_PERMITE_CRB = 'S' ) ") + " ORDER BY 1 ";
-        QTest::newRow(qPrintable(s + "copy delete")) << BulkStatements::copyDelete(side, "01", "A3", "10")
+                                                      << "SELECT AAPLC_CODIGO as NOVAAPLICACAO  FROM GRLAAPLC WHERE AAPLC_CODIGO <> '" + a1
+                + "'  AND  AAPLC_CODIGO <> '" + b15 + "'  AND  AAPLC_CODIGO >= '" + b15 + "'  AND  AAPLC_CODIGO <= '" + zz
+                + "'  AND  EXISTS (SELECT * FROM GRLAAPDT  WHERE AAPDT_EMPRESA   = '01'   AND  AAPDT_APLICACAO = AAPLC_CODIGO "
+                + (d ? "  AND  AAPDT_PERMITE_CPG = 'S') " : "  AND  AAPDT_PERMITE_CRB = 'S' ) ") + " ORDER BY 1 ";
+        QTest::newRow(qPrintable(s + "copy delete"))
+            << BulkStatements::copyDelete(side, "01", "A3", "10")
             << "DELETE FROM " + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a3 + "'  AND  CATEGORIAORI = '10' ";
-        QTest::newRow(qPrintable(s + "load categories")) << BulkStatements::activeCategories(side)
+        QTest::newRow(qPrintable(s + "load categories"))
+            << BulkStatements::activeCategories(side)
             << "SELECT CODIGO AS CODCATEGORIA  FROM CATEGORIA WHERE INATIVA = '0'  AND GRUPO = '" + tipo + "'  ORDER BY 1 ";
         QTest::newRow(qPrintable(s + "load exists")) << BulkStatements::loadExists(side, "01", "A1", "10", "A2")
-            << "SELECT * FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1 + "'  AND  CATEGORIAORI  = '10' "
-                   " AND  APLICACAODEST = '" + a2 + "' ";
+                                                     << "SELECT * FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1
+                + "'  AND  CATEGORIAORI  = '10' "
+                  " AND  APLICACAODEST = '"
+                + a2 + "' ";
         QTest::newRow(qPrintable(s + "load total")) << BulkStatements::loadTotal(side, "01", "A1", "10")
-            << " SELECT SUM(PERCRATEIO) AS TOTAL FROM " + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a1
-                   + "'  AND  CATEGORIAORI = '10' ";
-        QTest::newRow(qPrintable(s + "delete pair")) << BulkStatements::deletePair(side, "01", "A1", "A2")
+                                                    << " SELECT SUM(PERCRATEIO) AS TOTAL FROM " + t
+                + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a1 + "'  AND  CATEGORIAORI = '10' ";
+        QTest::newRow(qPrintable(s + "delete pair"))
+            << BulkStatements::deletePair(side, "01", "A1", "A2")
             << "DELETE FROM " + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI  = '" + a1 + "'  AND  APLICACAODEST = '" + a2 + "' ";
-        QTest::newRow(qPrintable(s + "F2 origin")) << BulkStatements::originLookup(side, "01")
+        QTest::newRow(qPrintable(s + "F2 origin"))
+            << BulkStatements::originLookup(side, "01")
             << "SELECT DISTINCT " + t + ".APLICACAOORI as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM " + t + ", GRLAAPLC WHERE " + t
-                   + ".CODIGOEMP = '01' AND " + t + ".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ORDER BY 1";
-        QTest::newRow(qPrintable(s + "F2 category")) << BulkStatements::categoryLookup(side, "01", "A1")
+                + ".CODIGOEMP = '01' AND " + t + ".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ORDER BY 1";
+        QTest::newRow(qPrintable(s + "F2 category"))
+            << BulkStatements::categoryLookup(side, "01", "A1")
             << "SELECT DISTINCT " + t + ".CATEGORIAORI as Codigo, CATEGORIA.Nome as Nome FROM " + t + ", CATEGORIA WHERE " + t
-                   + ".CODIGOEMP = '01' AND " + t + ".APLICACAOORI = '" + a1 + "' AND " + t
-                   + ".CATEGORIAORI = CATEGORIA.CODIGO ORDER BY 1";
-        QTest::newRow(qPrintable(s + "F2 destination")) << BulkStatements::destinationLookup(side, "01", "A1")
-            << "SELECT DISTINCT " + t + ".APLICACAODEST as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM " + t + ", GRLAAPLC WHERE "
-                   + t + ".CODIGOEMP = '01' AND " + t + ".APLICACAODEST = GRLAAPLC.AAPLC_CODIGO AND " + t + ".APLICACAOORI = '" + a1
-                   + "' ORDER BY 1";
+                + ".CODIGOEMP = '01' AND " + t + ".APLICACAOORI = '" + a1 + "' AND " + t + ".CATEGORIAORI = CATEGORIA.CODIGO ORDER BY 1";
+        QTest::newRow(qPrintable(s + "F2 destination"))
+            << BulkStatements::destinationLookup(side, "01", "A1")
+            << "SELECT DISTINCT " + t + ".APLICACAODEST as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM " + t + ", GRLAAPLC WHERE " + t
+                + ".CODIGOEMP = '01' AND " + t + ".APLICACAODEST = GRLAAPLC.AAPLC_CODIGO AND " + t + ".APLICACAOORI = '" + a1
+                + "' ORDER BY 1";
         for (const auto &[dialect, lit] : stamps) {
             const QString n = s + dialect + " ";
-            const QString logSelect = " SELECT CODIGOEMP,         APLICACAOORI,         CATEGORIAORI,         APLICACAODEST, '" + tipo
-                + "',  " + lit + ", ";
+            const QString logSelect =
+                " SELECT CODIGOEMP,         APLICACAOORI,         CATEGORIAORI,         APLICACAODEST, '" + tipo + "',  " + lit + ", ";
             QTest::newRow(qPrintable(n + "copy removal log"))
                 << BulkStatements::copyRemovalLog(side, "01", "A3", "10", kStamp, kUser, Dialect::forServerType(dialect))
-                << logHead + logSelect + "'01', '" + p30("EXCLUSAO POR COPIA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser
-                       + "'  FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a3
-                       + "'  AND  CATEGORIAORI  = '10'  ORDER BY 1, 2, 3, 4 ";
+                << logHead + logSelect + "'01', '" + p30("EXCLUSAO POR COPIA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser + "'  FROM "
+                    + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a3 + "'  AND  CATEGORIAORI  = '10'  ORDER BY 1, 2, 3, 4 ";
             QTest::newRow(qPrintable(n + "copy insert"))
                 << BulkStatements::copyInsert(side, "01", "A1", "A3", "10", kStamp, kUser, Dialect::forServerType(dialect))
-                << "INSERT INTO " + t + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL ) "
-                       "SELECT CODIGOEMP, '" + a3 + "',       CATEGORIAORI,       APLICACAODEST,       PERCRATEIO,  " + lit + ",  '"
-                       + kUser + "'  FROM " + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a1
-                       + "'  AND  CATEGORIAORI = '10'  ORDER BY 1 ";
+                << "INSERT INTO " + t
+                    + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL ) "
+                      "SELECT CODIGOEMP, '"
+                    + a3 + "',       CATEGORIAORI,       APLICACAODEST,       PERCRATEIO,  " + lit + ",  '" + kUser + "'  FROM " + t
+                    + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a1 + "'  AND  CATEGORIAORI = '10'  ORDER BY 1 ";
             QTest::newRow(qPrintable(n + "copy insertion log"))
                 << BulkStatements::copyInsertionLog(side, "01", "A3", "10", kStamp, kUser, Dialect::forServerType(dialect))
-                << logHead + logSelect + "'02', '" + p30("INCLUSAO POR COPIA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser
-                       + "'  FROM " + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a3
-                       + "'  AND  CATEGORIAORI = '10'  ORDER BY 1, 2, 3, 4 ";
+                << logHead + logSelect + "'02', '" + p30("INCLUSAO POR COPIA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser + "'  FROM "
+                    + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a3 + "'  AND  CATEGORIAORI = '10'  ORDER BY 1, 2, 3, 4 ";
             const QString percent = dialect == QLatin1String("SQLSERVER") ? "33,33" : "33.33";
-            QTest::newRow(qPrintable(n + "load insert"))
-                << BulkStatements::loadInsert(side, "01", "A1", "10", "A2", Money::fromUnits(333333), kStamp, kUser, Dialect::forServerType(dialect))
-                << "INSERT INTO " + t + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL )"
-                       " VALUES (  '01', '" + a1 + "', '10', '" + a2 + "',  " + percent + ",  " + lit + ",  '" + kUser + "') ";
+            QTest::newRow(qPrintable(n + "load insert")) << BulkStatements::loadInsert(
+                side, "01", "A1", "10", "A2", Money::fromUnits(333333), kStamp, kUser, Dialect::forServerType(dialect))
+                                                         << "INSERT INTO " + t
+                    + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL )"
+                      " VALUES (  '01', '"
+                    + a1 + "', '10', '" + a2 + "',  " + percent + ",  " + lit + ",  '" + kUser + "') ";
             QTest::newRow(qPrintable(n + "load log"))
                 << BulkStatements::loadLog(side, "01", "A1", "10", "A2", kStamp, kUser, Dialect::forServerType(dialect))
                 << logHead + " VALUES ( '01', '" + a1 + "', '10', '" + a2 + "','" + tipo + "',  " + lit + ", '01', '"
-                       + p30("INCLUSAO POR CARGA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser + "') ";
+                    + p30("INCLUSAO POR CARGA") + "', '" + b30 + "', '" + b30 + "',  '" + kUser + "') ";
             QTest::newRow(qPrintable(n + "delete log"))
                 << BulkStatements::deleteLog(side, "01", "A1", "A2", kStamp, kUser, Dialect::forServerType(dialect))
-                << logHead + logSelect + "'01', '" + p30("EXCLUSAO EM LOTE") + "', '" + b30 + "', '" + b30 + "',  '" + kUser
-                       + "'  FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1
-                       + "'  AND  APLICACAODEST = '" + a2 + "'  ORDER BY 1, 2, 3, 4 ";
+                << logHead + logSelect + "'01', '" + p30("EXCLUSAO EM LOTE") + "', '" + b30 + "', '" + b30 + "',  '" + kUser + "'  FROM "
+                    + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1 + "'  AND  APLICACAODEST = '" + a2
+                    + "'  ORDER BY 1, 2, 3, 4 ";
         }
     }
     const QString u1 = padCode("U1", 8);
     QTest::newRow("categories find") << CategoryStatements::find("01", "U1", "10")
-        << "SELECT * FROM CategoriaGTR WHERE CodigoEmp     = '01' AND  CodigoUnidade = '" + u1 + "' AND  Categoria     = '10'";
-    QTest::newRow("categories insert SQLITE") << CategoryStatements::insert("01", "U1", "10", kStamp.date(), kUser, Dialect::forServerType("SQLITE"))
+                                     << "SELECT * FROM CategoriaGTR WHERE CodigoEmp     = '01' AND  CodigoUnidade = '" + u1
+            + "' AND  Categoria     = '10'";
+    QTest::newRow("categories insert SQLITE")
+        << CategoryStatements::insert("01", "U1", "10", kStamp.date(), kUser, Dialect::forServerType("SQLITE"))
         << "INSERT INTO CategoriaGTR (  CodigoEmp,  CodigoUnidade,  Categoria,  DataAtual,  MatrAtual )  VALUES ( '01',   '" + u1
-               + "',   '10',    '2026-03-09 00:00:00',   '" + kUser + "' )";
+            + "',   '10',    '2026-03-09 00:00:00',   '" + kUser + "' )";
     QTest::newRow("categories delete") << CategoryStatements::remove("01", "U1", "10")
-        << "DELETE FROM CategoriaGTR WHERE CodigoEmp     = '01' AND  CodigoUnidade = '" + u1 + "' AND  Categoria     = '10'";
-    QTest::newRow("categories grid") << CategoryStatements::grid("01", "U1")
+                                       << "DELETE FROM CategoriaGTR WHERE CodigoEmp     = '01' AND  CodigoUnidade = '" + u1
+            + "' AND  Categoria     = '10'";
+    QTest::newRow("categories grid")
+        << CategoryStatements::grid("01", "U1")
         << "SELECT CategoriaGTR.Categoria AS Categoria,        Categoria.Nome AS DESCCATEGORIA,         Categoria.Grupo AS "
            "TIPOCATEGORIA,         CategoriaGTR.DataAtual AS DATAATUAL,        CategoriaGTR.MatrAtual AS MatrAtual  FROM "
-           "CategoriaGTR,Categoria  WHERE CategoriaGTR.CodigoEmp       = '01'  AND  CategoriaGTR.CodigoUnidade   = '" + u1
-               + "'  AND  CategoriaGTR.Categoria = Categoria.Codigo  ORDER BY 1 ";
+           "CategoriaGTR,Categoria  WHERE CategoriaGTR.CodigoEmp       = '01'  AND  CategoriaGTR.CodigoUnidade   = '"
+            + u1 + "'  AND  CategoriaGTR.Categoria = Categoria.Codigo  ORDER BY 1 ";
     QTest::newRow("categories next") << CategoryStatements::browse("01", u1, true)
-        << "SELECT * FROM CategoriaGTR WHERE CodigoEmp       = '01' AND  CodigoUnidade > '" + u1 + "' ORDER BY CodigoUnidade ";
+                                     << "SELECT * FROM CategoriaGTR WHERE CodigoEmp       = '01' AND  CodigoUnidade > '" + u1
+            + "' ORDER BY CodigoUnidade ";
     QTest::newRow("categories previous") << CategoryStatements::browse("01", u1, false)
-        << "SELECT * FROM CategoriaGTR WHERE CodigoEmp       = '01' AND  CodigoUnidade < '" + u1 + "' ORDER BY CodigoUnidade DESC";
+                                         << "SELECT * FROM CategoriaGTR WHERE CodigoEmp       = '01' AND  CodigoUnidade < '" + u1
+            + "' ORDER BY CodigoUnidade DESC";
     QTest::newRow("default unit") << CategoryStatements::defaultUnit("02")
-        << "SELECT Codigo FROM Unidade WHERE CodigoEmp = '02' ORDER BY Codigo";
-    QTest::newRow("permitted companies") << CategoryStatements::permittedCompanies("01", "00", "99", kUser)
+                                  << "SELECT Codigo FROM Unidade WHERE CodigoEmp = '02' ORDER BY Codigo";
+    QTest::newRow("permitted companies")
+        << CategoryStatements::permittedCompanies("01", "00", "99", kUser)
         << "SELECT Permissao.CodigoEmp AS CODIGO  FROM Permissao,GRLAMATR,Empresa  WHERE Permissao.CodigoEmp <> '01'   AND "
-           "Permissao.CodigoEmp  >= '00'   AND Permissao.CodigoEmp  <= '99'   AND Permissao.Matricula   = '" + kUser
-               + "'   AND Permissao.Matricula   = GRLAMATR.AMATR_MATRICULA   AND Permissao.CodigoEmp   = Empresa.Codigo  ORDER BY 1 ";
-    QTest::newRow("target companies") << CategoryStatements::targetCompanies("01", "00", "99", kUser)
+           "Permissao.CodigoEmp  >= '00'   AND Permissao.CodigoEmp  <= '99'   AND Permissao.Matricula   = '"
+            + kUser + "'   AND Permissao.Matricula   = GRLAMATR.AMATR_MATRICULA   AND Permissao.CodigoEmp   = Empresa.Codigo  ORDER BY 1 ";
+    QTest::newRow("target companies")
+        << CategoryStatements::targetCompanies("01", "00", "99", kUser)
         << "SELECT Empresa.Codigo AS CODIGO  FROM Empresa, Permissao  WHERE Empresa.Codigo <> '01'   AND  Empresa.Codigo >= '00'   "
-           "AND  Empresa.Codigo <= '99'   AND  Permissao.CodigoEmp = Empresa.Codigo   AND  Permissao.Matricula = '" + kUser
-               + "'  ORDER BY 1 ";
+           "AND  Empresa.Codigo <= '99'   AND  Permissao.CodigoEmp = Empresa.Codigo   AND  Permissao.Matricula = '"
+            + kUser + "'  ORDER BY 1 ";
     QTest::newRow("copy to company POSTGRESQL")
         << CategoryStatements::copyToCompany("02", "X1", kStamp.date(), kUser, "01", "U1", Dialect::forServerType("POSTGRESQL"))
         << "INSERT INTO CATEGORIAGTR  SELECT '02','" + padCode("X1", 8) + "',  CATEGORIA,   DATE '2026-03-09',  '" + kUser
-               + "'  FROM CATEGORIAGTR  WHERE CodigoEmp = '01'   AND  CodigoUnidade = '" + u1
-               + "'   AND NOT EXISTS (SELECT * FROM CATEGORIAGTR NOVODOC  WHERE NOVODOC.CodigoEmp     = '02'   AND  "
-                 "NOVODOC.CodigoUnidade = '" + padCode("X1", 8) + "'   AND  NOVODOC.CATEGORIA     = CATEGORIAGTR.CATEGORIA) ";
-    QTest::newRow("company look-up") << CategoryStatements::companyLookup(kUser)
-        << "SELECT Permissao.CodigoEmp AS CODIGO, Empresa.NomeAbrev AS NOME FROM Permissao,Empresa WHERE Permissao.Matricula = '"
-               + kUser + "'  AND Permissao.CodigoEmp = Empresa.Codigo ORDER BY 1 ";
+            + "'  FROM CATEGORIAGTR  WHERE CodigoEmp = '01'   AND  CodigoUnidade = '" + u1
+            + "'   AND NOT EXISTS (SELECT * FROM CATEGORIAGTR NOVODOC  WHERE NOVODOC.CodigoEmp     = '02'   AND  "
+              "NOVODOC.CodigoUnidade = '"
+            + padCode("X1", 8) + "'   AND  NOVODOC.CATEGORIA     = CATEGORIAGTR.CATEGORIA) ";
+    QTest::newRow("company look-up")
+        << CategoryStatements::companyLookup(kUser)
+        << "SELECT Permissao.CodigoEmp AS CODIGO, Empresa.NomeAbrev AS NOME FROM Permissao,Empresa WHERE Permissao.Matricula = '" + kUser
+            + "'  AND Permissao.CodigoEmp = Empresa.Codigo ORDER BY 1 ";
 }
 
 void TestBulkRules::statementTexts()
@@ -256,23 +275,24 @@ void TestBulkRules::copyOntoTargets()
     auto database = open(backend);
     QVERIFY(database);
     // The origin set; A2 has a set of its own for the category, A3 none; A1 sits inside the range.
-    QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40"),
-                            ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"), ruleRow("RATEIODESPESA", "A2", "20", "A1", "100")}));
+    QVERIFY(
+        database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40"),
+                                   ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"), ruleRow("RATEIODESPESA", "A2", "20", "A1", "100")}));
     BulkRules bulk(RuleSide::Expense, *database);
     bulk.setClock([] { return kStamp.addSecs(33); });
     const BulkOutcome out = bulk.copySet("01", p15("A1"), "10", p15("A1"), p15("A3"), kUser);
     QVERIFY2(out.committed, qPrintable(out.error.description));
     QCOMPARE(out.handled, (QStringList{p15("A2"), p15("A3")}));
-    QCOMPARE(rules(database->database()), (QStringList{"A1/10>A2 60.00", "A1/10>A3 40.00", "A2/10>A2 60.00", "A2/10>A3 40.00",
-                                            "A2/20>A1 100.00", "A3/10>A2 60.00", "A3/10>A3 40.00"}));
-    QCOMPARE(logRows(database->database()), (QStringList{"A2/10>A1 D01 EXCLUSAO POR COPIA 14:05:00",
-                                              "A2/10>A2 D02 INCLUSAO POR COPIA 14:05:00",
-                                              "A2/10>A3 D02 INCLUSAO POR COPIA 14:05:00",
-                                              "A3/10>A2 D02 INCLUSAO POR COPIA 14:05:00",
-                                              "A3/10>A3 D02 INCLUSAO POR COPIA 14:05:00"}));
+    QCOMPARE(rules(database->database()),
+             (QStringList{"A1/10>A2 60.00", "A1/10>A3 40.00", "A2/10>A2 60.00", "A2/10>A3 40.00", "A2/20>A1 100.00", "A3/10>A2 60.00",
+                          "A3/10>A3 40.00"}));
+    QCOMPARE(logRows(database->database()),
+             (QStringList{"A2/10>A1 D01 EXCLUSAO POR COPIA 14:05:00", "A2/10>A2 D02 INCLUSAO POR COPIA 14:05:00",
+                          "A2/10>A3 D02 INCLUSAO POR COPIA 14:05:00", "A3/10>A2 D02 INCLUSAO POR COPIA 14:05:00",
+                          "A3/10>A3 D02 INCLUSAO POR COPIA 14:05:00"}));
     // The copies carry the run's stamp as their date.
     QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE DATAATUAL = "
-                              + Dialect::forServerType(database->database().serverType()).sqlDateTime(kStamp)),
+                                         + Dialect::forServerType(database->database().serverType()).sqlDateTime(kStamp)),
              QStringLiteral("4"));
 }
 
@@ -309,8 +329,7 @@ void TestBulkRules::copyWithoutTargets()
     QVERIFY(!out.committed);
     QVERIFY(!out.error);
     QVERIFY(reportBulkOutcome(*database, out));
-    QCOMPARE(recorder.texts(),
-             QStringList{"Naõ existem aplicações com permissão no intervalo informado, verifique e corrija"});
+    QCOMPARE(recorder.texts(), QStringList{"Naõ existem aplicações com permissão no intervalo informado, verifique e corrija"});
     QCOMPARE(recorder.entries.first().icon, Prompter::Icon::None);
     QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
 }
@@ -362,16 +381,17 @@ void TestBulkRules::deletePair()
     auto database = open(backend);
     QVERIFY(database);
     QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"), ruleRow("RATEIODESPESA", "A1", "12", "A2", "50"),
-                            ruleRow("RATEIODESPESA", "A1", "13", "A2", "100"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "50"),
-                            ruleRow("RATEIORECEITA", "A1", "20", "A2", "100")}));
+                                       ruleRow("RATEIODESPESA", "A1", "13", "A2", "100"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "50"),
+                                       ruleRow("RATEIORECEITA", "A1", "20", "A2", "100")}));
     BulkRules bulk(RuleSide::Expense, *database);
     bulk.setClock([] { return kStamp.addSecs(59); });
     const BulkOutcome out = bulk.deletePair("01", p15("A1"), p15("A2"), kUser);
     QVERIFY2(out.committed, qPrintable(out.error.description));
     QCOMPARE(rules(database->database()), QStringList{"A1/10>A3 50.00"});
     QCOMPARE(rules(database->database(), "RATEIORECEITA"), QStringList{"A1/20>A2 100.00"});
-    QCOMPARE(logRows(database->database()), (QStringList{"A1/10>A2 D01 EXCLUSAO EM LOTE 14:05:00", "A1/12>A2 D01 EXCLUSAO EM LOTE 14:05:00",
-                                              "A1/13>A2 D01 EXCLUSAO EM LOTE 14:05:00"}));
+    QCOMPARE(logRows(database->database()),
+             (QStringList{"A1/10>A2 D01 EXCLUSAO EM LOTE 14:05:00", "A1/12>A2 D01 EXCLUSAO EM LOTE 14:05:00",
+                          "A1/13>A2 D01 EXCLUSAO EM LOTE 14:05:00"}));
 }
 
 void TestBulkRules::copyToCompanies()
@@ -404,8 +424,9 @@ void TestBulkRules::copyToCompaniesOutsidePermissions()
     const BulkOutcome out = categories.copyToCompanies("01", "04", "99", kUser);
     QVERIFY(!out.committed);
     QVERIFY(reportBulkOutcome(*database, out));
-    QCOMPARE(recorder.texts(), QStringList{"Não existe(m) Empresa(s) onde o usuário possua permissão de acesso ao sistema no "
-                                            "intervalo informado."});
+    QCOMPARE(recorder.texts(),
+             QStringList{"Não existe(m) Empresa(s) onde o usuário possua permissão de acesso ao sistema no "
+                         "intervalo informado."});
     QCOMPARE(recorder.entries.first().icon, Prompter::Icon::Warning);
     QCOMPARE(snapshot(database->database()), before);
 }
@@ -416,9 +437,9 @@ void TestBulkRules::failureInTheMiddleLeavesNothing()
     auto database = open(QStringLiteral("sqlite"));
     QVERIFY(database);
     QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"),
-                            ruleRow("RATEIODESPESA", "A3", "10", "A1", "100"),
-                            "CREATE TRIGGER refuse_a3 BEFORE INSERT ON RATEIODESPESA WHEN NEW.APLICACAOORI = '" + p15("A3")
-                                + "' BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
+                                       ruleRow("RATEIODESPESA", "A3", "10", "A1", "100"),
+                                       "CREATE TRIGGER refuse_a3 BEFORE INSERT ON RATEIODESPESA WHEN NEW.APLICACAOORI = '" + p15("A3")
+                                           + "' BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
     const QStringList before = snapshot(database->database());
     BulkRules bulk(RuleSide::Expense, *database);
     const BulkOutcome out = bulk.copySet("01", p15("A1"), "10", p15("A2"), p15("A3"), kUser);
@@ -437,13 +458,13 @@ void TestBulkRules::lockLeavesEveryTableAsBefore_data()
     // Another user's uncommitted rule for category 13: the load's insert waits for it.
     QTest::newRow("load") << "load"
                           << "INSERT INTO RATEIODESPESA (CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO) VALUES ('01', '"
-                                 + p15("A1") + "', '13', '" + p15("A2") + "', 10)";
+            + p15("A1") + "', '13', '" + p15("A2") + "', 10)";
     QTest::newRow("delete") << "delete"
                             << "UPDATE RATEIODESPESA SET MATRATUAL = 'OUTRO' WHERE APLICACAOORI = '" + p15("A1")
-                                   + "' AND CATEGORIAORI = '12'";
+            + "' AND CATEGORIAORI = '12'";
     QTest::newRow("companies") << "companies"
                                << "INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria) VALUES ('02', '" + padCode("X1", 8)
-                                      + "', '12')";
+            + "', '12')";
 }
 
 // Another connection holds a lock on one row the run must write: the run waits briefly, gives
@@ -456,8 +477,9 @@ void TestBulkRules::lockLeavesEveryTableAsBefore()
     QFETCH(QString, holderSql);
     auto database = open(QStringLiteral("postgresql"));
     QVERIFY(database);
-    QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"), ruleRow("RATEIODESPESA", "A1", "12", "A2", "50"),
-                            ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"), ruleRow("RATEIODESPESA", "A3", "10", "A1", "100")}));
+    QVERIFY(
+        database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"), ruleRow("RATEIODESPESA", "A1", "12", "A2", "50"),
+                                   ruleRow("RATEIODESPESA", "A2", "10", "A1", "100"), ruleRow("RATEIODESPESA", "A3", "10", "A1", "100")}));
     QVERIFY(!database->db().execute("SET lock_timeout = '300ms'"));
     const QStringList before = snapshot(database->database());
 

@@ -164,17 +164,28 @@ void TestBulkScreens::copyChecks_data()
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("final_");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("origin without rules") << "A3" << "10" << "" << "ZZZZZZZZZZZZZZZ"
+    QTest::newRow("origin without rules") << "A3"
+                                          << "10"
+                                          << ""
+                                          << "ZZZZZZZZZZZZZZZ"
                                           << QStringList{"Aplicação não possui rateio cadastrado. Verifique e corrija"};
-    QTest::newRow("empty origin") << "" << "10" << "" << "ZZZZZZZZZZZZZZZ"
+    QTest::newRow("empty origin") << ""
+                                  << "10"
+                                  << ""
+                                  << "ZZZZZZZZZZZZZZZ"
                                   << QStringList{"Código de Categoria não possui rateio cadastrado para a aplicação informada. "
                                                  "Verifique e corrija"};
-    QTest::newRow("empty category") << "A1" << "" << "" << "ZZZZZZZZZZZZZZZ"
-                                    << QStringList{"Código de Categoria inválido. Corrija e tente novamente."};
+    QTest::newRow("empty category") << "A1"
+                                    << ""
+                                    << ""
+                                    << "ZZZZZZZZZZZZZZZ" << QStringList{"Código de Categoria inválido. Corrija e tente novamente."};
     // Category 10 is disregarded in a unit of the company: a warning, and the checks go on.
-    QTest::newRow("inverted range") << "A1" << "10" << "A3" << "A2"
-        << QStringList{"Categoria será desconsiderada no calculo para as Unidades informadas.",
-                       "Aplicação destino Final deve ser maior ou igual a Aplicação destino inicial"};
+    QTest::newRow("inverted range") << "A1"
+                                    << "10"
+                                    << "A3"
+                                    << "A2"
+                                    << QStringList{"Categoria será desconsiderada no calculo para as Unidades informadas.",
+                                                   "Aplicação destino Final deve ser maior ou igual a Aplicação destino inicial"};
 }
 
 void TestBulkScreens::copyChecks()
@@ -232,15 +243,35 @@ void TestBulkScreens::loadChecks_data()
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("percent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty origin") << false << "" << "A2" << "10" << "Aplicação inválida. Verifique e corrija";
-    QTest::newRow("not enabled") << false << "A5" << "A2" << "10" << "Aplicação não cadastrada ou sem permissão. Verifique e corrija";
+    QTest::newRow("empty origin") << false << ""
+                                  << "A2"
+                                  << "10"
+                                  << "Aplicação inválida. Verifique e corrija";
+    QTest::newRow("not enabled") << false << "A5"
+                                 << "A2"
+                                 << "10"
+                                 << "Aplicação não cadastrada ou sem permissão. Verifique e corrija";
     // A3 takes payables only: refused once "Receita" is chosen.
-    QTest::newRow("other side's permission") << true << "A1" << "A3" << "10"
+    QTest::newRow("other side's permission") << true << "A1"
+                                             << "A3"
+                                             << "10"
                                              << "Aplicação não cadastrada ou sem permissão. Verifique e corrija";
-    QTest::newRow("closed") << false << "A4" << "A2" << "10" << "Aplicação já encerrada. Verifique e corrija";
-    QTest::newRow("not a number") << false << "A1" << "A2" << "dez" << "Valor do percentual inválido.";
-    QTest::newRow("zero") << false << "A1" << "A2" << "0" << "Percentual da rateio inválido. Verifique e corrija";
-    QTest::newRow("above 100") << false << "A1" << "A2" << "100,01" << "Percentual da rateio inválido. Verifique e corrija";
+    QTest::newRow("closed") << false << "A4"
+                            << "A2"
+                            << "10"
+                            << "Aplicação já encerrada. Verifique e corrija";
+    QTest::newRow("not a number") << false << "A1"
+                                  << "A2"
+                                  << "dez"
+                                  << "Valor do percentual inválido.";
+    QTest::newRow("zero") << false << "A1"
+                          << "A2"
+                          << "0"
+                          << "Percentual da rateio inválido. Verifique e corrija";
+    QTest::newRow("above 100") << false << "A1"
+                               << "A2"
+                               << "100,01"
+                               << "Percentual da rateio inválido. Verifique e corrija";
 }
 
 void TestBulkScreens::loadChecks()
@@ -347,8 +378,8 @@ void TestBulkScreens::categoriesUnitAndButtons()
     // Refusals of the unit.
     typeAndEnter(edit(&w, "txtUnidade"), " ");
     typeAndEnter(edit(&w, "txtUnidade"), "ZZ");
-    QCOMPARE(recorder.texts(), (QStringList{"Unidade inválida, Unidade não pode ser brancos",
-                                             "Unidade não cadastrada. Verifique e corrija"}));
+    QCOMPARE(recorder.texts(),
+             (QStringList{"Unidade inválida, Unidade não pode ser brancos", "Unidade não cadastrada. Verifique e corrija"}));
     typeAndEnter(edit(&w, "txtUnidade"), "U1");
     QCOMPARE(rowCount(grid(&w)), 2);
     QCOMPARE(cutTexts(&w), QStringList());
@@ -365,8 +396,9 @@ void TestBulkScreens::categoriesInactiveRefused()
     typeAndEnter(edit(&w, "txtCategoria"), "11");
     typeAndEnter(edit(&w, "txtCategoria"), "99");
     typeAndEnter(edit(&w, "txtCategoria"), "");
-    QCOMPARE(recorder.texts(), (QStringList{"Categoria inativa. Verifique e corrija.", "Categoria não cadastrada. Verifique e corrija.",
-                                             "Código de categoria inválido, não pode estar em branco."}));
+    QCOMPARE(recorder.texts(),
+             (QStringList{"Categoria inativa. Verifique e corrija.", "Categoria não cadastrada. Verifique e corrija.",
+                          "Código de categoria inválido, não pode estar em branco."}));
     QCOMPARE(editButtons(&w), QStringLiteral("00"));
     QCOMPARE(w.focusWidget(), edit(&w, "txtCategoria"));
 }
@@ -450,8 +482,7 @@ void TestBulkScreens::categoriesCopyOpensCopyWindow()
     edit(copy, "txtEmpresaInicial")->setText("05");
     edit(copy, "txtEmpresaFinal")->setText("02");
     click(copy, "cmdIncluir");
-    QCOMPARE(recorder.texts(),
-             QStringList{"O Código da Empresa inicial deverá ser menor ou igual a final. Verifique e corrija."});
+    QCOMPARE(recorder.texts(), QStringList{"O Código da Empresa inicial deverá ser menor ou igual a final. Verifique e corrija."});
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '02'"), QStringLiteral("0"));
     click(copy, "cmdLimpar");
     QCOMPARE(edit(copy, "txtEmpresaInicial")->text(), QStringLiteral("00"));
@@ -498,8 +529,9 @@ void TestBulkScreens::categoriesLockMessages()
     click(&w, "cmdExcluir");
     other.rollbackBatch();
     other.close();
-    QCOMPARE(recorder.texts(), (QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário",
-                                             "Impossível gravar dados, Registro está bloqueado por outro usuário."}));
+    QCOMPARE(recorder.texts(),
+             (QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário",
+                          "Impossível gravar dados, Registro está bloqueado por outro usuário."}));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '01'"), QStringLiteral("3"));
 }
 

@@ -157,28 +157,44 @@ void TestRuleConsult::checks_data()
     QTest::newRow("defaults") << base << QString() << ConsultField::None;
     QTest::newRow("no origin") << with([](RuleConsultFilters &f) { f.despesas = f.receitas = false; })
                                << "Pelo menos uma origem deverá ser escolhida" << ConsultField::TipoRec;
-    QTest::newRow("source range") << with([](RuleConsultFilters &f) { f.origemInicial = "B"; f.origemFinal = "A"; })
-                                  << "Aplicação a ratear Final deve ser maior ou igual a Aplicação a ratear inicial."
+    QTest::newRow("source range") << with([](RuleConsultFilters &f) {
+        f.origemInicial = "B";
+        f.origemFinal = "A";
+    }) << "Aplicação a ratear Final deve ser maior ou igual a Aplicação a ratear inicial."
                                   << ConsultField::OrigemFinal;
-    QTest::newRow("category range") << with([](RuleConsultFilters &f) { f.categoriaInicial = "20"; f.categoriaFinal = "10"; })
-                                    << "Categoria final deve ser maior ou igual a Categoria inicial." << ConsultField::CategoriaFinal;
-    QTest::newRow("destination range") << with([](RuleConsultFilters &f) { f.destinoInicial = "B"; f.destinoFinal = "A"; })
-                                       << "Aplicação final deve ser maior ou igual a Aplicação inicial."
+    QTest::newRow("category range") << with([](RuleConsultFilters &f) {
+        f.categoriaInicial = "20";
+        f.categoriaFinal = "10";
+    }) << "Categoria final deve ser maior ou igual a Categoria inicial."
+                                    << ConsultField::CategoriaFinal;
+    QTest::newRow("destination range") << with([](RuleConsultFilters &f) {
+        f.destinoInicial = "B";
+        f.destinoFinal = "A";
+    }) << "Aplicação final deve ser maior ou igual a Aplicação inicial."
                                        << ConsultField::DestinoFinal;
-    QTest::newRow("initial not a number becomes 0") << with([](RuleConsultFilters &f) { f.percInicial = "abc"; }) << QString()
-                                                    << ConsultField::None;
+    QTest::newRow("initial not a number becomes 0")
+        << with([](RuleConsultFilters &f) { f.percInicial = "abc"; }) << QString() << ConsultField::None;
     QTest::newRow("initial negative") << with([](RuleConsultFilters &f) { f.percInicial = "-1"; })
                                       << "Percentual da rateio invalido. Verifique e corrija" << ConsultField::PercInicial;
     QTest::newRow("final 150") << with([](RuleConsultFilters &f) { f.percFinal = "150"; })
                                << "Percentual da rateio invalido. Verifique e corrija" << ConsultField::PercFinal;
-    QTest::newRow("final below initial") << with([](RuleConsultFilters &f) { f.percInicial = "50"; f.percFinal = "40"; })
-                                         << "Percentual inicial maior que percentual final. Verifique e corrija"
+    QTest::newRow("final below initial") << with([](RuleConsultFilters &f) {
+        f.percInicial = "50";
+        f.percFinal = "40";
+    }) << "Percentual inicial maior que percentual final. Verifique e corrija"
                                          << ConsultField::PercFinal;
-    QTest::newRow("company range") << with([](RuleConsultFilters &f) { f.empresaInicial = "05"; f.empresaFinal = "02"; })
-                                   << "Empresa inicial deve ser menor ou igual a final." << ConsultField::EmpresaInicial;
+    QTest::newRow("company range") << with([](RuleConsultFilters &f) {
+        f.empresaInicial = "05";
+        f.empresaFinal = "02";
+    }) << "Empresa inicial deve ser menor ou igual a final."
+                                   << ConsultField::EmpresaInicial;
     // The first failing check wins.
-    QTest::newRow("order") << with([](RuleConsultFilters &f) { f.categoriaInicial = "20"; f.categoriaFinal = "10"; f.percFinal = "150"; })
-                           << "Categoria final deve ser maior ou igual a Categoria inicial." << ConsultField::CategoriaFinal;
+    QTest::newRow("order") << with([](RuleConsultFilters &f) {
+        f.categoriaInicial = "20";
+        f.categoriaFinal = "10";
+        f.percFinal = "150";
+    }) << "Categoria final deve ser maior ou igual a Categoria inicial."
+                           << ConsultField::CategoriaFinal;
 }
 
 void TestRuleConsult::checks()
@@ -210,11 +226,13 @@ void TestRuleConsult::statementText()
              "RATEIODESPESA.CODIGOEMP     >= '00'   AND  RATEIODESPESA.CODIGOEMP     <= '99'   AND  RATEIODESPESA.APLICACAOORI  >= '"
                  + b + "'   AND  RATEIODESPESA.APLICACAOORI  <= '" + z
                  + "'   AND  RATEIODESPESA.CATEGORIAORI  >= '  '   AND  RATEIODESPESA.CATEGORIAORI  <= 'ZZ'   AND  "
-                   "RATEIODESPESA.APLICACAODEST >= '" + b + "'   AND  RATEIODESPESA.APLICACAODEST <= '" + z
+                   "RATEIODESPESA.APLICACAODEST >= '"
+                 + b + "'   AND  RATEIODESPESA.APLICACAODEST <= '" + z
                  + "'   AND  RATEIODESPESA.PERCRATEIO    >=  0.00   AND  RATEIODESPESA.PERCRATEIO    <=  100.00   AND  "
                    "RATEIODESPESA.CODIGOEMP      = EMPRESA.CODIGO   AND  RATEIODESPESA.APLICACAOORI   = GRLAAPLC.AAPLC_CODIGO   AND  "
                    "RATEIODESPESA.CATEGORIAORI   = CATEGORIA.CODIGO   AND  RATEIODESPESA.CODIGOEMP      = PERMISSAO.CODIGOEMP   "
-                   "AND  PERMISSAO.MATRICULA          = '" + user + "'  ORDER BY 4,1,5,2 ");
+                   "AND  PERMISSAO.MATRICULA          = '"
+                 + user + "'  ORDER BY 4,1,5,2 ");
 }
 
 void TestRuleConsult::rowsOfPermittedCompanies()
@@ -228,14 +246,13 @@ void TestRuleConsult::rowsOfPermittedCompanies()
     QStringList seen;
     for (const RuleConsultRow &r : rows)
         seen << r.origem + " " + r.codigoEmp + " " + r.aplicacaoOri.trimmed() + "/" + r.categoria + ">" + r.aplicacaoDest.trimmed() + " "
-                    + r.percent.toString(2) + (r.disregarded ? " red" : "");
+                + r.percent.toString(2) + (r.disregarded ? " red" : "");
     // Company 04 is outside the user's permissions; 10 is disregarded in a unit of 01, also on 02's rows.
     // The three rules of one source, origin and company tie on the order: compare them as a set.
     QStringList tied = seen.mid(0, 3);
     tied.sort();
     QCOMPARE(tied, (QStringList{"DESPESA 01 A1/10>A2 60.00 red", "DESPESA 01 A1/10>A3 9.50 red", "DESPESA 01 A1/10>A6 30.50 red"}));
-    QCOMPARE(seen.mid(3), (QStringList{"DESPESA 02 A1/13>A2 100.00", "RECEITA 01 A1/20>A2 100.00 red",
-                                       "DESPESA 01 A2/12>A1 100.00 red"}));
+    QCOMPARE(seen.mid(3), (QStringList{"DESPESA 02 A1/13>A2 100.00", "RECEITA 01 A1/20>A2 100.00 red", "DESPESA 01 A2/12>A1 100.00 red"}));
     for (const RuleConsultRow &r : rows)
         if (r.aplicacaoDest.trimmed() == QLatin1String("A2"))
             QCOMPARE(r.nomeAplicacaoDest.trimmed(), QStringLiteral("Filial Norte"));

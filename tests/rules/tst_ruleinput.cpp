@@ -93,15 +93,21 @@ void TestRuleInput::application_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("lookedUp");
-    QTest::newRow("blank is refused before any look-up") << "   " << "Aplicação inválida. Verifique e corrija" << "   " << "" << false;
-    QTest::newRow("known and open") << "A1" << "" << p15("A1") << "Matriz Administrativa" << true;
-    QTest::newRow("unknown or not permitted") << "ZZ" << "Aplicação não cadastrada ou sem permissão. Verifique e corrija"
-                                              << p15("ZZ") << "" << true;
-    QTest::newRow("closed keeps its description") << "A4" << "Aplicação já encerrada. Verifique e corrija" << p15("A4")
-                                                  << "Projeto Encerrado" << true;
+    QTest::newRow("blank is refused before any look-up") << "   "
+                                                         << "Aplicação inválida. Verifique e corrija"
+                                                         << "   "
+                                                         << "" << false;
+    QTest::newRow("known and open") << "A1"
+                                    << "" << p15("A1") << "Matriz Administrativa" << true;
+    QTest::newRow("unknown or not permitted") << "ZZ"
+                                              << "Aplicação não cadastrada ou sem permissão. Verifique e corrija" << p15("ZZ") << ""
+                                              << true;
+    QTest::newRow("closed keeps its description")
+        << "A4"
+        << "Aplicação já encerrada. Verifique e corrija" << p15("A4") << "Projeto Encerrado" << true;
     // An apostrophe never reaches SQL: it becomes a blank before the code is padded.
-    QTest::newRow("apostrophe made safe") << "A'1" << "Aplicação não cadastrada ou sem permissão. Verifique e corrija"
-                                          << p15("A 1") << "" << true;
+    QTest::newRow("apostrophe made safe") << "A'1"
+                                          << "Aplicação não cadastrada ou sem permissão. Verifique e corrija" << p15("A 1") << "" << true;
 }
 
 void TestRuleInput::application()
@@ -133,24 +139,33 @@ void TestRuleInput::category_data()
     const RuleSide R = RuleSide::Revenue;
     const QString disregarded = QStringLiteral("Categoria será desconsiderada no calculo para as Unidades informadas.");
     const QString inactive = QStringLiteral("Categoria a ratear inativa. Verifique e corrija.");
-    QTest::newRow("blank") << D << "" << "Categoria a ratear inválida. Verifique e corrija" << QStringList() << "";
-    QTest::newRow("unknown") << D << "99" << "Categoria a ratear não cadastrada. Verifique e corrija." << QStringList() << "99";
-    QTest::newRow("expense on expense side") << D << "10" << "" << QStringList() << "10";
-    QTest::newRow("revenue on revenue side") << R << "20" << "" << QStringList() << "20";
-    QTest::newRow("revenue on expense side") << D << "20" << "Categoria a ratear especifica para Receita, verifique e corrija."
-                                             << QStringList() << "20";
-    QTest::newRow("expense on revenue side") << R << "10" << "Categoria a ratear especifica para Despesa, verifique e corrija."
-                                             << QStringList() << "10";
-    QTest::newRow("one character padded") << D << "7" << "Categoria a ratear não cadastrada. Verifique e corrija." << QStringList()
-                                          << "7 ";
+    QTest::newRow("blank") << D << ""
+                           << "Categoria a ratear inválida. Verifique e corrija" << QStringList() << "";
+    QTest::newRow("unknown") << D << "99"
+                             << "Categoria a ratear não cadastrada. Verifique e corrija." << QStringList() << "99";
+    QTest::newRow("expense on expense side") << D << "10"
+                                             << "" << QStringList() << "10";
+    QTest::newRow("revenue on revenue side") << R << "20"
+                                             << "" << QStringList() << "20";
+    QTest::newRow("revenue on expense side") << D << "20"
+                                             << "Categoria a ratear especifica para Receita, verifique e corrija." << QStringList() << "20";
+    QTest::newRow("expense on revenue side") << R << "10"
+                                             << "Categoria a ratear especifica para Despesa, verifique e corrija." << QStringList() << "10";
+    QTest::newRow("one character padded") << D << "7"
+                                          << "Categoria a ratear não cadastrada. Verifique e corrija." << QStringList() << "7 ";
     // Inactive and disregarded only warn; the group still decides.
-    QTest::newRow("inactive warns") << D << "11" << "" << QStringList{inactive} << "11";
-    QTest::newRow("disregarded warns") << D << "12" << "" << QStringList{disregarded} << "12";
-    QTest::newRow("both warn, disregard first") << D << "14" << "" << QStringList{disregarded, inactive} << "14";
-    QTest::newRow("warned and still refused") << R << "14" << "Categoria a ratear especifica para Despesa, verifique e corrija."
+    QTest::newRow("inactive warns") << D << "11"
+                                    << "" << QStringList{inactive} << "11";
+    QTest::newRow("disregarded warns") << D << "12"
+                                       << "" << QStringList{disregarded} << "12";
+    QTest::newRow("both warn, disregard first") << D << "14"
+                                                << "" << QStringList{disregarded, inactive} << "14";
+    QTest::newRow("warned and still refused") << R << "14"
+                                              << "Categoria a ratear especifica para Despesa, verifique e corrija."
                                               << QStringList{disregarded, inactive} << "14";
-    QTest::newRow("blank group is neither side") << D << "15" << "Categoria a ratear especifica para Receita, verifique e corrija."
-                                                 << QStringList() << "15";
+    QTest::newRow("blank group is neither side")
+        << D << "15"
+        << "Categoria a ratear especifica para Receita, verifique e corrija." << QStringList() << "15";
 }
 
 void TestRuleInput::category()
@@ -176,18 +191,42 @@ void TestRuleInput::percent_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("value");
     const QString outside = QStringLiteral("Percentual da rateio inválido. Verifique e corrija");
-    QTest::newRow("whole") << "25" << "," << "" << "25,00";
-    QTest::newRow("comma decimals") << "12,5" << "," << "" << "12,50";
-    QTest::newRow("point under a point configuration") << "12.5" << "." << "" << "12,50";
-    QTest::newRow("point groups thousands under a comma configuration") << "1.000" << "," << outside << "1.000";
-    QTest::newRow("hundred") << "100" << "," << "" << "100,00";
-    QTest::newRow("zero") << "0" << "," << outside << "0";
-    QTest::newRow("above hundred") << "100,01" << "," << outside << "100,01";
-    QTest::newRow("negative") << "-1" << "," << outside << "-1";
-    QTest::newRow("three decimals") << "33,333" << "," << "Percentual com mais de duas casas decimais. Verifique e corrija"
+    QTest::newRow("whole") << "25"
+                           << ","
+                           << ""
+                           << "25,00";
+    QTest::newRow("comma decimals") << "12,5"
+                                    << ","
+                                    << ""
+                                    << "12,50";
+    QTest::newRow("point under a point configuration") << "12.5"
+                                                       << "."
+                                                       << ""
+                                                       << "12,50";
+    QTest::newRow("point groups thousands under a comma configuration") << "1.000"
+                                                                        << "," << outside << "1.000";
+    QTest::newRow("hundred") << "100"
+                             << ","
+                             << ""
+                             << "100,00";
+    QTest::newRow("zero") << "0"
+                          << "," << outside << "0";
+    QTest::newRow("above hundred") << "100,01"
+                                   << "," << outside << "100,01";
+    QTest::newRow("negative") << "-1"
+                              << "," << outside << "-1";
+    QTest::newRow("three decimals") << "33,333"
+                                    << ","
+                                    << "Percentual com mais de duas casas decimais. Verifique e corrija"
                                     << "33,333";
-    QTest::newRow("zeros after two decimals") << "33,3300" << "," << "" << "33,33";
-    QTest::newRow("not a number") << "abc" << "," << "Valor do percentual inválido." << "abc";
+    QTest::newRow("zeros after two decimals") << "33,3300"
+                                              << ","
+                                              << ""
+                                              << "33,33";
+    QTest::newRow("not a number") << "abc"
+                                  << ","
+                                  << "Valor do percentual inválido."
+                                  << "abc";
 }
 
 void TestRuleInput::percent()
@@ -208,12 +247,24 @@ void TestRuleInput::ceiling_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("total");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("new rule fills the set") << "40" << "0" << "60" << true;
-    QTest::newRow("new rule a hundredth over") << "40.01" << "0" << "60" << false;
-    QTest::newRow("changed rule replaces its own share") << "100" << "60" << "60" << true;
-    QTest::newRow("changed rule over with the others") << "60.01" << "60" << "100" << false;
-    QTest::newRow("lowered rule") << "10" << "60" << "100" << true;
-    QTest::newRow("first rule of an empty set") << "100" << "0" << "0" << true;
+    QTest::newRow("new rule fills the set") << "40"
+                                            << "0"
+                                            << "60" << true;
+    QTest::newRow("new rule a hundredth over") << "40.01"
+                                               << "0"
+                                               << "60" << false;
+    QTest::newRow("changed rule replaces its own share") << "100"
+                                                         << "60"
+                                                         << "60" << true;
+    QTest::newRow("changed rule over with the others") << "60.01"
+                                                       << "60"
+                                                       << "100" << false;
+    QTest::newRow("lowered rule") << "10"
+                                  << "60"
+                                  << "100" << true;
+    QTest::newRow("first rule of an empty set") << "100"
+                                                << "0"
+                                                << "0" << true;
 }
 
 void TestRuleInput::ceiling()
@@ -267,11 +318,10 @@ void TestRuleInput::codeWithRules()
     QFETCH(bool, found);
     QFETCH(QString, value);
     QString asked;
-    const RuleCheck check = checkCodeWithRules(typed, width, RuleField::Origin, originWithoutRulesRefusal(),
-                                               [&](const QString &code) {
-                                                   asked = code;
-                                                   return found;
-                                               });
+    const RuleCheck check = checkCodeWithRules(typed, width, RuleField::Origin, originWithoutRulesRefusal(), [&](const QString &code) {
+        asked = code;
+        return found;
+    });
     QCOMPARE(asked, value);
     QCOMPARE(check.value, value);
     QCOMPARE(check.message, found ? QString() : QStringLiteral("Aplicação não possui rateio cadastrado. Verifique e corrija"));
@@ -284,14 +334,20 @@ void TestRuleInput::ranges_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("normalisedInitial");
-    QTest::newRow("applications in order") << "A2" << "A3" << 15 << true << p15("A2");
-    QTest::newRow("applications inverted") << "A3" << "A2" << 15 << false << p15("A3");
-    QTest::newRow("one application") << "A2" << "A2" << 15 << true << p15("A2");
+    QTest::newRow("applications in order") << "A2"
+                                           << "A3" << 15 << true << p15("A2");
+    QTest::newRow("applications inverted") << "A3"
+                                           << "A2" << 15 << false << p15("A3");
+    QTest::newRow("one application") << "A2"
+                                     << "A2" << 15 << true << p15("A2");
     QTest::newRow("blank to all") << "" << QString(15, 'Z') << 15 << true << QString(15, ' ');
-    QTest::newRow("companies in order") << "00" << "99" << 2 << true << "00";
-    QTest::newRow("companies inverted") << "05" << "02" << 2 << false << "05";
+    QTest::newRow("companies in order") << "00"
+                                        << "99" << 2 << true << "00";
+    QTest::newRow("companies inverted") << "05"
+                                        << "02" << 2 << false << "05";
     // Codes compare padded: "1" sorts before "10" once both carry their blanks.
-    QTest::newRow("short code before longer") << "1" << "10" << 2 << true << "1 ";
+    QTest::newRow("short code before longer") << "1"
+                                              << "10" << 2 << true << "1 ";
 }
 
 void TestRuleInput::ranges()
@@ -312,12 +368,17 @@ void TestRuleInput::disregardedCategory_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("blank") << " " << "Código de categoria inválido, não pode estar em branco.";
-    QTest::newRow("unknown") << "99" << "Categoria não cadastrada. Verifique e corrija.";
+    QTest::newRow("blank") << " "
+                           << "Código de categoria inválido, não pode estar em branco.";
+    QTest::newRow("unknown") << "99"
+                             << "Categoria não cadastrada. Verifique e corrija.";
     // Here an inactive category is refused, not only warned of.
-    QTest::newRow("inactive refused") << "11" << "Categoria inativa. Verifique e corrija.";
-    QTest::newRow("revenue accepted") << "20" << "";
-    QTest::newRow("already disregarded accepted") << "12" << "";
+    QTest::newRow("inactive refused") << "11"
+                                      << "Categoria inativa. Verifique e corrija.";
+    QTest::newRow("revenue accepted") << "20"
+                                      << "";
+    QTest::newRow("already disregarded accepted") << "12"
+                                                  << "";
 }
 
 void TestRuleInput::disregardedCategory()
@@ -335,9 +396,15 @@ void TestRuleInput::disregardedUnit_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("value");
-    QTest::newRow("blank") << "  " << "Unidade inválida, Unidade não pode ser brancos" << "  ";
-    QTest::newRow("unknown") << "ZZ" << "Unidade não cadastrada. Verifique e corrija" << "ZZ      ";
-    QTest::newRow("known, padded") << "U1" << "" << "U1      ";
+    QTest::newRow("blank") << "  "
+                           << "Unidade inválida, Unidade não pode ser brancos"
+                           << "  ";
+    QTest::newRow("unknown") << "ZZ"
+                             << "Unidade não cadastrada. Verifique e corrija"
+                             << "ZZ      ";
+    QTest::newRow("known, padded") << "U1"
+                                   << ""
+                                   << "U1      ";
 }
 
 void TestRuleInput::disregardedUnit()

@@ -158,9 +158,11 @@ void TestRuleScreen::controlsAndCaption_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("hintEnding");
-    QTest::newRow("expenses") << RuleSide::Expense << "frmTabGtrRatD" << "Cadastro de Informações para Rateio de Despesas"
+    QTest::newRow("expenses") << RuleSide::Expense << "frmTabGtrRatD"
+                              << "Cadastro de Informações para Rateio de Despesas"
                               << "Rateio de Despesas";
-    QTest::newRow("revenues") << RuleSide::Revenue << "frmTabGtrRatR" << "Cadastro de Informações para Rateio de Receitas"
+    QTest::newRow("revenues") << RuleSide::Revenue << "frmTabGtrRatR"
+                              << "Cadastro de Informações para Rateio de Receitas"
                               << "Rateio de Receitas";
 }
 
@@ -207,30 +209,69 @@ void TestRuleScreen::fieldChecks_data()
     const QString closedApp = QStringLiteral("Aplicação já encerrada. Verifique e corrija");
     const QString badPercent = QStringLiteral("Percentual da rateio inválido. Verifique e corrija");
     auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
-    row("origin blank") << D << "txtAplicação" << "  " << QStringList{invalidApp} << "txtAplicação" << "lblAplicação" << false << "000";
-    row("origin unknown") << D << "txtAplicação" << "ZZ" << QStringList{unknownApp} << "txtAplicação" << "lblAplicação" << false << "000";
-    row("origin not in company") << D << "txtAplicação" << "A5" << QStringList{unknownApp} << "txtAplicação" << "lblAplicação" << false << "000";
-    row("origin without receivables") << R << "txtAplicação" << "A3" << QStringList{unknownApp} << "txtAplicação" << "lblAplicação" << false << "000";
-    row("origin closed") << D << "txtAplicação" << "A4" << QStringList{closedApp} << "txtAplicação" << "lblAplicação" << false << "000";
-    row("origin accepted") << D << "txtAplicação" << "A1" << QStringList{} << "txtCategoria" << "lblAplicação" << true << "000";
-    row("category blank") << D << "txtCategoria" << "" << QStringList{"Categoria a ratear inválida. Verifique e corrija"} << "txtCategoria" << "lblCategoria" << false << "000";
-    row("category unknown") << D << "txtCategoria" << "99" << QStringList{"Categoria a ratear não cadastrada. Verifique e corrija."} << "txtCategoria" << "lblCategoria" << false << "000";
-    row("category of revenue") << D << "txtCategoria" << "20" << QStringList{"Categoria a ratear especifica para Receita, verifique e corrija."} << "txtCategoria" << "lblCategoria" << false << "000";
-    row("category of expense") << R << "txtCategoria" << "10" << QStringList{"Categoria a ratear especifica para Despesa, verifique e corrija."} << "txtCategoria" << "lblCategoria" << false << "000";
-    row("category inactive") << D << "txtCategoria" << "11" << QStringList{"Categoria a ratear inativa. Verifique e corrija."} << "txtAplicaçãoDest" << "lblCategoria" << true << "000";
-    row("category disregarded") << D << "txtCategoria" << "12" << QStringList{"Categoria será desconsiderada no calculo para as Unidades informadas."} << "txtAplicaçãoDest" << "lblCategoria" << true << "000";
-    row("destination closed") << D << "txtAplicaçãoDest" << "A4" << QStringList{closedApp} << "txtAplicaçãoDest" << "lblAplicaçãoDest" << false << "000";
-    row("destination new rule") << D << "txtAplicaçãoDest" << "A3" << QStringList{} << "txtPercRateio" << "lblAplicaçãoDest" << true << "100";
-    row("destination existing rule") << D << "txtAplicaçãoDest" << "A2" << QStringList{} << "txtPercRateio" << "lblAplicaçãoDest" << true << "011";
-    row("percent zero") << D << "txtPercRateio" << "0" << QStringList{badPercent} << "txtPercRateio" << "" << false << "100";
-    row("percent above hundred") << D << "txtPercRateio" << "100,01" << QStringList{badPercent} << "txtPercRateio" << "" << false << "100";
-    row("percent not a number") << D << "txtPercRateio" << "abc" << QStringList{"Valor do percentual inválido."} << "txtPercRateio" << "" << false << "100";
+    row("origin blank") << D << "txtAplicação"
+                        << "  " << QStringList{invalidApp} << "txtAplicação"
+                        << "lblAplicação" << false << "000";
+    row("origin unknown") << D << "txtAplicação"
+                          << "ZZ" << QStringList{unknownApp} << "txtAplicação"
+                          << "lblAplicação" << false << "000";
+    row("origin not in company") << D << "txtAplicação"
+                                 << "A5" << QStringList{unknownApp} << "txtAplicação"
+                                 << "lblAplicação" << false << "000";
+    row("origin without receivables") << R << "txtAplicação"
+                                      << "A3" << QStringList{unknownApp} << "txtAplicação"
+                                      << "lblAplicação" << false << "000";
+    row("origin closed") << D << "txtAplicação"
+                         << "A4" << QStringList{closedApp} << "txtAplicação"
+                         << "lblAplicação" << false << "000";
+    row("origin accepted") << D << "txtAplicação"
+                           << "A1" << QStringList{} << "txtCategoria"
+                           << "lblAplicação" << true << "000";
+    row("category blank") << D << "txtCategoria"
+                          << "" << QStringList{"Categoria a ratear inválida. Verifique e corrija"} << "txtCategoria"
+                          << "lblCategoria" << false << "000";
+    row("category unknown") << D << "txtCategoria"
+                            << "99" << QStringList{"Categoria a ratear não cadastrada. Verifique e corrija."} << "txtCategoria"
+                            << "lblCategoria" << false << "000";
+    row("category of revenue") << D << "txtCategoria"
+                               << "20" << QStringList{"Categoria a ratear especifica para Receita, verifique e corrija."} << "txtCategoria"
+                               << "lblCategoria" << false << "000";
+    row("category of expense") << R << "txtCategoria"
+                               << "10" << QStringList{"Categoria a ratear especifica para Despesa, verifique e corrija."} << "txtCategoria"
+                               << "lblCategoria" << false << "000";
+    row("category inactive") << D << "txtCategoria"
+                             << "11" << QStringList{"Categoria a ratear inativa. Verifique e corrija."} << "txtAplicaçãoDest"
+                             << "lblCategoria" << true << "000";
+    row("category disregarded") << D << "txtCategoria"
+                                << "12" << QStringList{"Categoria será desconsiderada no calculo para as Unidades informadas."}
+                                << "txtAplicaçãoDest"
+                                << "lblCategoria" << true << "000";
+    row("destination closed") << D << "txtAplicaçãoDest"
+                              << "A4" << QStringList{closedApp} << "txtAplicaçãoDest"
+                              << "lblAplicaçãoDest" << false << "000";
+    row("destination new rule") << D << "txtAplicaçãoDest"
+                                << "A3" << QStringList{} << "txtPercRateio"
+                                << "lblAplicaçãoDest" << true << "100";
+    row("destination existing rule") << D << "txtAplicaçãoDest"
+                                     << "A2" << QStringList{} << "txtPercRateio"
+                                     << "lblAplicaçãoDest" << true << "011";
+    row("percent zero") << D << "txtPercRateio"
+                        << "0" << QStringList{badPercent} << "txtPercRateio"
+                        << "" << false << "100";
+    row("percent above hundred") << D << "txtPercRateio"
+                                 << "100,01" << QStringList{badPercent} << "txtPercRateio"
+                                 << "" << false << "100";
+    row("percent not a number") << D << "txtPercRateio"
+                                << "abc" << QStringList{"Valor do percentual inválido."} << "txtPercRateio"
+                                << "" << false << "100";
     // More than two decimals are refused, never rounded away; zeros after them change nothing.
-    row("percent three decimals") << D << "txtPercRateio" << "100,001"
-                                  << QStringList{"Percentual com mais de duas casas decimais. Verifique e corrija"} << "txtPercRateio"
+    row("percent three decimals") << D << "txtPercRateio"
+                                  << "100,001" << QStringList{"Percentual com mais de duas casas decimais. Verifique e corrija"}
+                                  << "txtPercRateio"
                                   << "" << false << "100";
-    row("percent with zeros after two decimals") << D << "txtPercRateio" << "33,3300" << QStringList{} << "cmdIncluir" << "" << false
-                                                 << "100";
+    row("percent with zeros after two decimals") << D << "txtPercRateio"
+                                                 << "33,3300" << QStringList{} << "cmdIncluir"
+                                                 << "" << false << "100";
 }
 
 void TestRuleScreen::fieldChecks()
@@ -275,11 +316,21 @@ void TestRuleScreen::hundredPercentCeiling_data()
     QTest::addColumn<QString>("buttonName");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QString>("total");
-    QTest::newRow("adding 40 reaches 100") << "A3" << "40" << "cmdIncluir" << true << "100,00";
-    QTest::newRow("adding 40.01 exceeds") << "A3" << "40,01" << "cmdIncluir" << false << "60,00";
-    QTest::newRow("adding 40,000 is 40") << "A3" << "40,000" << "cmdIncluir" << true << "100,00";
-    QTest::newRow("60 changed to 59.99") << "A2" << "59,99" << "cmdAlterar" << true << "59,99";
-    QTest::newRow("60 changed to 100.00") << "A2" << "100" << "cmdAlterar" << true << "100,00";
+    QTest::newRow("adding 40 reaches 100") << "A3"
+                                           << "40"
+                                           << "cmdIncluir" << true << "100,00";
+    QTest::newRow("adding 40.01 exceeds") << "A3"
+                                          << "40,01"
+                                          << "cmdIncluir" << false << "60,00";
+    QTest::newRow("adding 40,000 is 40") << "A3"
+                                         << "40,000"
+                                         << "cmdIncluir" << true << "100,00";
+    QTest::newRow("60 changed to 59.99") << "A2"
+                                         << "59,99"
+                                         << "cmdAlterar" << true << "59,99";
+    QTest::newRow("60 changed to 100.00") << "A2"
+                                          << "100"
+                                          << "cmdAlterar" << true << "100,00";
 }
 
 void TestRuleScreen::hundredPercentCeiling()
@@ -298,8 +349,7 @@ void TestRuleScreen::hundredPercentCeiling()
     typeAndEnter(edit(w, "txtPercRateio"), percent);
     QTest::mouseClick(button(w, buttonName), Qt::LeftButton);
     QCOMPARE(recorder.texts(),
-             passes ? QStringList()
-                    : QStringList{"Valor do percentual inválido, excedeu 100% para o rateio desta Aplicação/Categoria."});
+             passes ? QStringList() : QStringList{"Valor do percentual inválido, excedeu 100% para o rateio desta Aplicação/Categoria."});
     QCOMPARE(label(w, "lblTotalRateio")->text(), total);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), passes ? QStringLiteral("1") : QStringLiteral("0"));
     if (!passes)
@@ -373,15 +423,13 @@ void TestRuleScreen::incompleteSetWarnings()
 
     // Another category: the set left behind is reported.
     edit(w, "txtCategoria")->setText("11");
-    QCOMPARE(recorder.texts(),
-             QStringList{"Valor total do percentual inválido para Categoria: 10 na Aplicação: A1, verifique e corrija."});
+    QCOMPARE(recorder.texts(), QStringList{"Valor total do percentual inválido para Categoria: 10 na Aplicação: A1, verifique e corrija."});
     recorder.entries.clear();
     edit(w, "txtCategoria")->setText("10");
     QCOMPARE(recorder.texts(), QStringList());
     // Another application: the same for the application.
     edit(w, "txtAplicação")->setText("A2");
-    QCOMPARE(recorder.texts(),
-             QStringList{"Valor total do percentual inválido para Aplicação: A1 na Categoria: 10, verifique e corrija."});
+    QCOMPARE(recorder.texts(), QStringList{"Valor total do percentual inválido para Aplicação: A1 na Categoria: 10, verifique e corrija."});
     recorder.entries.clear();
     loadSet("A1", "10");
     recorder.entries.clear();
@@ -497,8 +545,9 @@ void TestRuleScreen::logWindowOrder()
                  Dialect::forServerType(m_db->serverType()).sqlDateTime(QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate)),
                  QString::fromLatin1(seq), padCode(QString::fromUtf8(op), 30));
     };
-    QVERIFY(m_db->exec({log("D", "2026-03-01T10:00:00", "01", "EXCLUSAO POR COPIA"), log("D", "2026-03-01T10:00:00", "02", "INCLUSAO POR COPIA"),
-                        log("R", "2026-03-05T09:30:15", "01", "INCLUSÃO"), log("D", "2026-02-01T08:00:00", "01", "INCLUSÃO")}));
+    QVERIFY(m_db->exec({log("D", "2026-03-01T10:00:00", "01", "EXCLUSAO POR COPIA"),
+                        log("D", "2026-03-01T10:00:00", "02", "INCLUSAO POR COPIA"), log("R", "2026-03-05T09:30:15", "01", "INCLUSÃO"),
+                        log("D", "2026-02-01T08:00:00", "01", "INCLUSÃO")}));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
     recorder();
@@ -525,8 +574,9 @@ void TestRuleScreen::logWindowOrder()
     });
     QTest::mouseClick(button(w, "cmdLog"), Qt::LeftButton);
     QCOMPARE(caption, QStringLiteral("Log de Alterações no Cadastro da Empresa"));
-    QCOMPARE(rows, (QStringList{"05/03/2026 09:30:15|R|INCLUSÃO", "01/03/2026 10:00:00|D|INCLUSAO POR COPIA",
-                                "01/03/2026 10:00:00|D|EXCLUSAO POR COPIA", "01/02/2026 08:00:00|D|INCLUSÃO"}));
+    QCOMPARE(rows,
+             (QStringList{"05/03/2026 09:30:15|R|INCLUSÃO", "01/03/2026 10:00:00|D|INCLUSAO POR COPIA",
+                          "01/03/2026 10:00:00|D|EXCLUSAO POR COPIA", "01/02/2026 08:00:00|D|INCLUSÃO"}));
     QCOMPARE(cut, QStringList());
 
     // A set without log rows shows one blank row.

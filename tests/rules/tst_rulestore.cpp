@@ -73,11 +73,11 @@ std::unique_ptr<TestSession> TestRuleStore::open(const QString &backend)
 QStringList TestRuleStore::logRows(TestDatabase &database)
 {
     QStringList rows;
-    RecordSet rs = database.session().query(QStringLiteral(
-        "SELECT Tipo, Sequencia, Operacao, Original, Novo, CodigoMatricula FROM LOGRATEIOGTR ORDER BY DataLog, Sequencia"));
+    RecordSet rs = database.session().query(
+        QStringLiteral("SELECT Tipo, Sequencia, Operacao, Original, Novo, CodigoMatricula FROM LOGRATEIOGTR ORDER BY DataLog, Sequencia"));
     for (; rs.ok() && !rs.eof(); rs.moveNext())
-        rows << QStringList{rs.text("Tipo"), rs.text("Sequencia"), rs.text("Operacao"), rs.text("Original"), rs.text("Novo"),
-                            rs.text("CodigoMatricula")}
+        rows << QStringList{rs.text("Tipo"),     rs.text("Sequencia"), rs.text("Operacao"),
+                            rs.text("Original"), rs.text("Novo"),      rs.text("CodigoMatricula")}
                     .join(QLatin1Char('|'));
     return rows;
 }
@@ -95,73 +95,77 @@ void TestRuleStore::statementTexts_data()
     for (RuleSide side : {RuleSide::Expense, RuleSide::Revenue}) {
         const QString t = side == RuleSide::Expense ? QStringLiteral("RATEIODESPESA") : QStringLiteral("RATEIORECEITA");
         const QString s = side == RuleSide::Expense ? QStringLiteral("D ") : QStringLiteral("R ");
-        QTest::newRow(qPrintable(s + "lookup"))
-            << RuleStatements::lookup(side, k)
-            << "SELECT * FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1 + "'  AND  CATEGORIAORI  = '10' "
-                   " AND  APLICACAODEST = '" + a2 + "' ";
-        QTest::newRow(qPrintable(s + "total"))
-            << RuleStatements::total(side, "01", "A1", "10")
-            << "SELECT SUM(PERCRATEIO) AS TOTAL FROM " + t + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a1
-                   + "'  AND  CATEGORIAORI = '10' ";
-        QTest::newRow(qPrintable(s + "delete"))
-            << RuleStatements::remove(side, k)
-            << "DELETE FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1 + "'  AND  CATEGORIAORI  = '10' "
-                   " AND  APLICACAODEST = '" + a2 + "' ";
+        QTest::newRow(qPrintable(s + "lookup")) << RuleStatements::lookup(side, k)
+                                                << "SELECT * FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1
+                + "'  AND  CATEGORIAORI  = '10' "
+                  " AND  APLICACAODEST = '"
+                + a2 + "' ";
+        QTest::newRow(qPrintable(s + "total")) << RuleStatements::total(side, "01", "A1", "10")
+                                               << "SELECT SUM(PERCRATEIO) AS TOTAL FROM " + t
+                + " WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = '" + a1 + "'  AND  CATEGORIAORI = '10' ";
+        QTest::newRow(qPrintable(s + "delete")) << RuleStatements::remove(side, k)
+                                                << "DELETE FROM " + t + " WHERE CODIGOEMP     = '01'  AND  APLICACAOORI  = '" + a1
+                + "'  AND  CATEGORIAORI  = '10' "
+                  " AND  APLICACAODEST = '"
+                + a2 + "' ";
         QTest::newRow(qPrintable(s + "insert SQLSERVER"))
             << RuleStatements::insert(side, k, Money::fromUnits(333333), day, user, Dialect::forServerType("SQLSERVER"))
-            << "INSERT INTO " + t + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL ) "
-                   "VALUES ( '01', '" + a1 + "', '10', '" + a2 + "',  33,33,  '2026/03/09', '" + user + "') ";
+            << "INSERT INTO " + t
+                + " ( CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO, DATAATUAL, MATRATUAL ) "
+                  "VALUES ( '01', '"
+                + a1 + "', '10', '" + a2 + "',  33,33,  '2026/03/09', '" + user + "') ";
         QTest::newRow(qPrintable(s + "update POSTGRESQL"))
             << RuleStatements::update(side, k, Money::fromUnits(305000), day, user, Dialect::forServerType("POSTGRESQL"))
-            << "UPDATE " + t + " SET PercRateio = 30.50,                          DataAtual =  DATE '2026-03-09', "
-                   "                         MatrAtual = '" + user + "' WHERE  CODIGOEMP     = '01'  AND   APLICACAOORI  = '" + a1
-                   + "'  AND   CATEGORIAORI  = '10'  AND   APLICACAODEST = '" + a2 + "' ";
+            << "UPDATE " + t
+                + " SET PercRateio = 30.50,                          DataAtual =  DATE '2026-03-09', "
+                  "                         MatrAtual = '"
+                + user + "' WHERE  CODIGOEMP     = '01'  AND   APLICACAOORI  = '" + a1
+                + "'  AND   CATEGORIAORI  = '10'  AND   APLICACAODEST = '" + a2 + "' ";
         QTest::newRow(qPrintable(s + "grid POSTGRESQL"))
             << RuleStatements::gridLoad(side, "01", "A1", "10", Dialect::forServerType("POSTGRESQL"))
             << "SELECT " + t + ".APLICACAODEST as APLICACAODEST,        " + t + ".PERCRATEIO    as PercRateio,        " + t
-                   + ".DATAATUAL     as DATAATUAL,        " + t + ".MATRATUAL     as MATRATUAL  FROM " + t
-                   + " WHERE  CODIGOEMP    = '01'  AND   APLICACAOORI = '" + a1 + "'  AND   CATEGORIAORI = '10' ";
+                + ".DATAATUAL     as DATAATUAL,        " + t + ".MATRATUAL     as MATRATUAL  FROM " + t
+                + " WHERE  CODIGOEMP    = '01'  AND   APLICACAOORI = '" + a1 + "'  AND   CATEGORIAORI = '10' ";
         for (const Dialect *dialect : Dialect::all()) {
             const QString name = dialect->name();
             const bool plus = QStringList{"SQLSERVER", "SYBASESRV", "SYBASEANY"}.contains(name);
             const QString concat = plus ? QStringLiteral("APLICACAOORI + CATEGORIAORI") : QStringLiteral("APLICACAOORI||CATEGORIAORI");
-            QTest::newRow(qPrintable(s + "next " + name))
-                << RuleStatements::browse(side, "01", "A1", "10", true, *dialect)
-                << "SELECT * FROM " + t + " WHERE CODIGOEMP = '01' AND " + concat + " > '" + a1
-                       + "10'  ORDER BY APLICACAOORI, CATEGORIAORI, APLICACAODEST ";
-            QTest::newRow(qPrintable(s + "previous " + name))
-                << RuleStatements::browse(side, "01", "A1", "10", false, *dialect)
-                << "SELECT * FROM " + t + " WHERE CODIGOEMP = '01' AND " + concat + " < '" + a1
-                       + "10'  ORDER BY APLICACAOORI DESC, CATEGORIAORI DESC, APLICACAODEST ";
+            QTest::newRow(qPrintable(s + "next " + name)) << RuleStatements::browse(side, "01", "A1", "10", true, *dialect)
+                                                          << "SELECT * FROM " + t + " WHERE CODIGOEMP = '01' AND " + concat + " > '" + a1
+                    + "10'  ORDER BY APLICACAOORI, CATEGORIAORI, APLICACAODEST ";
+            QTest::newRow(qPrintable(s + "previous " + name)) << RuleStatements::browse(side, "01", "A1", "10", false, *dialect)
+                                                              << "SELECT * FROM " + t + " WHERE CODIGOEMP = '01' AND " + concat + " < '"
+                    + a1 + "10'  ORDER BY APLICACAOORI DESC, CATEGORIAORI DESC, APLICACAODEST ";
         }
         QTest::newRow(qPrintable(s + "log insert SQLSERVER"))
-            << RuleStatements::logInsert(side, k, QDateTime(day, QTime(14, 5, 9)), "01", QStringLiteral("ALTERACAO"), "30,00",
-                                         "30,50", user, Dialect::forServerType("SQLSERVER"))
+            << RuleStatements::logInsert(side, k, QDateTime(day, QTime(14, 5, 9)), "01", QStringLiteral("ALTERACAO"), "30,00", "30,50",
+                                         user, Dialect::forServerType("SQLSERVER"))
             << " INSERT INTO LOGRATEIOGTR ( CodigoEmp, AplicacaoOri,  CategoriaOri,  AplicacaoDest,  Tipo,  DataLog, Sequencia,"
-               " Operacao, Original, Novo, CodigoMatricula) VALUES ( '01', '" + a1 + "', '10', '" + a2 + "', '" + s.left(1)
-                   + "',  '2026/03/09 14:05:09', '01', '" + p30("ALTERACAO") + "', '" + p30("30,00") + "', '" + p30("30,50")
-                   + "',  '" + user + "') ";
-        QTest::newRow(qPrintable(s + "pairs"))
-            << RuleStatements::pairLookup(side, "01")
-            << "SELECT DISTINCT " + t + ".APLICACAOORI as Aplicacao, GRLAAPLC.AAPLC_DESCRICAO as DescAplicacao, " + t
-                   + ".CATEGORIAORI AS Categoria, CATEGORIA.Nome AS DescCategoria  FROM " + t + ", GRLAAPLC, CATEGORIA  WHERE " + t
-                   + ".CODIGOEMP    = '01'   AND  " + t + ".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO   AND  " + t
-                   + ".CATEGORIAORI = CATEGORIA.CODIGO  ORDER BY 1, 3";
+               " Operacao, Original, Novo, CodigoMatricula) VALUES ( '01', '"
+                + a1 + "', '10', '" + a2 + "', '" + s.left(1) + "',  '2026/03/09 14:05:09', '01', '" + p30("ALTERACAO") + "', '"
+                + p30("30,00") + "', '" + p30("30,50") + "',  '" + user + "') ";
+        QTest::newRow(qPrintable(s + "pairs")) << RuleStatements::pairLookup(side, "01")
+                                               << "SELECT DISTINCT " + t
+                + ".APLICACAOORI as Aplicacao, GRLAAPLC.AAPLC_DESCRICAO as DescAplicacao, " + t
+                + ".CATEGORIAORI AS Categoria, CATEGORIA.Nome AS DescCategoria  FROM " + t + ", GRLAAPLC, CATEGORIA  WHERE " + t
+                + ".CODIGOEMP    = '01'   AND  " + t + ".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO   AND  " + t
+                + ".CATEGORIAORI = CATEGORIA.CODIGO  ORDER BY 1, 3";
     }
-    QTest::newRow("log exists SQLITE")
-        << RuleStatements::logExists(k, QDateTime(day, QTime(14, 5, 9)), "01", Dialect::forServerType("SQLITE"))
-        << " SELECT * FROM LOGRATEIOGTR  WHERE CODIGOEMP = '01'   AND  APLICACAOORI  = '" + a1
-               + "'   AND  CATEGORIAORI  = '10'   AND  APLICACAODEST = '" + a2
-               + "'   AND  DATALOG   = '2026-03-09 14:05:09'   AND  SEQUENCIA = '01' ";
+    QTest::newRow("log exists SQLITE") << RuleStatements::logExists(k, QDateTime(day, QTime(14, 5, 9)), "01",
+                                                                    Dialect::forServerType("SQLITE"))
+                                       << " SELECT * FROM LOGRATEIOGTR  WHERE CODIGOEMP = '01'   AND  APLICACAOORI  = '" + a1
+            + "'   AND  CATEGORIAORI  = '10'   AND  APLICACAODEST = '" + a2
+            + "'   AND  DATALOG   = '2026-03-09 14:05:09'   AND  SEQUENCIA = '01' ";
     QTest::newRow("change log")
         << RuleStatements::changeLog("01", "A1", "10")
         << "SELECT Datalog, Sequencia, AplicacaoDest, Tipo, Operacao, Original, Novo, CodigoMatricula FROM LOGRATEIOGTR WHERE "
-           "CodigoEmp = '01' and AplicacaoOri = '" + a1 + "' and CategoriaOri = '10'  ";
+           "CodigoEmp = '01' and AplicacaoOri = '"
+            + a1 + "' and CategoriaOri = '10'  ";
     // A code read back from the database keeps its apostrophe, doubled inside the literal.
     QTest::newRow("apostrophe doubled")
         << RuleStatements::total(RuleSide::Expense, "01", "O'K", "10")
-        << "SELECT SUM(PERCRATEIO) AS TOTAL FROM RATEIODESPESA WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = 'O''K"
-               + QString(12, ' ') + "'  AND  CATEGORIAORI = '10' ";
+        << "SELECT SUM(PERCRATEIO) AS TOTAL FROM RATEIODESPESA WHERE CODIGOEMP    = '01'  AND  APLICACAOORI = 'O''K" + QString(12, ' ')
+            + "'  AND  CATEGORIAORI = '10' ";
 }
 
 void TestRuleStore::statementTexts()
@@ -306,7 +310,8 @@ void TestRuleStore::totalsAndFractions()
     QCOMPARE(store.total("01", "A1", "10").hasRules, false);
     QCOMPARE(store.total("01", "A1", "10").total, Money());
     // A whole number first: the fractions after it must not lose their decimals.
-    QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "39.99")}));
+    QVERIFY(
+        database->database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "39.99")}));
     const RuleStore::Total t = store.total("01", "A1", "10");
     QVERIFY(t.hasRules);
     QCOMPARE(t.total, Money::fromUnits(999900));
@@ -330,13 +335,32 @@ void TestRuleStore::browseAndWrap_data()
     QTest::addColumn<QString>("destination");
     for (const QString &b : availableBackends()) {
         auto row = [&b](const char *name) -> QTestData & { return QTest::newRow(qPrintable(b + " " + name)) << b; };
-        row("next from blank") << false << "" << "" << true << "1" << "10" << "A2";
-        row("next within origin") << false << "A1" << "10" << true << "A1" << "20" << "A1";
-        row("next after last wraps") << false << "A2" << "10" << true << "1" << "10" << "A2";
-        row("previous") << false << "A2" << "10" << false << "A1" << "20" << "A1";
-        row("previous before first wraps") << false << "1" << "10" << false << "A2" << "10" << "A3";
-        row("next on empty table") << true << "A1" << "10" << true << QString(15, ' ') << "  " << "";
-        row("previous on empty table") << true << "A1" << "10" << false << QString(15, 'Z') << "ZZ" << "";
+        row("next from blank") << false << ""
+                               << "" << true << "1"
+                               << "10"
+                               << "A2";
+        row("next within origin") << false << "A1"
+                                  << "10" << true << "A1"
+                                  << "20"
+                                  << "A1";
+        row("next after last wraps") << false << "A2"
+                                     << "10" << true << "1"
+                                     << "10"
+                                     << "A2";
+        row("previous") << false << "A2"
+                        << "10" << false << "A1"
+                        << "20"
+                        << "A1";
+        row("previous before first wraps") << false << "1"
+                                           << "10" << false << "A2"
+                                           << "10"
+                                           << "A3";
+        row("next on empty table") << true << "A1"
+                                   << "10" << true << QString(15, ' ') << "  "
+                                   << "";
+        row("previous on empty table") << true << "A1"
+                                       << "10" << false << QString(15, 'Z') << "ZZ"
+                                       << "";
     }
 }
 
@@ -353,11 +377,13 @@ void TestRuleStore::browseAndWrap()
     auto database = open(backend);
     QVERIFY(database);
     if (!empty)
-        QVERIFY(database->database().exec({ruleRow("RATEIODESPESA", "1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"),
-                                ruleRow("RATEIODESPESA", "A1", "20", "A1", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A3", "100"),
-                                ruleRow("RATEIORECEITA", "A3", "20", "A1", "100"),
-                                "INSERT INTO RATEIODESPESA (CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO) "
-                                "VALUES ('02', '" + p15("A9") + "', '10', '" + p15("A1") + "', 100)"}));
+        QVERIFY(
+            database->database().exec({ruleRow("RATEIODESPESA", "1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A1", "10", "A2", "50"),
+                                       ruleRow("RATEIODESPESA", "A1", "20", "A1", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A3", "100"),
+                                       ruleRow("RATEIORECEITA", "A3", "20", "A1", "100"),
+                                       "INSERT INTO RATEIODESPESA (CODIGOEMP, APLICACAOORI, CATEGORIAORI, APLICACAODEST, PERCRATEIO) "
+                                       "VALUES ('02', '"
+                                           + p15("A9") + "', '10', '" + p15("A1") + "', 100)"}));
     RuleStore store(RuleSide::Expense, *database);
     const RuleStore::Browsed b = store.browse("01", fromOrigin, fromCategory, next);
     QVERIFY(!b.error);

@@ -168,10 +168,14 @@ void TestGridExport::delimiterCheck_data()
     QTest::addColumn<bool>("delimited");
     QTest::addColumn<QString>("delimiter");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not delimited") << false << "" << "";
-    QTest::newRow("semicolon") << true << ";" << "";
-    QTest::newRow("blank") << true << " " << "Simbolo delimitador deverá ser informado";
-    QTest::newRow("empty") << true << "" << "Simbolo delimitador deverá ser informado";
+    QTest::newRow("not delimited") << false << ""
+                                   << "";
+    QTest::newRow("semicolon") << true << ";"
+                               << "";
+    QTest::newRow("blank") << true << " "
+                           << "Simbolo delimitador deverá ser informado";
+    QTest::newRow("empty") << true << ""
+                           << "Simbolo delimitador deverá ser informado";
 }
 
 void TestGridExport::delimiterCheck()

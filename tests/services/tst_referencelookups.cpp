@@ -19,10 +19,7 @@ using namespace gtr::test;
 
 namespace {
 
-void backendRows()
-{
-    addBackendRows();
-}
+void backendRows() { addBackendRows(); }
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
@@ -58,8 +55,8 @@ bool fillReferences(TestDatabase &tdb)
 // USD: a single quotation, two on one date, one later; EUR: one; R$: none; ZER: zero.
 bool fillQuotations(TestDatabase &tdb)
 {
-    const QString insert = QStringLiteral(
-        "INSERT INTO GRLACOTA (ACOTA_MOEDA_COTA, ACOTA_DATA_COTA, ACOTA_VALOR_COTA) VALUES ('%1', '%2', %3)");
+    const QString insert =
+        QStringLiteral("INSERT INTO GRLACOTA (ACOTA_MOEDA_COTA, ACOTA_DATA_COTA, ACOTA_VALOR_COTA) VALUES ('%1', '%2', %3)");
     return tdb.exec(QStringList{
         insert.arg("USD  ", "20240110", "5"),
         insert.arg("USD  ", "20240115", "4.95"),
@@ -109,10 +106,7 @@ bool boxEndsWith(const RecordingPrompter &recorder, const QString &extra)
         && recorder.entries.first().text.endsWith(QStringLiteral("  ") + extra + QStringLiteral(" \r"));
 }
 
-QString describe(const RecordingPrompter &recorder)
-{
-    return recorder.texts().join(QStringLiteral(" | "));
-}
+QString describe(const RecordingPrompter &recorder) { return recorder.texts().join(QStringLiteral(" | ")); }
 
 } // namespace
 
@@ -196,24 +190,19 @@ void TestReferenceLookups::statementTexts_data()
            "ORDER BY AAPLC_CODIGO ";
     QTest::newRow("categoria") << categoriaDescSql("1")
                                << "SELECT Nome AS DescCategoria FROM Categoria WHERE Codigo = '1 ' ORDER BY Codigo ";
-    QTest::newRow("empresa, full") << empresaDescSql("01", "N")
-                                   << "SELECT Nome AS DESCEMP FROM Empresa WHERE Codigo  = '01' ";
-    QTest::newRow("empresa, short") << empresaDescSql("01", "A")
-                                    << "SELECT NomeAbrev AS DESCEMP FROM Empresa WHERE Codigo  = '01' ";
-    QTest::newRow("unidade, short")
-        << unidadeDescSql("01", "UN01", "A")
-        << "SELECT NomeAbrev AS Descricao FROM Unidade WHERE CodigoEmp = '01'  AND  Codigo    = 'UN01    ' ";
-    QTest::newRow("unidade, full")
-        << unidadeDescSql("01", "UN01", "N")
-        << "SELECT Nome AS Descricao FROM Unidade WHERE CodigoEmp = '01'  AND  Codigo    = 'UN01    ' ";
+    QTest::newRow("empresa, full") << empresaDescSql("01", "N") << "SELECT Nome AS DESCEMP FROM Empresa WHERE Codigo  = '01' ";
+    QTest::newRow("empresa, short") << empresaDescSql("01", "A") << "SELECT NomeAbrev AS DESCEMP FROM Empresa WHERE Codigo  = '01' ";
+    QTest::newRow("unidade, short") << unidadeDescSql("01", "UN01", "A")
+                                    << "SELECT NomeAbrev AS Descricao FROM Unidade WHERE CodigoEmp = '01'  AND  Codigo    = 'UN01    ' ";
+    QTest::newRow("unidade, full") << unidadeDescSql("01", "UN01", "N")
+                                   << "SELECT Nome AS Descricao FROM Unidade WHERE CodigoEmp = '01'  AND  Codigo    = 'UN01    ' ";
     QTest::newRow("banco, currency") << bancoDescSql("01", "001", "M")
                                      << "SELECT MOEDA AS Descricao  FROM Banco WHERE  CodigoEmp = '01' AND  Codigo = '001' ";
     QTest::newRow("banco, name") << bancoDescSql("01", "1", "N")
                                  << "SELECT Nome AS Descricao  FROM Banco WHERE  CodigoEmp = '01' AND  Codigo = '1  ' ";
     QTest::newRow("banco, sem empresa") << bancoDescSql("SEM EMPRESA", "002", "N")
                                         << "SELECT Nome AS Descricao  FROM Banco WHERE  Codigo = '002' ";
-    QTest::newRow("plano atual") << planoAtualSql("01")
-                                 << "SELECT PLANOATUAL FROM PARAMContaBIL WHERE CodigoEmp =  '01' ";
+    QTest::newRow("plano atual") << planoAtualSql("01") << "SELECT PLANOATUAL FROM PARAMContaBIL WHERE CodigoEmp =  '01' ";
     QTest::newRow("conta contábil, account padded to 10")
         << contaContabilDescSql("01", "P01", "1101")
         << "SELECT Descricao FROM PlanoDetalhe WHERE CodigoEmp   = '01'  AND  CodigoPlano = 'P01'  "
@@ -222,10 +211,8 @@ void TestReferenceLookups::statementTexts_data()
         << contaContabilDescSql("01", "P01", "11010203040506")
         << "SELECT Descricao FROM PlanoDetalhe WHERE CodigoEmp   = '01'  AND  CodigoPlano = 'P01'  "
            "AND  CodigoConta = '1101020304' ";
-    QTest::newRow("moeda") << moedaExistsSql("USD")
-                           << "SELECT AMOED_CODIGO FROM GRLAMOED WHERE AMOED_CODIGO = 'USD  '";
-    QTest::newRow("moeda, cut to 5") << moedaExistsSql("USDOLAR")
-                                     << "SELECT AMOED_CODIGO FROM GRLAMOED WHERE AMOED_CODIGO = 'USDOL'";
+    QTest::newRow("moeda") << moedaExistsSql("USD") << "SELECT AMOED_CODIGO FROM GRLAMOED WHERE AMOED_CODIGO = 'USD  '";
+    QTest::newRow("moeda, cut to 5") << moedaExistsSql("USDOLAR") << "SELECT AMOED_CODIGO FROM GRLAMOED WHERE AMOED_CODIGO = 'USDOL'";
     QTest::newRow("unidade exists") << unidadeExistsSql("1", "UN01")
                                     << "SELECT Codigo FROM Unidade WHERE CodigoEmp = '1 ' AND Codigo = 'UN01    ' ";
     QTest::newRow("aplicação exists, first statement")
@@ -239,20 +226,17 @@ void TestReferenceLookups::statementTexts_data()
         << aplicacaoEmpresaSql("  ", "APL01", " AND AAPDT_UNIDADE = 'UN01    '")
         << "SELECT AAPDT_APLICACAO FROM GRLAAPDT  WHERE AAPDT_APLICACAO = 'APL01          '  AND AAPDT_UNIDADE = "
            "'UN01    '";
-    QTest::newRow("aplicação encerrada")
-        << aplicacaoEncerradaSql("APL01")
-        << "SELECT AAPLC_ENCERRADA AS ENCERRADA, AAPLC_DATA_ENC AS DATA_ENCERRADA FROM GRLAAPLC  "
-           "WHERE AAPLC_CODIGO    = 'APL01          '   AND  AAPLC_ENCERRADA = 'S' ";
-    QTest::newRow("categoria flags") << categoriaFlagsSql("1", "   ")
-                                     << "SELECT * FROM Categoria WHERE Codigo = '1 ' ";
-    QTest::newRow("categoria flags, extra clause") << categoriaFlagsSql("01", " AND Inativa = 'N'")
-                                                   << "SELECT * FROM Categoria WHERE Codigo = '01'  AND Inativa = 'N'";
+    QTest::newRow("aplicação encerrada") << aplicacaoEncerradaSql("APL01")
+                                         << "SELECT AAPLC_ENCERRADA AS ENCERRADA, AAPLC_DATA_ENC AS DATA_ENCERRADA FROM GRLAAPLC  "
+                                            "WHERE AAPLC_CODIGO    = 'APL01          '   AND  AAPLC_ENCERRADA = 'S' ";
+    QTest::newRow("categoria flags") << categoriaFlagsSql("1", "   ") << "SELECT * FROM Categoria WHERE Codigo = '1 ' ";
+    QTest::newRow("categoria flags, extra clause")
+        << categoriaFlagsSql("01", " AND Inativa = 'N'") << "SELECT * FROM Categoria WHERE Codigo = '01'  AND Inativa = 'N'";
     QTest::newRow("categoria desconsiderada, unit given")
         << categoriaDesconsideradaSql("01", "UN01", "1")
         << "SELECT * FROM CATEGORIAGTR WHERE CodigoEmp = '01'  AND CodigoUnidade = 'UN01    '  AND Categoria = '1 ' ";
     QTest::newRow("categoria desconsiderada, blank unit")
-        << categoriaDesconsideradaSql("01", "        ", "01")
-        << "SELECT * FROM CATEGORIAGTR WHERE CodigoEmp = '01'  AND Categoria = '01' ";
+        << categoriaDesconsideradaSql("01", "        ", "01") << "SELECT * FROM CATEGORIAGTR WHERE CodigoEmp = '01'  AND Categoria = '01' ";
     QTest::newRow("cotação on a date")
         << cotacaoSql("USD", "20240115")
         << "SELECT ACOTA_MOEDA_COTA,MAX(ACOTA_VALOR_COTA) AS COTACAO FROM GRLACOTA WHERE ACOTA_MOEDA_COTA = 'USD  ' "
@@ -268,8 +252,7 @@ void TestReferenceLookups::statementTexts_data()
         << "SELECT ACOTA_MOEDA_COTA,MAX(ACOTA_VALOR_COTA) AS COTACAO FROM GRLACOTA WHERE ACOTA_MOEDA_COTA = 'USD  ' "
            "AND ACOTA_DATA_COTA IN (SELECT MAX(ACOTA_DATA_COTA) FROM  GRLACOTA WHERE ACOTA_MOEDA_COTA = 'USD  ')  "
            "GROUP BY ACOTA_MOEDA_COTA  ORDER BY ACOTA_MOEDA_COTA ";
-    QTest::newRow("cotação, a date that is not a number is never spliced")
-        << cotacaoSql("USD", "2024' OR '1'='1") << QString();
+    QTest::newRow("cotação, a date that is not a number is never spliced") << cotacaoSql("USD", "2024' OR '1'='1") << QString();
 }
 
 void TestReferenceLookups::statementTexts()
@@ -285,7 +268,12 @@ void TestReferenceLookups::lookups_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
-    struct Case { const char *name; const char *op; QStringList args; QString expected; };
+    struct Case {
+        const char *name;
+        const char *op;
+        QStringList args;
+        QString expected;
+    };
     const QList<Case> cases{
         {"aplicação full, typed code", "GetAplicacaoDesc", {"APL01", "N"}, "Aplicação Um"},
         {"aplicação abbreviated, padded code", "GetAplicacaoDesc", {"APL01          ", "A"}, "Apl Um"},
@@ -317,10 +305,8 @@ void TestReferenceLookups::lookups_data()
         {"aplicação not permitted in the company", "AplicacaoExists", {"APL01", "", "02", ""}, "false"},
         {"aplicação, blank company means any", "AplicacaoExists", {"APL02", "", " ", ""}, "true"},
         {"aplicação absent", "AplicacaoExists", {"APL99", "", "", ""}, "false"},
-        {"aplicação, first clause refuses", "AplicacaoExists",
-         {"APL01", " AND AAPLC_ENCERRADA <> 'S'", "01", ""}, "false"},
-        {"aplicação, second clause refuses", "AplicacaoExists",
-         {"APL01", "", "01", " AND AAPDT_UNIDADE = 'UN09    '"}, "false"},
+        {"aplicação, first clause refuses", "AplicacaoExists", {"APL01", " AND AAPLC_ENCERRADA <> 'S'", "01", ""}, "false"},
+        {"aplicação, second clause refuses", "AplicacaoExists", {"APL01", "", "01", " AND AAPDT_UNIDADE = 'UN09    '"}, "false"},
         {"categoria disregarded in the unit", "IsCategoriaDesconsiderada", {"01", "UN02", "01"}, "true"},
         {"categoria disregarded in some unit", "IsCategoriaDesconsiderada", {"01", "", "01"}, "true"},
         {"categoria kept in another unit", "IsCategoriaDesconsiderada", {"01", "UN01", "01"}, "false"},
@@ -367,7 +353,13 @@ void TestReferenceLookups::databaseErrorGivesAbsentValue_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("extra");
-    struct Case { const char *table; const char *op; QStringList args; QString expected; const char *extra; };
+    struct Case {
+        const char *table;
+        const char *op;
+        QStringList args;
+        QString expected;
+        const char *extra;
+    };
     const QList<Case> cases{
         {"GRLAAPLC", "GetAplicacaoDesc", {"APL01", "N"}, blanks(80), "Erro na obtenção da aplicação: APL01"},
         {"GRLAAPLC", "GetAplicacaoDesc", {"APL01", "A"}, blanks(20), "Erro na obtenção da aplicação: APL01"},
@@ -376,27 +368,29 @@ void TestReferenceLookups::databaseErrorGivesAbsentValue_data()
         {"Unidade", "GetUnidadeDesc", {"01", "UN01", "A"}, blanks(20), "Erro na obtenção da Empresa/Unidade: 01/UN01"},
         {"Banco", "GetBancoDesc", {"01", "001", "M"}, "R$   ", "Erro na obtenção do Banco: 001"},
         {"Banco", "GetBancoDesc", {"01", "001", "N"}, blanks(30), "Erro na obtenção do Banco: 001"},
-        {"PlanoDetalhe", "GetContaContabilDesc", {"01", "P01", "1101"}, blanks(50),
+        {"PlanoDetalhe",
+         "GetContaContabilDesc",
+         {"01", "P01", "1101"},
+         blanks(50),
          "Erro na obtenção da Empresa/Plano/Conta Contábil: 01/P01/1101"},
         {"GRLAMOED", "MoedaExists", {"USD"}, "false", "Erro na verificação da Moeda: USD"},
         {"Unidade", "UnidadeExists", {"01", "UN01"}, "false", "Erro na verificação da Empresa/Unidade: 01/UN01"},
-        {"GRLAAPLC", "AplicacaoExists", {"APL01", "", "01", ""}, "false",
-         "Erro na verificação da Empresa/Aplicação: 01/APL01"},
-        {"GRLAAPDT", "AplicacaoExists", {"APL01", "", "01", ""}, "false",
-         "Erro na verificação da Empresa/Aplicação: 01/APL01"},
-        {"CATEGORIAGTR", "IsCategoriaDesconsiderada", {"01", "UN02", "01"}, "false",
+        {"GRLAAPLC", "AplicacaoExists", {"APL01", "", "01", ""}, "false", "Erro na verificação da Empresa/Aplicação: 01/APL01"},
+        {"GRLAAPDT", "AplicacaoExists", {"APL01", "", "01", ""}, "false", "Erro na verificação da Empresa/Aplicação: 01/APL01"},
+        {"CATEGORIAGTR",
+         "IsCategoriaDesconsiderada",
+         {"01", "UN02", "01"},
+         "false",
          "Erro na verificação da Empresa/Unidade/Categoria a desconsiderar: 01/UN02/01"},
-        {"GRLAAPLC", "GetAplicacaoEncerrada", {"APL01"}, "FALSE",
-         "Erro na verificação do encerramento da Aplicação: APL01"},
+        {"GRLAAPLC", "GetAplicacaoEncerrada", {"APL01"}, "FALSE", "Erro na verificação do encerramento da Aplicação: APL01"},
         {"Categoria", "GetCategoriaFlags", {"01"}, "FALSE", "Erro na verificação da Categoria: 01"},
     };
     for (const QString &b : availableBackends())
         for (const Case &c : cases)
-            QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(c.op) + QLatin1Char(' ')
-                                                           + c.args.join(QLatin1Char('/')) + QStringLiteral(" without ")
-                                                           + QString::fromLatin1(c.table))))
-                << b << QString::fromLatin1(c.table) << QString::fromLatin1(c.op) << c.args << c.expected
-                << QString::fromUtf8(c.extra);
+            QTest::newRow(qPrintable(backendRowName(b,
+                                                    QString::fromLatin1(c.op) + QLatin1Char(' ') + c.args.join(QLatin1Char('/'))
+                                                        + QStringLiteral(" without ") + QString::fromLatin1(c.table))))
+                << b << QString::fromLatin1(c.table) << QString::fromLatin1(c.op) << c.args << c.expected << QString::fromUtf8(c.extra);
 }
 
 void TestReferenceLookups::databaseErrorGivesAbsentValue()
@@ -478,8 +472,7 @@ void TestReferenceLookups::planoAtual()
     QCOMPARE(services.count(QStringLiteral("endRunAfterError")), endsRun ? 1 : 0);
     const QStringList seenAtEnd = services.seenAtEnd;
     if (endsRun) {
-        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção do Plano de Contas padrão")),
-                 qPrintable(describe(recorder)));
+        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção do Plano de Contas padrão")), qPrintable(describe(recorder)));
         QCOMPARE(seenAtEnd, recorder.texts());
     } else {
         QVERIFY2(recorder.entries.isEmpty(), qPrintable(describe(recorder)));
@@ -492,16 +485,17 @@ void TestReferenceLookups::cotacao_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("date");
     QTest::addColumn<Money>("expected");
-    struct Case { const char *name; const char *currency; const char *date; const char *expected; };
+    struct Case {
+        const char *name;
+        const char *currency;
+        const char *date;
+        const char *expected;
+    };
     const QList<Case> cases{
-        {"highest of the date wins", "USD", "20240115", "4.95"},
-        {"padded code", "USD  ", "20240115", "4.95"},
-        {"latest date before", "USD", "20240117", "4.95"},
-        {"later quotation ignored", "USD", "20240112", "5"},
-        {"nothing on or before the date", "USD", "20240109", "1"},
-        {"no date: the latest of all", "USD", "", "6"},
-        {"currency without quotations", "R$", "20240115", "1"},
-        {"zero quotation", "ZER", "20240115", "0"},
+        {"highest of the date wins", "USD", "20240115", "4.95"},   {"padded code", "USD  ", "20240115", "4.95"},
+        {"latest date before", "USD", "20240117", "4.95"},         {"later quotation ignored", "USD", "20240112", "5"},
+        {"nothing on or before the date", "USD", "20240109", "1"}, {"no date: the latest of all", "USD", "", "6"},
+        {"currency without quotations", "R$", "20240115", "1"},    {"zero quotation", "ZER", "20240115", "0"},
     };
     for (const QString &b : availableBackends())
         for (const Case &c : cases)
@@ -535,7 +529,14 @@ void TestReferenceLookups::convertCurrency_data()
     QTest::addColumn<Money>("amount");
     QTest::addColumn<QString>("date");
     QTest::addColumn<Money>("expected");
-    struct Case { const char *name; const char *target; const char *source; const char *amount; const char *date; const char *expected; };
+    struct Case {
+        const char *name;
+        const char *target;
+        const char *source;
+        const char *amount;
+        const char *date;
+        const char *expected;
+    };
     const QList<Case> cases{
         {"into the local currency", "R$", "USD", "100", "20240115", "495"},
         {"from the local currency", "USD", "R$", "495", "20240115", "100"},
@@ -553,8 +554,8 @@ void TestReferenceLookups::convertCurrency_data()
     for (const QString &b : availableBackends())
         for (const Case &c : cases)
             QTest::newRow(qPrintable(backendRowName(b, QString::fromLatin1(c.name))))
-                << b << QString::fromLatin1(c.target) << QString::fromLatin1(c.source) << money(c.amount)
-                << QString::fromLatin1(c.date) << money(c.expected);
+                << b << QString::fromLatin1(c.target) << QString::fromLatin1(c.source) << money(c.amount) << QString::fromLatin1(c.date)
+                << money(c.expected);
 }
 
 void TestReferenceLookups::convertCurrency()
@@ -582,11 +583,15 @@ void TestReferenceLookups::sameCurrencyNeedsNoQuery_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("errorBoxes");
-    QTest::newRow("same code") << "USD" << "USD" << 0;
-    QTest::newRow("trailing blanks differ") << "USD" << "USD  " << 0;
-    QTest::newRow("cut to five characters") << "USDOLAR" << "USDOL" << 0;
+    QTest::newRow("same code") << "USD"
+                               << "USD" << 0;
+    QTest::newRow("trailing blanks differ") << "USD"
+                                            << "USD  " << 0;
+    QTest::newRow("cut to five characters") << "USDOLAR"
+                                            << "USDOL" << 0;
     // The contrast: different codes do ask the (closed) database, once per side.
-    QTest::newRow("different codes") << "USD" << "EUR" << 2;
+    QTest::newRow("different codes") << "USD"
+                                     << "EUR" << 2;
 }
 
 void TestReferenceLookups::sameCurrencyNeedsNoQuery()
@@ -602,8 +607,7 @@ void TestReferenceLookups::sameCurrencyNeedsNoQuery()
     RecordingPrompter &recorder = ts.prompter();
     recorder.entries.clear();
 
-    QCOMPARE(ConvertCurrency(ts, target, source, money("123.45"), QStringLiteral("20240115")).toString(4),
-             QStringLiteral("123.4500"));
+    QCOMPARE(ConvertCurrency(ts, target, source, money("123.45"), QStringLiteral("20240115")).toString(4), QStringLiteral("123.4500"));
     QCOMPARE(recorder.entries.size(), errorBoxes);
 }
 
@@ -620,8 +624,7 @@ void TestReferenceLookups::quotationErrors()
         RecordingPrompter &recorder = ts.prompter();
         recorder.entries.clear();
         QCOMPARE(GetCotacao(ts, QStringLiteral("USD"), QStringLiteral("15/01/2024")).units(), Money::fromInt(1).units());
-        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção da cotação da moeda: USD")),
-                 qPrintable(describe(recorder)));
+        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção da cotação da moeda: USD")), qPrintable(describe(recorder)));
         QVERIFY(recorder.entries.first().text.startsWith(QStringLiteral("Error #  13\r")));
     }
 
@@ -630,16 +633,14 @@ void TestReferenceLookups::quotationErrors()
         RecordingPrompter &recorder = ts.prompter();
         recorder.entries.clear();
         QCOMPARE(GetCotacao(ts, QStringLiteral("USD"), QStringLiteral("20240115")).units(), Money::fromInt(1).units());
-        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção da cotação da moeda: USD")),
-                 qPrintable(describe(recorder)));
+        QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na obtenção da cotação da moeda: USD")), qPrintable(describe(recorder)));
         QVERIFY(recorder.entries.first().text.startsWith(QStringLiteral("Error #  3146\r")));
     }
     {
         // Each side reports its own failure; the amount stays as it was.
         RecordingPrompter &recorder = ts.prompter();
         recorder.entries.clear();
-        QCOMPARE(ConvertCurrency(ts, QStringLiteral("R$"), QStringLiteral("USD"), money("100"), QStringLiteral("20240115"))
-                     .toString(4),
+        QCOMPARE(ConvertCurrency(ts, QStringLiteral("R$"), QStringLiteral("USD"), money("100"), QStringLiteral("20240115")).toString(4),
                  QStringLiteral("100.0000"));
         QCOMPARE(recorder.entries.size(), 2);
         QVERIFY(recorder.entries.at(0).text.endsWith(QStringLiteral("  Erro na obtenção da cotação da moeda: R$ \r")));
@@ -657,10 +658,8 @@ void TestReferenceLookups::conversionOverflowIsReported()
     recorder.entries.clear();
     const Money huge = Money::fromUnits(std::numeric_limits<std::int64_t>::max() / 2);
 
-    QCOMPARE(ConvertCurrency(ts, QStringLiteral("R$"), QStringLiteral("EUR"), huge, QStringLiteral("20240115")).units(),
-             huge.units());
-    QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na conversão de Moeda: EUR para R$")),
-             qPrintable(describe(recorder)));
+    QCOMPARE(ConvertCurrency(ts, QStringLiteral("R$"), QStringLiteral("EUR"), huge, QStringLiteral("20240115")).units(), huge.units());
+    QVERIFY2(boxEndsWith(recorder, QStringLiteral("Erro na conversão de Moeda: EUR para R$")), qPrintable(describe(recorder)));
 }
 
 void TestReferenceLookups::handedSessionAndAdapter()

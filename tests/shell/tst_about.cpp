@@ -63,13 +63,18 @@ void TestAbout::functionCode_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("help");
     QTest::addColumn<QString>("code");
-    QTest::newRow("leaf entry") << "mnuTabGtrRatD" << "10.1.1- Rateio de Despesas" << 1011 << "F11     ";
-    QTest::newRow("name in other capitals, caption with blanks") << "MnuConGtrAno" << "  10.3.1- Receitas" << 1031
-                                                                  << "F31     ";
-    QTest::newRow("heading without help context") << "mnuTabGtr" << "10.1- &Tabelas" << 0 << "";
-    QTest::newRow("caption not starting 10.") << "mnuAjudaSobre" << "Sobre" << 1011 << "";
-    QTest::newRow("caption of another module") << "mnuOutro" << "11.1- Outro" << 1111 << "";
-    QTest::newRow("not a menu entry") << "cmdTabGtr" << "10.1.1- Botão" << 1011 << "";
+    QTest::newRow("leaf entry") << "mnuTabGtrRatD"
+                                << "10.1.1- Rateio de Despesas" << 1011 << "F11     ";
+    QTest::newRow("name in other capitals, caption with blanks") << "MnuConGtrAno"
+                                                                 << "  10.3.1- Receitas" << 1031 << "F31     ";
+    QTest::newRow("heading without help context") << "mnuTabGtr"
+                                                  << "10.1- &Tabelas" << 0 << "";
+    QTest::newRow("caption not starting 10.") << "mnuAjudaSobre"
+                                              << "Sobre" << 1011 << "";
+    QTest::newRow("caption of another module") << "mnuOutro"
+                                               << "11.1- Outro" << 1111 << "";
+    QTest::newRow("not a menu entry") << "cmdTabGtr"
+                                      << "10.1.1- Botão" << 1011 << "";
 }
 
 void TestAbout::functionCode()
@@ -86,7 +91,8 @@ void TestAbout::statements()
     const QString code = QStringLiteral("F11     ");
     QCOMPARE(FunctionCatalogue::selectSql(code), QStringLiteral(" SELECT * FROM KoraMenuSel WHERE Funcao = 'F11     ' "));
     const QString insert = FunctionCatalogue::insertSql(e, code);
-    QVERIFY(insert.startsWith(QStringLiteral(" INSERT INTO KoraMenuSel (Funcao,Descricao,Nome,Modulo ) VALUES (  'F11     ',  '10.1.1- Rateio de Despesas ")));
+    QVERIFY(insert.startsWith(
+        QStringLiteral(" INSERT INTO KoraMenuSel (Funcao,Descricao,Nome,Modulo ) VALUES (  'F11     ',  '10.1.1- Rateio de Despesas ")));
     QVERIFY(FunctionCatalogue::updateSql(e, code).endsWith(QStringLiteral(" WHERE Funcao = 'F11     ' ")));
 }
 
@@ -149,8 +155,10 @@ void TestAbout::windowShowsProductAndActiveScreen_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("name");
-    QTest::newRow("before any screen") << "" << "";
-    QTest::newRow("after a screen") << "10.2.1- Calcula Rateio de Despesas - DEMO (ALFA)" << "frmMovGtrRatD";
+    QTest::newRow("before any screen") << ""
+                                       << "";
+    QTest::newRow("after a screen") << "10.2.1- Calcula Rateio de Despesas - DEMO (ALFA)"
+                                    << "frmMovGtrRatD";
 }
 
 void TestAbout::windowShowsProductAndActiveScreen()

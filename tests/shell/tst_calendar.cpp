@@ -59,10 +59,7 @@ void doubleClick(QWidget *widget, QPoint position = QPoint())
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
-QPoint cellCentre(const frmCalendar &calendar, int column, int row)
-{
-    return calendar.cellRect(column, row).center();
-}
+QPoint cellCentre(const frmCalendar &calendar, int column, int row) { return calendar.cellRect(column, row).center(); }
 
 } // namespace
 
@@ -187,12 +184,18 @@ void TestCalendar::fieldDate_data()
     QTest::addColumn<QString>("text"); // as the masked field gives it
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QDate>("date");
-    QTest::newRow("empty: today") << "  /  /    " << "15032025" << Today;
-    QTest::newRow("full date") << "15/04/2024" << "15042024" << QDate(2024, 4, 15);
-    QTest::newRow("two-digit year, this century") << "15/04/24  " << "15042024" << QDate(2024, 4, 15);
-    QTest::newRow("two-digit year from 90 on") << "15/04/95  " << "15041995" << QDate(1995, 4, 15);
-    QTest::newRow("no such day: stays closed") << "31/02/2025" << "31022025" << QDate();
-    QTest::newRow("partial: stays closed") << "15/04/2   " << "15042" << QDate();
+    QTest::newRow("empty: today") << "  /  /    "
+                                  << "15032025" << Today;
+    QTest::newRow("full date") << "15/04/2024"
+                               << "15042024" << QDate(2024, 4, 15);
+    QTest::newRow("two-digit year, this century") << "15/04/24  "
+                                                  << "15042024" << QDate(2024, 4, 15);
+    QTest::newRow("two-digit year from 90 on") << "15/04/95  "
+                                               << "15041995" << QDate(1995, 4, 15);
+    QTest::newRow("no such day: stays closed") << "31/02/2025"
+                                               << "31022025" << QDate();
+    QTest::newRow("partial: stays closed") << "15/04/2   "
+                                           << "15042" << QDate();
 }
 
 void TestCalendar::fieldDate()

@@ -70,8 +70,7 @@ struct Controls {
           DriveLocal(w.findChild<QComboBox *>(QStringLiteral("DriveLocal"))),
           DirLocal(w.findChild<QListWidget *>(QStringLiteral("DirLocal"))),
           FileLocal(w.findChild<QListWidget *>(QStringLiteral("FileLocal"))),
-          cmdAltera(w.findChild<QPushButton *>(QStringLiteral("cmdAltera"))),
-          cmdFim(w.findChild<QPushButton *>(QStringLiteral("cmdFim")))
+          cmdAltera(w.findChild<QPushButton *>(QStringLiteral("cmdAltera"))), cmdFim(w.findChild<QPushButton *>(QStringLiteral("cmdFim")))
     {
     }
     QLineEdit *txtServidor;
@@ -197,8 +196,9 @@ void TestConfigurationEditor::writeBackUnchangedGivesTheSameLines()
 
 void TestConfigurationEditor::extraKeysAreDropped()
 {
-    QVERIFY(writeBytes(m_file, record(QStringLiteral("Outra Chave"), QStringLiteral("abc")) + m_original
-                                   + record(QStringLiteral("servidor de dados sql"), QStringLiteral("ORACLE"))));
+    QVERIFY(writeBytes(m_file,
+                       record(QStringLiteral("Outra Chave"), QStringLiteral("abc")) + m_original
+                           + record(QStringLiteral("servidor de dados sql"), QStringLiteral("ORACLE"))));
     window().loadFile(QStringLiteral("BASE.INI"));
     QCOMPARE(controls().txtServidor->text(), QStringLiteral("SQLITE"));
     QVERIFY(window().writeFile());
@@ -209,9 +209,12 @@ void TestConfigurationEditor::blankFieldsAreRefused_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("message");
-    QTest::newRow("server") << "txtServidor" << "Informe o Nome Comercial do Banco de Dados.";
-    QTest::newRow("connect string, blanks only") << "txtConexão" << "Informe o string de conexão para o Banco de Dados";
-    QTest::newRow("decimal separator") << "txtIndicativo" << "Informe o símbolo de separação decimal do Banco de Dados.";
+    QTest::newRow("server") << "txtServidor"
+                            << "Informe o Nome Comercial do Banco de Dados.";
+    QTest::newRow("connect string, blanks only") << "txtConexão"
+                                                 << "Informe o string de conexão para o Banco de Dados";
+    QTest::newRow("decimal separator") << "txtIndicativo"
+                                       << "Informe o símbolo de separação decimal do Banco de Dados.";
 }
 
 void TestConfigurationEditor::blankFieldsAreRefused()
@@ -311,8 +314,10 @@ void TestConfigurationEditor::unusableFilesAreNotLoaded_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("link to an endless device") << "device" << "não é um arquivo comum";
-    QTest::newRow("too large") << "large" << "tem mais de 256 KiB";
+    QTest::newRow("link to an endless device") << "device"
+                                               << "não é um arquivo comum";
+    QTest::newRow("too large") << "large"
+                               << "tem mais de 256 KiB";
 }
 
 void TestConfigurationEditor::unusableFilesAreNotLoaded()

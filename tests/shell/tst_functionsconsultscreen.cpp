@@ -104,13 +104,11 @@ struct Controls {
           txtArqMenu(w.findChild<QLineEdit *>(QStringLiteral("txtArqMenu"))),
           chkTodos(w.findChild<QCheckBox *>(QStringLiteral("chkTodos"))),
           chkModuloAtual(w.findChild<QCheckBox *>(QStringLiteral("chkModuloAtual"))),
-          lblCorAtual(w.findChild<QLabel *>(QStringLiteral("lblCorAtual"))),
-          lblAtual(w.findChild<QLabel *>(QStringLiteral("lblAtual"))),
+          lblCorAtual(w.findChild<QLabel *>(QStringLiteral("lblCorAtual"))), lblAtual(w.findChild<QLabel *>(QStringLiteral("lblAtual"))),
           grdconsulta(w.findChild<QTableView *>(QStringLiteral("grdconsulta"))),
           cmdImprimir(w.findChild<QPushButton *>(QStringLiteral("cmdImprimir"))),
           cmdConsultar(w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"))),
-          cmdLimpar(w.findChild<QPushButton *>(QStringLiteral("cmdLimpar"))),
-          cmdFim(w.findChild<QPushButton *>(QStringLiteral("cmdFim")))
+          cmdLimpar(w.findChild<QPushButton *>(QStringLiteral("cmdLimpar"))), cmdFim(w.findChild<QPushButton *>(QStringLiteral("cmdFim")))
     {
     }
     QLineEdit *txtFuncaoInicial, *txtArqMatr, *txtArqMenu;
@@ -212,9 +210,9 @@ void TestFunctionsConsultScreen::moduleOnly()
     QVERIFY(c.chkModuloAtual->isChecked());
     QVERIFY(!c.lblAtual->isVisible());
     QVERIFY(!c.lblCorAtual->isVisible());
-    QCOMPARE(rows(c.grdconsulta), (QStringList{"---10.1.1- Rateio de Despesas|" + kModule + "|F11",
-                                               "---10.1.3- Rateio de Receitas|" + kModule + "|F13",
-                                               "---10.2.1- Calcula Rateio de Despesas|" + kModule + "|F21"}));
+    QCOMPARE(rows(c.grdconsulta),
+             (QStringList{"---10.1.1- Rateio de Despesas|" + kModule + "|F11", "---10.1.3- Rateio de Receitas|" + kModule + "|F13",
+                          "---10.2.1- Calcula Rateio de Despesas|" + kModule + "|F21"}));
     // Nothing of this module left: the list is emptied, headings included, and stays hidden.
     c.txtFuncaoInicial->setText(QStringLiteral("Fornecedores"));
     c.consult();
@@ -280,9 +278,9 @@ void TestFunctionsConsultScreen::rowMenus()
     // A heading the user may not open.
     window.menuEntry(QStringLiteral("mnuMovGtr"))->setVisible(false);
     QCOMPARE(w.openRowMenu(rowOf(grid, QStringLiteral("F2")), QPoint(10, 10)), nullptr);
-    QCOMPARE(ts.prompter().texts(), (QStringList{"Opção selecionada pertence ao módulo: Contas a Pagar",
-                                             "Selecione uma opção de menu (opção sublinhada)",
-                                             "Não tem permissão para a opção selecionada"}));
+    QCOMPARE(ts.prompter().texts(),
+             (QStringList{"Opção selecionada pertence ao módulo: Contas a Pagar", "Selecione uma opção de menu (opção sublinhada)",
+                          "Não tem permissão para a opção selecionada"}));
     // The double-click itself.
     const int row = rowOf(grid, QStringLiteral("A1"));
     grid->scrollTo(grid->model()->index(row, 0));
@@ -311,11 +309,13 @@ void TestFunctionsConsultScreen::keys()
     QVERIFY(showActive(w));
     c.txtFuncaoInicial->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), c.txtFuncaoInicial);
-    QCOMPARE(w.statusLine()->text(), QStringLiteral("Informe a descrição da função que deseja consultar. Use % ou _ para definir "
-                                                    "filtros. F2 - Consulta Funções"));
+    QCOMPARE(w.statusLine()->text(),
+             QStringLiteral("Informe a descrição da função que deseja consultar. Use % ou _ para definir "
+                            "filtros. F2 - Consulta Funções"));
     QTest::keyClick(c.txtFuncaoInicial, Qt::Key_F2);
-    QCOMPARE(opened, QStringList{"frmGridConFun|Selecione uma Função|SELECT DISTINCT Descricao AS CODIGO, Modulo AS NOME FROM "
-                                 "KoraMenuSel ORDER BY 1 "});
+    QCOMPARE(opened,
+             QStringList{"frmGridConFun|Selecione uma Função|SELECT DISTINCT Descricao AS CODIGO, Modulo AS NOME FROM "
+                         "KoraMenuSel ORDER BY 1 "});
     // Enter on a box acts as a click; with nothing listed it moves on to "&Consultar".
     c.chkModuloAtual->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), c.chkModuloAtual);

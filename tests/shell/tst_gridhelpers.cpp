@@ -55,10 +55,7 @@ struct ConsultScreen {
         }
     }
 
-    QPoint cellCentre(int row, int column) const
-    {
-        return grid->visualRect(grid->model()->index(row, column)).center();
-    }
+    QPoint cellCentre(int row, int column) const { return grid->visualRect(grid->model()->index(row, column)).center(); }
     // Clicks the first cell, then shift-clicks the second, as a user selecting a block.
     void selectByMouse(QPoint from, QPoint to)
     {

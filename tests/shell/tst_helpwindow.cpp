@@ -85,16 +85,26 @@ void TestHelpWindow::pageFor_data()
 {
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("page"); // file name; empty: none
-    QTest::newRow("topic") << "F21" << "F21.html";
-    QTest::newRow("trimmed") << " KoraGtr " << "KoraGtr.html";
-    QTest::newRow("case of the name does not matter") << "f22" << "F22.html";
-    QTest::newRow("help context number") << "1018" << "F18.html";
-    QTest::newRow("no page") << "F99" << "";
-    QTest::newRow("a path leaves the folder") << "../HELP/F21" << "";
-    QTest::newRow("backslash") << "..\\HELP\\F21" << "";
-    QTest::newRow("wildcard") << "F2*" << "";
-    QTest::newRow("hidden or relative name") << ".F21" << "";
-    QTest::newRow("blank") << "  " << "";
+    QTest::newRow("topic") << "F21"
+                           << "F21.html";
+    QTest::newRow("trimmed") << " KoraGtr "
+                             << "KoraGtr.html";
+    QTest::newRow("case of the name does not matter") << "f22"
+                                                      << "F22.html";
+    QTest::newRow("help context number") << "1018"
+                                         << "F18.html";
+    QTest::newRow("no page") << "F99"
+                             << "";
+    QTest::newRow("a path leaves the folder") << "../HELP/F21"
+                                              << "";
+    QTest::newRow("backslash") << "..\\HELP\\F21"
+                               << "";
+    QTest::newRow("wildcard") << "F2*"
+                              << "";
+    QTest::newRow("hidden or relative name") << ".F21"
+                                             << "";
+    QTest::newRow("blank") << "  "
+                           << "";
 }
 
 void TestHelpWindow::pageFor()

@@ -63,8 +63,8 @@ QStringList describeMenu(QWidget *owner, const QList<QAction *> &actions, const 
         if (a->property("gtrWindowList").toBool())
             continue;
         out << QStringLiteral("%1|%2|%3|%4|%5")
-                   .arg(parent, a->objectName(), a->isSeparator() ? QStringLiteral("-") : a->text(),
-                        a->property("functionCode").toString(), a->property("helpContextId").toString());
+                   .arg(parent, a->objectName(), a->isSeparator() ? QStringLiteral("-") : a->text(), a->property("functionCode").toString(),
+                        a->property("helpContextId").toString());
         if (QMenu *sub = a->menu())
             out << describeMenu(owner, sub->actions(), a->objectName());
     }
@@ -210,8 +210,7 @@ void TestMainWindow::activationRegistersOneRowAndSairRemovesIt()
     mdiMain window(*m_session);
     window.activationWork();
     window.activationWork();
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE Aplicacao = 'KORAGTR        '")),
-             QStringLiteral("1"));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE Aplicacao = 'KORAGTR        '")), QStringLiteral("1"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT Conexao FROM InfoConex WHERE Aplicacao = 'KORAGTR        '")),
              padCode(GetWorkstationIp(), 15));
     window.menuEntry(QStringLiteral("mnuSai"))->trigger();
@@ -334,10 +333,10 @@ void TestMainWindow::calculator_data()
     QTest::addColumn<bool>("starts");     // what starting the program answers
     QTest::addColumn<QStringList>("started");
     QTest::addColumn<bool>("error");
-    QTest::newRow("program and arguments, no shell") << R"("minhacalc --modo \"basico avancado\"")" << true
-                                                     << QStringList{"minhacalc", "--modo", "basico avancado"} << false;
-    QTest::newRow("program that cannot start: error box") << "/nao/existe/calculadora" << false
-                                                          << QStringList{"/nao/existe/calculadora"} << true;
+    QTest::newRow("program and arguments, no shell")
+        << R"("minhacalc --modo \"basico avancado\"")" << true << QStringList{"minhacalc", "--modo", "basico avancado"} << false;
+    QTest::newRow("program that cannot start: error box")
+        << "/nao/existe/calculadora" << false << QStringList{"/nao/existe/calculadora"} << true;
 }
 
 void TestMainWindow::calculator()
@@ -364,13 +363,12 @@ void TestMainWindow::calculatorOnThePath_data()
     QTest::addColumn<QStringList>("installed"); // programs on the path
     QTest::addColumn<bool>("starts");
     QTest::addColumn<QStringList>("started");
-    QTest::addColumn<QString>("error");         // the start of the box's description; empty: none
+    QTest::addColumn<QString>("error"); // the start of the box's description; empty: none
     QTest::newRow("xcalc, as the set-up installs") << QStringList{"xcalc"} << true << QStringList{"xcalc"} << "";
     QTest::newRow("a desktop's own first") << QStringList{"xcalc", "galculator"} << true << QStringList{"galculator"} << "";
-    QTest::newRow("found but will not start") << QStringList{"xcalc"} << false << QStringList{"xcalc"}
-                                              << "Arquivo não encontrado: xcalc";
-    QTest::newRow("none on the path: nothing started") << QStringList{} << true << QStringList{}
-                                                       << "Arquivo não encontrado: gnome-calculator, kcalc";
+    QTest::newRow("found but will not start") << QStringList{"xcalc"} << false << QStringList{"xcalc"} << "Arquivo não encontrado: xcalc";
+    QTest::newRow("none on the path: nothing started")
+        << QStringList{} << true << QStringList{} << "Arquivo não encontrado: gnome-calculator, kcalc";
 }
 
 void TestMainWindow::calculatorOnThePath()

@@ -190,7 +190,8 @@ void TestNotificationScreen::printsHeadingOnEveryPage()
     QVERIFY(pages.size() >= 2);
     for (int p = 0; p < pages.size(); ++p) {
         const QString page = pages.at(p).simplified();
-        QVERIFY2(page.contains(QStringLiteral("GTR - EMPRESA ALFA COMERCIO E INDUSTRIA PÁGINA : %1").arg(p + 1)), qPrintable(page.left(200)));
+        QVERIFY2(page.contains(QStringLiteral("GTR - EMPRESA ALFA COMERCIO E INDUSTRIA PÁGINA : %1").arg(p + 1)),
+                 qPrintable(page.left(200)));
         QVERIFY(page.contains(QStringLiteral("NOTIFICAÇÕES PARA ANA DATA :")));
         QVERIFY(page.contains(QStringLiteral("NOTIFICAÇÃO Aviso número")));
     }
@@ -206,8 +207,8 @@ void TestNotificationScreen::boxOnFirstActivation_data()
     QTest::addColumn<QStringList>("boxes");
     for (const QString &b : availableBackends()) {
         QTest::newRow(qPrintable(backendRowName(b, "none: no box"))) << b << QStringList{} << QStringList{};
-        QTest::newRow(qPrintable(backendRowName(b, "two in one box"))) << b << QStringList{"Reunião às 10h", "Trocar a senha"}
-                                                                        << QStringList{"Reunião às 10h\n\rTrocar a senha\n\r"};
+        QTest::newRow(qPrintable(backendRowName(b, "two in one box")))
+            << b << QStringList{"Reunião às 10h", "Trocar a senha"} << QStringList{"Reunião às 10h\n\rTrocar a senha\n\r"};
     }
 }
 

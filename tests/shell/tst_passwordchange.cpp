@@ -95,35 +95,47 @@ void TestPasswordChange::change_data()
     const QString alphabet = PasswordChange::alphabetMessage();
     for (const QString &b : availableBackends()) {
         auto row = [&](const char *name) { return &QTest::newRow(qPrintable(backendRowName(b, QString::fromUtf8(name)))); };
-        *row("eight letters") << b << "DEMO" << "demo2026" << "ABCDEFGH" << false << "none"
-                              << QStringList{"A senha deverá pelo menos um caráter numérico."} << true << false << "ABCDEFGH"
-                              << false << "demo2026";
-        *row("eight digits") << b << "DEMO" << "DEMO2026" << "12345678" << false << "none"
-                             << QStringList{"A senha deverá pelo menos um caráter alfabético."} << true << false
-                             << "12345678" << false << "DEMO2026";
-        *row("seven characters") << b << "DEMO" << "DEMO2026" << "ABC1234" << false << "none"
-                                 << QStringList{"A senha deverá ser de 8 posições."} << true << false << "ABC1234" << false
-                                 << "DEMO2026";
-        *row("equal to the current one") << b << "DEMO" << "DEMO2026" << "demo2026" << false << "none"
-                                         << QStringList{"A nova senha deverá ser diferente a atual, verifique e corrija"}
-                                         << true << false << "" << false << "DEMO2026";
-        *row("a hyphen") << b << "DEMO" << "DEMO2026" << "ABCD-123" << false << "none"
-                         << QStringList{"Verifique a senha digitada.", alphabet} << true << false << "ABCD-123" << false
-                         << "DEMO2026";
-        *row("wrong current password") << b << "DEMO" << "DEMO2025" << "" << false << "none"
-                                       << QStringList{"Senha atual não confere"} << false << false << "" << false
+        *row("eight letters") << b << "DEMO"
+                              << "demo2026"
+                              << "ABCDEFGH" << false << "none" << QStringList{"A senha deverá pelo menos um caráter numérico."} << true
+                              << false << "ABCDEFGH" << false << "demo2026";
+        *row("eight digits") << b << "DEMO"
+                             << "DEMO2026"
+                             << "12345678" << false << "none" << QStringList{"A senha deverá pelo menos um caráter alfabético."} << true
+                             << false << "12345678" << false << "DEMO2026";
+        *row("seven characters") << b << "DEMO"
+                                 << "DEMO2026"
+                                 << "ABC1234" << false << "none" << QStringList{"A senha deverá ser de 8 posições."} << true << false
+                                 << "ABC1234" << false << "DEMO2026";
+        *row("equal to the current one") << b << "DEMO"
+                                         << "DEMO2026"
+                                         << "demo2026" << false << "none"
+                                         << QStringList{"A nova senha deverá ser diferente a atual, verifique e corrija"} << true << false
+                                         << "" << false << "DEMO2026";
+        *row("a hyphen") << b << "DEMO"
+                         << "DEMO2026"
+                         << "ABCD-123" << false << "none" << QStringList{"Verifique a senha digitada.", alphabet} << true << false
+                         << "ABCD-123" << false << "DEMO2026";
+        *row("wrong current password") << b << "DEMO"
+                                       << "DEMO2025"
+                                       << "" << false << "none" << QStringList{"Senha atual não confere"} << false << false << "" << false
                                        << "DEMO2025";
-        *row("unknown user") << b << "NINGUEM" << "DEMO2026" << "" << false << "none"
-                             << QStringList{"Matrícula não cadastrada, verifique e corrija."} << false << false << "" << false
-                             << "DEMO2026";
-        *row("current password changed elsewhere meanwhile")
-            << b << "DEMO" << "DEMO2026" << "NOVA2027" << true << "confirma" << QStringList{"Senha atual não confere"} << true
-            << true << "NOVA2027" << false << "DEMO2026";
-        *row("valid change") << b << "DEMO" << "DEMO2026" << "nova2027" << false << "confirma" << none << true << true
-                             << "NOVA2027" << true << "NOVA2027";
+        *row("unknown user") << b << "NINGUEM"
+                             << "DEMO2026"
+                             << "" << false << "none" << QStringList{"Matrícula não cadastrada, verifique e corrija."} << false << false
+                             << "" << false << "DEMO2026";
+        *row("current password changed elsewhere meanwhile") << b << "DEMO"
+                                                             << "DEMO2026"
+                                                             << "NOVA2027" << true << "confirma" << QStringList{"Senha atual não confere"}
+                                                             << true << true << "NOVA2027" << false << "DEMO2026";
+        *row("valid change") << b << "DEMO"
+                             << "DEMO2026"
+                             << "nova2027" << false << "confirma" << none << true << true << "NOVA2027" << true << "NOVA2027";
         // The login keeps what it had: the unsaved new password would fail the next attempt.
-        *row("cancelled after a valid new password") << b << "DEMO" << "DEMO2026" << "NOVA2027" << false << "fim" << none
-                                                     << true << true << "NOVA2027" << false << "DEMO2026";
+        *row("cancelled after a valid new password")
+            << b << "DEMO"
+            << "DEMO2026"
+            << "NOVA2027" << false << "fim" << none << true << true << "NOVA2027" << false << "DEMO2026";
     }
 }
 
@@ -168,8 +180,8 @@ void TestPasswordChange::change()
         QCOMPARE(QApplication::focusWidget(), c.txtSenhaAtual);
         QTest::keyClicks(c.txtSenhaAtual, newPassword);
         QTest::keyClick(c.txtSenhaAtual, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), confirmEnabled ? static_cast<QWidget *>(c.cmdConfirma)
-                                                             : static_cast<QWidget *>(c.txtSenhaAtual));
+        QCOMPARE(QApplication::focusWidget(),
+                 confirmEnabled ? static_cast<QWidget *>(c.cmdConfirma) : static_cast<QWidget *>(c.txtSenhaAtual));
     }
     QCOMPARE(c.cmdConfirma->isEnabled(), confirmEnabled);
     QCOMPARE(c.txtSenhaAtual->text().trimmed(), newField);
@@ -209,8 +221,7 @@ void TestPasswordChange::loginAfterChange_data()
     QTest::addColumn<bool>("accepted");
     for (const QString &b : availableBackends()) {
         QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("three months later")))) << b << QDate(2027, 3, 13) << true;
-        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("a day past three months")))) << b << QDate(2027, 3, 14)
-                                                                                               << false;
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("a day past three months")))) << b << QDate(2027, 3, 14) << false;
     }
 }
 
@@ -240,7 +251,8 @@ void TestPasswordChange::loginAfterChange()
 
     // The login goes on with the password the window handed back, without retyping it.
     LoginValidation validation([loginDay] { return QDateTime(loginDay, QTime(9, 0)); });
-    const LoginValidation::Result result = validation.validate(field(login, "txtNome")->text(), field(login, "txtSenha")->text(), QStringLiteral("01"));
+    const LoginValidation::Result result =
+        validation.validate(field(login, "txtNome")->text(), field(login, "txtSenha")->text(), QStringLiteral("01"));
     QCOMPARE(result.outcome, accepted ? LoginValidation::Outcome::Accepted : LoginValidation::Outcome::PasswordExpired);
 }
 

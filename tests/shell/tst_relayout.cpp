@@ -104,10 +104,10 @@ void TestRelayout::adjust_data()
     QTest::addColumn<QRect>("inFrameGeometry");
     QTest::addColumn<double>("pointSize");
 
-    QTest::newRow("1024x768") << QSize(1024, 768) << "S" << true << QSize(500, 384) << QRect(100, 192, 300, 48)
-                              << QRect(20, 48, 100, 24) << 8.0 * 0.98;
-    QTest::newRow("1280x1024") << QSize(1280, 1024) << "S" << true << QSize(625, 516) << QRect(125, 258, 375, 65)
-                               << QRect(25, 65, 125, 32) << 8.0 * 1.27;
+    QTest::newRow("1024x768") << QSize(1024, 768) << "S" << true << QSize(500, 384) << QRect(100, 192, 300, 48) << QRect(20, 48, 100, 24)
+                              << 8.0 * 0.98;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << "S" << true << QSize(625, 516) << QRect(125, 258, 375, 65) << QRect(25, 65, 125, 32)
+                               << 8.0 * 1.27;
     QTest::newRow("reference size") << QSize(1024, 796) << "S" << false << QSize(500, 400) << QRect(100, 200, 300, 50)
                                     << QRect(20, 50, 100, 25) << 8.0;
     QTest::newRow("N at 1280x1024") << QSize(1280, 1024) << "N" << true << QSize(500, 400) << QRect(100, 200, 300, 50)
@@ -144,11 +144,13 @@ void TestRelayout::adjust()
 
     const ResolutionFactors f = ResolutionFactorsFor(screenSize);
     if (pointSize != 8.0) {
-        QCOMPARE(d.line->geometry(), QRect(qRound(lineBefore.x() * f.x), qRound(lineBefore.y() * f.y),
-                                           qRound(lineBefore.width() * f.x), qRound(lineBefore.height() * f.y)));
+        QCOMPARE(d.line->geometry(),
+                 QRect(qRound(lineBefore.x() * f.x), qRound(lineBefore.y() * f.y), qRound(lineBefore.width() * f.x),
+                       qRound(lineBefore.height() * f.y)));
         // A combo box's height follows its font, not the vertical factor.
-        QCOMPARE(d.cbo->geometry(), QRect(qRound(comboBefore.x() * f.x), qRound(comboBefore.y() * f.y),
-                                          qRound(comboBefore.width() * f.x), d.cbo->sizeHint().height()));
+        QCOMPARE(d.cbo->geometry(),
+                 QRect(qRound(comboBefore.x() * f.x), qRound(comboBefore.y() * f.y), qRound(comboBefore.width() * f.x),
+                       d.cbo->sizeHint().height()));
     } else {
         QCOMPARE(d.line->geometry(), lineBefore);
         QCOMPARE(d.cbo->geometry(), comboBefore);

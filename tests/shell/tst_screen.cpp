@@ -296,10 +296,12 @@ void TestScreen::acceptedFocusGoesToFirstEnabledTarget()
 void TestScreen::validationMovingFocusItselfWins()
 {
     TinyScreen s;
-    s.addField(s.txtNome, QStringLiteral("Informe o nome."), s.lblNome, [&s] {
-        s.txtData->setFocus(Qt::OtherFocusReason);
-        return true;
-    }, {s.cmdFim});
+    s.addField(s.txtNome, QStringLiteral("Informe o nome."), s.lblNome,
+               [&s] {
+                   s.txtData->setFocus(Qt::OtherFocusReason);
+                   return true;
+               },
+               {s.cmdFim});
     QVERIFY(showActive(s));
     s.txtNome->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), s.txtNome);
@@ -311,10 +313,12 @@ void TestScreen::silentValidationKeepsFocus()
 {
     TinyScreen s;
     bool silentSeen = false;
-    s.addField(s.txtNome, QStringLiteral("Informe o nome."), s.lblNome, [&s, &silentSeen] {
-        silentSeen = s.inSilentMode();
-        return true;
-    }, {s.cmdFim});
+    s.addField(s.txtNome, QStringLiteral("Informe o nome."), s.lblNome,
+               [&s, &silentSeen] {
+                   silentSeen = s.inSilentMode();
+                   return true;
+               },
+               {s.cmdFim});
     QVERIFY(showActive(s));
     s.txtNome->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), s.txtNome);
@@ -516,7 +520,8 @@ void TestScreen::caption_data()
     QTest::addColumn<int>("company");
     QTest::addColumn<QString>("expected");
     QTest::newRow("short name") << int(CompanyName::Short) << "Calculo de Rateio de Despesas - ANA (ALFA) - 05/03/2024 09:07:02";
-    QTest::newRow("full name") << int(CompanyName::Full) << "Calculo de Rateio de Despesas - ANA (Alfa Indústria Ltda) - 05/03/2024 09:07:02";
+    QTest::newRow("full name") << int(CompanyName::Full)
+                               << "Calculo de Rateio de Despesas - ANA (Alfa Indústria Ltda) - 05/03/2024 09:07:02";
 }
 
 void TestScreen::caption()
@@ -592,8 +597,8 @@ void TestScreen::fixedFrame()
         screen->setFixedFrame();
     QVERIFY(sub->isVisible());
     QVERIFY(screen->hasFixedFrame());
-    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
-        | Qt::WindowSystemMenuHint;
+    const Qt::WindowFlags buttons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     QCOMPARE(sub->windowFlags() & buttons, Qt::WindowFlags());
     QVERIFY(sub->windowFlags() & Qt::WindowTitleHint);
     QVERIFY(!sub->systemMenu());
@@ -676,21 +681,28 @@ void TestScreen::buttonGroups_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("browse");
     QTest::addColumn<QStringList>("enabledAfter");
-    const QStringList all{"cmdIncluir", "cmdAlterar", "cmdExcluir", "cmdConsultar", "cmdImprimir", "cmdGeraArq",
-                          "cmdLimpar", "cmdFim", "cmdAnterior", "cmdPróximo", "cmdLog"};
+    const QStringList all{"cmdIncluir", "cmdAlterar", "cmdExcluir",  "cmdConsultar", "cmdImprimir", "cmdGeraArq",
+                          "cmdLimpar",  "cmdFim",     "cmdAnterior", "cmdPróximo",   "cmdLog"};
     auto without = [&all](const QStringList &names) {
         QStringList rest = all;
         for (const QString &n : names)
             rest.removeAll(n);
         return rest;
     };
-    QTest::newRow("disable edit") << "DisableEditButtons" << "" << without({"cmdIncluir", "cmdAlterar", "cmdExcluir"});
-    QTest::newRow("disable query") << "DisableQueryButtons" << "" << without({"cmdConsultar", "cmdImprimir", "cmdGeraArq"});
-    QTest::newRow("enable query") << "EnableQueryButtons" << "" << QStringList{"cmdConsultar", "cmdImprimir", "cmdGeraArq"};
-    QTest::newRow("disable exit S") << "DisableExitButtons" << "S" << without({"cmdLimpar", "cmdFim", "cmdAnterior", "cmdPróximo"});
-    QTest::newRow("disable exit N") << "DisableExitButtons" << "N" << without({"cmdLimpar", "cmdFim"});
-    QTest::newRow("enable exit S") << "EnableExitButtons" << "S" << QStringList{"cmdLimpar", "cmdFim", "cmdAnterior", "cmdPróximo"};
-    QTest::newRow("enable exit lower s") << "EnableExitButtons" << "s" << QStringList{"cmdLimpar", "cmdFim"};
+    QTest::newRow("disable edit") << "DisableEditButtons"
+                                  << "" << without({"cmdIncluir", "cmdAlterar", "cmdExcluir"});
+    QTest::newRow("disable query") << "DisableQueryButtons"
+                                   << "" << without({"cmdConsultar", "cmdImprimir", "cmdGeraArq"});
+    QTest::newRow("enable query") << "EnableQueryButtons"
+                                  << "" << QStringList{"cmdConsultar", "cmdImprimir", "cmdGeraArq"};
+    QTest::newRow("disable exit S") << "DisableExitButtons"
+                                    << "S" << without({"cmdLimpar", "cmdFim", "cmdAnterior", "cmdPróximo"});
+    QTest::newRow("disable exit N") << "DisableExitButtons"
+                                    << "N" << without({"cmdLimpar", "cmdFim"});
+    QTest::newRow("enable exit S") << "EnableExitButtons"
+                                   << "S" << QStringList{"cmdLimpar", "cmdFim", "cmdAnterior", "cmdPróximo"};
+    QTest::newRow("enable exit lower s") << "EnableExitButtons"
+                                         << "s" << QStringList{"cmdLimpar", "cmdFim"};
 }
 
 void TestScreen::buttonGroups()
@@ -698,8 +710,8 @@ void TestScreen::buttonGroups()
     QFETCH(QString, operation);
     QFETCH(QString, browse);
     QFETCH(QStringList, enabledAfter);
-    const QStringList names{"cmdIncluir", "cmdAlterar", "cmdExcluir", "cmdConsultar", "cmdImprimir", "cmdGeraArq",
-                            "cmdLimpar", "cmdFim", "cmdAnterior", "cmdPróximo", "cmdLog"};
+    const QStringList names{"cmdIncluir", "cmdAlterar", "cmdExcluir",  "cmdConsultar", "cmdImprimir", "cmdGeraArq",
+                            "cmdLimpar",  "cmdFim",     "cmdAnterior", "cmdPróximo",   "cmdLog"};
     Screen s(QStringLiteral("frmBotoes"));
     auto *frame = new QWidget(&s); // buttons inside a container count too
     const bool startEnabled = operation.startsWith(QLatin1String("Disable"));
@@ -730,11 +742,16 @@ void TestScreen::backslashes_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("doubled");
-    QTest::newRow("single") << "C:\\Anexos\\nota.pdf" << "C:\\\\Anexos\\\\nota.pdf";
-    QTest::newRow("already a pair") << "\\\\servidor\\pasta" << "\\\\\\\\servidor\\\\pasta";
-    QTest::newRow("none") << "sem barras" << "sem barras";
-    QTest::newRow("trailing") << "C:\\" << "C:\\\\";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("single") << "C:\\Anexos\\nota.pdf"
+                            << "C:\\\\Anexos\\\\nota.pdf";
+    QTest::newRow("already a pair") << "\\\\servidor\\pasta"
+                                    << "\\\\\\\\servidor\\\\pasta";
+    QTest::newRow("none") << "sem barras"
+                          << "sem barras";
+    QTest::newRow("trailing") << "C:\\"
+                              << "C:\\\\";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestScreen::backslashes()

@@ -87,9 +87,9 @@ void TestScreenParameters::missingRowsAreCreated()
     QVERIFY(child(screen, "cmdAlterar")->isEnabled());
     QVERIFY(screen.windowTitle().startsWith(QStringLiteral("Parâmetros para Telas - DEMO (ALFA) - ")));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT AmbTelas FROM PARAMAMB WHERE USUARIO = '%1'").arg(kUser)), QStringLiteral("S"));
-    QCOMPARE(tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1' AND MODULO = 'KORAGTR        '")
-                            .arg(kUser)),
-             QStringLiteral("S"));
+    QCOMPARE(
+        tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1' AND MODULO = 'KORAGTR        '").arg(kUser)),
+        QStringLiteral("S"));
     // F1 is swallowed here.
     QTest::keyClick(box(screen, "chkAmbTelas"), Qt::Key_F1);
     QCOMPARE(ts.desktop().count(QStringLiteral("showHelp")), 0);
@@ -143,13 +143,13 @@ void TestScreenParameters::changeUpdatesOnlyThisModule()
     QCOMPARE(ts.context().ambTelas, amb);
     QCOMPARE(ts.context().resAjustada, res);
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT AmbTelas FROM PARAMAMB WHERE USUARIO = '%1'").arg(kUser)), amb);
-    QCOMPARE(tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1' AND MODULO = 'KORAGTR        '")
-                            .arg(kUser)),
-             res);
+    QCOMPARE(
+        tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1' AND MODULO = 'KORAGTR        '").arg(kUser)),
+        res);
     // Another module's row of the same user and the other user's rows are untouched.
-    QCOMPARE(tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1' AND MODULO = 'KORAFIN        '")
-                            .arg(kUser)),
-             QStringLiteral("S"));
+    QCOMPARE(
+        tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1' AND MODULO = 'KORAFIN        '").arg(kUser)),
+        QStringLiteral("S"));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT ResAjustada FROM PARAMAMBMR WHERE USUARIO = '%1'").arg(kOther)), QStringLiteral("S"));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT AmbTelas FROM PARAMAMB WHERE USUARIO = '%1'").arg(kOther)), QStringLiteral("S"));
 }

@@ -59,9 +59,15 @@ void TestWidgetPrompter::saveFile_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter");   // chosen in the dialog
     QTest::addColumn<QString>("expected"); // file name chosen
-    QTest::newRow("name without extension takes the filter's") << "relatorio" << "Arquivo Texto (*.txt)" << "relatorio.txt";
-    QTest::newRow("second filter chosen") << "planilha" << "Planilha (*.csv)" << "planilha.csv";
-    QTest::newRow("extension typed is kept") << "dados.txt" << "Arquivo Texto (*.txt)" << "dados.txt";
+    QTest::newRow("name without extension takes the filter's") << "relatorio"
+                                                               << "Arquivo Texto (*.txt)"
+                                                               << "relatorio.txt";
+    QTest::newRow("second filter chosen") << "planilha"
+                                          << "Planilha (*.csv)"
+                                          << "planilha.csv";
+    QTest::newRow("extension typed is kept") << "dados.txt"
+                                             << "Arquivo Texto (*.txt)"
+                                             << "dados.txt";
 }
 
 void TestWidgetPrompter::saveFile()

@@ -28,11 +28,10 @@ struct ConexRow {
 QList<ConexRow> conexRows(TestDatabase &tdb)
 {
     QList<ConexRow> rows;
-    RecordSet rs = tdb.session().query(QStringLiteral(
-        "SELECT CodigoMatricula, Aplicacao, Conexao, DataAtual FROM InfoConex ORDER BY CodigoMatricula, Aplicacao"));
+    RecordSet rs = tdb.session().query(
+        QStringLiteral("SELECT CodigoMatricula, Aplicacao, Conexao, DataAtual FROM InfoConex ORDER BY CodigoMatricula, Aplicacao"));
     for (; rs.ok() && !rs.eof(); rs.moveNext())
-        rows.append({rs.text(QStringLiteral("CodigoMatricula")), rs.text(QStringLiteral("Aplicacao")),
-                     rs.text(QStringLiteral("Conexao")),
+        rows.append({rs.text(QStringLiteral("CodigoMatricula")), rs.text(QStringLiteral("Aplicacao")), rs.text(QStringLiteral("Conexao")),
                      rs.dateTime(QStringLiteral("DataAtual")).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     return rows;
 }
@@ -55,10 +54,7 @@ private Q_SLOTS:
     void registersOnTheHandedSession();
 
 private:
-    static void backends()
-    {
-        addBackendRows();
-    }
+    static void backends() { addBackendRows(); }
 };
 
 void TestAccessRegistration::workstationIp_data()
@@ -67,8 +63,7 @@ void TestAccessRegistration::workstationIp_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("loopback only") << QStringList{"127.0.0.1"} << "";
     QTest::newRow("none") << QStringList{} << "";
-    QTest::newRow("lowest address that is not loopback")
-        << QStringList{"192.168.0.10", "127.0.0.1", "10.1.2.3"} << "10.1.2.3";
+    QTest::newRow("lowest address that is not loopback") << QStringList{"192.168.0.10", "127.0.0.1", "10.1.2.3"} << "10.1.2.3";
     // Ascending by value, not by text: 9.x sorts before 10.x.
     QTest::newRow("numeric order") << QStringList{"10.0.0.1", "9.200.0.1"} << "9.200.0.1";
     QTest::newRow("IPv6 left out") << QStringList{"::1", "fe80::1", "172.16.5.4"} << "172.16.5.4";
@@ -132,9 +127,11 @@ void TestAccessRegistration::unloadRemovesOnlyThisModulesRow()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     const QString beto = QStringLiteral("BETO           ");
     QVERIFY(tdb.exec({
-        QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) VALUES ('%1', '%2', '10.0.0.9', '2026-11-30 08:00:00')")
+        QStringLiteral(
+            "INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) VALUES ('%1', '%2', '10.0.0.9', '2026-11-30 08:00:00')")
             .arg(kUser, kOtherModule),
-        QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) VALUES ('%1', '%2', '10.0.0.8', '2026-11-30 08:00:00')")
+        QStringLiteral(
+            "INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) VALUES ('%1', '%2', '10.0.0.8', '2026-11-30 08:00:00')")
             .arg(beto, kModule),
     }));
     QVERIFY(!RegisterConnection(ts, QStringLiteral("10.1.2.3"), QDateTime(QDate(2026, 12, 1), QTime(9, 0))));

@@ -92,10 +92,14 @@ void TestConnectionConfig::userFromConnectString_data()
 {
     QTest::addColumn<QString>("connect");
     QTest::addColumn<QString>("user");
-    QTest::newRow("user between UID= and ;") << "DSN=x;UID=gerente;PWD=1;" << "gerente";
-    QTest::newRow("first UID wins") << "UID=a;UID=b;" << "a";
-    QTest::newRow("no semicolon after the name") << "DSN=x;UID=fim" << "fim";
-    QTest::newRow("no UID") << "DSN=x;PWD=1;" << "";
+    QTest::newRow("user between UID= and ;") << "DSN=x;UID=gerente;PWD=1;"
+                                             << "gerente";
+    QTest::newRow("first UID wins") << "UID=a;UID=b;"
+                                    << "a";
+    QTest::newRow("no semicolon after the name") << "DSN=x;UID=fim"
+                                                 << "fim";
+    QTest::newRow("no UID") << "DSN=x;PWD=1;"
+                            << "";
 }
 
 void TestConnectionConfig::userFromConnectString()
@@ -141,10 +145,10 @@ void TestConnectionConfig::writtenFileLayout()
     QCOMPARE(WriteConnectionConfig(path, in), QString());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray expected = toCp1252(QStringLiteral("Servidor de Dados SQL=") + scrambled(QStringLiteral("ORACLE"))
-                                         + QStringLiteral("\r\nString de Conexão=") + scrambled(QStringLiteral("DSN=ora;UID=fin;"))
-                                         + QStringLiteral("\r\nSeparador Decimal=") + scrambled(QStringLiteral("."))
-                                         + QStringLiteral("\r\nRotinas Específicas=\r\n"));
+    const QByteArray expected =
+        toCp1252(QStringLiteral("Servidor de Dados SQL=") + scrambled(QStringLiteral("ORACLE")) + QStringLiteral("\r\nString de Conexão=")
+                 + scrambled(QStringLiteral("DSN=ora;UID=fin;")) + QStringLiteral("\r\nSeparador Decimal=") + scrambled(QStringLiteral("."))
+                 + QStringLiteral("\r\nRotinas Específicas=\r\n"));
     QCOMPARE(f.readAll(), expected);
 }
 
@@ -152,10 +156,11 @@ void TestConnectionConfig::readsIntoSession()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("A.INI"));
-    writeBytes(path, toCp1252(QStringLiteral("Servidor de Dados SQL=") + scrambled(QStringLiteral("SQLITE"))
-                              + QStringLiteral("\r\nString de Conexão=") + scrambled(QStringLiteral("DSN=d;UID=ana;PWD=p;"))
-                              + QStringLiteral("\r\nSeparador Decimal=") + scrambled(QStringLiteral("."))
-                              + QStringLiteral("\r\nRotinas Específicas=") + scrambled(QStringLiteral("R1")) + QStringLiteral("\r\n")));
+    writeBytes(path,
+               toCp1252(QStringLiteral("Servidor de Dados SQL=") + scrambled(QStringLiteral("SQLITE"))
+                        + QStringLiteral("\r\nString de Conexão=") + scrambled(QStringLiteral("DSN=d;UID=ana;PWD=p;"))
+                        + QStringLiteral("\r\nSeparador Decimal=") + scrambled(QStringLiteral("."))
+                        + QStringLiteral("\r\nRotinas Específicas=") + scrambled(QStringLiteral("R1")) + QStringLiteral("\r\n")));
     RecordingPrompter &recorder = m_config->prompter;
     QCOMPARE(ReadConnectionConfig(m_config->session, path), ConfigReadStatus::Ok);
     QCOMPARE(m_config->context.serverType, QStringLiteral("SQLITE"));
@@ -188,9 +193,10 @@ void TestConnectionConfig::unknownKeysAndLaterRecords()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("K.INI"));
-    writeBytes(path, toCp1252(QStringLiteral("Outra Chave=xyz\r\nsem igual\r\nservidor de dados sql=") + scrambled(QStringLiteral("ORACLE"))
-                              + QStringLiteral("\r\nServidor de Dados SQL=") + scrambled(QStringLiteral("SYBASESRV"))
-                              + QStringLiteral("\r\nServidor de Dados SQL=") + scrambled(QStringLiteral("SQLBASE")) + QStringLiteral("\r\n")));
+    writeBytes(path,
+               toCp1252(QStringLiteral("Outra Chave=xyz\r\nsem igual\r\nservidor de dados sql=") + scrambled(QStringLiteral("ORACLE"))
+                        + QStringLiteral("\r\nServidor de Dados SQL=") + scrambled(QStringLiteral("SYBASESRV"))
+                        + QStringLiteral("\r\nServidor de Dados SQL=") + scrambled(QStringLiteral("SQLBASE")) + QStringLiteral("\r\n")));
     QCOMPARE(ReadConnectionConfig(m_config->session, path), ConfigReadStatus::Ok);
     // Keys compare exactly, and the last record of a key wins.
     QCOMPARE(m_config->context.serverType, QStringLiteral("SQLBASE"));
@@ -241,8 +247,10 @@ void TestConnectionConfig::serverTypeIsChecked_data()
     QTest::newRow("lower case") << "sqlite" << sqlite << false;
     QTest::newRow("date literals only") << "ACCESS" << sqlite << false;
     // Nothing is opened with these: the server does not matter.
-    QTest::newRow("configuration-only file") << "-" << "KORA" << true;
-    QTest::newRow("no connect string") << "XYZ" << "-" << true;
+    QTest::newRow("configuration-only file") << "-"
+                                             << "KORA" << true;
+    QTest::newRow("no connect string") << "XYZ"
+                                       << "-" << true;
 }
 
 // A server type outside the known names never reaches the session: the statements of its

@@ -18,10 +18,7 @@ private Q_SLOTS:
     void invalidTablesAreDetected();
 };
 
-void TestScrambler::defaultTablesAreInvertible()
-{
-    QVERIFY(ScramblerTables::defaults().isValid());
-}
+void TestScrambler::defaultTablesAreInvertible() { QVERIFY(ScramblerTables::defaults().isValid()); }
 
 void TestScrambler::roundTrip_data()
 {
@@ -73,13 +70,12 @@ void TestScrambler::paddingAndCutting_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("expected");
     const ScramblerTables t = ScramblerTables::defaults();
-    QTest::newRow("blanks only scramble to first substitute and blanks")
-        << "   " << 3 << 1 << QString(t.s1.at(0)) + QStringLiteral("  ");
+    QTest::newRow("blanks only scramble to first substitute and blanks") << "   " << 3 << 1 << QString(t.s1.at(0)) + QStringLiteral("  ");
     QTest::newRow("empty stays empty") << "" << 0 << 1 << "";
     QTest::newRow("empty padded") << "" << 4 << 2 << "    ";
-    QTest::newRow("trailing blanks come back as padding") << "A  " << 3 << 1 << QString(t.s1.at(t.a.indexOf(QLatin1Char('A')))) + QStringLiteral("  ");
-    QTest::newRow("cut to length") << "ABCDEF" << 2 << 1
-                                   << ScrambleText(QStringLiteral("ABCDEF"), 6, 1, t).left(2);
+    QTest::newRow("trailing blanks come back as padding")
+        << "A  " << 3 << 1 << QString(t.s1.at(t.a.indexOf(QLatin1Char('A')))) + QStringLiteral("  ");
+    QTest::newRow("cut to length") << "ABCDEF" << 2 << 1 << ScrambleText(QStringLiteral("ABCDEF"), 6, 1, t).left(2);
 }
 
 void TestScrambler::paddingAndCutting()

@@ -36,7 +36,10 @@ Outcome run(Session &session, const QString &text, bool loadResult = true)
 {
     Outcome o;
     StartHooks hooks;
-    hooks.loadSessionContext = [&] { o.loaded = true; return loadResult; };
+    hooks.loadSessionContext = [&] {
+        o.loaded = true;
+        return loadResult;
+    };
     hooks.showMainWindow = [&] { o.mainShown = true; };
     hooks.showLoginWindow = [&] { o.loginShown = true; };
     o.code = StartProgram(session, text, hooks);
@@ -108,17 +111,41 @@ void TestStartProgram::parse_data()
     QTest::addColumn<QString>("company");
     QTest::addColumn<QString>("marker");
     QTest::addColumn<QString>("user");
-    QTest::newRow("45 characters") << "DEMO.INI            01CHAMADA1USUARIO12345678X" << "DEMO.INI            " << "01"
-                                   << "CHAMADA1" << "USUARIO12345678";
-    QTest::newRow("beyond 45 ignored") << "DEMO.INI            01CHAMADA1USUARIO12345678XYZ" << "DEMO.INI            " << "01"
-                                       << "CHAMADA1" << "USUARIO12345678";
-    QTest::newRow("22 characters") << "DEMO.INI            02" << "DEMO.INI            " << "02" << "" << "               ";
-    QTest::newRow("short user padded") << "DEMO.INI            03        ANA" << "DEMO.INI            " << "03" << "        "
+    QTest::newRow("45 characters") << "DEMO.INI            01CHAMADA1USUARIO12345678X"
+                                   << "DEMO.INI            "
+                                   << "01"
+                                   << "CHAMADA1"
+                                   << "USUARIO12345678";
+    QTest::newRow("beyond 45 ignored") << "DEMO.INI            01CHAMADA1USUARIO12345678XYZ"
+                                       << "DEMO.INI            "
+                                       << "01"
+                                       << "CHAMADA1"
+                                       << "USUARIO12345678";
+    QTest::newRow("22 characters") << "DEMO.INI            02"
+                                   << "DEMO.INI            "
+                                   << "02"
+                                   << ""
+                                   << "               ";
+    QTest::newRow("short user padded") << "DEMO.INI            03        ANA"
+                                       << "DEMO.INI            "
+                                       << "03"
+                                       << "        "
                                        << "ANA            ";
-    QTest::newRow("user never trimmed") << "DEMO.INI            03         ANA" << "DEMO.INI            " << "03"
-                                        << "        " << " ANA           ";
-    QTest::newRow("cut company") << "DEMO.INI            0" << "DEMO.INI            " << "0" << "" << "               ";
-    QTest::newRow("only a file name") << "X.INI" << "X.INI" << "" << "" << "               ";
+    QTest::newRow("user never trimmed") << "DEMO.INI            03         ANA"
+                                        << "DEMO.INI            "
+                                        << "03"
+                                        << "        "
+                                        << " ANA           ";
+    QTest::newRow("cut company") << "DEMO.INI            0"
+                                 << "DEMO.INI            "
+                                 << "0"
+                                 << ""
+                                 << "               ";
+    QTest::newRow("only a file name") << "X.INI"
+                                      << "X.INI"
+                                      << ""
+                                      << ""
+                                      << "               ";
 }
 
 void TestStartProgram::parse()
@@ -159,10 +186,8 @@ void TestStartProgram::configurationOutcomes_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("login");
     QTest::addColumn<QString>("firstMessage");
-    QTest::newRow("empty file: invalid, then login") << "VAZIO.INI" << QByteArray() << int(ContinueRun) << true
-                                                   << "Arquivo inválido";
-    QTest::newRow("no connect string: login, no message") << "SEMCON.INI" << QByteArray("Outra=1\r\n") << int(ContinueRun)
-                                                          << true << "";
+    QTest::newRow("empty file: invalid, then login") << "VAZIO.INI" << QByteArray() << int(ContinueRun) << true << "Arquivo inválido";
+    QTest::newRow("no connect string: login, no message") << "SEMCON.INI" << QByteArray("Outra=1\r\n") << int(ContinueRun) << true << "";
     QTest::newRow("missing file: error box, end") << "FALTA.INI" << QByteArray("-") << 1 << false << "Error #  53";
     QTest::newRow("name leading out of the folder") << "../X.INI" << QByteArray("-") << 1 << false << "Error #  52";
 }
@@ -198,7 +223,8 @@ void TestStartProgram::unreachableDatabaseEnds()
     writeConfig(QStringLiteral("RUIM.INI"), QStringLiteral("DRIVER=Inexistente;Database=/x;"), QStringLiteral("SQLITE"), true);
     RecordingPrompter &recorder = m_start->prompter;
     recorder.entries.clear();
-    const Outcome o = run(m_start->session, handOffText(QStringLiteral("RUIM.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
+    const Outcome o =
+        run(m_start->session, handOffText(QStringLiteral("RUIM.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")));
     QCOMPARE(o.code, 1);
     QVERIFY(!o.mainShown && !o.loginShown && !o.loaded);
     QCOMPARE(recorder.entries.size(), 1);
@@ -223,7 +249,8 @@ void TestStartProgram::handOffOpensAndRegistersVersion()
 
         recorder.entries.clear();
         for (const QString &company : {QStringLiteral("01"), QStringLiteral("02")}) {
-            const Outcome o = run(m_start->session, handOffText(QStringLiteral("BASE.INI"), company, QStringLiteral("X"), QStringLiteral("DEMO")));
+            const Outcome o =
+                run(m_start->session, handOffText(QStringLiteral("BASE.INI"), company, QStringLiteral("X"), QStringLiteral("DEMO")));
             QCOMPARE(o.code, int(ContinueRun));
             QVERIFY(o.loaded && o.mainShown && !o.loginShown);
         }
@@ -253,7 +280,8 @@ void TestStartProgram::sessionLoadFailureEnds()
     tdb.session().close();
     RecordingPrompter &recorder = m_start->prompter;
     recorder.entries.clear();
-    const Outcome o = run(m_start->session, handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")), false);
+    const Outcome o =
+        run(m_start->session, handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QString(), QStringLiteral("DEMO")), false);
     QCOMPARE(o.code, 1);
     QVERIFY(o.loaded && !o.mainShown);
     QVERIFY(!m_start->db.isOpen());
@@ -270,7 +298,8 @@ void TestStartProgram::untrustedHandOffOpensNothing()
     writeConfig(QStringLiteral("BASE.INI"), tdb.connectString(), tdb.serverType());
     RecordingPrompter &recorder = m_start->prompter;
     recorder.entries.clear();
-    const Outcome o = run(m_start->session, handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QStringLiteral("X"), QStringLiteral("DEMO")));
+    const Outcome o =
+        run(m_start->session, handOffText(QStringLiteral("BASE.INI"), QStringLiteral("01"), QStringLiteral("X"), QStringLiteral("DEMO")));
     QCOMPARE(o.code, int(ContinueRun));
     QVERIFY(o.loginShown && !o.mainShown && !o.loaded);
     QVERIFY(!m_start->db.isOpen());

@@ -75,8 +75,7 @@ QSize neededSize(const QWidget *w, QString *text)
         const int check = group->isCheckable()
             ? group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group).width()
             : 0;
-        return {group->fontMetrics().horizontalAdvance(QString(group->title()).remove(QLatin1Char('&'))) + check + 16,
-                label.height()};
+        return {group->fontMetrics().horizontalAdvance(QString(group->title()).remove(QLatin1Char('&'))) + check + 16, label.height()};
     }
     return {};
 }

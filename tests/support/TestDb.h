@@ -23,8 +23,7 @@ QString backendRowName(const QString &backend, const QString &row);
 // destruction.
 class TestDatabase {
 public:
-    explicit TestDatabase(const QString &backend = QStringLiteral("sqlite"), DbSession *session = nullptr,
-                          bool withSchema = true);
+    explicit TestDatabase(const QString &backend = QStringLiteral("sqlite"), DbSession *session = nullptr, bool withSchema = true);
     ~TestDatabase();
 
     bool ok() const { return m_error.isEmpty(); }

@@ -26,7 +26,7 @@ public:
     QString error() const { return m_database ? m_database->error() : QString(); }
 
     Session &session() { return m_session; }
-    operator Session &() { return m_session; }  // NOLINT: hand it where a Session is asked for
+    operator Session &() { return m_session; } // NOLINT: hand it where a Session is asked for
     TestDatabase &database() { return *m_database; }
     DbSession &db() { return m_db; }
     SessionContext &context() { return m_context; }

@@ -131,7 +131,10 @@ void TestScreenChecks::noTestDependsOnAPicture()
             for (const QString &name : std::as_const(pictures))
                 uses = uses || line.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name)));
             if (uses)
-                found << QStringLiteral("%1:%2: %3").arg(QDir(QStringLiteral(GTR_SOURCE_DIR)).relativeFilePath(path)).arg(i + 1).arg(line.trimmed());
+                found << QStringLiteral("%1:%2: %3")
+                             .arg(QDir(QStringLiteral(GTR_SOURCE_DIR)).relativeFilePath(path))
+                             .arg(i + 1)
+                             .arg(line.trimmed());
         }
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));

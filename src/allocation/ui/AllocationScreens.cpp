@@ -7,10 +7,12 @@ namespace gtr {
 
 void registerAllocationScreens()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"),
-                            [](Session &s, QWidget *parent) -> QWidget * { return new CalculationScreen(s, AllocationSide::Expense, parent); });
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"),
-                            [](Session &s, QWidget *parent) -> QWidget * { return new CalculationScreen(s, AllocationSide::Revenue, parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), [](Session &s, QWidget *parent) -> QWidget * {
+        return new CalculationScreen(s, AllocationSide::Expense, parent);
+    });
+    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), [](Session &s, QWidget *parent) -> QWidget * {
+        return new CalculationScreen(s, AllocationSide::Revenue, parent);
+    });
 }
 
 } // namespace gtr

@@ -78,16 +78,14 @@ protected:
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return !insideModal(watched);
+        case QEvent::TouchEnd: return !insideModal(watched);
         case QEvent::Close:
             if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow() && !insideModal(watched)) {
                 event->ignore();
                 return true;
             }
             return false;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -236,8 +234,7 @@ void CalculationScreen::registerFields()
              [this] { return checkBaseField(); }, {txtEmpresaInicial});
     addField(txtEmpresaInicial, QStringLiteral("Informe o Código da Empresa Inicial. F2 - Consulta Empresas."), lblEmpresa, {},
              {txtEmpresaFinal});
-    addField(txtEmpresaFinal, QStringLiteral("Informe o Código da Empresa Final. F2 - Consulta Empresas."), lblEmpresa, {},
-             {chkSource});
+    addField(txtEmpresaFinal, QStringLiteral("Informe o Código da Empresa Final. F2 - Consulta Empresas."), lblEmpresa, {}, {chkSource});
     for (QCheckBox *box : OptAtributo)
         addField(box, QStringLiteral("Selecione o atributo das Contas."), nullptr, {}, {cmdCalcular, txtInicial});
     addControl(cmdCalcular, QStringLiteral("Calcular rateio até a data informada"));
@@ -451,8 +448,9 @@ void CalculationScreen::clearScreen()
 void CalculationScreen::f2Pressed(QWidget *field)
 {
     if (field == txtEmpresaInicial || field == txtEmpresaFinal) {
-        acceptLookup(field, frmGridAll::choose(m_session, this,
-                                               {QStringLiteral("Selecione uma Empresa"), companyLookupSql(m_session.context().matricula), {}}));
+        acceptLookup(field,
+                     frmGridAll::choose(m_session, this,
+                                        {QStringLiteral("Selecione uma Empresa"), companyLookupSql(m_session.context().matricula), {}}));
     } else if (field == txtInicial || field == txtDataBase) {
         frmCalendar::PickForField(static_cast<QLineEdit *>(field));
     }

@@ -72,11 +72,11 @@ private:
     QLabel *lblEmpresa;
     QLineEdit *txtEmpresaInicial;
     QLineEdit *txtEmpresaFinal;
-    QCheckBox *chkSource;   // chkCpa / chkCrb
+    QCheckBox *chkSource; // chkCpa / chkCrb
     QCheckBox *chkBanco;
     QGroupBox *frmAtributo;
     QCheckBox *OptAtributo[4];
-    QGroupBox *frmImpostos = nullptr;   // revenue only
+    QGroupBox *frmImpostos = nullptr; // revenue only
     QCheckBox *OptCRB = nullptr;
     QProgressBar *barOrigem;
     QProgressBar *barBanco;

@@ -192,7 +192,8 @@ void MailComposeScreen::identifySender()
 
 void MailComposeScreen::fieldLeft(QWidget *control)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(control); line && (line == txtPara || line == txtCC || line == txtCCo || line == txtAssunto)) {
+    if (auto *line = qobject_cast<QLineEdit *>(control);
+        line && (line == txtPara || line == txtCC || line == txtCCo || line == txtAssunto)) {
         const QString safe = SqlSafeText(line->text());
         if (safe != line->text())
             line->setText(safe);

@@ -50,7 +50,7 @@ private:
     QWidget *fieldFor(MailConsultField field) const;
 
     MailConsultFilters m_validated;
-    bool m_checking = false;   // validation mode: the kinds do not re-run the consult
+    bool m_checking = false; // validation mode: the kinds do not re-run the consult
     bool m_printing = false;
     bool m_closeRequested = false;
     bool m_ascending = false;

@@ -8,12 +8,10 @@ namespace gtr {
 
 void registerMailScreens()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuMovEmlEn"), [](Session &session, QWidget *parent) -> QWidget * {
-        return new MailComposeScreen(session, parent);
-    });
-    mdiMain::registerScreen(QStringLiteral("mnuConEMLGer"), [](Session &session, QWidget *parent) -> QWidget * {
-        return new MailConsultScreen(session, parent);
-    });
+    mdiMain::registerScreen(QStringLiteral("mnuMovEmlEn"),
+                            [](Session &session, QWidget *parent) -> QWidget * { return new MailComposeScreen(session, parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuConEMLGer"),
+                            [](Session &session, QWidget *parent) -> QWidget * { return new MailConsultScreen(session, parent); });
 }
 
 } // namespace gtr

@@ -181,12 +181,14 @@ void MonthlyResultsScreen::buildControls()
         }
     };
     QGroupBox *fraTipo = group(QStringLiteral("Tipo"), "fraTipo");
-    radios(fraTipo, optTipo, "optTipo", {QStringLiteral("Despesa"), QStringLiteral("Receita"), QStringLiteral("Saldo"), QStringLiteral("Detalhado")});
+    radios(fraTipo, optTipo, "optTipo",
+           {QStringLiteral("Despesa"), QStringLiteral("Receita"), QStringLiteral("Saldo"), QStringLiteral("Detalhado")});
     QGroupBox *fraPosicao = group(QStringLiteral("Posição"), "fraPosição");
     radios(fraPosicao, optOpcaoEmp, "optOpçãoEmp", {QStringLiteral("Grupo"), QStringLiteral("Empresa")});
     QGroupBox *fraLancamentos = group(QString(), "fraLançamentos");
-    radios(fraLancamentos, optLancamentos, "optLançamentos",
-           {QStringLiteral("Todos os Lançamentos"), QStringLiteral("Sem Lançamentos Bancários"), QStringLiteral("Só Lançamentos Bancários")});
+    radios(
+        fraLancamentos, optLancamentos, "optLançamentos",
+        {QStringLiteral("Todos os Lançamentos"), QStringLiteral("Sem Lançamentos Bancários"), QStringLiteral("Só Lançamentos Bancários")});
     QGroupBox *fraValor = group(QStringLiteral("Valor"), "fraValor");
     radios(fraValor, optValor, "optValor", {QStringLiteral("Líquido"), QStringLiteral("Bruto")});
     chkMil = new QCheckBox(QStringLiteral("Valor expresso em milhares"), this);
@@ -282,9 +284,11 @@ void MonthlyResultsScreen::registerFields()
                  return c.ok || refuse(txtMoeda, c.message);
              },
              {txtAplicacaoInicial});
-    addField(txtAplicacaoInicial, QStringLiteral("Informe a Aplicação inicial. F2 - Consulta Aplicações"), nullptr, {}, {txtAplicacaoFinal});
+    addField(txtAplicacaoInicial, QStringLiteral("Informe a Aplicação inicial. F2 - Consulta Aplicações"), nullptr, {},
+             {txtAplicacaoFinal});
     addField(txtAplicacaoFinal, QStringLiteral("Informe a Aplicação final. F2 - Consulta Aplicações"), nullptr, {}, {txtCategoriaInicial});
-    addField(txtCategoriaInicial, QStringLiteral("Informe o Categoria inicial. F2 - Consulta Categorias"), nullptr, {}, {txtCategoriaFinal});
+    addField(txtCategoriaInicial, QStringLiteral("Informe o Categoria inicial. F2 - Consulta Categorias"), nullptr, {},
+             {txtCategoriaFinal});
     addField(txtCategoriaFinal, QStringLiteral("Informe o Categoria final. F2 - Consulta Categorias"), nullptr, {}, {optTipo[0]});
     for (QRadioButton *o : optTipo)
         addControl(o, QStringLiteral("Informe o tipo de consulta"));
@@ -302,8 +306,9 @@ void MonthlyResultsScreen::registerFields()
     for (QRadioButton *o : optValor)
         clickOnEnter({o});
     clickOnEnter({chkMil});
-    addControl(grdconsulta, QStringLiteral("Selecione o registro para ver o grafico, valores para consultar os documentos associados e "
-                                           "coluna para ordenação."));
+    addControl(grdconsulta,
+               QStringLiteral("Selecione o registro para ver o grafico, valores para consultar os documentos associados e "
+                              "coluna para ordenação."));
     addControl(cmdConsultar, QStringLiteral("Inicia a consulta com os parâmetros solicitados"));
     addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
     addControl(cmdFim, QStringLiteral("Termina o programa"));
@@ -376,7 +381,8 @@ void MonthlyResultsScreen::runMonthlyQuery()
     WaitCursor busy;
     grdconsulta->setEnabled(false);
     grdConsultaT->setEnabled(false);
-    const ResultView::Outcome out = runMonthlyConsult(m_view, consultContext(m_session.context(), m_check), m_result, quotationCachingConverter());
+    const ResultView::Outcome out =
+        runMonthlyConsult(m_view, consultContext(m_session.context(), m_check), m_result, quotationCachingConverter());
     if (!out.ok) {
         cmdConsultar->setEnabled(true);
         if (out.locked) {
@@ -415,7 +421,9 @@ void MonthlyResultsScreen::fillGrids()
     // A new consult sorts ascending on its first click again.
     delete m_sort;
     HeaderSort::Options sorting;
-    sorting.sortable = [this](int column) { return !m_grid.noData && column < m_grid.shownColumns && grdconsulta->columnWidth(column) > 0; };
+    sorting.sortable = [this](int column) {
+        return !m_grid.noData && column < m_grid.shownColumns && grdconsulta->columnWidth(column) > 0;
+    };
     m_sort = new HeaderSort(grdconsulta, m_main, sorting);
     fitColumns(grdconsulta, m_main);
     fitColumns(grdConsultaT, m_totals);
@@ -500,8 +508,9 @@ void MonthlyResultsScreen::cellDoubleClicked(const QModelIndex &index)
     }
     ResultStatementContext context = consultContext(m_session.context(), m_check);
     context.viewName = m_view.viewName();
-    DocumentListWindow::open(m_session, this,
-                             {drillDownCaption(aplicacao), drillDownSql(context, column, aplicacao), drillDownHeading(), m_check.filters.moeda});
+    DocumentListWindow::open(
+        m_session, this,
+        {drillDownCaption(aplicacao), drillDownSql(context, column, aplicacao), drillDownHeading(), m_check.filters.moeda});
     grdconsulta->setFocus(Qt::OtherFocusReason);
 }
 
@@ -516,8 +525,8 @@ QString MonthlyResultsScreen::chartSide() const
 {
     const ResultKind t = m_check.filters.tipo;
     return (t == ResultKind::Saldo || t == ResultKind::Detalhado) ? QStringLiteral("Saldo")
-        : t == ResultKind::Despesa                               ? QStringLiteral("Despesa")
-                                                                 : QStringLiteral("Receita");
+        : t == ResultKind::Despesa                                ? QStringLiteral("Despesa")
+                                                                  : QStringLiteral("Receita");
 }
 
 void MonthlyResultsScreen::openChart(const QString &mode, const QString &aplicacao, const QString &caption)
@@ -574,8 +583,9 @@ void MonthlyResultsScreen::exportResults()
     // The export keeps reading this screen's grid while it stays open; a second click brings
     // it forward instead of opening another.
     QPointer<MonthlyResultsScreen> self(this);
-    frmTabExpGrid::openFor(this, [self] { return self ? self->exportGrid() : ExportGrid(); },
-                           [self] { return self ? self->exportSource() : ExportSource::Other; });
+    frmTabExpGrid::openFor(
+        this, [self] { return self ? self->exportGrid() : ExportGrid(); },
+        [self] { return self ? self->exportSource() : ExportSource::Other; });
 }
 
 MonthlyReportData MonthlyResultsScreen::reportData() const

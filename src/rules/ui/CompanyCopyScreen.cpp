@@ -43,8 +43,8 @@ CompanyCopyScreen::CompanyCopyScreen(Session &session, QWidget *parent)
     form.stretch();
     form.buttons({cmdIncluir, cmdLimpar, cmdFim});
 
-    addField(txtEmpresaInicial, QStringLiteral("Informe o código da empresa Inicial. F2 - Consulta códigos de Empresas."), nullptr,
-             {}, {txtEmpresaFinal});
+    addField(txtEmpresaInicial, QStringLiteral("Informe o código da empresa Inicial. F2 - Consulta códigos de Empresas."), nullptr, {},
+             {txtEmpresaFinal});
     addField(txtEmpresaFinal, QStringLiteral("Informe o código da empresa Final. F2 - Consulta códigos de Empresas."), nullptr, {},
              {cmdIncluir, cmdFim});
     addControl(cmdIncluir, QStringLiteral("Copiar Informações para outras Empresas."));
@@ -90,8 +90,7 @@ void CompanyCopyScreen::copyToCompanies()
     {
         BusyButtons running({cmdIncluir, cmdLimpar, cmdFim});
         WaitCursor busy;
-        out = m_store.copyToCompanies(m_session.context().codigoEmp, range.initial, range.final_,
-                                      m_session.context().matricula);
+        out = m_store.copyToCompanies(m_session.context().codigoEmp, range.initial, range.final_, m_session.context().matricula);
     }
     reportBulkOutcome(m_session, out);
     cmdFim->setFocus(Qt::OtherFocusReason);
@@ -109,9 +108,10 @@ void CompanyCopyScreen::f2Pressed(QWidget *field)
 {
     if (field != txtEmpresaInicial && field != txtEmpresaFinal)
         return;
-    acceptLookup(field, frmGridAll::choose(m_session, this,
-                                           {QStringLiteral("Selecione uma Empresa"),
-                                            CategoryStatements::companyLookup(m_session.context().matricula), {}}));
+    acceptLookup(field,
+                 frmGridAll::choose(
+                     m_session, this,
+                     {QStringLiteral("Selecione uma Empresa"), CategoryStatements::companyLookup(m_session.context().matricula), {}}));
 }
 
 } // namespace gtr

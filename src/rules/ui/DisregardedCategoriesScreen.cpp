@@ -84,8 +84,8 @@ DisregardedCategoriesScreen::DisregardedCategoriesScreen(Session &session, QWidg
              QStringLiteral("Informe o Código da Unidade da Empresa. F2- Consulta Unidades. F3 - Consulta Unidades previamente "
                             "cadastradas"),
              lblUnidade, [this] { return validateUnit(); }, {txtCategoria});
-    addField(txtCategoria, QStringLiteral("Informe uma categoria. F2 - Consulta Categorias"), lblCat,
-             [this] { return validateCategory(); }, {cmdIncluir, cmdFim});
+    addField(txtCategoria, QStringLiteral("Informe uma categoria. F2 - Consulta Categorias"), lblCat, [this] { return validateCategory(); },
+             {cmdIncluir, cmdFim});
     addControl(grdconsulta, QStringLiteral("Selecione o registro para exclusão, a coluna para ordenação. F2-Copia seleção"));
     addControl(cmdAnterior, QStringLiteral("Exibir o registro anterior"));
     addControl(cmdProximo, QStringLiteral("Exibir o próximo registro"));
@@ -166,8 +166,7 @@ void DisregardedCategoriesScreen::includeCategory()
     DbError error;
     {
         WaitCursor busy;
-        error = m_store.insert(m_session.context().codigoEmp, txtUnidade->text(), txtCategoria->text(),
-                               m_session.context().matricula);
+        error = m_store.insert(m_session.context().codigoEmp, txtUnidade->text(), txtCategoria->text(), m_session.context().matricula);
     }
     if (error.number == ErrRecordLocked)
         m_session.prompter().message(lockedRunMessage(), Prompter::Icon::Warning);
@@ -193,9 +192,7 @@ void DisregardedCategoriesScreen::deleteCategory()
     case ErrDeleteRefused:
         m_session.prompter().message(QStringLiteral("Informações não podem ser excluídas, há registros associados a elas."));
         break;
-    case ErrRecordLocked:
-        m_session.prompter().message(lockedRunMessage() + QLatin1Char('.'), Prompter::Icon::Warning);
-        break;
+    case ErrRecordLocked: m_session.prompter().message(lockedRunMessage() + QLatin1Char('.'), Prompter::Icon::Warning); break;
     default: EndRunAfterError(error);
     }
     txtUnidade->setFocus(Qt::OtherFocusReason);
@@ -301,9 +298,10 @@ void DisregardedCategoriesScreen::openCompanyCopy()
 void DisregardedCategoriesScreen::f2Pressed(QWidget *field)
 {
     if (field == txtUnidade) {
-        acceptLookup(field, frmGridAll::choose(m_session, this,
-                                               {QStringLiteral("Selecione uma Unidade"),
-                                                CategoryStatements::unitLookup(m_session.context().codigoEmp), {}}));
+        acceptLookup(field,
+                     frmGridAll::choose(
+                         m_session, this,
+                         {QStringLiteral("Selecione uma Unidade"), CategoryStatements::unitLookup(m_session.context().codigoEmp), {}}));
     } else if (field == txtCategoria) {
         // Transitional: the picker still hands its code back to the focused field itself.
         frmGridCategoria::open(this, {1, 2});
@@ -316,9 +314,10 @@ void DisregardedCategoriesScreen::f3Pressed(QWidget *field)
 {
     if (field != txtUnidade)
         return;
-    acceptLookup(field, frmGridAll::choose(m_session, this,
-                                           {QStringLiteral("Selecione uma Unidade"),
-                                            CategoryStatements::usedUnitLookup(m_session.context().codigoEmp), {}}));
+    acceptLookup(field,
+                 frmGridAll::choose(
+                     m_session, this,
+                     {QStringLiteral("Selecione uma Unidade"), CategoryStatements::usedUnitLookup(m_session.context().codigoEmp), {}}));
 }
 
 void DisregardedCategoriesScreen::fieldEntered(QWidget *control)

@@ -51,8 +51,7 @@ int exportAlignment(int column)
 
 Qt::Alignment columnAlignment(int column)
 {
-    return (column == PercentColumn ? Qt::AlignRight : column == DateColumn ? Qt::AlignHCenter : Qt::AlignLeft)
-        | Qt::AlignVCenter;
+    return (column == PercentColumn ? Qt::AlignRight : column == DateColumn ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 } // namespace
@@ -151,30 +150,30 @@ RuleConsultScreen::RuleConsultScreen(Session &session, QWidget *parent) : Screen
              {txtCategoriaInicial});
     addField(txtCategoriaInicial, QStringLiteral("Informe o Categoria inicial. F2 - Consulta Categorias"), nullptr, {},
              {txtCategoriaFinal});
-    addField(txtCategoriaFinal, QStringLiteral("Informe o Categoria final. F2 - Consulta Categorias"), nullptr, {},
-             {txtAplicacaoInicial});
+    addField(txtCategoriaFinal, QStringLiteral("Informe o Categoria final. F2 - Consulta Categorias"), nullptr, {}, {txtAplicacaoInicial});
     addField(txtAplicacaoInicial, QStringLiteral("Informe a Aplicação inicial. F2 - Consulta Aplicações"), nullptr, {},
              {txtAplicacaoFinal});
-    addField(txtAplicacaoFinal, QStringLiteral("Informe a Aplicação final. F2 - Consulta Aplicações"), nullptr, {},
-             {txtPercInicial});
-    addField(txtPercInicial, QStringLiteral("Informe o percentual de rateio inicial"), nullptr,
-             [this] { return percentEntered(true); }, {txtPercFinal});
+    addField(txtAplicacaoFinal, QStringLiteral("Informe a Aplicação final. F2 - Consulta Aplicações"), nullptr, {}, {txtPercInicial});
+    addField(txtPercInicial, QStringLiteral("Informe o percentual de rateio inicial"), nullptr, [this] { return percentEntered(true); },
+             {txtPercFinal});
     addField(txtPercFinal, QStringLiteral("Informe o percentual de rateio final"), nullptr, [this] { return percentEntered(false); },
              {txtEmpresaInicial});
-    addField(txtEmpresaInicial, QStringLiteral("Informe o código da empresa Inicial. F2 - Consulta códigos de Empresas."), nullptr,
-             {}, {txtEmpresaFinal});
+    addField(txtEmpresaInicial, QStringLiteral("Informe o código da empresa Inicial. F2 - Consulta códigos de Empresas."), nullptr, {},
+             {txtEmpresaFinal});
     addField(txtEmpresaFinal, QStringLiteral("Informe o código da empresa Final. F2 - Consulta códigos de Empresas."), nullptr, {},
              {cmdConsultar});
-    addControl(grdconsulta,
-               QStringLiteral("Consultando informações conforme parâmetros solicitados. Selecione o campo para ordenação"));
+    addControl(grdconsulta, QStringLiteral("Consultando informações conforme parâmetros solicitados. Selecione o campo para ordenação"));
     addControl(cmdConsultar, QStringLiteral("Inicia a consulta com os parâmetros solicitados"));
     addControl(cmdGeraArq, QString());
     addControl(cmdImprimir, QString());
     addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
     addControl(cmdFim, QStringLiteral("Termina o programa"));
-    QWidget *order[] = {chkTipoRec[0], chkTipoRec[1], txtAplicacaoaRInicial, txtAplicacaoaRFinal, txtCategoriaInicial,
-                        txtCategoriaFinal, txtAplicacaoInicial, txtAplicacaoFinal, txtPercInicial, txtPercFinal,
-                        txtEmpresaInicial, txtEmpresaFinal, cmdConsultar, grdconsulta, cmdGeraArq, cmdImprimir, cmdLimpar, cmdFim};
+    QWidget *order[] = {chkTipoRec[0],       chkTipoRec[1],       txtAplicacaoaRInicial,
+                        txtAplicacaoaRFinal, txtCategoriaInicial, txtCategoriaFinal,
+                        txtAplicacaoInicial, txtAplicacaoFinal,   txtPercInicial,
+                        txtPercFinal,        txtEmpresaInicial,   txtEmpresaFinal,
+                        cmdConsultar,        grdconsulta,         cmdGeraArq,
+                        cmdImprimir,         cmdLimpar,           cmdFim};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     connect(cmdConsultar, &QPushButton::clicked, this, &RuleConsultScreen::runConsult);
@@ -384,8 +383,7 @@ void RuleConsultScreen::exportRules()
         return;
     }
     QPointer<RuleConsultScreen> self(this);
-    auto *window = new frmTabExpGrid([self] { return self ? self->exportGrid() : ExportGrid(); },
-                                     [] { return ExportSource::Other; });
+    auto *window = new frmTabExpGrid([self] { return self ? self->exportGrid() : ExportGrid(); }, [] { return ExportSource::Other; });
     window->setAttribute(Qt::WA_DeleteOnClose);
     // This screen waits, disabled, while the export window is open.
     setEnabled(false);
@@ -436,10 +434,11 @@ void RuleConsultScreen::f2Pressed(QWidget *field)
     } else if (field == txtCategoriaInicial || field == txtCategoriaFinal) {
         frmGridCategoria::open(this, {1, 2});
     } else if (field == txtEmpresaInicial || field == txtEmpresaFinal) {
-        acceptLookup(field, frmGridAll::choose(m_session, this,
-                                               {QStringLiteral("Selecione uma Empresa"),
-                                                QStringLiteral("SELECT CODIGO AS CODIGO, NOME AS NOME FROM EMPRESA ORDER BY NOME "),
-                                                {}}));
+        acceptLookup(field,
+                     frmGridAll::choose(m_session, this,
+                                        {QStringLiteral("Selecione uma Empresa"),
+                                         QStringLiteral("SELECT CODIGO AS CODIGO, NOME AS NOME FROM EMPRESA ORDER BY NOME "),
+                                         {}}));
     }
 }
 

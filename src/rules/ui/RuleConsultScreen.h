@@ -45,7 +45,6 @@ private slots:
     void clearScreen();
 
 private:
-
     RuleConsultFilters m_queried;
     bool m_validating = false;
     QCheckBox *chkTipoRec[2];

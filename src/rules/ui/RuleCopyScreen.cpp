@@ -79,8 +79,8 @@ RuleCopyScreen::RuleCopyScreen(Session &session, RuleSide side, QWidget *parent)
              [this] { return validateOrigin(); }, {txtCategoriaOrigem});
     addField(txtCategoriaOrigem, QStringLiteral("Informe código da categoria, F2 para Consultar."), lblCategoriaOrigem,
              [this] { return validateCategory(); }, {cmdCopia, cmdFim});
-    addField(txtAplicacaoDestinoInicial, QStringLiteral("Informe a Aplicação destino Inicial. F2 - Consulta Aplicações"), nullptr,
-             {}, {txtAplicacaoDestinoFinal});
+    addField(txtAplicacaoDestinoInicial, QStringLiteral("Informe a Aplicação destino Inicial. F2 - Consulta Aplicações"), nullptr, {},
+             {txtAplicacaoDestinoFinal});
     addField(txtAplicacaoDestinoFinal, QStringLiteral("Informe a Aplicação destino Final. F2 - Consulta Aplicações"), nullptr, {},
              {cmdCopia, cmdFim});
     addControl(cmdCopia, QString::fromUtf8(copySide(side).hint));
@@ -106,8 +106,8 @@ bool RuleCopyScreen::validateOrigin()
         return false;
     const QString company = m_session.context().codigoEmp;
     DbError error;
-    const RuleCheck check = checkCodeWithRules(
-        txtAplicacaoOrigem->text(), 15, RuleField::Origin, originWithoutRulesRefusal(), [&](const QString &origin) {
+    const RuleCheck check =
+        checkCodeWithRules(txtAplicacaoOrigem->text(), 15, RuleField::Origin, originWithoutRulesRefusal(), [&](const QString &origin) {
             return hasRows(m_session.db(), BulkStatements::originRules(m_side, company, origin), &error);
         });
     txtAplicacaoOrigem->setText(check.value);
@@ -147,8 +147,8 @@ bool RuleCopyScreen::validateCategory()
 
 bool RuleCopyScreen::checkBeforeCopy()
 {
-    const RangeCheck range = checkCodeRange(txtAplicacaoDestinoInicial->text(), txtAplicacaoDestinoFinal->text(), 15,
-                                            destinationRangeRefusal());
+    const RangeCheck range =
+        checkCodeRange(txtAplicacaoDestinoInicial->text(), txtAplicacaoDestinoFinal->text(), 15, destinationRangeRefusal());
     txtAplicacaoDestinoInicial->setText(range.initial);
     txtAplicacaoDestinoFinal->setText(range.final_);
     validateField(txtAplicacaoOrigem, false);
@@ -180,14 +180,15 @@ void RuleCopyScreen::f2Pressed(QWidget *field)
 {
     const QString company = m_session.context().codigoEmp;
     if (field == txtAplicacaoOrigem) {
-        acceptLookup(field, frmGridAll::choose(m_session, this,
-                                               {QStringLiteral("Selecione uma Aplicação"),
-                                                BulkStatements::originLookup(m_side, company), {}}));
+        acceptLookup(field,
+                     frmGridAll::choose(m_session, this,
+                                        {QStringLiteral("Selecione uma Aplicação"), BulkStatements::originLookup(m_side, company), {}}));
     } else if (field == txtCategoriaOrigem) {
         const QString origin = padCode(SqlSafeText(txtAplicacaoOrigem->text()), 15);
-        acceptLookup(field, frmGridAll::choose(m_session, this,
-                                               {QStringLiteral("Selecione uma Categoria"),
-                                                BulkStatements::categoryLookup(m_side, company, origin), {}}));
+        acceptLookup(
+            field,
+            frmGridAll::choose(m_session, this,
+                               {QStringLiteral("Selecione uma Categoria"), BulkStatements::categoryLookup(m_side, company, origin), {}}));
     } else if (field == txtAplicacaoDestinoInicial || field == txtAplicacaoDestinoFinal) {
         // Transitional: the picker still hands its code back to the focused field itself.
         frmGridAplicacao::open(this, {ruleSideInfo(m_side).applicationOption});

@@ -18,8 +18,8 @@
 namespace gtr {
 
 RuleDeletionScreen::RuleDeletionScreen(Session &session, QWidget *parent)
-    : Screen(session, QStringLiteral("frmTabGtrExc"), parent), m_expense(RuleSide::Expense, session),
-      m_revenue(RuleSide::Revenue, session), m_side(this, QStringLiteral("Registros de"))
+    : Screen(session, QStringLiteral("frmTabGtrExc"), parent), m_expense(RuleSide::Expense, session), m_revenue(RuleSide::Revenue, session),
+      m_side(this, QStringLiteral("Registros de"))
 {
     WaitCursor busy;
     FormBuilder form(this);
@@ -71,8 +71,8 @@ bool RuleDeletionScreen::validateOrigin()
     const RuleSide side = m_side.side();
     const QString company = m_session.context().codigoEmp;
     DbError error;
-    const RuleCheck check = checkCodeWithRules(
-        txtAplicacaoOrigem->text(), 15, RuleField::Origin, originWithoutRulesRefusal(), [&](const QString &origin) {
+    const RuleCheck check =
+        checkCodeWithRules(txtAplicacaoOrigem->text(), 15, RuleField::Origin, originWithoutRulesRefusal(), [&](const QString &origin) {
             return hasRows(m_session.db(), BulkStatements::originRules(side, company, origin), &error);
         });
     txtAplicacaoOrigem->setText(check.value);
@@ -91,12 +91,12 @@ bool RuleDeletionScreen::validateDestination()
     const QString company = m_session.context().codigoEmp;
     const QString origin = padCode(txtAplicacaoOrigem->text(), 15);
     DbError error;
-    const RuleCheck check = checkCodeWithRules(
-        txtAplicacaoDestino->text(), 15, RuleField::Destination,
-        QStringLiteral("Aplicação não possui rateio cadastrado para a aplicação origem. Verifique e corrija"),
-        [&](const QString &destination) {
-            return hasRows(m_session.db(), BulkStatements::pairRules(side, company, origin, destination), &error);
-        });
+    const RuleCheck check =
+        checkCodeWithRules(txtAplicacaoDestino->text(), 15, RuleField::Destination,
+                           QStringLiteral("Aplicação não possui rateio cadastrado para a aplicação origem. Verifique e corrija"),
+                           [&](const QString &destination) {
+                               return hasRows(m_session.db(), BulkStatements::pairRules(side, company, origin, destination), &error);
+                           });
     txtAplicacaoDestino->setText(check.value);
     if (EndRunAfterError(error))
         return false;

@@ -18,8 +18,8 @@
 namespace gtr {
 
 RuleLoadScreen::RuleLoadScreen(Session &session, QWidget *parent)
-    : Screen(session, QStringLiteral("frmTabGtrCar"), parent), m_expense(RuleSide::Expense, session),
-      m_revenue(RuleSide::Revenue, session), m_side(this, QStringLiteral("Categorias de"))
+    : Screen(session, QStringLiteral("frmTabGtrCar"), parent), m_expense(RuleSide::Expense, session), m_revenue(RuleSide::Revenue, session),
+      m_side(this, QStringLiteral("Categorias de"))
 {
     WaitCursor busy;
     FormBuilder form(this);
@@ -83,9 +83,8 @@ bool RuleLoadScreen::validateApplication(QLineEdit *field, QLabel *description)
 {
     description->clear();
     const RuleSide side = m_side.side();
-    const RuleCheck check = checkRuleApplication(field->text(), RuleField::Origin, [this, side](const QString &code) {
-        return ruleApplicationFacts(m_session, side, code);
-    });
+    const RuleCheck check = checkRuleApplication(field->text(), RuleField::Origin,
+                                                 [this, side](const QString &code) { return ruleApplicationFacts(m_session, side, code); });
     field->setText(check.value);
     description->setText(check.description);
     return !refuseCheck(field, check);
@@ -102,8 +101,8 @@ bool RuleLoadScreen::validatePercent()
 
 void RuleLoadScreen::loadRules()
 {
-    for (QWidget *field : {static_cast<QWidget *>(txtAplicacaoOrigem), static_cast<QWidget *>(txtAplicacaoDestino),
-                           static_cast<QWidget *>(txtPercRateio)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(txtAplicacaoOrigem), static_cast<QWidget *>(txtAplicacaoDestino), static_cast<QWidget *>(txtPercRateio)})
         if (!validateField(field, false))
             return;
     BulkOutcome out;
@@ -112,8 +111,7 @@ void RuleLoadScreen::loadRules()
         WaitCursor busy;
         BulkRules &bulk = m_side.side() == RuleSide::Expense ? m_expense : m_revenue;
         out = bulk.load(m_session.context().codigoEmp, txtAplicacaoOrigem->text(), txtAplicacaoDestino->text(),
-                        readPercent(txtPercRateio->text(), m_session.context().decimalChar()).value,
-                        m_session.context().matricula);
+                        readPercent(txtPercRateio->text(), m_session.context().decimalChar()).value, m_session.context().matricula);
     }
     reportBulkOutcome(m_session, out);
     txtAplicacaoOrigem->setFocus(Qt::OtherFocusReason);

@@ -31,8 +31,8 @@ RuleLogWindow::RuleLogWindow(Session &session, const LookupRequest &request, QWi
     setWindowTitle(request.caption);
     resize(760, 340);
     createGrid({QStringLiteral("<Empresa"), QStringLiteral("<Data"), QStringLiteral("<Aplicação"), QStringLiteral("^Tipo"),
-                QStringLiteral("<Operação"), QStringLiteral("<Dado Original"), QStringLiteral("<Novo"),
-                QStringLiteral("<Matrícula"), QString()});
+                QStringLiteral("<Operação"), QStringLiteral("<Dado Original"), QStringLiteral("<Novo"), QStringLiteral("<Matrícula"),
+                QString()});
     setSortableColumns(0, 7);
     setSortKey(1, 8);
     addHint(grid(), QString());
@@ -83,8 +83,8 @@ void RuleLogWindow::runQuery()
                     rs.text(QStringLiteral("CodigoMatricula")).trimmed(), when.toString(QStringLiteral("yyyyMMddHHmm"))});
         }
     } catch (const std::bad_alloc &) {
-        m_session.prompter().message(QStringLiteral(
-            "Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
+        m_session.prompter().message(
+            QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
     if (grid()->rowCount() > 0)

@@ -80,8 +80,8 @@ void RuleScreen::buildControls()
     form.row(lblPercentual, {txtPercRateio}, false);
 
     m_rules = new GridModel(this);
-    m_rules->setHeaders({QStringLiteral("Aplicação"), QString(), QStringLiteral("% Rateio"), QStringLiteral("Ult. Atualização"),
-                         QString()});
+    m_rules->setHeaders(
+        {QStringLiteral("Aplicação"), QString(), QStringLiteral("% Rateio"), QStringLiteral("Ult. Atualização"), QString()});
     m_rules->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     m_rules->setColumnAlignment(4, Qt::AlignHCenter | Qt::AlignVCenter);
     grdconsulta = NewGridView(this, m_rules, QStringLiteral("grdconsulta"));
@@ -148,7 +148,7 @@ void RuleScreen::buildControls()
     addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
     QWidget *order[] = {txtAplicacao, txtCategoria, txtAplicacaoDest, txtPercRateio, grdconsulta, cmdAnterior, cmdProximo,
-                        cmdLog, cmdIncluir, cmdExcluir, cmdAlterar, cmdLimpar, cmdFim};
+                        cmdLog,       cmdIncluir,   cmdExcluir,       cmdAlterar,    cmdLimpar,   cmdFim};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -185,8 +185,8 @@ bool RuleScreen::validateApplication(QLineEdit *field, QLabel *description)
     WaitCursor busy;
     description->clear();
     const RuleField which = field == txtAplicacao ? RuleField::Origin : RuleField::Destination;
-    const RuleCheck check = checkRuleApplication(
-        field->text(), which, [this](const QString &code) { return ruleApplicationFacts(m_session, m_side, code); });
+    const RuleCheck check =
+        checkRuleApplication(field->text(), which, [this](const QString &code) { return ruleApplicationFacts(m_session, m_side, code); });
     field->setText(check.value);
     description->setText(check.description);
     return !refuseCheck(check);
@@ -315,8 +315,7 @@ void RuleScreen::categoryChanged()
         const RuleStore::Total t = setTotal(txtAplicacao->text(), m_rememberedCategory);
         if (gtr::setIsIncomplete(t.hasRules, t.total))
             warn(QStringLiteral("Valor total do percentual inválido para Categoria: ") + m_rememberedCategory
-                 + QStringLiteral(" na Aplicação: ") + trimmedRight(txtAplicacao->text())
-                 + QStringLiteral(", verifique e corrija."));
+                 + QStringLiteral(" na Aplicação: ") + trimmedRight(txtAplicacao->text()) + QStringLiteral(", verifique e corrija."));
     }
     m_rememberedCategory = current;
     if (ActiveScreen() == this)
@@ -331,8 +330,8 @@ void RuleScreen::reloadGrid()
     lblTotalRateio->setText(formatPercent(t.total));
 
     DbError error;
-    const QList<RuleStore::GridRow> rules = m_store.rules(m_session.context().codigoEmp, SqlSafeText(txtAplicacao->text()),
-                                                          SqlSafeText(txtCategoria->text()), &error);
+    const QList<RuleStore::GridRow> rules =
+        m_store.rules(m_session.context().codigoEmp, SqlSafeText(txtAplicacao->text()), SqlSafeText(txtCategoria->text()), &error);
     EndRunAfterError(error);
     QList<GridRow> rows;
     QList<QVariant> percents;
@@ -406,8 +405,8 @@ void RuleScreen::changeRule()
     setEditButtons(false, false);
     WaitCursor wait;
     const Money value = readPercent(txtPercRateio->text(), decimalSeparator()).value;
-    if (!handleWriteError(m_store.change(currentKey(), ParseCurrency(m_storedPercent, QLatin1Char(',')), value,
-                                         m_session.context().matricula)))
+    if (!handleWriteError(
+            m_store.change(currentKey(), ParseCurrency(m_storedPercent, QLatin1Char(',')), value, m_session.context().matricula)))
         reloadGrid();
 }
 
@@ -416,8 +415,7 @@ void RuleScreen::deleteRule()
     BusyButtons busy({cmdLimpar, cmdFim, cmdAnterior, cmdProximo});
     setEditButtons(false, false);
     WaitCursor wait;
-    if (!handleWriteError(
-            m_store.remove(currentKey(), ParseCurrency(m_storedPercent, QLatin1Char(',')), m_session.context().matricula)))
+    if (!handleWriteError(m_store.remove(currentKey(), ParseCurrency(m_storedPercent, QLatin1Char(',')), m_session.context().matricula)))
         reloadGrid();
 }
 
@@ -478,10 +476,10 @@ void RuleScreen::browseRules(bool next)
 
 void RuleScreen::showLog()
 {
-    const LookupRequest request{QStringLiteral("Log de Alterações no Cadastro da Empresa"),
-                                RuleStatements::changeLog(m_session.context().codigoEmp, SqlSafeText(txtAplicacao->text()),
-                                                          SqlSafeText(txtCategoria->text())),
-                                {}};
+    const LookupRequest request{
+        QStringLiteral("Log de Alterações no Cadastro da Empresa"),
+        RuleStatements::changeLog(m_session.context().codigoEmp, SqlSafeText(txtAplicacao->text()), SqlSafeText(txtCategoria->text())),
+        {}};
     RuleLogWindow::show(m_session, request, this, QStringLiteral("N"));
 }
 

@@ -12,18 +12,14 @@ namespace gtr {
 
 void registerRulesScreens()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), [](Session &s, QWidget *parent) -> QWidget * {
-        return new RuleScreen(s, RuleSide::Expense, parent);
-    });
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatR"), [](Session &s, QWidget *parent) -> QWidget * {
-        return new RuleScreen(s, RuleSide::Revenue, parent);
-    });
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), [](Session &s, QWidget *parent) -> QWidget * {
-        return new RuleCopyScreen(s, RuleSide::Expense, parent);
-    });
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopR"), [](Session &s, QWidget *parent) -> QWidget * {
-        return new RuleCopyScreen(s, RuleSide::Revenue, parent);
-    });
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"),
+                            [](Session &s, QWidget *parent) -> QWidget * { return new RuleScreen(s, RuleSide::Expense, parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatR"),
+                            [](Session &s, QWidget *parent) -> QWidget * { return new RuleScreen(s, RuleSide::Revenue, parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"),
+                            [](Session &s, QWidget *parent) -> QWidget * { return new RuleCopyScreen(s, RuleSide::Expense, parent); });
+    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopR"),
+                            [](Session &s, QWidget *parent) -> QWidget * { return new RuleCopyScreen(s, RuleSide::Revenue, parent); });
     mdiMain::registerScreen(QStringLiteral("mnuTabGtrCar"),
                             [](Session &s, QWidget *parent) -> QWidget * { return new RuleLoadScreen(s, parent); });
     mdiMain::registerScreen(QStringLiteral("mnuTabGtrExc"),

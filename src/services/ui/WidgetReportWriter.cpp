@@ -32,7 +32,8 @@ QString orientationQuestion(bool portraitChosen)
     const QString nl = QStringLiteral("\n\r");
     if (portraitChosen)
         return QStringLiteral("A impressora esta configurada para imprimir no modo retrato.") + nl
-            + QStringLiteral("No entanto é necessário imprimir este relatorio no modo paisagem.") + nl + QStringLiteral("Deseja prosseguir?");
+            + QStringLiteral("No entanto é necessário imprimir este relatorio no modo paisagem.") + nl
+            + QStringLiteral("Deseja prosseguir?");
     return QStringLiteral("A impressora esta configurada para imprimir no modo paisagem.") + nl
         + QStringLiteral("No entanto é possível imprimir este relatorio no modo retrato.") + nl + QStringLiteral("Deseja prosseguir?");
 }
@@ -64,8 +65,7 @@ bool SetupPrinter(Prompter &prompter, QPrinter &printer, const PrintChoice &choi
     const int chosen = choice.landscape ? OrientationLandscape : OrientationPortrait;
     if (chosen == required)
         return true;
-    return prompter.question(orientationQuestion(chosen == OrientationPortrait), QStringLiteral("ATENÇÃO!"),
-                                        Prompter::Icon::Warning);
+    return prompter.question(orientationQuestion(chosen == OrientationPortrait), QStringLiteral("ATENÇÃO!"), Prompter::Icon::Warning);
 }
 
 int paintListReport(QPrinter &printer, const ListReportJob &job)

@@ -14,13 +14,11 @@ namespace {
 int twips(int t) { return t * 96 / 1440; }
 } // namespace
 
-frmSplash::frmSplash(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setCursor(Qt::WaitCursor);
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                          : QRect(0, 0, 1024, 768);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
     resize(screen.width() / 2, screen.height() / 3);
     move(screen.center() - rect().center());
 }
@@ -47,8 +45,8 @@ void frmSplash::paintEvent(QPaintEvent *)
     p.setFont(small);
     QRect second(0, twips(1360), right, QFontMetrics(small).height());
     p.drawText(second, Qt::AlignRight | Qt::AlignTop,
-               productName() + QLatin1Char(' ') + QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.')
-                   + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev. ") + QString::number(GTR_VERSION_REVISION));
+               productName() + QLatin1Char(' ') + QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.') + QString::number(GTR_VERSION_MINOR)
+                   + QStringLiteral(" Rev. ") + QString::number(GTR_VERSION_REVISION));
 }
 
 } // namespace gtr
