@@ -1,6 +1,7 @@
 #include "allocation/AllocationEngine.h"
 #include "AllocationFixture.h"
 #include "common/SessionContext.h"
+#include "data/Dialect.h"
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -29,7 +30,7 @@ AllocationParameters parameters(const TestDatabase &tdb, AllocationSide side, co
     p.sessionCompany = QStringLiteral("01");
     p.initialDate = initialDate;
     p.baseDate = QStringLiteral("15062026");
-    p.serverType = tdb.serverType();
+    p.dialect = &Dialect::forServerType(tdb.serverType());
     return p;
 }
 

@@ -536,7 +536,7 @@ void TestJourney::monthlyResultsSaldoAndDetalhado()
         QVERIFY(child<QRadioButton>(screen, qPrintable(QStringLiteral("optTipo(%1)").arg(kind)))->isChecked());
         QTest::mouseClick(child<QPushButton>(screen, "cmdConsultar"), Qt::LeftButton);
         QTRY_VERIFY(child<QPushButton>(screen, "cmdImprimir")->isEnabled());
-        QCOMPARE((**m_prompter).texts(), QStringList());
+        QCOMPARE((*m_prompter).texts(), QStringList());
         QVERIFY(screen->viewExists());
         const ResultGridText &text = screen->gridText();
         QVERIFY(!text.noData);
@@ -577,7 +577,7 @@ void TestJourney::documentsBehindAFigure()
     QTest::mouseClick(child<QRadioButton>(screen, "optValor(0)"), Qt::LeftButton);
     QVERIFY(child<QRadioButton>(screen, "optValor(0)")->isChecked());
     QTRY_VERIFY(child<QPushButton>(screen, "cmdImprimir")->isEnabled());
-    QCOMPARE((**m_prompter).texts(), QStringList());
+    QCOMPARE((*m_prompter).texts(), QStringList());
     const ResultGridText &text = screen->gridText();
     // Revenue, expense and balance of each month, then of the six months together.
     QCOMPARE(text.shownColumns, 22);
@@ -681,11 +681,11 @@ void TestJourney::printToPdf()
     choice.accepted = true;
     choice.pdfFile = m_home->filePath(QStringLiteral("resultados.pdf"));
     choice.landscape = true;
-    (**m_prompter).printAnswers << choice;
+    (*m_prompter).printAnswers << choice;
     QTest::mouseClick(child<QPushButton>(screen, "cmdImprimir"), Qt::LeftButton);
     QTRY_VERIFY(child<QPushButton>(screen, "cmdFim")->isEnabled());
-    QCOMPARE((**m_prompter).printRequests.size(), 1);
-    QCOMPARE((**m_prompter).texts(), QStringList{"<impressora>"});
+    QCOMPARE((*m_prompter).printRequests.size(), 1);
+    QCOMPARE((*m_prompter).texts(), QStringList{"<impressora>"});
     QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
     const QString text = pdfText(choice.pdfFile);
     QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
@@ -710,7 +710,7 @@ void TestJourney::exportDelimitedAndFixedWidth()
 
     auto exportTo = [&](const QString &name, bool delimited) -> QStringList {
         const QString path = m_home->filePath(name);
-        (**m_prompter).fileAnswers << FileChoice{path, QString()};
+        (*m_prompter).fileAnswers << FileChoice{path, QString()};
         QTest::mouseDClick(exporter->txtArqLog, Qt::LeftButton);
         if (exporter->txtArqLog->text() != path)
             return {QStringLiteral("no file chosen")};

@@ -98,7 +98,7 @@ bool TestPickers::open(const QString &backend)
         return false;
     m_db = &m_ts->database();
     // The fixture's user and company, in the test's session.
-    setUpRuleSession();
+    setUpRuleSession(m_ts->context());
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "services/WidgetReportWriter.h"
+#include "services/ui/WidgetReportWriter.h"
 #include "mail/ui/MailConsultScreen.h"
 #include "lookups/frmConsTextoVarEm.h"
 #include "mail/ui/AddressBookWindow.h"

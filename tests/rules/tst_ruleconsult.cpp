@@ -10,7 +10,7 @@
 #include "common/SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "services/WidgetReportWriter.h"
+#include "services/ui/WidgetReportWriter.h"
 #include "TestSession.h"
 #include "shell/frmTabExpGrid.h"
 #include "shell/mdiMain.h"

@@ -251,9 +251,8 @@ void TestGridExport::userFolderStatement()
 {
     QFETCH(QString, serverType);
     QFETCH(QString, stored);
-    session().serverType = serverType;
-    session().codigoEmp = QStringLiteral("01");
-    const QString update = saveUserFolderSql(QStringLiteral("U"), QStringLiteral("OPT"), QStringLiteral("C:\\dados\\rel"), true);
+    const QString update = saveUserFolderSql(Dialect::forServerType(serverType), QStringLiteral("01"), QStringLiteral("U"),
+                                             QStringLiteral("OPT"), QStringLiteral("C:\\dados\\rel"), true);
     QVERIFY2(update.startsWith(QStringLiteral("UPDATE PARAMIMPINT SET LOCALANEXO = '") + stored + QLatin1Char(' ')), qPrintable(update));
 }
 

@@ -10,7 +10,7 @@
 #include "data/Session.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
-#include "services/WidgetReportWriter.h"
+#include "services/ui/WidgetReportWriter.h"
 #include "shell/frmCalendar.h"
 #include "lookups/frmConsTextoVarEm.h"
 

@@ -6,7 +6,7 @@
 #include "services/ReferenceLookups.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
-#include "services/WidgetReportWriter.h"
+#include "services/ui/WidgetReportWriter.h"
 #include "lookups/frmConsHist.h"
 #include "shell/FormBuilder.h"
 #include "shell/GridHelpers.h"

@@ -11,7 +11,7 @@
 #include "data/Session.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
-#include "services/WidgetReportWriter.h"
+#include "services/ui/WidgetReportWriter.h"
 #include "lookups/frmGridAll.h"
 #include "lookups/frmGridAplicacao.h"
 #include "lookups/frmGridCategoria.h"

@@ -4,7 +4,7 @@
 #include "common/Prompter.h"
 #include "services/ReferenceLookups.h"
 #include "data/Session.h"
-#include "services/WidgetReportWriter.h"
+#include "services/ui/WidgetReportWriter.h"
 #include "shell/FormBuilder.h"
 #include "shell/ScreenConventions.h"
 #include "shell/mdiMain.h"

@@ -8,7 +8,7 @@
 #include "lookups/frmGridCategoria.h"
 #include "services/ReferenceLookups.h"
 #include "services/ReportLayout.h"
-#include "services/WidgetReportWriter.h"
+#include "services/ui/WidgetReportWriter.h"
 #include "shell/FormBuilder.h"
 #include "shell/GridHelpers.h"
 #include "shell/GridModel.h"
