@@ -245,7 +245,8 @@ void TestSqlText::sessionFormsReadTheHandedSession()
     QCOMPARE(NumericOrZero(handed, QStringLiteral("10,5")), QStringLiteral("10.50"));
     QCOMPARE(NumericOrZero(handed, amount("-1")), QStringLiteral("0.00"));
     QCOMPARE(SqlNumber(handed, amount("1234.5")), QStringLiteral("1234.50"));
-    QCOMPARE(SqlDate(handed, QStringLiteral("01022024")), SqlDate(QStringLiteral("01022024"), Dialect::forServerType(QStringLiteral("SQLITE"))));
+    QCOMPARE(SqlDate(handed, QStringLiteral("01022024")),
+             SqlDate(QStringLiteral("01022024"), Dialect::forServerType(QStringLiteral("SQLITE"))));
     QCOMPARE(SqlDateTime(handed, QStringLiteral("01022024101500")),
              SqlDateTime(QStringLiteral("01022024101500"), Dialect::forServerType(QStringLiteral("SQLITE"))));
     QCOMPARE(SqlToday(handed), SqlToday(Dialect::forServerType(QStringLiteral("SQLITE"))));
