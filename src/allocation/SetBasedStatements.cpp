@@ -177,7 +177,7 @@ QString instalmentShares(const Dialect &d, const AllocationParameters &p, qint64
         + QStringLiteral(" S WHERE ") + storedOf(p, QStringLiteral("T")) + QLatin1Char(')');
 }
 
-QString negativesOf(const Dialect &d, const QString &unionOfShares)
+QString negativesOf(const Dialect &, const QString &unionOfShares)
 {
     return QStringLiteral("SELECT COUNT(*) AS N, SUM(X) AS S FROM (") + unionOfShares + QStringLiteral(") Z WHERE X < 0");
 }

@@ -14,6 +14,7 @@
 #include "shell/FormBuilder.h"
 #include "shell/mdiMain.h"
 
+#include <QLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,6 +122,8 @@ QString MDIMainLog::typedPassword() const { return txtSenha->text(); }
 void MDIMainLog::buildControls()
 {
     FormBuilder form(this);
+    // Fonts scaled for the screen make the rows taller: the window never gets smaller than they need.
+    form.layout()->setSizeConstraint(QLayout::SetMinimumSize);
     m_menuBar = new QMenuBar(this);
     mnuConfig = m_menuBar->addAction(QStringLiteral("&Configurar"));
     mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
@@ -211,7 +214,7 @@ void MDIMainLog::activated(bool first)
 {
     // After the first re-layout the window keeps its size: it has a fixed border.
     if (first)
-        setFixedSize(size());
+        setFixedSize(size().expandedTo(minimumSizeHint()));
     centre();
     setWindowTitle(productName() + QStringLiteral(" - Versão ") + versionNumbers());
 }

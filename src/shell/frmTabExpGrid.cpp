@@ -202,7 +202,8 @@ void frmTabExpGrid::placeInVisibleArea()
             area &= QRect(viewport->mapFromGlobal(visible.topLeft()), visible.size());
         if (area.isEmpty())
             area = viewport->rect();
-        minimum = sub->minimumSizeHint();
+        // The child window's own hint knows nothing of the layout inside it.
+        minimum = sub->minimumSizeHint().expandedTo(minimumSizeHint() + (sub->size() - size()));
         const QRect g = placement(area, sub->size(), minimum);
         sub->setGeometry(g);
         return;

@@ -339,7 +339,10 @@ void TestJourney::loginReachesTheMainWindow()
     QTest::keyClick(m_login->txtSenha, Qt::Key_Return);
     QCOMPARE(m_login->cboEmpresa->currentText(), QStringLiteral("01"));
     QVERIFY(!m_login->lblNomeEmpresa->text().isEmpty());
-    QCOMPARE(cutTexts(m_login.get()), QStringList());
+    // The company's name just filled in is laid out by the next pending layout pass.
+    QTRY_VERIFY_WITH_TIMEOUT(cutTexts(m_login.get()).isEmpty(), 2000);
+    const QStringList loginCut = cutTexts(m_login.get());
+    QVERIFY2(loginCut.isEmpty(), qPrintable(loginCut.join(QLatin1Char('\n'))));
     shootScreen(QStringLiteral("login"));
 
     QTest::keyClick(m_login->cboEmpresa, Qt::Key_Return);

@@ -121,7 +121,8 @@ void TestExportWindow::opensInViewOncePerConsult()
              std::initializer_list<QWidget *>{exporter->txtArqLog, exporter->chkSemAcento, exporter->chkDelimitar, exporter->txtDelimitador,
                                               exporter->cmdIncluir, exporter->cmdLimpar, exporter->cmdFim})
             QVERIFY2(visible.contains(inViewport(control, area)), qPrintable(control->objectName()));
-        QCOMPARE(cutTexts(exporter), QStringList());
+        const QStringList cut = cutTexts(exporter);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         saveScreenshot(&main, QStringLiteral("frmTabExpGrid-1366x768"));
 
         // The consult comes forward, then a second click: the same window, in front again.
