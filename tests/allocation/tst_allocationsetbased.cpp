@@ -185,24 +185,29 @@ void TestAllocationSetBased::sharesRoundedAsStreamed_data()
     QTest::addColumn<QString>("percent");     // of the rule ADM/10 -> COM
     QTest::addColumn<QString>("expected");    // COM's amount
     for (const QString &b : availableBackends()) {
-        const auto row = [&b](const char *name) { return qPrintable(backendRowName(b, QString::fromLatin1(name))); };
+        // The row's name as bytes that outlive the call (a qPrintable of a temporary would not).
+        const auto row = [&b](const char *name) { return backendRowName(b, QString::fromLatin1(name)).toUtf8(); };
         // Whole amounts and a whole rule: no integer division.
-        QTest::newRow(row("whole")) << b << QStringList{QStringLiteral("600")} << QStringLiteral("50") << QStringLiteral("300.00");
-        QTest::newRow(row("half a cent up")) << b << QStringList{QStringLiteral("0.25")} << QStringLiteral("50") << QStringLiteral("0.13");
+        QTest::newRow(row("whole").constData())
+            << b << QStringList{QStringLiteral("600")} << QStringLiteral("50") << QStringLiteral("300.00");
+        QTest::newRow(row("half a cent up").constData())
+            << b << QStringList{QStringLiteral("0.25")} << QStringLiteral("50") << QStringLiteral("0.13");
         // 0.145 has no exact binary form: the share's text decides.
-        QTest::newRow(row("binary below half"))
+        QTest::newRow(row("binary below half").constData())
             << b << QStringList{QStringLiteral("1.45")} << QStringLiteral("10") << QStringLiteral("0.15");
-        QTest::newRow(row("below half a cent"))
+        QTest::newRow(row("below half a cent").constData())
             << b << QStringList{QStringLiteral("0.1")} << QStringLiteral("12.5") << QStringLiteral("0.01");
-        QTest::newRow(row("thirds")) << b << QStringList{QStringLiteral("100.01")} << QStringLiteral("33.33") << QStringLiteral("33.33");
-        QTest::newRow(row("large")) << b << QStringList{QStringLiteral("1234567.89")} << QStringLiteral("33.34")
-                                    << QStringLiteral("411604.93");
+        QTest::newRow(row("thirds").constData())
+            << b << QStringList{QStringLiteral("100.01")} << QStringLiteral("33.33") << QStringLiteral("33.33");
+        QTest::newRow(row("large").constData())
+            << b << QStringList{QStringLiteral("1234567.89")} << QStringLiteral("33.34") << QStringLiteral("411604.93");
         // Each share rounded before the sum: 3 x 0.005 gives 0.03, not 0.02; a whole share first.
-        QTest::newRow(row("rounded one by one")) << b << QStringList{QStringLiteral("0.01"), QStringLiteral("0.01"), QStringLiteral("0.01")}
-                                                 << QStringLiteral("50") << QStringLiteral("0.03");
-        QTest::newRow(row("whole then decimals"))
+        QTest::newRow(row("rounded one by one").constData())
+            << b << QStringList{QStringLiteral("0.01"), QStringLiteral("0.01"), QStringLiteral("0.01")} << QStringLiteral("50")
+            << QStringLiteral("0.03");
+        QTest::newRow(row("whole then decimals").constData())
             << b << QStringList{QStringLiteral("20"), QStringLiteral("589.61")} << QStringLiteral("50") << QStringLiteral("304.81");
-        QTest::newRow(row("negative share is zero"))
+        QTest::newRow(row("negative share is zero").constData())
             << b << QStringList{QStringLiteral("-10"), QStringLiteral("7.77")} << QStringLiteral("100") << QStringLiteral("7.77");
     }
 }

@@ -265,7 +265,6 @@ void TestChartWindow::oneApplicationFromTheGrid()
     QVERIFY(buildResultsFixture(tdb));
     QVERIFY(tdb.exec(risingApplication()));
     setUpFixtureSession(ts);
-    RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
     child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));

@@ -221,7 +221,6 @@ void TestConsultScreen::pickerKeys()
     TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     setUpFixtureSession(ts);
-    RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
     auto *edit = w.findChild<QLineEdit *>(field);
@@ -343,7 +342,6 @@ void TestConsultScreen::sorting()
             "CodigoAplicacao, CodigoCategoria, Recebimento, Valor, ValorDesconto, ValorAcrescimo) VALUES ('01', '0001    ', 'F', "
             "'C1            ', 'NF        ', '1  ', 'X1        ', '001', 'A3             ', '01', '2024-02-10 00:00:00', 10, 0, 0)")}));
     setUpFixtureSession(ts);
-    RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
     QTableView *grid = child<QTableView>(&w, "grdconsulta");
@@ -535,7 +533,6 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
     ts.context().resAjustada = QStringLiteral("S");
     SetLayoutScreenSize(screenSize);
     registerResultsScreens();
-    RecordingPrompter *prompter = &ts.prompter();
     {
         mdiMain window;
         window.resize(screenSize - QSize(0, 20));
@@ -617,7 +614,6 @@ void TestConsultScreen::screenEqualsCommand()
     QVERIFY(!config.isEmpty());
     const QList<std::pair<int, QString>> kinds = {{0, "despesa"}, {2, "saldo"}, {3, "detalhado"}};
     for (const auto &[index, name] : kinds) {
-        RecordingPrompter *prompter = &ts.prompter();
         QStringList screenLines;
         {
             MonthlyResultsScreen w(ts);

@@ -186,7 +186,6 @@ void TestDocumentList::headingsHideColumns()
     TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     setUpFixtureSession(ts);
-    RecordingPrompter *prompter = &ts.prompter();
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), heading);
     QVERIFY(shown.show());
     DocumentListWindow &w = shown.window;
@@ -216,7 +215,6 @@ void TestDocumentList::sortingBaixa()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildResultsFixture(tdb));
     setUpFixtureSession(ts);
-    RecordingPrompter *prompter = &ts.prompter();
     // Every expense of A1 in the six months: P1, P2, P7 and the bank movement B1.
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
@@ -412,7 +410,6 @@ void TestDocumentList::copyAndClose()
     TestDatabase &tdb = ts.database();
     QVERIFY(buildResultsFixture(tdb));
     setUpFixtureSession(ts);
-    RecordingPrompter *prompter = &ts.prompter();
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
     DocumentListWindow &w = shown.window;
@@ -452,7 +449,6 @@ void TestDocumentList::printedList()
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("LOTE")), drillDownHeading());
     QVERIFY(shown.show());
     DocumentListWindow &w = shown.window;
-    QTableView *grid = child<QTableView>(&w, "grdconsulta");
     QCOMPARE(w.list().rows.size(), 60);
     QTemporaryDir dir;
     PrintChoice choice;
@@ -499,7 +495,6 @@ void TestDocumentList::openedFromACell()
     ts.context().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
     ts.context().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
     ts.context().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
-    RecordingPrompter *prompter = &ts.prompter();
     const QDate today = demoToday();
     CalculationFields fields;
     fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
