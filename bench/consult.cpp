@@ -13,6 +13,7 @@
 #include "data/BlockReader.h"
 #include "results/MonthlyQuery.h"
 #include "data/OdbcEnvironment.h"
+#include "data/Session.h"
 #include "services/ReferenceLookups.h"
 #include "Schema.h"
 #include "common/SessionContext.h"
@@ -198,7 +199,7 @@ qint64 timeConsult(DbSession &s, const ResultStatementContext &c, MonthlyResult 
     t.start();
     ResultView view(s);
     *result = MonthlyResult();
-    const ResultView::Outcome out = runMonthlyConsult(view, c, *result, quotationCachingConverter());
+    const ResultView::Outcome out = runMonthlyConsult(view, c, *result, quotationCachingConverter(Session::current()));
     if (!out.ok)
         say(QStringLiteral("falhou: ") + out.error.description);
     view.drop();
@@ -224,7 +225,7 @@ QStringList disagreements(const QList<QStringList> &bare, const MonthlyResult &c
             row << m.toString(4);
         summary << row;
     }
-    const MonthlyResult expected = computeMonthlyResult(summary, c.filters, c.baseDate, quotationCachingConverter());
+    const MonthlyResult expected = computeMonthlyResult(summary, c.filters, c.baseDate, quotationCachingConverter(Session::current()));
     std::map<QString, QVector<Money>> want, got;
     for (const ResultLine &line : expected.rows)
         want[line.aplicacao.trimmed()] = line.amounts;
@@ -338,7 +339,7 @@ int main(int argc, char **argv)
                 // Amounts in full, so that both methods are compared to the cent.
                 f.milhares = false;
                 const ConsultCheck check = validateConsultFilters(f, [](const QString &) { return true; });
-                const ResultStatementContext context = consultContext(check);
+                const ResultStatementContext context = consultContext(session(), check);
                 qint64 bare = -1, consult = -1;
                 QList<QStringList> bareRows;
                 MonthlyResult result;

@@ -227,7 +227,8 @@ int runConsultCommand(Session &session, const QStringList &arguments)
     int status = ExitDone;
     {
         ResultView view(database);
-        const ResultView::Outcome outcome = runMonthlyConsult(view, consultContext(check), result, quotationCachingConverter());
+        const ResultView::Outcome outcome =
+            runMonthlyConsult(view, consultContext(context, check), result, quotationCachingConverter(session));
         if (!outcome.ok) {
             if (outcome.locked)
                 session.prompter().message(lockedRowMessage(), Prompter::Icon::Warning);

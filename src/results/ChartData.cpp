@@ -1,6 +1,5 @@
 #include "results/ChartData.h"
 
-#include "data/BlockReader.h"
 #include "common/Conversions.h"
 #include "data/DbSession.h"
 #include "results/ResultGrid.h"
@@ -87,16 +86,7 @@ ChartLoad LoadChartData(DbSession &session, const ChartRequest &request, ChartDa
     ChartLoad out;
     QList<QStringList> rows;
     // Text reads: a computed sum through the driver would take the type of its first value.
-    BlockReader reader(session);
-    DbError e = reader.open(chartDataSql(request));
-    QStringList row;
-    if (!e.isError()) {
-        while (reader.next(row))
-            rows << row;
-        e = reader.error();
-    }
-    reader.close();
-    if (e.isError() && e.number != ErrNoCurrentRecord) {
+    if (DbError e = readTextRows(session, chartDataSql(request), rows)) {
         out.ok = false;
         out.error = e;
         return out;

@@ -1,6 +1,5 @@
 #include "results/DocumentList.h"
 
-#include "data/BlockReader.h"
 #include "data/DbSession.h"
 #include "results/ResultGrid.h"
 #include "common/Conversions.h"
@@ -126,30 +125,25 @@ DocumentLoad loadDocumentList(DbSession &session, const QString &sql, const QStr
     list.headings = parseDocumentHeading(heading);
     // Text reads: the negated amounts of a balance are computed columns, which the driver
     // would otherwise type after their first value.
-    BlockReader reader(session);
-    DbError e = reader.open(sql);
-    if (!e.isError()) {
-        QStringList names;
-        for (const QString &n : reader.columnNames())
-            names << n.toLower();
-        QStringList row;
-        while (reader.next(row)) {
-            QHash<QString, QString> values;
-            for (int i = 0; i < names.size(); ++i)
-                values.insert(names.at(i), row.value(i));
-            list.rows << documentCells(values, list.headings);
-            const QString currency = values.value(QStringLiteral("moeda"));
-            const QString date = dateDigits(values.value(QStringLiteral("emissao")));
-            list.totals.abatimentos += convert(moeda, currency, Money::fromDbText(values.value(QStringLiteral("abatimento"))), date);
-            list.totals.acrescimos += convert(moeda, currency, Money::fromDbText(values.value(QStringLiteral("acrescimo"))), date);
-            list.totals.bruto += convert(moeda, currency, Money::fromDbText(values.value(QStringLiteral("valor"))), date);
-        }
-        e = reader.error();
-    }
-    reader.close();
-    if (e.isError() && e.number != ErrNoCurrentRecord) {
+    QList<QStringList> rows;
+    QStringList names;
+    if (DbError e = readTextRows(session, sql, rows, &names)) {
         out.ok = false;
         out.error = e;
+        return out;
+    }
+    for (QString &n : names)
+        n = n.toLower();
+    for (const QStringList &row : std::as_const(rows)) {
+        QHash<QString, QString> values;
+        for (int i = 0; i < names.size(); ++i)
+            values.insert(names.at(i), row.value(i));
+        list.rows << documentCells(values, list.headings);
+        const QString currency = values.value(QStringLiteral("moeda"));
+        const QString date = dateDigits(values.value(QStringLiteral("emissao")));
+        list.totals.abatimentos += convert(moeda, currency, Money::fromDbText(values.value(QStringLiteral("abatimento"))), date);
+        list.totals.acrescimos += convert(moeda, currency, Money::fromDbText(values.value(QStringLiteral("acrescimo"))), date);
+        list.totals.bruto += convert(moeda, currency, Money::fromDbText(values.value(QStringLiteral("valor"))), date);
     }
     return out;
 }

@@ -45,16 +45,7 @@ QString documentSelect(bool expense, bool negate, const ResultStatementContext &
     if (!c.filters.grupo)
         s += QStringLiteral(" ") + t + QStringLiteral(".CodigoEmp = '") + SqlQuoted(c.codigoEmp) + QStringLiteral("' AND ");
     s += QStringLiteral("     ") + t + QStringLiteral(".CODIGOAPLICACAO = '") + SqlQuoted(app) + QStringLiteral("' ");
-    QStringList joins = {QStringLiteral("CodigoEmp       = "), QStringLiteral("CodigoUnidade   = ")};
-    QStringList cols = {QStringLiteral("CodigoEmp"), QStringLiteral("CodigoUnidade")};
-    if (expense) {
-        joins << QStringLiteral("TipoEmpresa     = ") << QStringLiteral("CodigoEmpresa   = ");
-        cols << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
-    }
-    joins << QStringLiteral("CodigoDocumento = ") << QStringLiteral("Serie           = ") << QStringLiteral("Numero          = ");
-    cols << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero");
-    for (int i = 0; i < joins.size(); ++i)
-        s += QStringLiteral(" AND ") + t + QLatin1Char('.') + joins.at(i) + d + QLatin1Char('.') + cols.at(i) + QLatin1Char(' ');
+    s += documentJoins(t, d, expense);
     s += QStringLiteral(" AND ") + t + QStringLiteral(".CodigoCategoria >= '") + c.filters.categoriaInicial + QStringLiteral("' ");
     s += QStringLiteral(" AND ") + t + QStringLiteral(".CodigoCategoria <= '") + c.filters.categoriaFinal + QStringLiteral("' ");
     s += QStringLiteral(" AND ") + t + QStringLiteral(".Recebimento     > ") + b.lower + QStringLiteral(" ");

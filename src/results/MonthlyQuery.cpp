@@ -38,6 +38,16 @@ QString amountOf(const Source &s, bool bruto)
     return t + QStringLiteral(".VALOR - ") + t + QStringLiteral(".VALORDESCONTO + ") + t + QStringLiteral(".VALORACRESCIMO");
 }
 
+// The consult's application and category ranges on table t (columns as the statement spells
+// them, padding included).
+QString rangeConditions(const QString &t, const QString &application, const QString &category, const ConsultFilters &f)
+{
+    return QStringLiteral("     ") + t + QLatin1Char('.') + application + QStringLiteral(">= '") + f.aplicacaoInicial + QStringLiteral("' ")
+        + QStringLiteral(" AND ") + t + QLatin1Char('.') + application + QStringLiteral("<= '") + f.aplicacaoFinal + QStringLiteral("' ")
+        + QStringLiteral(" AND ") + t + QLatin1Char('.') + category + QStringLiteral(">= '") + f.categoriaInicial + QStringLiteral("' ")
+        + QStringLiteral(" AND ") + t + QLatin1Char('.') + category + QStringLiteral("<= '") + f.categoriaFinal + QStringLiteral("' ");
+}
+
 QString fragment(const Source &s, const ResultStatementContext &c)
 {
     const ConsultFilters &f = c.filters;
@@ -49,20 +59,8 @@ QString fragment(const Source &s, const ResultStatementContext &c)
         sql += QStringLiteral(" FROM ") + t + QStringLiteral(", ") + d + QStringLiteral(", PERMISSAO WHERE ");
         if (empresa)
             sql += QStringLiteral(" ") + t + QStringLiteral(".CODIGOEMP     = '") + SqlQuoted(c.codigoEmp) + QStringLiteral("' AND ");
-        sql += QStringLiteral("     ") + t + QStringLiteral(".CODIGOAPLICACAO >= '") + f.aplicacaoInicial + QStringLiteral("' ");
-        sql += QStringLiteral(" AND ") + t + QStringLiteral(".CODIGOAPLICACAO <= '") + f.aplicacaoFinal + QStringLiteral("' ");
-        sql += QStringLiteral(" AND ") + t + QStringLiteral(".CODIGOCATEGORIA >= '") + f.categoriaInicial + QStringLiteral("' ");
-        sql += QStringLiteral(" AND ") + t + QStringLiteral(".CODIGOCATEGORIA <= '") + f.categoriaFinal + QStringLiteral("' ");
-        QStringList joins = {QStringLiteral("CodigoEmp       = "), QStringLiteral("CodigoUnidade   = ")};
-        QStringList columns = {QStringLiteral("CodigoEmp"), QStringLiteral("CodigoUnidade")};
-        if (s.expense) {
-            joins << QStringLiteral("TipoEmpresa     = ") << QStringLiteral("CodigoEmpresa   = ");
-            columns << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
-        }
-        joins << QStringLiteral("CodigoDocumento = ") << QStringLiteral("Serie           = ") << QStringLiteral("Numero          = ");
-        columns << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero");
-        for (int i = 0; i < joins.size(); ++i)
-            sql += QStringLiteral(" AND ") + d + QLatin1Char('.') + joins.at(i) + t + QLatin1Char('.') + columns.at(i) + QLatin1Char(' ');
+        sql += rangeConditions(t, QStringLiteral("CODIGOAPLICACAO "), QStringLiteral("CODIGOCATEGORIA "), f);
+        sql += documentJoins(d, t, s.expense);
         sql += QStringLiteral(" AND ") + d + QStringLiteral(".CODIGOEMP       = PERMISSAO.CODIGOEMP ");
         sql += QStringLiteral(" AND PERMISSAO.MATRICULA        = '") + SqlQuoted(c.matricula) + QStringLiteral("' ");
         return sql;
@@ -71,10 +69,7 @@ QString fragment(const Source &s, const ResultStatementContext &c)
     sql += QStringLiteral(" FROM ") + t + QStringLiteral(", BANCO, PERMISSAO WHERE ");
     if (empresa)
         sql += QStringLiteral(" ") + t + QStringLiteral(".CODIGOEMP = '") + SqlQuoted(c.codigoEmp) + QStringLiteral("' AND ");
-    sql += QStringLiteral("     ") + t + QStringLiteral(".APLICACAO  >= '") + f.aplicacaoInicial + QStringLiteral("' ");
-    sql += QStringLiteral(" AND ") + t + QStringLiteral(".APLICACAO  <= '") + f.aplicacaoFinal + QStringLiteral("' ");
-    sql += QStringLiteral(" AND ") + t + QStringLiteral(".CATEGORIA  >= '") + f.categoriaInicial + QStringLiteral("' ");
-    sql += QStringLiteral(" AND ") + t + QStringLiteral(".CATEGORIA  <= '") + f.categoriaFinal + QStringLiteral("' ");
+    sql += rangeConditions(t, QStringLiteral("APLICACAO  "), QStringLiteral("CATEGORIA  "), f);
     sql += QStringLiteral(" AND ") + t + QStringLiteral(".CodigoEmp   = BANCO.CodigoEmp ");
     sql += QStringLiteral(" AND ") + t + QStringLiteral(".CodigoBanco = BANCO.Codigo ");
     sql += QStringLiteral(" AND ") + t + QStringLiteral(".CODIGOEMP   = PERMISSAO.CODIGOEMP ");
@@ -319,20 +314,20 @@ QString monthlySummarySql(ResultKind kind, const QString &v)
         + QStringLiteral(" ") + QStringLiteral("GROUP BY MOEDA ORDER BY 10, 1, 2 ASC ");
 }
 
-CurrencyConverter quotationCachingConverter()
+CurrencyConverter quotationCachingConverter(Session &session)
 {
     auto cache = std::make_shared<QHash<QString, Money>>();
-    auto quotation = [cache](const QString &currency, const QString &date) {
+    auto quotation = [cache, &session](const QString &currency, const QString &date) {
         const QString key = padCode(currency, 5) + date;
         auto it = cache->constFind(key);
         if (it != cache->constEnd())
             return *it;
-        const Money q = GetCotacao(currency, date);
+        const Money q = GetCotacao(session, currency, date);
         cache->insert(key, q);
         return q;
     };
-    return [quotation](const QString &target, const QString &source, Money amount, const QString &date) {
-        return ConvertCurrencyWith(quotation, target, source, amount, date);
+    return [quotation, &session](const QString &target, const QString &source, Money amount, const QString &date) {
+        return ConvertCurrencyWith(session, quotation, target, source, amount, date);
     };
 }
 
@@ -504,26 +499,50 @@ ResultView::Outcome ResultView::drop()
     return out;
 }
 
+QString documentJoins(const QString &left, const QString &right, bool expense)
+{
+    QStringList joins = {QStringLiteral("CodigoEmp       = "), QStringLiteral("CodigoUnidade   = ")};
+    QStringList columns = {QStringLiteral("CodigoEmp"), QStringLiteral("CodigoUnidade")};
+    if (expense) {
+        joins << QStringLiteral("TipoEmpresa     = ") << QStringLiteral("CodigoEmpresa   = ");
+        columns << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
+    }
+    joins << QStringLiteral("CodigoDocumento = ") << QStringLiteral("Serie           = ") << QStringLiteral("Numero          = ");
+    columns << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero");
+    QString sql;
+    for (int i = 0; i < joins.size(); ++i)
+        sql +=
+            QStringLiteral(" AND ") + left + QLatin1Char('.') + joins.at(i) + right + QLatin1Char('.') + columns.at(i) + QLatin1Char(' ');
+    return sql;
+}
+
+DbError readTextRows(DbSession &session, const QString &sql, QList<QStringList> &rows, QStringList *columnNames)
+{
+    BlockReader reader(session);
+    DbError e = reader.open(sql);
+    if (!e.isError()) {
+        if (columnNames)
+            *columnNames = reader.columnNames();
+        QStringList row;
+        while (reader.next(row))
+            rows << row;
+        e = reader.error();
+    }
+    reader.close();
+    return e.number == ErrNoCurrentRecord ? DbError() : e;
+}
+
 ResultView::Outcome ResultView::readSummary(ResultKind kind, QList<QStringList> &rows)
 {
     Outcome out;
     rows.clear();
-    BlockReader reader(m_session);
     // With the one-pass view the totals come from the application rows (exact numeric sums)
     // rather than from a second pass over the view.
     const bool clientTotals = m_context.dialect->sumsMonthsInOnePass() && !m_context.monthSelectsOnly;
     QString sql = monthlySummarySql(kind, m_context.viewName);
     if (clientTotals)
         sql = sql.left(sql.indexOf(QStringLiteral(" UNION ALL SELECT '"))) + QStringLiteral("ORDER BY 1, 2 ");
-    DbError e = reader.open(sql);
-    QStringList row;
-    if (!e.isError()) {
-        while (reader.next(row))
-            rows << row;
-        e = reader.error();
-    }
-    reader.close();
-    if (e.isError() && e.number != ErrNoCurrentRecord) {
+    if (DbError e = readTextRows(m_session, sql, rows)) {
         out.ok = false;
         out.error = e;
         out.boxText = QStringLiteral("Erro consultando view temporaria");
@@ -576,6 +595,5 @@ ResultStatementContext consultContext(const SessionContext &session, const Consu
     return c;
 }
 
-ResultStatementContext consultContext(const ConsultCheck &validated) { return consultContext(Session::current().context(), validated); }
 
 } // namespace gtr

@@ -15,6 +15,7 @@
 namespace gtr {
 
 class DbSession;
+class Session;
 struct SessionContext;
 
 // monthEnds[i - 1] is the last day of the month i months before base (i = 1 ... 6), "DDMMYYYY".
@@ -41,6 +42,14 @@ bool isResultViewName(const QString &name);
 // it, and no live session of this version owns one, so they are dropped. Best-effort: a view
 // that cannot be dropped now is tried again at the next start. Returns how many went.
 int sweepLeftoverResultViews(DbSession &session, const Dialect &dialect);
+
+// The joins of an allocated-result table and its document table (left.column = right.column for
+// the document's key; expense documents also carry the counterparty's type and code).
+QString documentJoins(const QString &left, const QString &right, bool expense);
+
+// Every row of sql read as text through the block reader (a computed amount keeps its digits,
+// whatever the type of its first value), with the column names when asked. No rows is no error.
+DbError readTextRows(DbSession &session, const QString &sql, QList<QStringList> &rows, QStringList *columnNames = nullptr);
 
 // Everything a statement needs besides the filters.
 struct ResultStatementContext {
@@ -82,8 +91,9 @@ struct MonthlyResult {
 using CurrencyConverter = std::function<Money(const QString &target, const QString &source, Money amount, const QString &yyyymmdd)>;
 
 // ConvertCurrency with each quotation read once per consult: a consult converts up to 21 amounts
-// per application at seven dates, and every conversion would read two quotations again.
-CurrencyConverter quotationCachingConverter();
+// per application at seven dates, and every conversion would read two quotations again. The
+// session must outlive the converter.
+CurrencyConverter quotationCachingConverter(Session &session);
 
 // FillMonthlyGrid / FillDetailedGrid without the grid: summary rows (columns in the summary
 // statement's order, as text) merged per application into the consult's currency.
@@ -130,8 +140,6 @@ ResultView::Outcome runMonthlyConsult(ResultView &view, const ResultStatementCon
                                       const CurrencyConverter &convert);
 // The statement context from validated filters and the session's user, company and connection.
 ResultStatementContext consultContext(const SessionContext &session, const ConsultCheck &validated);
-// Transitional: on the current session, for gtr-cli until it hands its session in.
-ResultStatementContext consultContext(const ConsultCheck &validated);
 
 inline QString lockedRowMessage() { return QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"); }
 inline QString totalRowName() { return QStringLiteral("-TOTAL GERAL NO MÊS-"); }

@@ -9,29 +9,54 @@ namespace gtr {
 
 namespace {
 
-QString q(const QString &code, int width) { return SqlQuoted(padCode(code, width)); }
-QString emp(const QString &c) { return q(c, 2); }
-QString apl(const QString &c) { return q(c, 15); }
-QString cat(const QString &c) { return q(c, 2); }
 QString table(RuleSide side) { return ruleSideInfo(side).table; }
 
 QString stampLiteral(const QDateTime &stamp, const Dialect &dialect) { return dialect.sqlDateTime(stamp); }
 
-// The log rows of a bulk operation, selected from the rule table by where.
-QString logSelect(RuleSide side, const QDateTime &stamp, const QString &sequence, const QString &operation, const QString &matricula,
-                  const Dialect &dialect, const QString &where)
+// A column compared with a value; the column as the statement spells it, its padding included.
+struct Match {
+    const char *column;
+    QString value;
+};
+
+// "WHERE a = 'x'  AND  b = 'y' …" in the layout of the suite's statements.
+QString where(std::initializer_list<Match> matches)
+{
+    QString text;
+    for (const Match &m : matches)
+        text += (text.isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral(" AND  ")) + QLatin1String(m.column) + QStringLiteral("= '")
+            + m.value + QStringLiteral("' ");
+    return text;
+}
+
+// The head of an insert into the side's rule table.
+QString ruleInsert(RuleSide side)
+{
+    return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
+        + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
+        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ");
+}
+
+// The log values every bulk operation writes after the rule's key: side, stamp, sequence,
+// operation, blank old and new values, and the user.
+QString logValues(RuleSide side, const QDateTime &stamp, const QString &sequence, const QString &operation, const QString &matricula,
+                  const Dialect &dialect)
 {
     const QString blanks(30, QLatin1Char(' '));
-    return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
-        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ") + QStringLiteral(" DataLog,")
-        + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,") + QStringLiteral(" Original,") + QStringLiteral(" Novo,")
-        + QStringLiteral(" CodigoMatricula)") + QStringLiteral(" SELECT CODIGOEMP, ") + QStringLiteral("        APLICACAOORI, ")
-        + QStringLiteral("        CATEGORIAORI, ") + QStringLiteral("        APLICACAODEST, ") + QStringLiteral("'")
-        + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + stampLiteral(stamp, dialect) + QStringLiteral(", ")
-        + QStringLiteral("'") + sequence + QStringLiteral("', ") + QStringLiteral("'") + padCode(operation, 30) + QStringLiteral("', ")
-        + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '")
-        + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ") + where
-        + QStringLiteral(" ORDER BY 1, 2, 3, 4 ");
+    return QStringLiteral("'") + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + stampLiteral(stamp, dialect)
+        + QStringLiteral(", ") + QStringLiteral("'") + sequence + QStringLiteral("', ") + QStringLiteral("'") + padCode(operation, 30)
+        + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral("'") + blanks
+        + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("'");
+}
+
+// The log rows of a bulk operation, selected from the rule table by condition.
+QString logSelect(RuleSide side, const QDateTime &stamp, const QString &sequence, const QString &operation, const QString &matricula,
+                  const Dialect &dialect, const QString &condition)
+{
+    return RuleStatements::logInsertHead() + QStringLiteral(" SELECT CODIGOEMP, ") + QStringLiteral("        APLICACAOORI, ")
+        + QStringLiteral("        CATEGORIAORI, ") + QStringLiteral("        APLICACAODEST, ")
+        + logValues(side, stamp, sequence, operation, matricula, dialect) + QStringLiteral(" ") + QStringLiteral(" FROM ") + table(side)
+        + QStringLiteral(" ") + condition + QStringLiteral(" ORDER BY 1, 2, 3, 4 ");
 }
 
 } // namespace
@@ -40,23 +65,25 @@ namespace BulkStatements {
 
 QString originRules(RuleSide side, const QString &company, const QString &origin)
 {
-    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '") + emp(company)
-        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
-        + QStringLiteral(" ORDER BY 1,2 ");
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ")
+        + where({{"CODIGOEMP     ", sqlCompany(company)}, {"APLICACAOORI  ", sqlApplication(origin)}}) + QStringLiteral(" ORDER BY 1,2 ");
 }
 
 QString originCategoryRules(RuleSide side, const QString &company, const QString &origin, const QString &category)
 {
-    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '") + emp(company)
-        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
-        + QStringLiteral(" AND  CATEGORIAORI  = '") + cat(category) + QStringLiteral("' ");
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ")
+        + where({{"CODIGOEMP     ", sqlCompany(company)},
+                 {"APLICACAOORI  ", sqlApplication(origin)},
+                 {"CATEGORIAORI  ", sqlCategory(category)}});
 }
 
 QString pairRules(RuleSide side, const QString &company, const QString &origin, const QString &destination)
 {
-    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP     = '") + emp(company)
-        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1,2 ");
+    return QStringLiteral("SELECT * FROM ") + table(side) + QStringLiteral(" ")
+        + where({{"CODIGOEMP     ", sqlCompany(company)},
+                 {"APLICACAOORI  ", sqlApplication(origin)},
+                 {"APLICACAODEST ", sqlApplication(destination)}})
+        + QStringLiteral(" ORDER BY 1,2 ");
 }
 
 QString copyTargets(RuleSide side, const QString &company, const QString &origin, const QString &initial, const QString &final_)
@@ -64,10 +91,11 @@ QString copyTargets(RuleSide side, const QString &company, const QString &origin
     const QString permission = side == RuleSide::Expense ? QStringLiteral("  AND  AAPDT_PERMITE_CPG = 'S') ")
                                                          : QStringLiteral("  AND  AAPDT_PERMITE_CRB = 'S' ) ");
     return QStringLiteral("SELECT AAPLC_CODIGO as NOVAAPLICACAO ") + QStringLiteral(" FROM GRLAAPLC ")
-        + QStringLiteral("WHERE AAPLC_CODIGO <> '") + apl(origin) + QStringLiteral("' ") + QStringLiteral(" AND  AAPLC_CODIGO <> '")
-        + QString(15, QLatin1Char(' ')) + QStringLiteral("' ") + QStringLiteral(" AND  AAPLC_CODIGO >= '") + apl(initial)
-        + QStringLiteral("' ") + QStringLiteral(" AND  AAPLC_CODIGO <= '") + apl(final_) + QStringLiteral("' ")
-        + QStringLiteral(" AND  EXISTS (SELECT * FROM GRLAAPDT ") + QStringLiteral(" WHERE AAPDT_EMPRESA   = '") + emp(company)
+        + QStringLiteral("WHERE AAPLC_CODIGO <> '") + sqlApplication(origin) + QStringLiteral("' ")
+        + QStringLiteral(" AND  AAPLC_CODIGO <> '") + QString(15, QLatin1Char(' ')) + QStringLiteral("' ")
+        + QStringLiteral(" AND  AAPLC_CODIGO >= '") + sqlApplication(initial) + QStringLiteral("' ")
+        + QStringLiteral(" AND  AAPLC_CODIGO <= '") + sqlApplication(final_) + QStringLiteral("' ")
+        + QStringLiteral(" AND  EXISTS (SELECT * FROM GRLAAPDT ") + QStringLiteral(" WHERE AAPDT_EMPRESA   = '") + sqlCompany(company)
         + QStringLiteral("' ") + QStringLiteral("  AND  AAPDT_APLICACAO = AAPLC_CODIGO ") + permission + QStringLiteral(" ORDER BY 1 ");
 }
 
@@ -75,39 +103,39 @@ QString copyRemovalLog(RuleSide side, const QString &company, const QString &tar
                        const QString &matricula, const Dialect &dialect)
 {
     return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO POR COPIA"), matricula, dialect,
-                     QStringLiteral("WHERE CODIGOEMP     = '") + emp(company) + QStringLiteral("' ")
-                         + QStringLiteral(" AND  APLICACAOORI  = '") + apl(target) + QStringLiteral("' ")
-                         + QStringLiteral(" AND  CATEGORIAORI  = '") + cat(category) + QStringLiteral("' "));
+                     where({{"CODIGOEMP     ", sqlCompany(company)},
+                            {"APLICACAOORI  ", sqlApplication(target)},
+                            {"CATEGORIAORI  ", sqlCategory(category)}}));
 }
 
 QString copyDelete(RuleSide side, const QString &company, const QString &target, const QString &category)
 {
-    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '") + emp(company)
-        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI = '") + apl(target) + QStringLiteral("' ")
-        + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' ");
+    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ")
+        + where({{"CODIGOEMP    ", sqlCompany(company)},
+                 {"APLICACAOORI ", sqlApplication(target)},
+                 {"CATEGORIAORI ", sqlCategory(category)}});
 }
 
 QString copyInsert(RuleSide side, const QString &company, const QString &origin, const QString &target, const QString &category,
                    const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
-    return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
-        + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
-        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ")
-        + QStringLiteral("SELECT CODIGOEMP,") + QStringLiteral(" '") + apl(target) + QStringLiteral("',")
+    return ruleInsert(side) + QStringLiteral("SELECT CODIGOEMP,") + QStringLiteral(" '") + sqlApplication(target) + QStringLiteral("',")
         + QStringLiteral("       CATEGORIAORI,") + QStringLiteral("       APLICACAODEST,") + QStringLiteral("       PERCRATEIO,")
         + QStringLiteral("  ") + stampLiteral(stamp, dialect) + QStringLiteral(", ") + QStringLiteral(" '") + SqlQuoted(matricula)
-        + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '")
-        + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI = '") + apl(origin) + QStringLiteral("' ")
-        + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1 ");
+        + QStringLiteral("' ") + QStringLiteral(" FROM ") + table(side) + QStringLiteral(" ")
+        + where({{"CODIGOEMP    ", sqlCompany(company)},
+                 {"APLICACAOORI ", sqlApplication(origin)},
+                 {"CATEGORIAORI ", sqlCategory(category)}})
+        + QStringLiteral(" ORDER BY 1 ");
 }
 
 QString copyInsertionLog(RuleSide side, const QString &company, const QString &target, const QString &category, const QDateTime &stamp,
                          const QString &matricula, const Dialect &dialect)
 {
-    return logSelect(side, stamp, QStringLiteral("02"), QStringLiteral("INCLUSAO POR COPIA"), matricula, dialect,
-                     QStringLiteral("WHERE CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
-                         + QStringLiteral(" AND  APLICACAOORI = '") + apl(target) + QStringLiteral("' ")
-                         + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' "));
+    return logSelect(
+        side, stamp, QStringLiteral("02"), QStringLiteral("INCLUSAO POR COPIA"), matricula, dialect,
+        where(
+            {{"CODIGOEMP    ", sqlCompany(company)}, {"APLICACAOORI ", sqlApplication(target)}, {"CATEGORIAORI ", sqlCategory(category)}}));
 }
 
 QString activeCategories(RuleSide side)
@@ -130,11 +158,9 @@ QString loadTotal(RuleSide side, const QString &company, const QString &origin, 
 QString loadInsert(RuleSide side, const QString &company, const QString &origin, const QString &category, const QString &destination,
                    const Money &percent, const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
-    return QStringLiteral("INSERT INTO ") + table(side) + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
-        + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
-        + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) VALUES ( ") + QStringLiteral(" '")
-        + emp(company) + QStringLiteral("',") + QStringLiteral(" '") + apl(origin) + QStringLiteral("',") + QStringLiteral(" '")
-        + cat(category) + QStringLiteral("',") + QStringLiteral(" '") + apl(destination) + QStringLiteral("',") + QStringLiteral("  ")
+    return ruleInsert(side) + QStringLiteral("VALUES ( ") + QStringLiteral(" '") + sqlCompany(company) + QStringLiteral("',")
+        + QStringLiteral(" '") + sqlApplication(origin) + QStringLiteral("',") + QStringLiteral(" '") + sqlCategory(category)
+        + QStringLiteral("',") + QStringLiteral(" '") + sqlApplication(destination) + QStringLiteral("',") + QStringLiteral("  ")
         + SqlNumber(percent.rounded(2), dialect) + QStringLiteral(",") + QStringLiteral("  ") + stampLiteral(stamp, dialect)
         + QStringLiteral(", ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
 }
@@ -142,39 +168,34 @@ QString loadInsert(RuleSide side, const QString &company, const QString &origin,
 QString loadLog(RuleSide side, const QString &company, const QString &origin, const QString &category, const QString &destination,
                 const QDateTime &stamp, const QString &matricula, const Dialect &dialect)
 {
-    const QString blanks(30, QLatin1Char(' '));
-    return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
-        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ") + QStringLiteral(" DataLog,")
-        + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,") + QStringLiteral(" Original,") + QStringLiteral(" Novo,")
-        + QStringLiteral(" CodigoMatricula) VALUES (") + QStringLiteral(" '") + emp(company) + QStringLiteral("',") + QStringLiteral(" '")
-        + apl(origin) + QStringLiteral("',") + QStringLiteral(" '") + cat(category) + QStringLiteral("',") + QStringLiteral(" '")
-        + apl(destination) + QStringLiteral("',") + QStringLiteral("'") + ruleSideInfo(side).tipo + QStringLiteral("', ")
-        + QStringLiteral(" ") + stampLiteral(stamp, dialect) + QStringLiteral(", ") + QStringLiteral("'01', ") + QStringLiteral("'")
-        + padCode(QStringLiteral("INCLUSAO POR CARGA"), 30) + QStringLiteral("', ") + QStringLiteral("'") + blanks + QStringLiteral("', ")
-        + QStringLiteral("'") + blanks + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
+    return RuleStatements::logInsertHead() + QStringLiteral(" VALUES (") + QStringLiteral(" '") + sqlCompany(company) + QStringLiteral("',")
+        + QStringLiteral(" '") + sqlApplication(origin) + QStringLiteral("',") + QStringLiteral(" '") + sqlCategory(category)
+        + QStringLiteral("',") + QStringLiteral(" '") + sqlApplication(destination) + QStringLiteral("',")
+        + logValues(side, stamp, QStringLiteral("01"), QStringLiteral("INCLUSAO POR CARGA"), matricula, dialect) + QStringLiteral(") ");
 }
 
 QString deleteLog(RuleSide side, const QString &company, const QString &origin, const QString &destination, const QDateTime &stamp,
                   const QString &matricula, const Dialect &dialect)
 {
     return logSelect(side, stamp, QStringLiteral("01"), QStringLiteral("EXCLUSAO EM LOTE"), matricula, dialect,
-                     QStringLiteral("WHERE CODIGOEMP     = '") + emp(company) + QStringLiteral("' ")
-                         + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
-                         + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' "));
+                     where({{"CODIGOEMP     ", sqlCompany(company)},
+                            {"APLICACAOORI  ", sqlApplication(origin)},
+                            {"APLICACAODEST ", sqlApplication(destination)}}));
 }
 
 QString deletePair(RuleSide side, const QString &company, const QString &origin, const QString &destination)
 {
-    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP    = '") + emp(company)
-        + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI  = '") + apl(origin) + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAODEST = '") + apl(destination) + QStringLiteral("' ");
+    return QStringLiteral("DELETE FROM ") + table(side) + QStringLiteral(" ")
+        + where({{"CODIGOEMP    ", sqlCompany(company)},
+                 {"APLICACAOORI  ", sqlApplication(origin)},
+                 {"APLICACAODEST ", sqlApplication(destination)}});
 }
 
 QString originLookup(RuleSide side, const QString &company)
 {
     const QString t = table(side);
     return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAOORI as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM ") + t
-        + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company) + QStringLiteral("' AND ") + t
+        + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + sqlCompany(company) + QStringLiteral("' AND ") + t
         + QStringLiteral(".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ORDER BY 1");
 }
 
@@ -182,8 +203,8 @@ QString categoryLookup(RuleSide side, const QString &company, const QString &ori
 {
     const QString t = table(side);
     return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".CATEGORIAORI as Codigo, CATEGORIA.Nome as Nome FROM ") + t
-        + QStringLiteral(", CATEGORIA WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company) + QStringLiteral("' AND ") + t
-        + QStringLiteral(".APLICACAOORI = '") + apl(origin) + QStringLiteral("' AND ") + t
+        + QStringLiteral(", CATEGORIA WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + sqlCompany(company) + QStringLiteral("' AND ") + t
+        + QStringLiteral(".APLICACAOORI = '") + sqlApplication(origin) + QStringLiteral("' AND ") + t
         + QStringLiteral(".CATEGORIAORI = CATEGORIA.CODIGO ORDER BY 1");
 }
 
@@ -191,8 +212,8 @@ QString destinationLookup(RuleSide side, const QString &company, const QString &
 {
     const QString t = table(side);
     return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".APLICACAODEST as Codigo, GRLAAPLC.AAPLC_DESCRICAO as Nome FROM ") + t
-        + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + emp(company) + QStringLiteral("' AND ") + t
-        + QStringLiteral(".APLICACAODEST = GRLAAPLC.AAPLC_CODIGO AND ") + t + QStringLiteral(".APLICACAOORI = '") + apl(origin)
+        + QStringLiteral(", GRLAAPLC WHERE ") + t + QStringLiteral(".CODIGOEMP = '") + sqlCompany(company) + QStringLiteral("' AND ") + t
+        + QStringLiteral(".APLICACAODEST = GRLAAPLC.AAPLC_CODIGO AND ") + t + QStringLiteral(".APLICACAOORI = '") + sqlApplication(origin)
         + QStringLiteral("' ORDER BY 1");
 }
 
@@ -206,13 +227,33 @@ bool reportBulkOutcome(Session &session, const BulkOutcome &outcome)
         session.prompter().message(lockedRunMessage(), Prompter::Icon::Warning);
         return true;
     }
-    if (EndRunAfterError(outcome.error))
+    if (EndRunAfterError(session, outcome.error))
         return true;
     if (!outcome.emptyMessage.isEmpty()) {
         session.prompter().message(outcome.emptyMessage, outcome.emptyWarning ? Prompter::Icon::Warning : Prompter::Icon::None);
         return true;
     }
     return false;
+}
+
+void runBulkSteps(DbSession &db, const QList<BulkStep> &steps, BulkOutcome &out)
+{
+    DbTransaction transaction(db);
+    if ((out.error = transaction.begin()))
+        return;
+    QStringList handled;
+    for (const BulkStep &step : steps) {
+        for (const QString &sql : step.statements)
+            if ((out.error = db.executeInBatch(sql)))
+                return;
+        if (!step.handled.isEmpty())
+            handled << step.handled;
+    }
+    if ((out.error = transaction.commit()))
+        return;
+    // Only a committed run handled anything: a rolled-back one names no target.
+    out.handled = handled;
+    out.committed = true;
 }
 
 bool hasRows(DbSession &session, const QString &sql, DbError *error)
@@ -271,23 +312,15 @@ BulkOutcome BulkRules::copySet(const QString &company, const QString &origin, co
         out.emptyMessage = QStringLiteral("Naõ existem aplicações com permissão no intervalo informado, verifique e corrija");
         return out;
     }
-    DbTransaction transaction(m_db);
-    if ((out.error = transaction.begin()))
-        return out;
     const Dialect &d = dialect();
-    for (const QString &target : targets) {
-        for (const QString &sql : {BulkStatements::copyRemovalLog(m_side, company, target, category, t, matricula, d),
-                                   BulkStatements::copyDelete(m_side, company, target, category),
-                                   BulkStatements::copyInsert(m_side, company, origin, target, category, t, matricula, d),
-                                   BulkStatements::copyInsertionLog(m_side, company, target, category, t, matricula, d)}) {
-            if ((out.error = m_db.executeInBatch(sql)))
-                return out;
-        }
-        out.handled << target;
-    }
-    if ((out.error = transaction.commit()))
-        return out;
-    out.committed = true;
+    QList<BulkStep> steps;
+    for (const QString &target : targets)
+        steps.append({target,
+                      {BulkStatements::copyRemovalLog(m_side, company, target, category, t, matricula, d),
+                       BulkStatements::copyDelete(m_side, company, target, category),
+                       BulkStatements::copyInsert(m_side, company, origin, target, category, t, matricula, d),
+                       BulkStatements::copyInsertionLog(m_side, company, target, category, t, matricula, d)}});
+    runBulkSteps(m_db, steps, out);
     return out;
 }
 
@@ -339,18 +372,12 @@ BulkOutcome BulkRules::deletePair(const QString &company, const QString &origin,
 {
     BulkOutcome out;
     const QDateTime t = stamp();
-    DbTransaction transaction(m_db);
-    if ((out.error = transaction.begin()))
-        return out;
     // The log rows and the delete stand or fall together: no log of a delete that never happened.
-    for (const QString &sql : {BulkStatements::deleteLog(m_side, company, origin, destination, t, matricula, dialect()),
-                               BulkStatements::deletePair(m_side, company, origin, destination)}) {
-        if ((out.error = m_db.executeInBatch(sql)))
-            return out;
-    }
-    if ((out.error = transaction.commit()))
-        return out;
-    out.committed = true;
+    runBulkSteps(m_db,
+                 {{QString(),
+                   {BulkStatements::deleteLog(m_side, company, origin, destination, t, matricula, dialect()),
+                    BulkStatements::deletePair(m_side, company, origin, destination)}}},
+                 out);
     return out;
 }
 

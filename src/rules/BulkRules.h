@@ -61,12 +61,34 @@ struct BulkOutcome {
     bool locked() const { return error.number == ErrRecordLocked; }
 };
 
+// What a bulk screen hands to its run: the codes as typed (the run pads them), the percent read.
+struct BulkRequest {
+    QString company;
+    QString matricula;
+    QString origin;
+    QString category;
+    QString destination;
+    QString initial;
+    QString final_;
+    Money percent;
+};
+
 // The lock text every bulk run shows.
 QString lockedRunMessage();
 
 // Shows what the user must hear about a run: the empty-list message, the lock warning, or the
 // error box followed by the end of the run. Answers whether anything was shown.
 bool reportBulkOutcome(Session &session, const BulkOutcome &outcome);
+
+// One step of a bulk run: its statements, and what it names among the handled once they ran
+// (nothing when empty).
+struct BulkStep {
+    QString handled;
+    QStringList statements;
+};
+// Runs the steps in one transaction, all or nothing, and says so in out: committed with what
+// the steps handled, or the error that rolled the run back (and nothing handled).
+void runBulkSteps(DbSession &db, const QList<BulkStep> &steps, BulkOutcome &out);
 
 // Whether a probe statement returns a row; a read error other than no-current-row in error.
 bool hasRows(DbSession &session, const QString &sql, DbError *error = nullptr);
@@ -91,6 +113,11 @@ public:
                      const QString &matricula);
     // Deletes every rule from origin to destination, whatever the category, logging them first.
     BulkOutcome deletePair(const QString &company, const QString &origin, const QString &destination, const QString &matricula);
+
+    // The same, over a screen's request.
+    BulkOutcome copySet(const BulkRequest &r) { return copySet(r.company, r.origin, r.category, r.initial, r.final_, r.matricula); }
+    BulkOutcome load(const BulkRequest &r) { return load(r.company, r.origin, r.destination, r.percent, r.matricula); }
+    BulkOutcome deletePair(const BulkRequest &r) { return deletePair(r.company, r.origin, r.destination, r.matricula); }
 
 private:
     const Dialect &dialect() const;

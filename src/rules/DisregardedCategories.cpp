@@ -6,10 +6,7 @@ namespace gtr {
 
 namespace {
 
-QString q(const QString &code, int width) { return SqlQuoted(padCode(code, width)); }
-QString emp(const QString &c) { return q(c, 2); }
-QString unit(const QString &c) { return q(c, UnitWidth); }
-QString cat(const QString &c) { return q(c, 2); }
+QString unit(const QString &c) { return sqlCode(c, UnitWidth); }
 
 } // namespace
 
@@ -17,9 +14,9 @@ namespace CategoryStatements {
 
 QString find(const QString &company, const QString &unitCode, const QString &category)
 {
-    return QStringLiteral("SELECT * FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp     = '") + emp(company) + QStringLiteral("'")
-        + QStringLiteral(" AND  CodigoUnidade = '") + unit(unitCode) + QStringLiteral("'") + QStringLiteral(" AND  Categoria     = '")
-        + cat(category) + QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp     = '") + sqlCompany(company)
+        + QStringLiteral("'") + QStringLiteral(" AND  CodigoUnidade = '") + unit(unitCode) + QStringLiteral("'")
+        + QStringLiteral(" AND  Categoria     = '") + sqlCategory(category) + QStringLiteral("'");
 }
 
 QString insert(const QString &company, const QString &unitCode, const QString &category, const QDate &serverDate, const QString &matricula,
@@ -27,16 +24,16 @@ QString insert(const QString &company, const QString &unitCode, const QString &c
 {
     return QStringLiteral("INSERT INTO CategoriaGTR (") + QStringLiteral("  CodigoEmp,") + QStringLiteral("  CodigoUnidade,")
         + QStringLiteral("  Categoria,") + QStringLiteral("  DataAtual,") + QStringLiteral("  MatrAtual )") + QStringLiteral("  VALUES ")
-        + QStringLiteral("( '") + emp(company) + QStringLiteral("', ") + QStringLiteral("  '") + unit(unitCode) + QStringLiteral("', ")
-        + QStringLiteral("  '") + cat(category) + QStringLiteral("', ") + QStringLiteral("   ") + dialect.sqlDate(serverDate)
-        + QStringLiteral(", ") + QStringLiteral("  '") + SqlQuoted(matricula) + QStringLiteral("' )");
+        + QStringLiteral("( '") + sqlCompany(company) + QStringLiteral("', ") + QStringLiteral("  '") + unit(unitCode)
+        + QStringLiteral("', ") + QStringLiteral("  '") + sqlCategory(category) + QStringLiteral("', ") + QStringLiteral("   ")
+        + dialect.sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral("  '") + SqlQuoted(matricula) + QStringLiteral("' )");
 }
 
 QString remove(const QString &company, const QString &unitCode, const QString &category)
 {
-    return QStringLiteral("DELETE FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp     = '") + emp(company) + QStringLiteral("'")
-        + QStringLiteral(" AND  CodigoUnidade = '") + unit(unitCode) + QStringLiteral("'") + QStringLiteral(" AND  Categoria     = '")
-        + cat(category) + QStringLiteral("'");
+    return QStringLiteral("DELETE FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp     = '") + sqlCompany(company)
+        + QStringLiteral("'") + QStringLiteral(" AND  CodigoUnidade = '") + unit(unitCode) + QStringLiteral("'")
+        + QStringLiteral(" AND  Categoria     = '") + sqlCategory(category) + QStringLiteral("'");
 }
 
 QString grid(const QString &company, const QString &unitCode)
@@ -44,40 +41,42 @@ QString grid(const QString &company, const QString &unitCode)
     return QStringLiteral("SELECT CategoriaGTR.Categoria AS Categoria, ") + QStringLiteral("       Categoria.Nome AS DESCCATEGORIA,  ")
         + QStringLiteral("       Categoria.Grupo AS TIPOCATEGORIA,  ") + QStringLiteral("       CategoriaGTR.DataAtual AS DATAATUAL, ")
         + QStringLiteral("       CategoriaGTR.MatrAtual AS MatrAtual ") + QStringLiteral(" FROM CategoriaGTR,Categoria ")
-        + QStringLiteral(" WHERE CategoriaGTR.CodigoEmp       = '") + emp(company) + QStringLiteral("'")
+        + QStringLiteral(" WHERE CategoriaGTR.CodigoEmp       = '") + sqlCompany(company) + QStringLiteral("'")
         + QStringLiteral("  AND  CategoriaGTR.CodigoUnidade   = '") + unit(unitCode) + QStringLiteral("'")
         + QStringLiteral("  AND  CategoriaGTR.Categoria = Categoria.Codigo ") + QStringLiteral(" ORDER BY 1 ");
 }
 
 QString browse(const QString &company, const QString &unitCode, bool next)
 {
-    return QStringLiteral("SELECT * FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp       = '") + emp(company) + QStringLiteral("'")
+    return QStringLiteral("SELECT * FROM CategoriaGTR ") + QStringLiteral("WHERE CodigoEmp       = '") + sqlCompany(company)
+        + QStringLiteral("'")
         + (next ? QStringLiteral(" AND  CodigoUnidade > '") + SqlQuoted(unitCode) + QStringLiteral("' ORDER BY CodigoUnidade ")
                 : QStringLiteral(" AND  CodigoUnidade < '") + SqlQuoted(unitCode) + QStringLiteral("' ORDER BY CodigoUnidade DESC"));
 }
 
 QString unitLookup(const QString &company)
 {
-    return QStringLiteral("SELECT Codigo, Nome FROM Unidade WHERE CodigoEmp = '") + emp(company) + QStringLiteral("' ORDER BY Codigo");
+    return QStringLiteral("SELECT Codigo, Nome FROM Unidade WHERE CodigoEmp = '") + sqlCompany(company)
+        + QStringLiteral("' ORDER BY Codigo");
 }
 
 QString usedUnitLookup(const QString &company)
 {
-    return QStringLiteral("SELECT CodigoUnidade AS Codigo, COUNT(*) AS NOME FROM CategoriaGTR WHERE CodigoEmp = '") + emp(company)
+    return QStringLiteral("SELECT CodigoUnidade AS Codigo, COUNT(*) AS NOME FROM CategoriaGTR WHERE CodigoEmp = '") + sqlCompany(company)
         + QStringLiteral("' GROUP BY CodigoUnidade ORDER BY CodigoUnidade ");
 }
 
 QString defaultUnit(const QString &company)
 {
-    return QStringLiteral("SELECT Codigo FROM Unidade WHERE CodigoEmp = '") + emp(company) + QStringLiteral("' ORDER BY Codigo");
+    return QStringLiteral("SELECT Codigo FROM Unidade WHERE CodigoEmp = '") + sqlCompany(company) + QStringLiteral("' ORDER BY Codigo");
 }
 
 QString permittedCompanies(const QString &company, const QString &initial, const QString &final_, const QString &matricula)
 {
     return QStringLiteral("SELECT Permissao.CodigoEmp AS CODIGO ") + QStringLiteral(" FROM Permissao,GRLAMATR,Empresa ")
-        + QStringLiteral(" WHERE Permissao.CodigoEmp <> '") + emp(company) + QStringLiteral("' ")
-        + QStringLiteral("  AND Permissao.CodigoEmp  >= '") + emp(initial) + QStringLiteral("' ")
-        + QStringLiteral("  AND Permissao.CodigoEmp  <= '") + emp(final_) + QStringLiteral("' ")
+        + QStringLiteral(" WHERE Permissao.CodigoEmp <> '") + sqlCompany(company) + QStringLiteral("' ")
+        + QStringLiteral("  AND Permissao.CodigoEmp  >= '") + sqlCompany(initial) + QStringLiteral("' ")
+        + QStringLiteral("  AND Permissao.CodigoEmp  <= '") + sqlCompany(final_) + QStringLiteral("' ")
         + QStringLiteral("  AND Permissao.Matricula   = '") + SqlQuoted(matricula) + QStringLiteral("' ")
         + QStringLiteral("  AND Permissao.Matricula   = GRLAMATR.AMATR_MATRICULA ")
         + QStringLiteral("  AND Permissao.CodigoEmp   = Empresa.Codigo ") + QStringLiteral(" ORDER BY 1 ");
@@ -86,8 +85,9 @@ QString permittedCompanies(const QString &company, const QString &initial, const
 QString targetCompanies(const QString &company, const QString &initial, const QString &final_, const QString &matricula)
 {
     return QStringLiteral("SELECT Empresa.Codigo AS CODIGO ") + QStringLiteral(" FROM Empresa, Permissao ")
-        + QStringLiteral(" WHERE Empresa.Codigo <> '") + emp(company) + QStringLiteral("' ") + QStringLiteral("  AND  Empresa.Codigo >= '")
-        + emp(initial) + QStringLiteral("' ") + QStringLiteral("  AND  Empresa.Codigo <= '") + emp(final_) + QStringLiteral("' ")
+        + QStringLiteral(" WHERE Empresa.Codigo <> '") + sqlCompany(company) + QStringLiteral("' ")
+        + QStringLiteral("  AND  Empresa.Codigo >= '") + sqlCompany(initial) + QStringLiteral("' ")
+        + QStringLiteral("  AND  Empresa.Codigo <= '") + sqlCompany(final_) + QStringLiteral("' ")
         + QStringLiteral("  AND  Permissao.CodigoEmp = Empresa.Codigo ") + QStringLiteral("  AND  Permissao.Matricula = '")
         + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" ORDER BY 1 ");
 }
@@ -95,12 +95,12 @@ QString targetCompanies(const QString &company, const QString &initial, const QS
 QString copyToCompany(const QString &target, const QString &targetUnit, const QDate &serverDate, const QString &matricula,
                       const QString &company, const QString &sourceUnit, const Dialect &dialect)
 {
-    return QStringLiteral("INSERT INTO CATEGORIAGTR ") + QStringLiteral(" SELECT '") + emp(target) + QStringLiteral("','")
+    return QStringLiteral("INSERT INTO CATEGORIAGTR ") + QStringLiteral(" SELECT '") + sqlCompany(target) + QStringLiteral("','")
         + unit(targetUnit) + QStringLiteral("',") + QStringLiteral("  CATEGORIA, ") + QStringLiteral("  ") + dialect.sqlDate(serverDate)
         + QStringLiteral(", ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("' ") + QStringLiteral(" FROM CATEGORIAGTR ")
-        + QStringLiteral(" WHERE CodigoEmp = '") + emp(company) + QStringLiteral("' ") + QStringLiteral("  AND  CodigoUnidade = '")
+        + QStringLiteral(" WHERE CodigoEmp = '") + sqlCompany(company) + QStringLiteral("' ") + QStringLiteral("  AND  CodigoUnidade = '")
         + unit(sourceUnit) + QStringLiteral("' ") + QStringLiteral("  AND NOT EXISTS (SELECT * FROM CATEGORIAGTR NOVODOC ")
-        + QStringLiteral(" WHERE NOVODOC.CodigoEmp     = '") + emp(target) + QStringLiteral("' ")
+        + QStringLiteral(" WHERE NOVODOC.CodigoEmp     = '") + sqlCompany(target) + QStringLiteral("' ")
         + QStringLiteral("  AND  NOVODOC.CodigoUnidade = '") + unit(targetUnit) + QStringLiteral("' ")
         + QStringLiteral("  AND  NOVODOC.CATEGORIA     = CATEGORIAGTR.CATEGORIA) ");
 }
@@ -155,22 +155,14 @@ DisregardedCategories::Browsed DisregardedCategories::browse(const QString &comp
 {
     Browsed b;
     b.unit = padCode(unitCode, UnitWidth);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        RecordSet rs = m_db.query(CategoryStatements::browse(company, b.unit, next));
-        if (!rs.ok()) {
-            if (rs.error().number != ErrNoCurrentRecord)
-                b.error = rs.error();
-            return b;
-        }
-        if (!rs.eof()) {
-            b.found = true;
+    b.found = browseWrapping(
+        m_db, [&] { return CategoryStatements::browse(company, b.unit, next); },
+        [&](RecordSet &rs) {
             b.unit = rs.text(QStringLiteral("CodigoUnidade"));
             b.category = rs.text(QStringLiteral("CATEGORIA"));
-            return b;
-        }
+        },
         // Past the last unit: start again from the other end, once.
-        b.unit = next ? QString(15, QLatin1Char(' ')) : QString(15, QLatin1Char('Z'));
-    }
+        [&] { b.unit = next ? QString(15, QLatin1Char(' ')) : QString(15, QLatin1Char('Z')); }, b.error);
     return b;
 }
 
@@ -179,7 +171,7 @@ QString DisregardedCategories::defaultUnit(const QString &company)
     RecordSet rs = m_db.query(CategoryStatements::defaultUnit(company));
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)
-            ShowErrorBox(rs.error(), QStringLiteral("Erro obtendo Unidade padrão da Empresa: ") + company);
+            ShowErrorBox(m_session, rs.error(), QStringLiteral("Erro obtendo Unidade padrão da Empresa: ") + company);
         return QString(UnitWidth, QLatin1Char(' '));
     }
     return rs.eof() ? QString(UnitWidth, QLatin1Char(' ')) : rs.text(QStringLiteral("Codigo"));
@@ -209,24 +201,13 @@ BulkOutcome DisregardedCategories::copyToCompanies(const QString &company, const
         for (; rs.ok() && !rs.eof(); rs.moveNext())
             targets << rs.text(QStringLiteral("CODIGO"));
     }
-    QList<std::pair<QString, QString>> copies;
+    QList<BulkStep> steps;
     for (const QString &target : targets) {
         const QString targetUnit = defaultUnit(target);
         if (!targetUnit.trimmed().isEmpty())
-            copies.append({target, targetUnit});
+            steps.append({target, {CategoryStatements::copyToCompany(target, targetUnit, day, matricula, company, source, dialect())}});
     }
-    DbTransaction transaction(m_db);
-    if ((out.error = transaction.begin()))
-        return out;
-    for (const auto &[target, targetUnit] : copies) {
-        if ((out.error =
-                 m_db.executeInBatch(CategoryStatements::copyToCompany(target, targetUnit, day, matricula, company, source, dialect()))))
-            return out;
-        out.handled << target;
-    }
-    if ((out.error = transaction.commit()))
-        return out;
-    out.committed = true;
+    runBulkSteps(m_db, steps, out);
     return out;
 }
 

@@ -80,24 +80,31 @@ RuleConsultFilters normaliseConsultFilters(const RuleConsultFilters &typed)
     return f;
 }
 
+namespace {
+
+// One bound of the percent range: at most two decimals, from 0 to 100.
+ConsultCheck checkPercentBound(const QString &typed, QChar separator, ConsultField field)
+{
+    if (readPercent(typed, separator).reading == PercentReading::TooManyDecimals)
+        return {tooManyDecimalsText(), field};
+    const Money v = percentValue(typed, separator);
+    if (v < Money() || v > Money::fromInt(100))
+        return {QStringLiteral("Percentual da rateio invalido. Verifique e corrija"), field};
+    return {};
+}
+
+} // namespace
+
 ConsultCheck checkInitialPercent(const RuleConsultFilters &f)
 {
-    if (readPercent(f.percInicial, f.decimalSeparator).reading == PercentReading::TooManyDecimals)
-        return {tooManyDecimalsText(), ConsultField::PercInicial};
-    const Money v = percentValue(f.percInicial, f.decimalSeparator);
-    if (v < Money() || v > Money::fromInt(100))
-        return {QStringLiteral("Percentual da rateio invalido. Verifique e corrija"), ConsultField::PercInicial};
-    return {};
+    return checkPercentBound(f.percInicial, f.decimalSeparator, ConsultField::PercInicial);
 }
 
 ConsultCheck checkFinalPercent(const RuleConsultFilters &f)
 {
-    if (readPercent(f.percFinal, f.decimalSeparator).reading == PercentReading::TooManyDecimals)
-        return {tooManyDecimalsText(), ConsultField::PercFinal};
-    const Money v = percentValue(f.percFinal, f.decimalSeparator);
-    if (v < Money() || v > Money::fromInt(100))
-        return {QStringLiteral("Percentual da rateio invalido. Verifique e corrija"), ConsultField::PercFinal};
-    if (v < percentValue(f.percInicial, f.decimalSeparator))
+    if (ConsultCheck bound = checkPercentBound(f.percFinal, f.decimalSeparator, ConsultField::PercFinal); !bound.ok())
+        return bound;
+    if (percentValue(f.percFinal, f.decimalSeparator) < percentValue(f.percInicial, f.decimalSeparator))
         return {QStringLiteral("Percentual inicial maior que percentual final. Verifique e corrija"), ConsultField::PercFinal};
     return {};
 }

@@ -8,10 +8,10 @@ namespace gtr {
 ApplicationFacts ruleApplicationFacts(Session &session, RuleSide side, const QString &code)
 {
     ApplicationFacts facts;
-    facts.permitted = AplicacaoExists(code, QString(), session.context().codigoEmp, ruleSideInfo(side).permission);
+    facts.permitted = AplicacaoExists(session, code, QString(), session.context().codigoEmp, ruleSideInfo(side).permission);
     if (!facts.permitted)
         return facts;
-    facts.description = GetAplicacaoDesc(code, QStringLiteral("N"));
+    facts.description = GetAplicacaoDesc(session, code, QStringLiteral("N"));
     facts.closed = applicationClosingDate(session, code).has_value();
     return facts;
 }
@@ -22,9 +22,9 @@ CategoryFacts categoryFacts(Session &session, const QString &code, bool withDisr
     facts.flags = categoryFlags(session, code);
     if (!facts.flags)
         return facts;
-    facts.description = GetCategoriaDesc(code);
+    facts.description = GetCategoriaDesc(session, code);
     if (withDisregard)
-        facts.disregarded = IsCategoriaDesconsiderada(session.context().codigoEmp, QString(), code);
+        facts.disregarded = IsCategoriaDesconsiderada(session, session.context().codigoEmp, QString(), code);
     return facts;
 }
 

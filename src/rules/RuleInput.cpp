@@ -4,6 +4,8 @@
 #include "rules/DisregardedCategories.h"
 #include "rules/PercentInput.h"
 
+#include <functional>
+
 namespace gtr {
 
 namespace {
@@ -19,20 +21,45 @@ RuleCheck refused(RuleField field, const QString &message, const QString &value 
     return check;
 }
 
+// A code a check looks up: blank refused with blank; the code made SQL-safe and fitted to width
+// before it is looked up; refused with unknown when known says so of what the look-up found
+// (kept in facts for the caller's further checks).
+template <typename Facts, typename LookUp, typename Known> RuleCheck checkKnownCode(const QString &typed, int width, RuleField field,
+                                                                                    const QString &blank, const QString &unknown,
+                                                                                    const LookUp &lookUp, Known known, Facts &facts)
+{
+    if (typed.trimmed().isEmpty())
+        return refused(field, blank, typed);
+    RuleCheck check;
+    check.field = field;
+    check.value = fitted(typed, width);
+    facts = lookUp(check.value);
+    if (!std::invoke(known, facts))
+        check.message = unknown;
+    return check;
+}
+
+// A category code: blank and unknown refused; its description when it exists.
+RuleCheck checkCategoryCode(const QString &typed, const QString &blank, const QString &unknown, const CategoryLookUp &lookUp,
+                            CategoryFacts &facts)
+{
+    RuleCheck check = checkKnownCode(
+        typed, 2, RuleField::Category, blank, unknown, lookUp, [](const CategoryFacts &f) { return f.flags.has_value(); }, facts);
+    if (check.ok())
+        check.description = facts.description.trimmed();
+    return check;
+}
+
 } // namespace
 
 RuleCheck checkRuleApplication(const QString &typed, RuleField field, const ApplicationLookUp &lookUp)
 {
-    if (typed.trimmed().isEmpty())
-        return refused(field, QStringLiteral("Aplicação inválida. Verifique e corrija"), typed);
-    RuleCheck check;
-    check.field = field;
-    check.value = fitted(typed, 15);
-    const ApplicationFacts facts = lookUp(check.value);
-    if (!facts.permitted) {
-        check.message = QStringLiteral("Aplicação não cadastrada ou sem permissão. Verifique e corrija");
+    ApplicationFacts facts;
+    RuleCheck check = checkKnownCode(typed, 15, field, QStringLiteral("Aplicação inválida. Verifique e corrija"),
+                                     QStringLiteral("Aplicação não cadastrada ou sem permissão. Verifique e corrija"), lookUp,
+                                     &ApplicationFacts::permitted, facts);
+    if (!check.ok())
         return check;
-    }
     check.description = facts.description.trimmed();
     if (facts.closed)
         check.message = QStringLiteral("Aplicação já encerrada. Verifique e corrija");
@@ -41,17 +68,11 @@ RuleCheck checkRuleApplication(const QString &typed, RuleField field, const Appl
 
 RuleCheck checkRuleCategory(const QString &typed, RuleSide side, const CategoryLookUp &lookUp)
 {
-    if (typed.trimmed().isEmpty())
-        return refused(RuleField::Category, QStringLiteral("Categoria a ratear inválida. Verifique e corrija"), typed);
-    RuleCheck check;
-    check.field = RuleField::Category;
-    check.value = fitted(typed, 2);
-    const CategoryFacts facts = lookUp(check.value);
-    if (!facts.flags) {
-        check.message = QStringLiteral("Categoria a ratear não cadastrada. Verifique e corrija.");
+    CategoryFacts facts;
+    RuleCheck check = checkCategoryCode(typed, QStringLiteral("Categoria a ratear inválida. Verifique e corrija"),
+                                        QStringLiteral("Categoria a ratear não cadastrada. Verifique e corrija."), lookUp, facts);
+    if (!check.ok())
         return check;
-    }
-    check.description = facts.description.trimmed();
     if (facts.disregarded)
         check.warnings << QStringLiteral("Categoria será desconsiderada no calculo para as Unidades informadas.");
     if (facts.flags->inactive)
@@ -114,17 +135,11 @@ QString companyRangeRefusal()
 
 RuleCheck checkDisregardedCategory(const QString &typed, const CategoryLookUp &lookUp)
 {
-    if (typed.trimmed().isEmpty())
-        return refused(RuleField::Category, QStringLiteral("Código de categoria inválido, não pode estar em branco."), typed);
-    RuleCheck check;
-    check.field = RuleField::Category;
-    check.value = fitted(typed, 2);
-    const CategoryFacts facts = lookUp(check.value);
-    if (!facts.flags) {
-        check.message = QStringLiteral("Categoria não cadastrada. Verifique e corrija.");
+    CategoryFacts facts;
+    RuleCheck check = checkCategoryCode(typed, QStringLiteral("Código de categoria inválido, não pode estar em branco."),
+                                        QStringLiteral("Categoria não cadastrada. Verifique e corrija."), lookUp, facts);
+    if (!check.ok())
         return check;
-    }
-    check.description = facts.description.trimmed();
     if (facts.flags->inactive)
         check.message = QStringLiteral("Categoria inativa. Verifique e corrija.");
     return check;
@@ -132,14 +147,10 @@ RuleCheck checkDisregardedCategory(const QString &typed, const CategoryLookUp &l
 
 RuleCheck checkDisregardedUnit(const QString &typed, const std::function<bool(const QString &unit)> &exists)
 {
-    if (typed.trimmed().isEmpty())
-        return refused(RuleField::Unit, QStringLiteral("Unidade inválida, Unidade não pode ser brancos"), typed);
-    RuleCheck check;
-    check.field = RuleField::Unit;
-    check.value = fitted(typed, UnitWidth);
-    if (!exists(check.value))
-        check.message = QStringLiteral("Unidade não cadastrada. Verifique e corrija");
-    return check;
+    bool known = false;
+    return checkKnownCode(
+        typed, UnitWidth, RuleField::Unit, QStringLiteral("Unidade inválida, Unidade não pode ser brancos"),
+        QStringLiteral("Unidade não cadastrada. Verifique e corrija"), exists, [](bool found) { return found; }, known);
 }
 
 } // namespace gtr

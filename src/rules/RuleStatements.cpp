@@ -9,16 +9,11 @@ namespace gtr {
 
 namespace {
 
-QString q(const QString &code, int width) { return SqlQuoted(padCode(code, width)); }
-QString emp(const QString &c) { return q(c, 2); }
-QString apl(const QString &c) { return q(c, 15); }
-QString cat(const QString &c) { return q(c, 2); }
-
 QString keyCondition(const RuleKey &key, const QString &lead, const QString &and_)
 {
-    return lead + emp(key.company) + QStringLiteral("' ") + and_ + QStringLiteral("APLICACAOORI  = '") + apl(key.origin)
-        + QStringLiteral("' ") + and_ + QStringLiteral("CATEGORIAORI  = '") + cat(key.category) + QStringLiteral("' ") + and_
-        + QStringLiteral("APLICACAODEST = '") + apl(key.destination) + QStringLiteral("' ");
+    return lead + sqlCompany(key.company) + QStringLiteral("' ") + and_ + QStringLiteral("APLICACAOORI  = '") + sqlApplication(key.origin)
+        + QStringLiteral("' ") + and_ + QStringLiteral("CATEGORIAORI  = '") + sqlCategory(key.category) + QStringLiteral("' ") + and_
+        + QStringLiteral("APLICACAODEST = '") + sqlApplication(key.destination) + QStringLiteral("' ");
 }
 
 } // namespace
@@ -61,8 +56,9 @@ QString lookup(RuleSide side, const RuleKey &key)
 QString total(RuleSide side, const QString &company, const QString &origin, const QString &category)
 {
     return QStringLiteral("SELECT SUM(PERCRATEIO) AS TOTAL FROM ") + ruleSideInfo(side).table + QStringLiteral(" ")
-        + QStringLiteral("WHERE CODIGOEMP    = '") + emp(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI = '")
-        + apl(origin) + QStringLiteral("' ") + QStringLiteral(" AND  CATEGORIAORI = '") + cat(category) + QStringLiteral("' ");
+        + QStringLiteral("WHERE CODIGOEMP    = '") + sqlCompany(company) + QStringLiteral("' ") + QStringLiteral(" AND  APLICACAOORI = '")
+        + sqlApplication(origin) + QStringLiteral("' ") + QStringLiteral(" AND  CATEGORIAORI = '") + sqlCategory(category)
+        + QStringLiteral("' ");
 }
 
 QString insert(RuleSide side, const RuleKey &key, const Money &percent, const QDate &serverDate, const QString &matricula,
@@ -71,10 +67,11 @@ QString insert(RuleSide side, const RuleKey &key, const Money &percent, const QD
     return QStringLiteral("INSERT INTO ") + ruleSideInfo(side).table + QStringLiteral(" ( ") + QStringLiteral("CODIGOEMP, ")
         + QStringLiteral("APLICACAOORI, ") + QStringLiteral("CATEGORIAORI, ") + QStringLiteral("APLICACAODEST, ")
         + QStringLiteral("PERCRATEIO, ") + QStringLiteral("DATAATUAL, ") + QStringLiteral("MATRATUAL ) ") + QStringLiteral("VALUES ( ")
-        + QStringLiteral("'") + emp(key.company) + QStringLiteral("', ") + QStringLiteral("'") + apl(key.origin) + QStringLiteral("', ")
-        + QStringLiteral("'") + cat(key.category) + QStringLiteral("', ") + QStringLiteral("'") + apl(key.destination)
-        + QStringLiteral("', ") + QStringLiteral(" ") + SqlNumber(percent.rounded(2), dialect) + QStringLiteral(", ") + QStringLiteral(" ")
-        + dialect.sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral("'") + SqlQuoted(matricula) + QStringLiteral("') ");
+        + QStringLiteral("'") + sqlCompany(key.company) + QStringLiteral("', ") + QStringLiteral("'") + sqlApplication(key.origin)
+        + QStringLiteral("', ") + QStringLiteral("'") + sqlCategory(key.category) + QStringLiteral("', ") + QStringLiteral("'")
+        + sqlApplication(key.destination) + QStringLiteral("', ") + QStringLiteral(" ") + SqlNumber(percent.rounded(2), dialect)
+        + QStringLiteral(", ") + QStringLiteral(" ") + dialect.sqlDate(serverDate) + QStringLiteral(", ") + QStringLiteral("'")
+        + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
 QString update(RuleSide side, const RuleKey &key, const Money &percent, const QDate &serverDate, const QString &matricula,
@@ -102,9 +99,9 @@ QString gridLoad(RuleSide side, const QString &company, const QString &origin, c
     return QStringLiteral("SELECT ") + t + QStringLiteral(".APLICACAODEST as APLICACAODEST, ") + QStringLiteral("       ") + percent
         + QStringLiteral(" as PercRateio, ") + QStringLiteral("       ") + t + QStringLiteral(".DATAATUAL     as DATAATUAL, ")
         + QStringLiteral("       ") + t + QStringLiteral(".MATRATUAL     as MATRATUAL ") + QStringLiteral(" FROM ") + t
-        + QStringLiteral(" ") + QStringLiteral("WHERE  CODIGOEMP    = '") + emp(company) + QStringLiteral("' ")
-        + QStringLiteral(" AND   APLICACAOORI = '") + apl(origin) + QStringLiteral("' ") + QStringLiteral(" AND   CATEGORIAORI = '")
-        + cat(category) + QStringLiteral("' ");
+        + QStringLiteral(" ") + QStringLiteral("WHERE  CODIGOEMP    = '") + sqlCompany(company) + QStringLiteral("' ")
+        + QStringLiteral(" AND   APLICACAOORI = '") + sqlApplication(origin) + QStringLiteral("' ")
+        + QStringLiteral(" AND   CATEGORIAORI = '") + sqlCategory(category) + QStringLiteral("' ");
 }
 
 QString browse(RuleSide side, const QString &company, const QString &origin, const QString &category, bool next, const Dialect &dialect)
@@ -113,34 +110,40 @@ QString browse(RuleSide side, const QString &company, const QString &origin, con
     const QString joined = op == QLatin1String("||") ? QStringLiteral("APLICACAOORI||CATEGORIAORI")
                                                      : QStringLiteral("APLICACAOORI ") + op + QStringLiteral(" CATEGORIAORI");
     return QStringLiteral("SELECT * FROM ") + ruleSideInfo(side).table + QStringLiteral(" ") + QStringLiteral("WHERE CODIGOEMP = '")
-        + emp(company) + QStringLiteral("'") + QStringLiteral(" AND ") + joined + (next ? QStringLiteral(" > '") : QStringLiteral(" < '"))
-        + apl(origin) + cat(category) + QStringLiteral("' ")
+        + sqlCompany(company) + QStringLiteral("'") + QStringLiteral(" AND ") + joined
+        + (next ? QStringLiteral(" > '") : QStringLiteral(" < '")) + sqlApplication(origin) + sqlCategory(category) + QStringLiteral("' ")
         + (next ? QStringLiteral(" ORDER BY APLICACAOORI, CATEGORIAORI, APLICACAODEST ")
                 : QStringLiteral(" ORDER BY APLICACAOORI DESC, CATEGORIAORI DESC, APLICACAODEST "));
 }
 
 QString logExists(const RuleKey &key, const QDateTime &time, const QString &sequence, const Dialect &dialect)
 {
-    return QStringLiteral(" SELECT * FROM LOGRATEIOGTR ") + QStringLiteral(" WHERE CODIGOEMP = '") + emp(key.company) + QStringLiteral("' ")
-        + QStringLiteral("  AND  APLICACAOORI  = '") + apl(key.origin) + QStringLiteral("' ") + QStringLiteral("  AND  CATEGORIAORI  = '")
-        + cat(key.category) + QStringLiteral("' ") + QStringLiteral("  AND  APLICACAODEST = '") + apl(key.destination)
-        + QStringLiteral("' ") + QStringLiteral("  AND  DATALOG   = ") + dialect.sqlDateTime(time) + QStringLiteral(" ")
-        + QStringLiteral("  AND  SEQUENCIA = '") + q(sequence, 2) + QStringLiteral("' ");
+    return QStringLiteral(" SELECT * FROM LOGRATEIOGTR ") + QStringLiteral(" WHERE CODIGOEMP = '") + sqlCompany(key.company)
+        + QStringLiteral("' ") + QStringLiteral("  AND  APLICACAOORI  = '") + sqlApplication(key.origin) + QStringLiteral("' ")
+        + QStringLiteral("  AND  CATEGORIAORI  = '") + sqlCategory(key.category) + QStringLiteral("' ")
+        + QStringLiteral("  AND  APLICACAODEST = '") + sqlApplication(key.destination) + QStringLiteral("' ")
+        + QStringLiteral("  AND  DATALOG   = ") + dialect.sqlDateTime(time) + QStringLiteral(" ") + QStringLiteral("  AND  SEQUENCIA = '")
+        + sqlCode(sequence, 2) + QStringLiteral("' ");
+}
+
+QString logInsertHead()
+{
+    return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
+        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ") + QStringLiteral(" DataLog,")
+        + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,") + QStringLiteral(" Original,") + QStringLiteral(" Novo,")
+        + QStringLiteral(" CodigoMatricula)");
 }
 
 QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, const QString &sequence, const QString &operation,
                   const QString &original, const QString &novo, const QString &matricula, const Dialect &dialect)
 {
-    return QStringLiteral(" INSERT INTO LOGRATEIOGTR (") + QStringLiteral(" CodigoEmp,") + QStringLiteral(" AplicacaoOri, ")
-        + QStringLiteral(" CategoriaOri, ") + QStringLiteral(" AplicacaoDest, ") + QStringLiteral(" Tipo, ") + QStringLiteral(" DataLog,")
-        + QStringLiteral(" Sequencia,") + QStringLiteral(" Operacao,") + QStringLiteral(" Original,") + QStringLiteral(" Novo,")
-        + QStringLiteral(" CodigoMatricula)") + QStringLiteral(" VALUES ( ") + QStringLiteral("'") + emp(key.company)
-        + QStringLiteral("', ") + QStringLiteral("'") + apl(key.origin) + QStringLiteral("', ") + QStringLiteral("'") + cat(key.category)
-        + QStringLiteral("', ") + QStringLiteral("'") + apl(key.destination) + QStringLiteral("', ") + QStringLiteral("'")
+    return logInsertHead() + QStringLiteral(" VALUES ( ") + QStringLiteral("'") + sqlCompany(key.company) + QStringLiteral("', ")
+        + QStringLiteral("'") + sqlApplication(key.origin) + QStringLiteral("', ") + QStringLiteral("'") + sqlCategory(key.category)
+        + QStringLiteral("', ") + QStringLiteral("'") + sqlApplication(key.destination) + QStringLiteral("', ") + QStringLiteral("'")
         + ruleSideInfo(side).tipo + QStringLiteral("', ") + QStringLiteral(" ") + dialect.sqlDateTime(time) + QStringLiteral(", ")
-        + QStringLiteral("'") + q(sequence, 2) + QStringLiteral("', ") + QStringLiteral("'") + q(operation, 30) + QStringLiteral("', ")
-        + QStringLiteral("'") + q(original, 30) + QStringLiteral("', ") + QStringLiteral("'") + q(novo, 30) + QStringLiteral("', ")
-        + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
+        + QStringLiteral("'") + sqlCode(sequence, 2) + QStringLiteral("', ") + QStringLiteral("'") + sqlCode(operation, 30)
+        + QStringLiteral("', ") + QStringLiteral("'") + sqlCode(original, 30) + QStringLiteral("', ") + QStringLiteral("'")
+        + sqlCode(novo, 30) + QStringLiteral("', ") + QStringLiteral(" '") + SqlQuoted(matricula) + QStringLiteral("') ");
 }
 
 QString pairLookup(RuleSide side, const QString &company)
@@ -150,20 +153,42 @@ QString pairLookup(RuleSide side, const QString &company)
         + QStringLiteral(".APLICACAOORI as Aplicacao, GRLAAPLC.AAPLC_DESCRICAO as "
                          "DescAplicacao, ")
         + t + QStringLiteral(".CATEGORIAORI AS Categoria, CATEGORIA.Nome AS DescCategoria ") + QStringLiteral(" FROM ") + t
-        + QStringLiteral(", GRLAAPLC, CATEGORIA ") + QStringLiteral(" WHERE ") + t + QStringLiteral(".CODIGOEMP    = '") + emp(company)
-        + QStringLiteral("' ") + QStringLiteral("  AND  ") + t + QStringLiteral(".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ")
-        + QStringLiteral("  AND  ") + t + QStringLiteral(".CATEGORIAORI = CATEGORIA.CODIGO ") + QStringLiteral(" ORDER BY 1, 3");
+        + QStringLiteral(", GRLAAPLC, CATEGORIA ") + QStringLiteral(" WHERE ") + t + QStringLiteral(".CODIGOEMP    = '")
+        + sqlCompany(company) + QStringLiteral("' ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".APLICACAOORI = GRLAAPLC.AAPLC_CODIGO ") + QStringLiteral("  AND  ") + t
+        + QStringLiteral(".CATEGORIAORI = CATEGORIA.CODIGO ") + QStringLiteral(" ORDER BY 1, 3");
 }
 
 QString changeLog(const QString &company, const QString &origin, const QString &category)
 {
     return QStringLiteral("SELECT Datalog, Sequencia, AplicacaoDest, Tipo, Operacao, Original, Novo, CodigoMatricula FROM "
                           "LOGRATEIOGTR WHERE CodigoEmp = '")
-        + emp(company) + QStringLiteral("' and AplicacaoOri = '") + apl(origin) + QStringLiteral("' and CategoriaOri = '") + cat(category)
-        + QStringLiteral("'  ");
+        + sqlCompany(company) + QStringLiteral("' and AplicacaoOri = '") + sqlApplication(origin) + QStringLiteral("' and CategoriaOri = '")
+        + sqlCategory(category) + QStringLiteral("'  ");
 }
 
 } // namespace RuleStatements
+
+QString sqlCode(const QString &code, int width) { return SqlQuoted(padCode(code, width)); }
+
+bool browseWrapping(DbSession &db, const std::function<QString()> &statement, const std::function<void(RecordSet &rs)> &read,
+                    const std::function<void()> &wrap, DbError &error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RecordSet rs = db.query(statement());
+        if (!rs.ok()) {
+            if (rs.error().number != ErrNoCurrentRecord)
+                error = rs.error();
+            return false;
+        }
+        if (!rs.eof()) {
+            read(rs);
+            return true;
+        }
+        wrap();
+    }
+    return false;
+}
 
 QString formatLogPercent(const Money &value) { return FormatRegional(value); }
 
@@ -297,25 +322,20 @@ RuleStore::Browsed RuleStore::browse(const QString &company, const QString &orig
     Browsed b;
     b.origin = padCode(origin, 15);
     b.category = padCode(category, 2);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        RecordSet rs = m_db.query(RuleStatements::browse(m_side, company, b.origin, b.category, next, dialect()));
-        if (!rs.ok()) {
-            if (rs.error().number != ErrNoCurrentRecord)
-                b.error = rs.error();
-            return b;
-        }
-        if (!rs.eof()) {
-            b.found = true;
+    b.found = browseWrapping(
+        m_db, [&] { return RuleStatements::browse(m_side, company, b.origin, b.category, next, dialect()); },
+        [&](RecordSet &rs) {
             b.origin = rs.text(QStringLiteral("APLICACAOORI"));
             b.category = rs.text(QStringLiteral("CATEGORIAORI"));
             b.destination = rs.text(QStringLiteral("APLICACAODEST"));
             b.percent = rs.money(QStringLiteral("PERCRATEIO")).rounded(2);
-            return b;
-        }
-        // Past the last set: start again from the other end.
-        b.origin = next ? QString(15, QLatin1Char(' ')) : QString(15, QLatin1Char('Z'));
-        b.category = next ? QStringLiteral("  ") : QStringLiteral("ZZ");
-    }
+        },
+        [&] {
+            // Past the last set: start again from the other end.
+            b.origin = next ? QString(15, QLatin1Char(' ')) : QString(15, QLatin1Char('Z'));
+            b.category = next ? QStringLiteral("  ") : QStringLiteral("ZZ");
+        },
+        b.error);
     return b;
 }
 

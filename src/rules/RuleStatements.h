@@ -53,6 +53,8 @@ QString gridLoad(RuleSide side, const QString &company, const QString &origin, c
 // The next (or previous) rule sets after origin + category, in key order.
 QString browse(RuleSide side, const QString &company, const QString &origin, const QString &category, bool next, const Dialect &dialect);
 QString logExists(const RuleKey &key, const QDateTime &time, const QString &sequence, const Dialect &dialect);
+// The head of an insert into the change log, up to its column list.
+QString logInsertHead();
 QString logInsert(RuleSide side, const RuleKey &key, const QDateTime &time, const QString &sequence, const QString &operation,
                   const QString &original, const QString &novo, const QString &matricula, const Dialect &dialect);
 // F3 on the origin fields: the pairs that have rules in the company.
@@ -60,6 +62,19 @@ QString pairLookup(RuleSide side, const QString &company);
 // "&Reg. de Alteração": the log of one rule set, both sides together.
 QString changeLog(const QString &company, const QString &origin, const QString &category);
 } // namespace RuleStatements
+
+// A code padded to its column's width and quoted, as every rule statement writes it: company
+// and category 2, application 15.
+QString sqlCode(const QString &code, int width);
+inline QString sqlCompany(const QString &code) { return sqlCode(code, 2); }
+inline QString sqlApplication(const QString &code) { return sqlCode(code, 15); }
+inline QString sqlCategory(const QString &code) { return sqlCode(code, 2); }
+
+// The browse of a store ("<" and ">"): read takes the row statement() finds from the current
+// key; past the last key wrap() moves the key to the other end and the statement runs once more.
+// False when no row was found; a read error other than no current row in error.
+bool browseWrapping(DbSession &db, const std::function<QString()> &statement, const std::function<void(RecordSet &rs)> &read,
+                    const std::function<void()> &wrap, DbError &error);
 
 // A percentage in the log's "###,##0.00" form (Brazilian separators).
 QString formatLogPercent(const Money &value);

@@ -11,6 +11,8 @@
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "DemoResults.h"
+#include "ScreenDriving.h"
 #include "TestSession.h"
 #include "results/ui/MonthlyResultsScreen.h"
 #include "results/ui/PositionChart.h"
@@ -68,20 +70,11 @@ QStringList numberLabels(PositionChart *chart)
     return labels;
 }
 
-template <class T> T *child(QWidget *window, const char *name) { return window->findChild<T *>(QString::fromUtf8(name)); }
-
 // "&Consultar": true when the consult ran (its view exists).
 bool consult(MonthlyResultsScreen &w)
 {
     child<QPushButton>(&w, "cmdConsultar")->click();
     return w.viewExists();
-}
-
-bool showActive(QWidget &w)
-{
-    w.show();
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
 }
 
 QStringList seriesKinds(QChart *chart)
@@ -162,9 +155,8 @@ void TestChartWindow::styles()
     QFETCH(QString, title);
     TestSession ts;
     TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(openResultsFixture(ts));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(ts);
     RecordingPrompter *prompter = &ts.prompter();
     ChartedConsult charted(ts);
     QVERIFY(showActive(charted.screen));
@@ -212,10 +204,8 @@ void TestChartWindow::singleInstanceAndEscape()
     QFETCH(QString, backend);
     TestSession ts(backend);
     TestDatabase &tdb = ts.database();
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(openResultsFixture(ts));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(ts);
     RecordingPrompter *prompter = &ts.prompter();
     ChartedConsult charted(ts);
     QVERIFY(showActive(charted.screen));
@@ -262,9 +252,8 @@ void TestChartWindow::oneApplicationFromTheGrid()
 {
     TestSession ts;
     TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(openResultsFixture(ts));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(ts);
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
     child<QLineEdit>(&w, "txtInicial")->setText(QStringLiteral("31032024"));
@@ -296,9 +285,8 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
 {
     TestSession ts;
     TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(openResultsFixture(ts));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(ts);
     registerResultsScreens();
     // The designed screen size: activation scales nothing.
     SetLayoutScreenSize(referenceScreenSize());
@@ -343,9 +331,8 @@ void TestChartWindow::enterOnOptionsActsAsClick()
 {
     TestSession ts;
     TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(openResultsFixture(ts));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(ts);
     RecordingPrompter *prompter = &ts.prompter();
     ChartedConsult charted(ts);
     QVERIFY(showActive(charted.screen));
@@ -387,9 +374,8 @@ void TestChartWindow::printing()
     QFETCH(bool, asked);
     TestSession ts;
     TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(openResultsFixture(ts));
     QVERIFY(tdb.exec(risingApplication()));
-    setUpFixtureSession(ts);
     RecordingPrompter *prompter = &ts.prompter();
     ChartedConsult charted(ts);
     QVERIFY(showActive(charted.screen));
@@ -425,26 +411,10 @@ void TestChartWindow::printing()
 void TestChartWindow::demoChart()
 {
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
-    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
-    ts.context().codigoEmp = QStringLiteral("01");
-    ts.context().serverType = tdb.serverType();
-    ts.context().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    QString error;
+    QVERIFY2(allocateDemoData(ts, &error), qPrintable(error));
     RecordingPrompter *prompter = &ts.prompter();
     const QDate today = demoToday();
-    CalculationFields fields;
-    fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
-    fields.empresaFinal = QStringLiteral("ZZ");
-    const InputCheck input = validateCalculationInput(fields, today.addDays(1));
-    QVERIFY2(input.ok, qPrintable(input.message));
-    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
-        AllocationEngine engine(tdb.session());
-        QVERIFY(engine
-                    .run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
-                                              ts.context().decimalChar()))
-                    .completed);
-    }
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
     child<QLineEdit>(&w, "txtInicial")->setText(today.toString(QStringLiteral("ddMMyyyy")));
@@ -467,9 +437,7 @@ void TestChartWindow::demoChart()
 void TestChartWindow::viewGoneEndsTheRun()
 {
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     RecordingPrompter *prompter = &ts.prompter();
     RecordingDesktopServices *services = &ts.desktop();
     ChartRequest request;

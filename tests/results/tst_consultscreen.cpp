@@ -10,6 +10,8 @@
 #include "common/SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "DemoResults.h"
+#include "ScreenDriving.h"
 #include "TestSession.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "shell/Relayout.h"
@@ -40,18 +42,8 @@ using namespace gtr::test;
 
 namespace {
 
-bool showActive(QWidget &w)
-{
-    w.show();
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
-}
-
-template <class T> T *child(QWidget *screen, const char *name) { return screen->findChild<T *>(QString::fromUtf8(name)); }
-
 QString cell(QTableView *grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
 
-int rowCount(QTableView *grid) { return grid->model()->rowCount(); }
 
 QStringList columnTexts(QTableView *grid, int column, int from)
 {
@@ -180,9 +172,7 @@ void TestConsultScreen::refusals()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
@@ -218,9 +208,7 @@ void TestConsultScreen::pickerKeys()
     QFETCH(QString, field);
     QFETCH(QString, picker);
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
     auto *edit = w.findChild<QLineEdit *>(field);
@@ -245,9 +233,7 @@ void TestConsultScreen::fullAndEmptyQuery()
     QFETCH(QString, backend);
     TestSession ts(backend);
     TestDatabase &tdb = ts.database();
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     RecordingPrompter *prompter = &ts.prompter();
     {
         MonthlyResultsScreen w(ts);
@@ -364,9 +350,7 @@ void TestConsultScreen::sorting()
 void TestConsultScreen::optionsAndLimpar()
 {
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
@@ -397,9 +381,7 @@ void TestConsultScreen::printsToPdf()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
@@ -442,9 +424,7 @@ void TestConsultScreen::orientationQuestion()
 {
     QFETCH(bool, yes);
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
@@ -470,9 +450,7 @@ void TestConsultScreen::orientationQuestion()
 void TestConsultScreen::exportWindow()
 {
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     RecordingPrompter *prompter = &ts.prompter();
     MonthlyResultsScreen w(ts);
     QVERIFY(showActive(w));
@@ -557,26 +535,10 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
 void TestConsultScreen::demoDetailed()
 {
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
-    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
-    ts.context().codigoEmp = QStringLiteral("01");
-    ts.context().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
-    ts.context().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
-    ts.context().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    QString error;
+    QVERIFY2(allocateDemoData(ts, &error), qPrintable(error));
     RecordingPrompter *prompter = &ts.prompter();
     const QDate today = demoToday();
-    CalculationFields fields;
-    fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
-    fields.empresaFinal = QStringLiteral("ZZ");
-    const InputCheck input = validateCalculationInput(fields, today.addDays(1));
-    QVERIFY2(input.ok, qPrintable(input.message));
-    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
-        AllocationEngine engine(tdb.session());
-        const AllocationOutcome outcome = engine.run(allocationParameters(
-            side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(), ts.context().decimalChar()));
-        QVERIFY(outcome.completed);
-    }
     MonthlyResultsScreen w(ts);
     w.resize(1100, 640);
     QVERIFY(showActive(w));

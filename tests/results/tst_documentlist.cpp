@@ -12,6 +12,8 @@
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "DemoResults.h"
+#include "ScreenDriving.h"
 #include "TestSession.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "lookups/frmConsHist.h"
@@ -46,8 +48,6 @@ QString cellSql(const SessionContext &session, ResultKind tipo, int column, cons
     const ConsultCheck check = validateConsultFilters(f, [](const QString &) { return true; });
     return drillDownSql(consultContext(session, check), column, padCode(app, 15));
 }
-
-template <class T> T *child(QWidget *window, const char *name) { return window->findChild<T *>(QString::fromUtf8(name)); }
 
 QString cell(QTableView *grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
 
@@ -141,10 +141,8 @@ void TestDocumentList::cellsAndTotals()
     QFETCH(QStringList, totals);
     TestSession ts(backend);
     TestDatabase &tdb = ts.database();
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildResultsFixture(tdb));
+    QVERIFY(openResultsFixture(ts));
     QVERIFY(tdb.exec(rows));
-    setUpFixtureSession(ts);
     RecordingPrompter *prompter = &ts.prompter();
     ShownList shown(ts, cellSql(ts.context(), tipo, 7, app), drillDownHeading());
     QVERIFY(shown.show());
@@ -183,9 +181,7 @@ void TestDocumentList::headingsHideColumns()
     QFETCH(bool, adtAtrShown);
     QFETCH(QString, captionStart);
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), heading);
     QVERIFY(shown.show());
     DocumentListWindow &w = shown.window;
@@ -211,10 +207,7 @@ void TestDocumentList::sortingBaixa()
 {
     QFETCH(QString, backend);
     TestSession ts(backend);
-    TestDatabase &tdb = ts.database();
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     // Every expense of A1 in the six months: P1, P2, P7 and the bank movement B1.
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
@@ -245,10 +238,7 @@ void TestDocumentList::emptyList()
 {
     QFETCH(QString, backend);
     TestSession ts(backend);
-    TestDatabase &tdb = ts.database();
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     RecordingPrompter *prompter = &ts.prompter();
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("NADA")), drillDownHeading());
     QVERIFY(shown.show());
@@ -407,9 +397,7 @@ void TestDocumentList::observations()
 void TestDocumentList::copyAndClose()
 {
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     ShownList shown(ts, cellSql(ts.context(), ResultKind::Despesa, 7, QStringLiteral("A1")), drillDownHeading());
     QVERIFY(shown.show());
     DocumentListWindow &w = shown.window;
@@ -487,27 +475,9 @@ void TestDocumentList::printedList()
 void TestDocumentList::openedFromACell()
 {
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
-    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
-    ts.context().codigoEmp = QStringLiteral("01");
-    ts.context().serverType = tdb.serverType();
-    ts.context().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
-    ts.context().empresaNome = tdb.scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
-    ts.context().empresaNomeAbrev = tdb.scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    QString error;
+    QVERIFY2(allocateDemoData(ts, &error), qPrintable(error));
     const QDate today = demoToday();
-    CalculationFields fields;
-    fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
-    fields.empresaFinal = QStringLiteral("ZZ");
-    const InputCheck input = validateCalculationInput(fields, today.addDays(1));
-    QVERIFY2(input.ok, qPrintable(input.message));
-    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
-        AllocationEngine engine(tdb.session());
-        QVERIFY(engine
-                    .run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
-                                              ts.context().decimalChar()))
-                    .completed);
-    }
     MonthlyResultsScreen w(ts);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

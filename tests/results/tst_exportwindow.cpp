@@ -74,10 +74,7 @@ void TestExportWindow::opensInViewOncePerConsult()
     QVERIFY(screen);
     QCOMPARE(screen->size(), QSize(1366, 768));
     TestSession ts;
-    TestDatabase &tdb = ts.database();
-    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    QVERIFY(buildResultsFixture(tdb));
-    setUpFixtureSession(ts);
+    QVERIFY(openResultsFixture(ts));
     ts.context().resAjustada = QStringLiteral("S");
     SetLayoutScreenSize(QSize());
     registerResultsScreens();

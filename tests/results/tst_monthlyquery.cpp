@@ -86,6 +86,8 @@ private slots:
     void viewDiesWithConnection();
     void sweepDropsLeftovers_data() { addBackendRows(); }
     void sweepDropsLeftovers();
+    void converterReadsItsSession_data() { addBackendRows(); }
+    void converterReadsItsSession();
 };
 
 void TestMonthlyQuery::figures_data()
@@ -170,7 +172,7 @@ void TestMonthlyQuery::figures()
     MonthlyResult result;
     {
         ResultView view(tdb.session());
-        const ResultView::Outcome out = runMonthlyConsult(view, consultContext(ts.context(), check), result, quotationCachingConverter());
+        const ResultView::Outcome out = runMonthlyConsult(view, consultContext(ts.context(), check), result, quotationCachingConverter(ts));
         QVERIFY2(out.ok, qPrintable(out.error.description));
         // Quotations read once per consult convert exactly as ConvertCurrency does.
         MonthlyResult direct;
@@ -389,6 +391,23 @@ void TestMonthlyQuery::sweepDropsLeftovers()
     QCOMPARE(sweepLeftoverResultViews(tdb.session(), Dialect::forServerType(QStringLiteral("SQLSERVER"))), 0);
     QVERIFY(!isResultViewName(QStringLiteral("VEGTR12345")));
     QVERIFY(isResultViewName(QStringLiteral("vegtr0a1b2c")));
+}
+
+// The quotations come from the session the converter was made on, even while another one is
+// the current session.
+void TestMonthlyQuery::converterReadsItsSession()
+{
+    QFETCH(QString, backend);
+    TestSession ts(backend);
+    QVERIFY2(ts.ok(), qPrintable(ts.error()));
+    QVERIFY(buildResultsFixture(ts.database()));
+    useSession(ts);
+    const CurrencyConverter convert = quotationCachingConverter(ts);
+    TestSession other;
+    QVERIFY2(other.ok(), qPrintable(other.error()));
+    // 2 US$ at March's 6 and at February's 5.
+    QCOMPARE(convert(QStringLiteral("R$"), QStringLiteral("US$"), Money::fromInt(2), QStringLiteral("20240331")), Money::fromInt(12));
+    QCOMPARE(convert(QStringLiteral("R$"), QStringLiteral("US$"), Money::fromInt(2), QStringLiteral("20240229")), Money::fromInt(10));
 }
 
 GTR_TEST_MAIN(TestMonthlyQuery)

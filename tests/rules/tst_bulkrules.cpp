@@ -50,6 +50,8 @@ private slots:
     void copyToCompaniesOutsidePermissions_data() { addBackendRows(); }
     void copyToCompaniesOutsidePermissions();
     void failureInTheMiddleLeavesNothing();
+    void stepsAllOrNothing_data();
+    void stepsAllOrNothing();
     void lockLeavesEveryTableAsBefore_data();
     void lockLeavesEveryTableAsBefore();
 
@@ -447,6 +449,47 @@ void TestBulkRules::failureInTheMiddleLeavesNothing()
     QVERIFY(out.error);
     QVERIFY(!out.locked());
     QCOMPARE(snapshot(database->database()), before);
+    // A2 was copied inside the rolled-back run: it is not reported as handled.
+    QCOMPARE(out.handled, QStringList());
+}
+
+void TestBulkRules::stepsAllOrNothing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("secondStep");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QStringList>("handled");
+    QTest::addColumn<QString>("written");
+    const QString second =
+        "INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria, MatrAtual) VALUES ('01', 'U2      ', '13', 'DEMO')";
+    for (const QString &backend : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(backend, "every step runs")))
+            << backend << second << true << QStringList{"first", "second"} << "2";
+        QTest::newRow(qPrintable(backendRowName(backend, "the second step fails")))
+            << backend << QString("INSERT INTO NO_SUCH_TABLE (X) VALUES (1)") << false << QStringList() << "0";
+    }
+}
+
+// The steps of a bulk run share one transaction: a failing step takes the earlier ones back.
+void TestBulkRules::stepsAllOrNothing()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, secondStep);
+    QFETCH(bool, committed);
+    QFETCH(QStringList, handled);
+    QFETCH(QString, written);
+    auto database = open(backend);
+    QVERIFY(database);
+    BulkOutcome out;
+    runBulkSteps(
+        database->db(),
+        {{"first", {"INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria, MatrAtual) VALUES ('01', 'U1      ', '13', 'DEMO')"}},
+         {"second", {secondStep}}},
+        out);
+    QCOMPARE(out.committed, committed);
+    QCOMPARE(bool(out.error), !committed);
+    QCOMPARE(out.handled, handled);
+    QCOMPARE(database->database().scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE Categoria = '13'"), written);
 }
 
 void TestBulkRules::lockLeavesEveryTableAsBefore_data()

@@ -7,6 +7,8 @@
 #include "common/SessionContext.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "CaseSession.h"
+#include "ScreenDriving.h"
 #include "TestSession.h"
 #include "lookups/frmGridAll.h"
 #include "lookups/frmGridAplicacao.h"
@@ -38,12 +40,6 @@ Q_DECLARE_METATYPE(gtr::RuleSide)
 
 namespace {
 
-QLineEdit *edit(QWidget *w, const QString &name) { return w->findChild<QLineEdit *>(name); }
-QPushButton *button(QWidget *w, const QString &name) { return w->findChild<QPushButton *>(name); }
-QTableView *grid(QWidget *w) { return w->findChild<QTableView *>(QStringLiteral("grdconsulta")); }
-int rowCount(QTableView *g) { return g->model()->rowCount(); }
-QString cellText(QTableView *g, int row, int column) { return g->model()->index(row, column).data().toString(); }
-void click(QWidget *w, const QString &name) { QTest::mouseClick(button(w, name), Qt::LeftButton); }
 
 // The copy to other companies the categories screen opened, if any.
 CompanyCopyScreen *openCompanyCopy()
@@ -52,20 +48,6 @@ CompanyCopyScreen *openCompanyCopy()
         if (auto *copy = qobject_cast<CompanyCopyScreen *>(top); copy && copy->isVisible())
             return copy;
     return nullptr;
-}
-
-void typeAndEnter(QLineEdit *field, const QString &text)
-{
-    field->setFocus(Qt::TabFocusReason);
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-bool showActive(QWidget *w)
-{
-    w->show();
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
 }
 
 QString p15(const QString &code) { return padCode(code, 15); }
@@ -102,44 +84,30 @@ private slots:
     void categoriesCopyOpensCopyWindow();
     void categoriesLockMessages();
     void lookUpKeys();
+    void readsTheSessionHandedIn_data();
+    void readsTheSessionHandedIn();
     void captureOnVirtualDisplay();
 
 private:
-    // The session's prompter, emptied: what a case hears from here on.
-    RecordingPrompter &recorder();
     // The codes a look-up lists, and those its statement returns.
     QStringList listed(frmGridAll *lookUp);
     QStringList codesOf(const QString &sql);
 
-    std::unique_ptr<TestSession> m_ts;
-    TestDatabase *m_db = nullptr;
+    CaseSession m_ts;
 };
 
 void TestBulkScreens::init()
 {
-    m_ts = std::make_unique<TestSession>();
-    QVERIFY2(m_ts->ok(), qPrintable(m_ts->error()));
-    m_db = &m_ts->database();
-    QVERIFY(m_db->exec(ruleFixtureStatements()));
-    QVERIFY(m_db->exec(companyFixtureStatements()));
-    QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40"),
-                        ruleRow("RATEIODESPESA", "A1", "12", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A1", "100")}));
+    QVERIFY2(
+        m_ts.open(QStringLiteral("sqlite"),
+                  ruleFixtureStatements() + companyFixtureStatements()
+                      + QStringList{ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40"),
+                                    ruleRow("RATEIODESPESA", "A1", "12", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A1", "100")}),
+        qPrintable(m_ts.error()));
     setUpRuleSession(m_ts->context());
 }
 
-void TestBulkScreens::cleanup()
-{
-    const int endRuns = m_ts->desktop().count(QStringLiteral("endRunAfterError"));
-    m_db = nullptr;
-    m_ts.reset();
-    QCOMPARE(endRuns, 0);
-}
-
-RecordingPrompter &TestBulkScreens::recorder()
-{
-    m_ts->prompter().entries.clear();
-    return m_ts->prompter();
-}
+void TestBulkScreens::cleanup() { QCOMPARE(m_ts.close(), 0); }
 
 QStringList TestBulkScreens::listed(frmGridAll *lookUp)
 {
@@ -155,6 +123,37 @@ QStringList TestBulkScreens::codesOf(const QString &sql)
     for (RecordSet rs = m_ts->db().query(sql); rs.ok() && !rs.eof(); rs.moveNext())
         codes << rs.text(QStringLiteral("Codigo"));
     return codes;
+}
+
+void TestBulkScreens::readsTheSessionHandedIn_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("copy") << "frmTabGtrCopD";
+    QTest::newRow("load") << "frmTabGtrCar";
+    QTest::newRow("delete") << "frmTabGtrExc";
+}
+
+// Another session is the current one (an empty database): the screen still checks and describes
+// the origin through the session it was handed.
+void TestBulkScreens::readsTheSessionHandedIn()
+{
+    QFETCH(QString, screen);
+    TestSession other;
+    QVERIFY2(other.ok(), qPrintable(other.error()));
+    RecordingPrompter &recorder = m_ts.recorder();
+    std::unique_ptr<QWidget> w;
+    if (screen == "frmTabGtrCopD")
+        w = std::make_unique<RuleCopyScreen>(*m_ts, RuleSide::Expense);
+    else if (screen == "frmTabGtrCar")
+        w = std::make_unique<RuleLoadScreen>(*m_ts);
+    else
+        w = std::make_unique<RuleDeletionScreen>(*m_ts);
+    QCOMPARE(w->objectName(), screen);
+    QVERIFY(showActive(w.get()));
+    typeAndEnter(edit(w.get(), "txtAplicaçãoOrigem"), "A1");
+    QCOMPARE(recorder.texts(), QStringList());
+    QCOMPARE(other.prompter().texts(), QStringList());
+    QCOMPARE(w->findChild<QLabel *>("lblDescAplicaçãoOrigem")->text(), QStringLiteral("Matriz Administrativa"));
 }
 
 void TestBulkScreens::copyChecks_data()
@@ -195,7 +194,7 @@ void TestBulkScreens::copyChecks()
     QFETCH(QString, initial);
     QFETCH(QString, final_);
     QFETCH(QStringList, messages);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     RuleCopyScreen w(*m_ts, RuleSide::Expense);
     QVERIFY(showActive(&w));
     edit(&w, "txtAplicaçãoOrigem")->setText(origin);
@@ -205,13 +204,13 @@ void TestBulkScreens::copyChecks()
     click(&w, "cmdCopia");
     QCOMPARE(recorder.texts(), messages);
     // Nothing was written.
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA"), QStringLiteral("4"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM RATEIODESPESA"), QStringLiteral("4"));
 }
 
 void TestBulkScreens::copyRuns()
 {
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     RuleCopyScreen w(*m_ts, RuleSide::Expense);
     QVERIFY(showActive(&w));
     QVERIFY(w.windowTitle().startsWith("Copia de Rateio por Aplicação/Categoria de Despesas - DEMO (Alfa) - "));
@@ -228,8 +227,8 @@ void TestBulkScreens::copyRuns()
     // The disregarded category is told on Enter and again by the check before the copy.
     const QString disregarded = QStringLiteral("Categoria será desconsiderada no calculo para as Unidades informadas.");
     QCOMPARE(recorder.texts(), (QStringList{disregarded, disregarded}));
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A3") + "'"), QStringLiteral("2"));
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A2") + "'"), QStringLiteral("2"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A3") + "'"), QStringLiteral("2"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A2") + "'"), QStringLiteral("2"));
     QCOMPARE(w.focusWidget(), edit(&w, "txtAplicaçãoOrigem"));
     QVERIFY(button(&w, "cmdCopia")->isEnabled());
     QCOMPARE(cutTexts(&w), QStringList());
@@ -281,7 +280,7 @@ void TestBulkScreens::loadChecks()
     QFETCH(QString, destination);
     QFETCH(QString, percent);
     QFETCH(QString, message);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     RuleLoadScreen w(*m_ts);
     QVERIFY(showActive(&w));
     w.findChild<QRadioButton *>(revenue ? "optTipo(1)" : "optTipo(0)")->setChecked(true);
@@ -290,12 +289,12 @@ void TestBulkScreens::loadChecks()
     edit(&w, "txtPercRateio")->setText(percent);
     click(&w, "cmdCopia");
     QCOMPARE(recorder.texts(), QStringList{message});
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
 }
 
 void TestBulkScreens::loadRunsOnTheChosenSide()
 {
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     RuleLoadScreen w(*m_ts);
     QVERIFY(showActive(&w));
     w.findChild<QRadioButton *>("optTipo(1)")->setChecked(true);
@@ -307,8 +306,8 @@ void TestBulkScreens::loadRunsOnTheChosenSide()
     QCOMPARE(w.focusWidget(), button(&w, "cmdCopia"));
     click(&w, "cmdCopia");
     QCOMPARE(recorder.texts(), QStringList());
-    QCOMPARE(m_db->scalar("SELECT CATEGORIAORI FROM RATEIORECEITA"), QStringLiteral("20"));
-    QCOMPARE(m_db->scalar("SELECT Tipo FROM LOGRATEIOGTR"), QStringLiteral("R"));
+    QCOMPARE(m_ts.database().scalar("SELECT CATEGORIAORI FROM RATEIORECEITA"), QStringLiteral("20"));
+    QCOMPARE(m_ts.database().scalar("SELECT Tipo FROM LOGRATEIOGTR"), QStringLiteral("R"));
     QCOMPARE(cutTexts(&w), QStringList());
     saveScreenshot(&w, "frmTabGtrCar");
 }
@@ -325,7 +324,7 @@ void TestBulkScreens::deleteAsksFirst()
 {
     QFETCH(bool, answer);
     QFETCH(QString, left);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     recorder.answers << answer;
     RuleDeletionScreen w(*m_ts);
     QVERIFY(showActive(&w));
@@ -336,8 +335,8 @@ void TestBulkScreens::deleteAsksFirst()
     QCOMPARE(recorder.entries.first().title, QStringLiteral("ATENÇÃO!"));
     QVERIFY(recorder.entries.first().isQuestion);
     QCOMPARE(int(recorder.entries.first().icon), int(Prompter::Icon::Warning));
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA"), left);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Operacao = '" + padCode("EXCLUSAO EM LOTE", 30) + "'"),
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM RATEIODESPESA"), left);
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR WHERE Operacao = '" + padCode("EXCLUSAO EM LOTE", 30) + "'"),
              answer ? QStringLiteral("2") : QStringLiteral("0"));
     // The revenue side has no rules for the pair.
     recorder.entries.clear();
@@ -350,8 +349,8 @@ void TestBulkScreens::deleteAsksFirst()
 
 void TestBulkScreens::categoriesUnitAndButtons()
 {
-    QVERIFY(m_db->exec("INSERT INTO Unidade (CodigoEmp, Codigo, Nome, NomeAbrev) VALUES ('01', '1       ', 'Unidade Um', 'Um')"));
-    RecordingPrompter &recorder = this->recorder();
+    QVERIFY(m_ts.database().exec("INSERT INTO Unidade (CodigoEmp, Codigo, Nome, NomeAbrev) VALUES ('01', '1       ', 'Unidade Um', 'Um')"));
+    RecordingPrompter &recorder = m_ts.recorder();
     DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     QCOMPARE(w.helpTopic(), QStringLiteral("1018"));
@@ -364,14 +363,14 @@ void TestBulkScreens::categoriesUnitAndButtons()
     QCOMPARE(editButtons(&w), QStringLiteral("10"));
     QCOMPARE(w.focusWidget(), button(&w, "cmdIncluir"));
     click(&w, "cmdIncluir");
-    QCOMPARE(m_db->scalar("SELECT CodigoUnidade FROM CATEGORIAGTR WHERE CodigoUnidade LIKE '1%'"), QStringLiteral("1       "));
+    QCOMPARE(m_ts.database().scalar("SELECT CodigoUnidade FROM CATEGORIAGTR WHERE CodigoUnidade LIKE '1%'"), QStringLiteral("1       "));
     QCOMPARE(cellText(grid(&w), 0, 0), QStringLiteral("10"));
     QCOMPARE(cellText(grid(&w), 0, 2), QStringLiteral("Despesa"));
     // The category now disregarded for the unit enables only "&Excluir".
     typeAndEnter(edit(&w, "txtCategoria"), "10");
     QCOMPARE(editButtons(&w), QStringLiteral("01"));
     click(&w, "cmdExcluir");
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoUnidade = '1       '"), QStringLiteral("0"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoUnidade = '1       '"), QStringLiteral("0"));
     QCOMPARE(rowCount(grid(&w)), 1);
     QCOMPARE(cellText(grid(&w), 0, 0), QString());
     QCOMPARE(recorder.texts(), QStringList());
@@ -388,7 +387,7 @@ void TestBulkScreens::categoriesUnitAndButtons()
 
 void TestBulkScreens::categoriesInactiveRefused()
 {
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     typeAndEnter(edit(&w, "txtUnidade"), "U1");
@@ -406,7 +405,7 @@ void TestBulkScreens::categoriesInactiveRefused()
 // F2 in the grid copies the selected row, read from the grid's model, to the clipboard.
 void TestBulkScreens::categoriesGridCopiesSelection()
 {
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     typeAndEnter(edit(&w, "txtUnidade"), "U1");
@@ -445,8 +444,8 @@ void TestBulkScreens::categoriesBrowse()
     QFETCH(bool, next);
     QFETCH(QString, unit);
     if (empty)
-        QVERIFY(m_db->exec("DELETE FROM CATEGORIAGTR"));
-    RecordingPrompter &recorder = this->recorder();
+        QVERIFY(m_ts.database().exec("DELETE FROM CATEGORIAGTR"));
+    RecordingPrompter &recorder = m_ts.recorder();
     DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     edit(&w, "txtUnidade")->setText(from);
@@ -459,7 +458,7 @@ void TestBulkScreens::categoriesBrowse()
 
 void TestBulkScreens::categoriesCopyOpensCopyWindow()
 {
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     click(&w, "cmdCopia");
@@ -483,13 +482,13 @@ void TestBulkScreens::categoriesCopyOpensCopyWindow()
     edit(copy, "txtEmpresaFinal")->setText("02");
     click(copy, "cmdIncluir");
     QCOMPARE(recorder.texts(), QStringList{"O Código da Empresa inicial deverá ser menor ou igual a final. Verifique e corrija."});
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '02'"), QStringLiteral("0"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '02'"), QStringLiteral("0"));
     click(copy, "cmdLimpar");
     QCOMPARE(edit(copy, "txtEmpresaInicial")->text(), QStringLiteral("00"));
     recorder.entries.clear();
     click(copy, "cmdIncluir");
     QCOMPARE(recorder.texts(), QStringList());
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '02'"), QStringLiteral("2"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '02'"), QStringLiteral("2"));
     QVERIFY(QTest::qWaitForWindowExposed(copy));
     QCOMPARE(cutTexts(copy), QStringList());
     saveScreenshot(copy, "frmTabGtrCopT");
@@ -505,19 +504,16 @@ void TestBulkScreens::categoriesLockMessages()
     if (!availableBackends().contains(QStringLiteral("postgresql")))
         QSKIP("needs the PostgreSQL server of the test script");
     // One database at a time on the process-wide session.
-    m_ts.reset();
-    m_ts = std::make_unique<TestSession>(QStringLiteral("postgresql"));
-    QVERIFY(m_ts->ok());
-    m_db = &m_ts->database();
-    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
+    QCOMPARE(m_ts.close(), 0);
+    QVERIFY2(m_ts.open(QStringLiteral("postgresql"), ruleFixtureStatements() + companyFixtureStatements()), qPrintable(m_ts.error()));
     setUpRuleSession(m_ts->context());
-    QVERIFY(!m_db->session().execute("SET lock_timeout = '300ms'"));
+    QVERIFY(!m_ts.database().session().execute("SET lock_timeout = '300ms'"));
     DbSession other(QStringLiteral("categories-lock-holder"));
-    QVERIFY(!other.open(m_db->connectString()));
+    QVERIFY(!other.open(m_ts.database().connectString()));
     QVERIFY(!other.beginBatch());
     QVERIFY(!other.executeInBatch("UPDATE CATEGORIAGTR SET MatrAtual = 'OUTRO' WHERE Categoria = '10'"));
     QVERIFY(!other.executeInBatch("INSERT INTO CATEGORIAGTR (CodigoEmp, CodigoUnidade, Categoria) VALUES ('01', 'U1      ', '13')"));
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     DisregardedCategoriesScreen w(*m_ts);
     QVERIFY(showActive(&w));
     typeAndEnter(edit(&w, "txtUnidade"), "U1");
@@ -532,14 +528,14 @@ void TestBulkScreens::categoriesLockMessages()
     QCOMPARE(recorder.texts(),
              (QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário",
                           "Impossível gravar dados, Registro está bloqueado por outro usuário."}));
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '01'"), QStringLiteral("3"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM CATEGORIAGTR WHERE CodigoEmp = '01'"), QStringLiteral("3"));
 }
 
 // F2/F3 open the look-up of the field, with the options of the chosen side; a choice comes back
 // into the field and is checked there.
 void TestBulkScreens::lookUpKeys()
 {
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     bool ticked = false;
     auto applicationPicker = [&ticked](int option) {
         whenModalOpen<QDialog>([&ticked, option](QDialog *d) {
@@ -562,7 +558,7 @@ void TestBulkScreens::lookUpKeys()
         edit(&w, "txtAplicaçãoDestinoFinal")->setFocus();
         QTest::keyClick(edit(&w, "txtAplicaçãoDestinoFinal"), Qt::Key_F2);
         QVERIFY(ticked);
-        QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A2", "20", "A1", "100")));
+        QVERIFY(m_ts.database().exec(ruleRow("RATEIORECEITA", "A2", "20", "A1", "100")));
         chooseFirst();
         edit(&w, "txtAplicaçãoOrigem")->setFocus();
         QTest::keyClick(edit(&w, "txtAplicaçãoOrigem"), Qt::Key_F2);
@@ -600,7 +596,7 @@ void TestBulkScreens::captureOnVirtualDisplay()
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
     m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
-    recorder();
+    m_ts.recorder();
     mdiMain window(*m_ts);
     window.setGeometry(0, 0, 1280, 900);
     window.show();
@@ -611,7 +607,7 @@ void TestBulkScreens::captureOnVirtualDisplay()
     typeAndEnter(edit(screen, "txtAplicaçãoOrigem"), "A1");
     typeAndEnter(edit(screen, "txtCategoriaOrigem"), "10");
     click(screen, "cmdCopia");
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A2") + "'"), QStringLiteral("2"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM RATEIODESPESA WHERE APLICACAOORI = '" + p15("A2") + "'"), QStringLiteral("2"));
     QCOMPARE(cutTexts(screen), QStringList());
     QTest::qWait(300); // let the X server paint before the window is taken
     const QString shot = saveScreenshot(&window, "frmTabGtrCopD_after_run");

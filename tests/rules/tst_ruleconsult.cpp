@@ -11,6 +11,8 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "services/ui/WidgetReportWriter.h"
+#include "CaseSession.h"
+#include "ScreenDriving.h"
 #include "TestSession.h"
 #include "shell/frmTabExpGrid.h"
 #include "shell/mdiMain.h"
@@ -47,13 +49,6 @@ QString pdfText(const QString &pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-bool showActive(QWidget *w)
-{
-    w->show();
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
-}
-
 QStringList column(QTableView *grid, int c)
 {
     QStringList texts;
@@ -62,12 +57,9 @@ QStringList column(QTableView *grid, int c)
     return texts;
 }
 
-QTableView *grid(QWidget *w) { return w->findChild<QTableView *>(QStringLiteral("grdconsulta")); }
 int rowCount(QWidget *w) { return grid(w)->model()->rowCount(); }
 QVariant background(QWidget *w, int row, int column) { return grid(w)->model()->index(row, column).data(Qt::BackgroundRole); }
-QPushButton *button(QWidget *w, const QString &name) { return w->findChild<QPushButton *>(name); }
 QCheckBox *origin(QWidget *w, int index) { return w->findChild<QCheckBox *>(QStringLiteral("chkTipoRec(%1)").arg(index)); }
-void click(QWidget *w, const QString &name) { QTest::mouseClick(button(w, name), Qt::LeftButton); }
 
 // Rules of companies 01, 02 (permitted) and 04 (not permitted); category 10 disregarded in 01.
 QStringList consultRows()
@@ -110,37 +102,20 @@ private slots:
 private:
     // A fresh session on backend, with the rule fixture's user and company.
     bool openSession(const QString &backend = QStringLiteral("sqlite"));
-    // The session's prompter, emptied: what a case hears from here on.
-    RecordingPrompter &recorder();
 
-    std::unique_ptr<TestSession> m_ts;
-    TestDatabase *m_db = nullptr;
+    CaseSession m_ts;
 };
 
 void TestRuleConsult::init() {}
 
-void TestRuleConsult::cleanup()
-{
-    const int endRuns = m_ts ? m_ts->desktop().count(QStringLiteral("endRunAfterError")) : 0;
-    m_db = nullptr;
-    m_ts.reset();
-    QCOMPARE(endRuns, 0);
-}
+void TestRuleConsult::cleanup() { QCOMPARE(m_ts.close(), 0); }
 
 bool TestRuleConsult::openSession(const QString &backend)
 {
-    m_ts = std::make_unique<TestSession>(backend);
-    if (!m_ts->ok())
+    if (!m_ts.open(backend))
         return false;
     setUpRuleSession(m_ts->context());
-    m_db = &m_ts->database();
     return true;
-}
-
-RecordingPrompter &TestRuleConsult::recorder()
-{
-    m_ts->prompter().entries.clear();
-    return m_ts->prompter();
 }
 
 void TestRuleConsult::checks_data()
@@ -239,7 +214,7 @@ void TestRuleConsult::rowsOfPermittedCompanies()
 {
     QFETCH(QString, backend);
     QVERIFY(openSession(backend));
-    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements() + consultRows()));
+    QVERIFY(m_ts.database().exec(ruleFixtureStatements() + companyFixtureStatements() + consultRows()));
     DbError error;
     const QList<RuleConsultRow> rows = runRuleConsult(*m_ts, normaliseConsultFilters(RuleConsultFilters()), &error);
     QVERIFY(!error);
@@ -262,8 +237,8 @@ void TestRuleConsult::rowsOfPermittedCompanies()
 void TestRuleConsult::screenGridAndSort()
 {
     QVERIFY(openSession());
-    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements() + consultRows()));
-    RecordingPrompter &recorder = this->recorder();
+    QVERIFY(m_ts.database().exec(ruleFixtureStatements() + companyFixtureStatements() + consultRows()));
+    RecordingPrompter &recorder = m_ts.recorder();
     RuleConsultScreen w(*m_ts);
     QVERIFY(showActive(&w));
     QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
@@ -317,8 +292,8 @@ void TestRuleConsult::screenGridAndSort()
 void TestRuleConsult::noRules()
 {
     QVERIFY(openSession());
-    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
-    RecordingPrompter &recorder = this->recorder();
+    QVERIFY(m_ts.database().exec(ruleFixtureStatements() + companyFixtureStatements()));
+    RecordingPrompter &recorder = m_ts.recorder();
     RuleConsultScreen w(*m_ts);
     QVERIFY(showActive(&w));
     click(&w, "cmdConsultar");
@@ -343,7 +318,7 @@ void TestRuleConsult::printsWithPageBreaks()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QVERIFY(openSession());
-    QVERIFY(m_db->exec(ruleFixtureStatements() + companyFixtureStatements()));
+    QVERIFY(m_ts.database().exec(ruleFixtureStatements() + companyFixtureStatements()));
     // Enough rules for several pages.
     QStringList many;
     for (int i = 0; i < 120; ++i)
@@ -353,9 +328,9 @@ void TestRuleConsult::printsWithPageBreaks()
                                "'Origem %2', 'Orig %2', 'N')")
                     .arg(padCode(QStringLiteral("O%1").arg(i, 3, 10, QLatin1Char('0')), 15))
                     .arg(i);
-    QVERIFY(m_db->exec(many));
+    QVERIFY(m_ts.database().exec(many));
     m_ts->context().decimalSeparator = QStringLiteral(",");
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     RuleConsultScreen w(*m_ts);
     QVERIFY(showActive(&w));
     click(&w, "cmdConsultar");
@@ -385,12 +360,12 @@ void TestRuleConsult::captureOnVirtualDisplay()
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
     QVERIFY(openSession());
-    QVERIFY(!generateDemoData(m_db->session(), Dialect::forServerType(m_db->serverType())).isError());
-    m_ts->context().empresaNome = m_db->scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
-    m_ts->context().empresaNomeAbrev = m_db->scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
+    QVERIFY(!generateDemoData(m_ts.database().session(), Dialect::forServerType(m_ts.database().serverType())).isError());
+    m_ts->context().empresaNome = m_ts.database().scalar(QStringLiteral("SELECT Nome FROM Empresa WHERE Codigo = '01'"));
+    m_ts->context().empresaNomeAbrev = m_ts.database().scalar(QStringLiteral("SELECT NomeAbrev FROM Empresa WHERE Codigo = '01'"));
     m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
-    recorder();
+    m_ts.recorder();
     mdiMain window(*m_ts);
     window.setGeometry(0, 0, 1280, 900);
     window.show();

@@ -11,6 +11,8 @@
 #include "TestDb.h"
 #include "common/DesktopServices.h"
 #include "TestMain.h"
+#include "CaseSession.h"
+#include "ScreenDriving.h"
 #include "TestSession.h"
 #include "lookups/frmGridAplCat.h"
 #include "lookups/frmGridAplicacao.h"
@@ -42,21 +44,9 @@ Q_DECLARE_METATYPE(gtr::RuleSide)
 
 namespace {
 
-QLineEdit *edit(QWidget *w, const QString &name) { return w->findChild<QLineEdit *>(name); }
-QPushButton *button(QWidget *w, const QString &name) { return w->findChild<QPushButton *>(name); }
 QLabel *label(QWidget *w, const QString &name) { return w->findChild<QLabel *>(name); }
-QTableView *grid(QWidget *w) { return w->findChild<QTableView *>(QStringLiteral("grdconsulta")); }
-int rowCount(QTableView *g) { return g->model()->rowCount(); }
-QString cellText(QTableView *g, int row, int column) { return g->model()->index(row, column).data().toString(); }
 
 bool isRed(QLabel *l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
-
-void typeAndEnter(QLineEdit *field, const QString &text)
-{
-    field->setFocus(Qt::TabFocusReason);
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
 
 QString focusName(QWidget *screen)
 {
@@ -104,36 +94,21 @@ private slots:
 private:
     RuleScreen *openScreen(RuleSide side);
     void loadSet(const QString &origin, const QString &category);
-    // The session's prompter, emptied: what a case hears from here on.
-    RecordingPrompter &recorder();
 
-    std::unique_ptr<TestSession> m_ts;
-    TestDatabase *m_db = nullptr;
+    CaseSession m_ts;
     std::unique_ptr<RuleScreen> m_screen;
 };
 
 void TestRuleScreen::init()
 {
-    m_ts = std::make_unique<TestSession>();
-    QVERIFY2(m_ts->ok(), qPrintable(m_ts->error()));
-    m_db = &m_ts->database();
-    QVERIFY(m_db->exec(ruleFixtureStatements()));
+    QVERIFY2(m_ts.open(QStringLiteral("sqlite"), ruleFixtureStatements()), qPrintable(m_ts.error()));
     setUpRuleSession(m_ts->context());
 }
 
 void TestRuleScreen::cleanup()
 {
     m_screen.reset();
-    const int endRuns = m_ts->desktop().count(QStringLiteral("endRunAfterError"));
-    m_db = nullptr;
-    m_ts.reset();
-    QCOMPARE(endRuns, 0);
-}
-
-RecordingPrompter &TestRuleScreen::recorder()
-{
-    m_ts->prompter().entries.clear();
-    return m_ts->prompter();
+    QCOMPARE(m_ts.close(), 0);
 }
 
 RuleScreen *TestRuleScreen::openScreen(RuleSide side)
@@ -285,10 +260,10 @@ void TestRuleScreen::fieldChecks()
     QFETCH(bool, red);
     QFETCH(QString, buttons);
     const QString table = ruleSideInfo(side).table;
-    QVERIFY(m_db->exec(ruleRow(table, "A1", side == RuleSide::Expense ? "10" : "20", "A2", "30")));
+    QVERIFY(m_ts.database().exec(ruleRow(table, "A1", side == RuleSide::Expense ? "10" : "20", "A2", "30")));
     RuleScreen *w = openScreen(side);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     // The fields before the one under test hold accepted values.
     const QStringList order{"txtAplicação", "txtCategoria", "txtAplicaçãoDest", "txtPercRateio"};
     const QStringList good{"A1", side == RuleSide::Expense ? "10" : "20", "A3", "10"};
@@ -340,10 +315,10 @@ void TestRuleScreen::hundredPercentCeiling()
     QFETCH(QString, buttonName);
     QFETCH(bool, passes);
     QFETCH(QString, total);
-    QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "60")));
+    QVERIFY(m_ts.database().exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "60")));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     loadSet("A1", "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), destination);
     typeAndEnter(edit(w, "txtPercRateio"), percent);
@@ -351,7 +326,7 @@ void TestRuleScreen::hundredPercentCeiling()
     QCOMPARE(recorder.texts(),
              passes ? QStringList() : QStringList{"Valor do percentual inválido, excedeu 100% para o rateio desta Aplicação/Categoria."});
     QCOMPARE(label(w, "lblTotalRateio")->text(), total);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), passes ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), passes ? QStringLiteral("1") : QStringLiteral("0"));
     if (!passes)
         QCOMPARE(focusName(w), QStringLiteral("txtPercRateio"));
     QCOMPARE(editButtons(w), passes ? QStringLiteral("000") : QStringLiteral("100"));
@@ -370,10 +345,10 @@ void TestRuleScreen::percentInRegionalForm()
 {
     QFETCH(QString, separator);
     m_ts->context().decimalSeparator = separator;
-    QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "25")));
+    QVERIFY(m_ts.database().exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "25")));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     loadSet("A1", "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
     QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("25,00"));
@@ -391,15 +366,15 @@ void TestRuleScreen::percentInRegionalForm()
     QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("100,001"));
     QTest::mouseClick(button(w, "cmdAlterar"), Qt::LeftButton);
     QCOMPARE(recorder.texts(), QStringList{"Percentual com mais de duas casas decimais. Verifique e corrija"});
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
-    QCOMPARE(Money::fromDbText(m_db->scalar("SELECT PERCRATEIO FROM RATEIODESPESA")), Money::fromInt(25));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(Money::fromDbText(m_ts.database().scalar("SELECT PERCRATEIO FROM RATEIODESPESA")), Money::fromInt(25));
 }
 
 void TestRuleScreen::oneCharacterCodeIsPadded()
 {
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     typeAndEnter(edit(w, "txtAplicação"), "1");
     QCOMPARE(edit(w, "txtAplicação")->text(), QStringLiteral("1") + QString(14, ' '));
     typeAndEnter(edit(w, "txtCategoria"), "10");
@@ -407,16 +382,16 @@ void TestRuleScreen::oneCharacterCodeIsPadded()
     typeAndEnter(edit(w, "txtPercRateio"), "100");
     QTest::mouseClick(button(w, "cmdIncluir"), Qt::LeftButton);
     QCOMPARE(recorder.texts(), QStringList());
-    QCOMPARE(m_db->scalar("SELECT APLICACAOORI FROM RATEIODESPESA"), QStringLiteral("1") + QString(14, ' '));
-    QCOMPARE(m_db->scalar("SELECT Operacao FROM LOGRATEIOGTR"), padCode("INCLUSÃO", 30));
+    QCOMPARE(m_ts.database().scalar("SELECT APLICACAOORI FROM RATEIODESPESA"), QStringLiteral("1") + QString(14, ' '));
+    QCOMPARE(m_ts.database().scalar("SELECT Operacao FROM LOGRATEIOGTR"), padCode("INCLUSÃO", 30));
 }
 
 void TestRuleScreen::incompleteSetWarnings()
 {
-    QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "70")));
+    QVERIFY(m_ts.database().exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "70")));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     loadSet("A1", "10");
     QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("70,00"));
     QCOMPARE(recorder.texts(), QStringList());
@@ -447,10 +422,10 @@ void TestRuleScreen::incompleteSetWarnings()
 
 void TestRuleScreen::deletingLastRuleLeavesBlankRow()
 {
-    QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "100")));
+    QVERIFY(m_ts.database().exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "100")));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     loadSet("A1", "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
     QCOMPARE(editButtons(w), QStringLiteral("011"));
@@ -459,7 +434,7 @@ void TestRuleScreen::deletingLastRuleLeavesBlankRow()
     QCOMPARE(rowCount(grid(w)), 1);
     QCOMPARE(cellText(grid(w), 0, 0), QString());
     QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("0,00"));
-    QCOMPARE(m_db->scalar("SELECT Original FROM LOGRATEIOGTR"), padCode("100,00", 30));
+    QCOMPARE(m_ts.database().scalar("SELECT Original FROM LOGRATEIOGTR"), padCode("100,00", 30));
     // No rules left: clearing is allowed.
     QTest::mouseClick(button(w, "cmdLimpar"), Qt::LeftButton);
     QCOMPARE(recorder.texts(), QStringList());
@@ -468,10 +443,10 @@ void TestRuleScreen::deletingLastRuleLeavesBlankRow()
 
 void TestRuleScreen::gridDoubleClickPicksRule()
 {
-    QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "39.99")}));
+    QVERIFY(m_ts.database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "39.99")}));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     loadSet("A1", "10");
     QTableView *g = grid(w);
     QCOMPARE(rowCount(g), 2);
@@ -492,10 +467,10 @@ void TestRuleScreen::gridDoubleClickPicksRule()
 
 void TestRuleScreen::browseButtons()
 {
-    QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A3", "100")}));
+    QVERIFY(m_ts.database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "100"), ruleRow("RATEIODESPESA", "A2", "10", "A3", "100")}));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     QTest::mouseClick(button(w, "cmdPróximo"), Qt::LeftButton);
     QCOMPARE(edit(w, "txtAplicação")->text().trimmed(), QStringLiteral("A1"));
     QCOMPARE(edit(w, "txtPercRateio")->text(), QStringLiteral("100,00"));
@@ -513,23 +488,23 @@ void TestRuleScreen::browseButtons()
 
 void TestRuleScreen::lockedRuleIsNotChanged()
 {
-    QVERIFY(m_db->exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "60")));
+    QVERIFY(m_ts.database().exec(ruleRow("RATEIODESPESA", "A1", "10", "A2", "60")));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     loadSet("A1", "10");
     typeAndEnter(edit(w, "txtAplicaçãoDest"), "A2");
     typeAndEnter(edit(w, "txtPercRateio"), "50");
     // A second workstation holds the table while the change is written.
     DbSession other(QStringLiteral("rules-lock-holder"));
-    QVERIFY(!other.open(m_db->connectString()));
+    QVERIFY(!other.open(m_ts.database().connectString()));
     QVERIFY(!other.beginBatch());
     QVERIFY(!other.executeInBatch("UPDATE RATEIODESPESA SET MATRATUAL = 'OUTRO'"));
     QTest::mouseClick(button(w, "cmdAlterar"), Qt::LeftButton);
     other.rollbackBatch();
     other.close();
     QCOMPARE(recorder.texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
+    QCOMPARE(m_ts.database().scalar("SELECT COUNT(*) FROM LOGRATEIOGTR"), QStringLiteral("0"));
     QCOMPARE(label(w, "lblTotalRateio")->text(), QStringLiteral("60,00"));
     QVERIFY(button(w, "cmdFim")->isEnabled());
 }
@@ -542,15 +517,16 @@ void TestRuleScreen::logWindowOrder()
                               "Sequencia, Operacao, Original, Novo, CodigoMatricula) VALUES ('01', '%1', '10', '%2', '%3', %4, "
                               "'%5', '%6', '', '', 'DEMO')")
             .arg(a1, padCode("A2", 15), QString::fromLatin1(tipo),
-                 Dialect::forServerType(m_db->serverType()).sqlDateTime(QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate)),
+                 Dialect::forServerType(m_ts.database().serverType())
+                     .sqlDateTime(QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate)),
                  QString::fromLatin1(seq), padCode(QString::fromUtf8(op), 30));
     };
-    QVERIFY(m_db->exec({log("D", "2026-03-01T10:00:00", "01", "EXCLUSAO POR COPIA"),
-                        log("D", "2026-03-01T10:00:00", "02", "INCLUSAO POR COPIA"), log("R", "2026-03-05T09:30:15", "01", "INCLUSÃO"),
-                        log("D", "2026-02-01T08:00:00", "01", "INCLUSÃO")}));
+    QVERIFY(m_ts.database().exec({log("D", "2026-03-01T10:00:00", "01", "EXCLUSAO POR COPIA"),
+                                  log("D", "2026-03-01T10:00:00", "02", "INCLUSAO POR COPIA"),
+                                  log("R", "2026-03-05T09:30:15", "01", "INCLUSÃO"), log("D", "2026-02-01T08:00:00", "01", "INCLUSÃO")}));
     RuleScreen *w = openScreen(RuleSide::Expense);
     QVERIFY(w);
-    recorder();
+    m_ts.recorder();
     loadSet("A1", "10");
     QStringList rows;
     QStringList cut;
@@ -593,10 +569,10 @@ void TestRuleScreen::logWindowOrder()
 
 void TestRuleScreen::lookUpKeys()
 {
-    QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A2", "20", "A1", "100")));
+    QVERIFY(m_ts.database().exec(ruleRow("RATEIORECEITA", "A2", "20", "A1", "100")));
     RuleScreen *w = openScreen(RuleSide::Revenue);
     QVERIFY(w);
-    RecordingPrompter &recorder = this->recorder();
+    RecordingPrompter &recorder = m_ts.recorder();
     QString opened;
     bool ticked = false;
     // F2 on the category: the category picker with "Receita" ticked.
@@ -639,12 +615,12 @@ void TestRuleScreen::captureOnVirtualDisplay()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display: xvfb-run -a -s \"-screen 0 1280x900x24\" env QT_QPA_PLATFORM=xcb");
-    QVERIFY(m_db->exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40")}));
+    QVERIFY(m_ts.database().exec({ruleRow("RATEIODESPESA", "A1", "10", "A2", "60"), ruleRow("RATEIODESPESA", "A1", "10", "A3", "40")}));
     RuleStore store(RuleSide::Expense, *m_ts);
     QVERIFY(!store.change({"01", "A1", "10", "A2"}, Money::fromInt(50), Money::fromInt(60), m_ts->context().matricula));
     m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
-    recorder();
+    m_ts.recorder();
     bool logShown = false;
     {
         mdiMain window(*m_ts);

@@ -68,7 +68,7 @@ DocumentListWindow::DocumentListWindow(Session &session, const DocumentListReque
 {
     setObjectName(QStringLiteral("frmConsTitulos"));
     setModal(true);
-    setWindowTitle(ScreenCaption(m_request.caption, CompanyName::Short, ServerNow()));
+    setWindowTitle(ScreenCaption(m_session.context(), m_request.caption, CompanyName::Short, ServerNow(m_session)));
 
     m_model = new GridModel(this);
     grdconsulta = NewGridView(this, m_model, QStringLiteral("grdconsulta"));
@@ -157,8 +157,9 @@ void DocumentListWindow::load()
     DocumentLoad out;
     {
         WaitCursor wait;
-        setWindowTitle(ScreenCaption(m_request.caption, CompanyName::Short, ServerNow()));
-        out = loadDocumentList(m_session.db(), m_request.sql, m_request.heading, lblMoeda->text(), quotationCachingConverter(), m_list);
+        setWindowTitle(ScreenCaption(m_session.context(), m_request.caption, CompanyName::Short, ServerNow(m_session)));
+        out = loadDocumentList(m_session.db(), m_request.sql, m_request.heading, lblMoeda->text(), quotationCachingConverter(m_session),
+                               m_list);
         m_loadPending = false;
         fillGrid();
         const DocumentTotals &t = m_list.totals;
@@ -169,7 +170,7 @@ void DocumentListWindow::load()
     }
     // The rows read before a failure stay; the window stays open.
     if (!out.ok)
-        ShowErrorBox(out.error);
+        ShowErrorBox(m_session, out.error);
 }
 
 void DocumentListWindow::fillGrid()

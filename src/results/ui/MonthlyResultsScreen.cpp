@@ -177,7 +177,7 @@ void MonthlyResultsScreen::buildControls()
             out[i] = new QRadioButton(texts.at(i), g);
             out[i]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(i));
             l->addWidget(out[i]);
-            connect(out[i], &QRadioButton::clicked, this, &MonthlyResultsScreen::optionClicked);
+            connect(out[i], &QRadioButton::clicked, this, &MonthlyResultsScreen::applyOption);
         }
     };
     QGroupBox *fraTipo = group(QStringLiteral("Tipo"), "fraTipo");
@@ -193,7 +193,7 @@ void MonthlyResultsScreen::buildControls()
     radios(fraValor, optValor, "optValor", {QStringLiteral("Líquido"), QStringLiteral("Bruto")});
     chkMil = new QCheckBox(QStringLiteral("Valor expresso em milhares"), this);
     chkMil->setObjectName(QStringLiteral("chkMil"));
-    connect(chkMil, &QCheckBox::clicked, this, &MonthlyResultsScreen::optionClicked);
+    connect(chkMil, &QCheckBox::clicked, this, &MonthlyResultsScreen::applyOption);
     optTipo[0]->setChecked(true);
     optOpcaoEmp[1]->setChecked(true);
     optLancamentos[0]->setChecked(true);
@@ -218,8 +218,8 @@ void MonthlyResultsScreen::buildControls()
     grdConsultaT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdConsultaT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(grdconsulta->horizontalScrollBar(), &QScrollBar::valueChanged, grdConsultaT->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(grdconsulta, &QTableView::clicked, this, &MonthlyResultsScreen::cellClicked);
-    connect(grdconsulta, &QTableView::doubleClicked, this, &MonthlyResultsScreen::cellDoubleClicked);
+    connect(grdconsulta, &QTableView::clicked, this, &MonthlyResultsScreen::sortByHeading);
+    connect(grdconsulta, &QTableView::doubleClicked, this, &MonthlyResultsScreen::openCell);
     form.wide(grdconsulta, 1);
     form.wide(grdConsultaT);
 
@@ -382,15 +382,15 @@ void MonthlyResultsScreen::runMonthlyQuery()
     grdconsulta->setEnabled(false);
     grdConsultaT->setEnabled(false);
     const ResultView::Outcome out =
-        runMonthlyConsult(m_view, consultContext(m_session.context(), m_check), m_result, quotationCachingConverter());
+        runMonthlyConsult(m_view, consultContext(m_session.context(), m_check), m_result, quotationCachingConverter(m_session));
     if (!out.ok) {
         cmdConsultar->setEnabled(true);
         if (out.locked) {
             m_session.prompter().message(lockedRowMessage(), Prompter::Icon::Warning);
             return;
         }
-        ShowErrorBox(out.error, out.boxText);
-        EndRun();
+        ShowErrorBox(m_session, out.error, out.boxText);
+        EndRun(m_session);
         return;
     }
     m_grid = buildResultGrid(m_result, m_check.filters, m_check.baseDate);
@@ -468,7 +468,7 @@ void MonthlyResultsScreen::setResultButtons(bool enabled)
     cmdImprimir->setEnabled(enabled);
 }
 
-void MonthlyResultsScreen::optionClicked()
+void MonthlyResultsScreen::applyOption()
 {
     QObject *from = sender();
     if (from == optOpcaoEmp[0] && !m_optionsSilent)
@@ -488,13 +488,13 @@ void MonthlyResultsScreen::optionClicked()
 }
 
 // A click on a heading row sorts by that column; the headings are rows of the grid.
-void MonthlyResultsScreen::cellClicked(const QModelIndex &index)
+void MonthlyResultsScreen::sortByHeading(const QModelIndex &index)
 {
     if (m_sort && index.row() < m_grid.headingRows)
         m_sort->sortBy(index.column());
 }
 
-void MonthlyResultsScreen::cellDoubleClicked(const QModelIndex &index)
+void MonthlyResultsScreen::openCell(const QModelIndex &index)
 {
     const int row = index.row();
     const int column = index.column();
@@ -669,8 +669,8 @@ void MonthlyResultsScreen::closeConsult()
 {
     const ResultView::Outcome out = m_view.drop();
     if (!out.ok && !out.locked) {
-        ShowErrorBox(out.error, out.boxText);
-        EndRun();
+        ShowErrorBox(m_session, out.error, out.boxText);
+        EndRun(m_session);
     }
     closeScreen();
 }
@@ -688,7 +688,7 @@ void MonthlyResultsScreen::f2Pressed(QWidget *field)
         acceptLookup(txtMoeda, frmGridAll::choose(m_session, this, {QStringLiteral("Selecione uma Moeda"), kCurrencyLookupSql, {}}));
     } else if (field == txtInicial) {
         if (digitsOf(txtInicial).isEmpty())
-            txtInicial->setText(ServerNow().date().toString(QStringLiteral("ddMMyyyy")));
+            txtInicial->setText(ServerNow(m_session).date().toString(QStringLiteral("ddMMyyyy")));
         QDate date = QDate::fromString(ExpandYear(digitsOf(txtInicial)), QStringLiteral("ddMMyyyy"));
         if (date.isValid() && frmCalendar::GetDate(date, QString(), txtInicial))
             txtInicial->setText(date.toString(QStringLiteral("ddMMyyyy")));

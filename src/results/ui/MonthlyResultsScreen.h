@@ -57,9 +57,9 @@ private:
     void runMonthlyQuery();
     void fillGrids();
     void setResultButtons(bool enabled);
-    void optionClicked();
-    void cellClicked(const QModelIndex &index);
-    void cellDoubleClicked(const QModelIndex &index);
+    void applyOption();
+    void sortByHeading(const QModelIndex &index);
+    void openCell(const QModelIndex &index);
     void alignGridWidths();
     QString chartSide() const;
     void openChart(const QString &mode, const QString &aplicacao, const QString &caption);

@@ -136,7 +136,7 @@ PositionChart *PositionChart::open(Session &session, QWidget *caller, const Char
     }
     if (!loaded) {
         delete window;
-        EndRun();
+        EndRun(session);
         return nullptr;
     }
     auto *main = caller ? qobject_cast<mdiMain *>(caller->window()) : nullptr;
@@ -156,9 +156,9 @@ PositionChart *PositionChart::open(Session &session, QWidget *caller, const Char
 bool PositionChart::load(const ChartRequest &request)
 {
     m_baseDate = request.baseDate;
-    const ChartLoad load = LoadChartData(m_session.db(), request, m_data, quotationCachingConverter());
+    const ChartLoad load = LoadChartData(m_session.db(), request, m_data, quotationCachingConverter(m_session));
     if (!load.ok) {
-        ShowErrorBox(load.error);
+        ShowErrorBox(m_session, load.error);
         return false;
     }
     m_style = Style::Initial;
@@ -324,7 +324,7 @@ bool PositionChart::printChart()
         return false;
     if (!paintChart(printer)) {
         // The window stays open; only this print ends.
-        ShowErrorBox(moduleError(482, QStringLiteral("Erro de impressora")));
+        ShowErrorBox(m_session, moduleError(482, QStringLiteral("Erro de impressora")));
         EndPrintJob();
         return false;
     }

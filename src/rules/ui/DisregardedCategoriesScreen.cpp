@@ -5,6 +5,7 @@
 #include "data/SqlText.h"
 #include "lookups/frmGridAll.h"
 #include "lookups/frmGridCategoria.h"
+#include "rules/ui/GridWidths.h"
 #include "rules/RuleFacts.h"
 #include "rules/RuleInput.h"
 #include "rules/ui/CompanyCopyScreen.h"
@@ -122,11 +123,11 @@ bool DisregardedCategoriesScreen::validateUnit()
     lblNomeUnidade->clear();
     const QString company = m_session.context().codigoEmp;
     const RuleCheck check =
-        checkDisregardedUnit(txtUnidade->text(), [&company](const QString &unit) { return UnidadeExists(company, unit); });
+        checkDisregardedUnit(txtUnidade->text(), [this, &company](const QString &unit) { return UnidadeExists(m_session, company, unit); });
     txtUnidade->setText(check.value);
     if (!check.ok())
         return refuse(txtUnidade, check.message);
-    lblNomeUnidade->setText(GetUnidadeDesc(company, check.value, QStringLiteral("E")).trimmed());
+    lblNomeUnidade->setText(GetUnidadeDesc(m_session, company, check.value, QStringLiteral("E")).trimmed());
     if (!inSilentMode())
         reloadGrid();
     return true;
@@ -151,7 +152,7 @@ bool DisregardedCategoriesScreen::validateCategory()
         return refuse(txtCategoria, check.message);
     DbError error;
     const bool found = m_store.exists(m_session.context().codigoEmp, txtUnidade->text(), check.value, &error);
-    if (EndRunAfterError(error))
+    if (EndRunAfterError(m_session, error))
         return false;
     setEditButtons(!found, found);
     return true;
@@ -171,7 +172,7 @@ void DisregardedCategoriesScreen::includeCategory()
     if (error.number == ErrRecordLocked)
         m_session.prompter().message(lockedRunMessage(), Prompter::Icon::Warning);
     else
-        EndRunAfterError(error);
+        EndRunAfterError(m_session, error);
     txtUnidade->setFocus(Qt::OtherFocusReason);
     reloadGrid();
 }
@@ -193,7 +194,7 @@ void DisregardedCategoriesScreen::deleteCategory()
         m_session.prompter().message(QStringLiteral("Informações não podem ser excluídas, há registros associados a elas."));
         break;
     case ErrRecordLocked: m_session.prompter().message(lockedRunMessage() + QLatin1Char('.'), Prompter::Icon::Warning); break;
-    default: EndRunAfterError(error);
+    default: EndRunAfterError(m_session, error);
     }
     txtUnidade->setFocus(Qt::OtherFocusReason);
     reloadGrid();
@@ -205,26 +206,12 @@ void DisregardedCategoriesScreen::reloadGrid()
     grdconsulta->setEnabled(false);
     DbError error;
     const QList<DisregardedCategories::Row> stored = m_store.rows(m_session.context().codigoEmp, txtUnidade->text(), &error);
-    EndRunAfterError(error);
+    EndRunAfterError(m_session, error);
     QList<GridRow> rows;
     for (const DisregardedCategories::Row &r : stored)
-        rows << GridRow{r.category, trimmedRight(r.name), groupName(r.group),
-                        GridCell::date(r.date, r.date.isValid() ? r.date.toString(QStringLiteral("dd/MM/yyyy")) : QString()),
-                        trimmedRight(r.user)};
-    // An empty unit still shows one blank row.
-    if (rows.isEmpty())
-        rows << GridRow{QString(), QString(), QString(), QString(), QString()};
-    m_categories->setRows(rows);
-    grdconsulta->resizeColumnsToContents();
-    if (!stored.isEmpty()) {
-        // The kind takes the room left.
-        int used = 0;
-        for (int c = 0; c < m_categories->columnCount(); ++c)
-            used += grdconsulta->columnWidth(c);
-        const int available = grdconsulta->viewport()->width();
-        if (used < available)
-            grdconsulta->setColumnWidth(2, grdconsulta->columnWidth(2) + available - used);
-    }
+        rows << GridRow{r.category, trimmedRight(r.name), groupName(r.group), dateCell(r.date), trimmedRight(r.user)};
+    // The kind takes the room left.
+    showRows(grdconsulta, m_categories, rows, 2);
     grdconsulta->setCurrentIndex(m_categories->index(0, 0));
     grdconsulta->setEnabled(true);
 }
@@ -247,13 +234,13 @@ void DisregardedCategoriesScreen::browseUnits(bool next)
         WaitCursor busy;
         b = m_store.browse(m_session.context().codigoEmp, SqlSafeText(txtUnidade->text()), next);
     }
-    if (EndRunAfterError(b.error))
+    if (EndRunAfterError(m_session, b.error))
         return;
     txtUnidade->setText(b.unit);
     if (b.found) {
         txtCategoria->setText(b.category);
         lblNomeUnidade->setText(GetUnidadeDesc(m_session.context().codigoEmp, b.unit, QStringLiteral("E")).trimmed());
-        lblCategoria->setText(GetCategoriaDesc(b.category).trimmed());
+        lblCategoria->setText(GetCategoriaDesc(m_session, b.category).trimmed());
     }
     setEditButtons(false, false);
     txtUnidade->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 #include "services/ReferenceLookups.h"
 #include "services/ReportLayout.h"
 #include "services/ui/WidgetReportWriter.h"
+#include "rules/ui/GridWidths.h"
 #include "shell/FormBuilder.h"
 #include "shell/GridHelpers.h"
 #include "shell/GridModel.h"
@@ -69,7 +70,7 @@ RuleConsultScreen::RuleConsultScreen(Session &session, QWidget *parent) : Screen
         chkTipoRec[i]->setObjectName(QStringLiteral("chkTipoRec(%1)").arg(i));
         chkTipoRec[i]->setChecked(true);
         origins->addWidget(chkTipoRec[i]);
-        connect(chkTipoRec[i], &QCheckBox::clicked, this, [this] { originClicked(); });
+        connect(chkTipoRec[i], &QCheckBox::clicked, this, [this] { checkOrigins(); });
     }
     const QString z15(15, QLatin1Char('Z'));
     txtAplicacaoaRInicial = form.codeField(QStringLiteral("txtAplicaçãoaRInicial"), 15);
@@ -236,7 +237,7 @@ QWidget *RuleConsultScreen::fieldFor(ConsultField field) const
     return nullptr;
 }
 
-bool RuleConsultScreen::originClicked()
+bool RuleConsultScreen::checkOrigins()
 {
     if (!chkTipoRec[0]->isChecked() && !chkTipoRec[1]->isChecked()) {
         m_session.prompter().message(QStringLiteral("Pelo menos uma origem deverá ser escolhida"), Prompter::Icon::Warning);
@@ -294,8 +295,8 @@ void RuleConsultScreen::runConsult()
         rows = runRuleConsult(m_session, f, &error);
     }
     if (error) {
-        ShowErrorBox(error);
-        EndRun();
+        ShowErrorBox(m_session, error);
+        EndRun(m_session);
         cmdConsultar->setEnabled(true);
         return;
     }
@@ -348,12 +349,7 @@ void RuleConsultScreen::fillGrid(const QList<RuleConsultRow> &found)
         grdconsulta->setColumnWidth(c, width);
     }
     grdconsulta->show();
-    int used = 0;
-    for (int c = 1; c < Columns; ++c)
-        used += grdconsulta->columnWidth(c);
-    const int available = grdconsulta->viewport()->width() - PixelsFromTwips(400);
-    if (used + grdconsulta->columnWidth(0) < available)
-        grdconsulta->setColumnWidth(0, available - used);
+    widenIntoRoomLeft(grdconsulta, 0, PixelsFromTwips(400));
     grdconsulta->setCurrentIndex(m_rules->index(0, 0));
     grdconsulta->setEnabled(true);
 }

@@ -32,7 +32,7 @@ private:
     RuleConsultFilters typedFilters() const;
     void showFilters(const RuleConsultFilters &f);
     QWidget *fieldFor(ConsultField field) const;
-    bool originClicked();
+    bool checkOrigins();
     bool percentEntered(bool initial);
     void setResultButtons(bool enabled);
     void fillGrid(const QList<RuleConsultRow> &rows);

@@ -5,10 +5,8 @@
 #include "data/SqlText.h"
 #include "lookups/frmGridAll.h"
 #include "lookups/frmGridAplicacao.h"
-#include "rules/RuleInput.h"
 #include "services/ReferenceLookups.h"
 #include "shell/FormBuilder.h"
-#include "shell/HelpService.h"
 #include "shell/ScreenConventions.h"
 
 #include <QFrame>
@@ -50,96 +48,62 @@ QFrame *redLine(QWidget *parent)
 } // namespace
 
 RuleCopyScreen::RuleCopyScreen(Session &session, RuleSide side, QWidget *parent)
-    : Screen(session, QString::fromUtf8(copySide(side).name), parent), m_side(side), m_bulk(side, session)
+    : BulkRuleScreen(session, QString::fromUtf8(copySide(side).name), side, QString(), parent)
 {
     WaitCursor busy;
     FormBuilder form(this);
-    QLabel *lblAplicacaoOrigem = form.label(QStringLiteral("Aplicação Origem"), QStringLiteral("lblAplicaçãoOrigem"));
-    txtAplicacaoOrigem = form.codeField(QStringLiteral("txtAplicaçãoOrigem"), 15);
-    lblDescAplicacaoOrigem = form.description(QStringLiteral("lblDescAplicaçãoOrigem"));
-    QLabel *lblCategoriaOrigem = form.label(QStringLiteral("Categoria Origem"), QStringLiteral("lblCategoriaOrigem"));
-    txtCategoriaOrigem = form.codeField(QStringLiteral("txtCategoriaOrigem"), 2);
-    lblDescCategoriaOrigem = form.description(QStringLiteral("lblDescCategoriaOrigem"));
+    m_origin = addOriginRow(form);
+    m_category = codeRow(form, QStringLiteral("Categoria Origem"), QStringLiteral("lblCategoriaOrigem"),
+                         QStringLiteral("txtCategoriaOrigem"), QStringLiteral("lblDescCategoriaOrigem"), 2);
+    // The category code sits in the application's column, as wide as an application code.
+    m_category.field->setMinimumWidth(m_origin.field->minimumWidth());
+    form.row(m_category.label, {m_category.field, m_category.description});
     QLabel *lblAplicacaoDestino = form.label(QStringLiteral("Aplicação"), QStringLiteral("lblAplicaçãoDestino"));
     txtAplicacaoDestinoInicial = form.codeField(QStringLiteral("txtAplicaçãoDestinoInicial"), 15);
     txtAplicacaoDestinoFinal = form.codeField(QStringLiteral("txtAplicaçãoDestinoFinal"), 15, QString(15, QLatin1Char('Z')));
-    cmdCopia = form.button(QStringLiteral("&Copia"), QStringLiteral("cmdCopia"));
-    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
-
-    // The category code sits in the application's column, as wide as an application code.
-    txtCategoriaOrigem->setMinimumWidth(txtAplicacaoOrigem->minimumWidth());
-    form.row(lblAplicacaoOrigem, {txtAplicacaoOrigem, lblDescAplicacaoOrigem});
-    form.row(lblCategoriaOrigem, {txtCategoriaOrigem, lblDescCategoriaOrigem});
     form.span(redLine(this));
     form.row(lblAplicacaoDestino, {txtAplicacaoDestinoInicial, txtAplicacaoDestinoFinal}, false);
-    form.stretch();
-    form.buttons({cmdCopia, cmdFim});
+    addButtons(form, QStringLiteral("&Copia"), QString::fromUtf8(copySide(side).hint), [this] { copyRules(); });
 
-    addField(txtAplicacaoOrigem, QStringLiteral("Informe código da aplicação, F2 para Consultar."), lblAplicacaoOrigem,
-             [this] { return validateOrigin(); }, {txtCategoriaOrigem});
-    addField(txtCategoriaOrigem, QStringLiteral("Informe código da categoria, F2 para Consultar."), lblCategoriaOrigem,
-             [this] { return validateCategory(); }, {cmdCopia, cmdFim});
+    addField(m_origin.field, QStringLiteral("Informe código da aplicação, F2 para Consultar."), m_origin.label,
+             [this] { return validateOrigin(); }, {m_category.field});
+    addField(
+        m_category.field, QStringLiteral("Informe código da categoria, F2 para Consultar."), m_category.label,
+        [this] { return validateCategory(); }, buttonTargets());
     addField(txtAplicacaoDestinoInicial, QStringLiteral("Informe a Aplicação destino Inicial. F2 - Consulta Aplicações"), nullptr, {},
              {txtAplicacaoDestinoFinal});
     addField(txtAplicacaoDestinoFinal, QStringLiteral("Informe a Aplicação destino Final. F2 - Consulta Aplicações"), nullptr, {},
-             {cmdCopia, cmdFim});
-    addControl(cmdCopia, QString::fromUtf8(copySide(side).hint));
-    addControl(cmdFim, QString(), false);
-    setTabOrder(txtAplicacaoOrigem, txtCategoriaOrigem);
-    setTabOrder(txtCategoriaOrigem, txtAplicacaoDestinoInicial);
-    setTabOrder(txtAplicacaoDestinoInicial, txtAplicacaoDestinoFinal);
-    setTabOrder(txtAplicacaoDestinoFinal, cmdCopia);
-    setTabOrder(cmdCopia, cmdFim);
-    connect(cmdCopia, &QPushButton::clicked, this, &RuleCopyScreen::copyRules);
-    connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
-
-    setStandardCaption(QString::fromUtf8(copySide(side).title));
-    setHelpTopic(HelpTopicForContext(copySide(side).helpContext));
-    setFixedFrame();
+             buttonTargets());
+    chainTabOrder({m_origin.field, m_category.field, txtAplicacaoDestinoInicial, txtAplicacaoDestinoFinal});
+    setRequestFields(m_origin.field, m_category.field, nullptr, txtAplicacaoDestinoInicial, txtAplicacaoDestinoFinal, nullptr);
+    finish(QString::fromUtf8(copySide(side).title), copySide(side).helpContext);
 }
 
 bool RuleCopyScreen::validateOrigin()
 {
-    lblDescAplicacaoOrigem->clear();
     // An empty origin is neither accepted nor refused: the category check will refuse it.
-    if (txtAplicacaoOrigem->text().trimmed().isEmpty())
+    if (m_origin.field->text().trimmed().isEmpty()) {
+        m_origin.description->clear();
         return false;
-    const QString company = m_session.context().codigoEmp;
-    DbError error;
-    const RuleCheck check =
-        checkCodeWithRules(txtAplicacaoOrigem->text(), 15, RuleField::Origin, originWithoutRulesRefusal(), [&](const QString &origin) {
-            return hasRows(m_session.db(), BulkStatements::originRules(m_side, company, origin), &error);
-        });
-    txtAplicacaoOrigem->setText(check.value);
-    if (EndRunAfterError(error))
-        return false;
-    if (!check.ok())
-        return refuse(txtAplicacaoOrigem, check.message);
-    lblDescAplicacaoOrigem->setText(GetAplicacaoDesc(check.value, QStringLiteral("N")).trimmed());
-    return true;
+    }
+    return checkOriginHasRules(m_origin);
 }
 
 bool RuleCopyScreen::validateCategory()
 {
-    lblDescCategoriaOrigem->clear();
-    if (txtCategoriaOrigem->text().trimmed().isEmpty())
-        return refuse(txtCategoriaOrigem, QStringLiteral("Código de Categoria inválido. Corrija e tente novamente."));
+    m_category.description->clear();
+    if (m_category.field->text().trimmed().isEmpty())
+        return refuse(m_category.field, QStringLiteral("Código de Categoria inválido. Corrija e tente novamente."));
+    const RuleSide s = side();
     const QString company = m_session.context().codigoEmp;
-    const QString origin = padCode(SqlSafeText(txtAplicacaoOrigem->text()), 15);
-    DbError error;
-    const RuleCheck check = checkCodeWithRules(
-        txtCategoriaOrigem->text(), 2, RuleField::Category,
-        QStringLiteral("Código de Categoria não possui rateio cadastrado para a aplicação informada. Verifique e corrija"),
-        [&](const QString &category) {
-            return hasRows(m_session.db(), BulkStatements::originCategoryRules(m_side, company, origin, category), &error);
-        });
-    txtCategoriaOrigem->setText(check.value);
-    if (EndRunAfterError(error))
+    const QString origin = padCode(SqlSafeText(m_origin.field->text()), 15);
+    if (!checkHasRules(
+            m_category, 2, RuleField::Category,
+            QStringLiteral("Código de Categoria não possui rateio cadastrado para a aplicação informada. Verifique e corrija"),
+            [&](const QString &category) { return BulkStatements::originCategoryRules(s, company, origin, category); },
+            [this](const QString &category) { return GetCategoriaDesc(m_session, category); }))
         return false;
-    if (!check.ok())
-        return refuse(txtCategoriaOrigem, check.message);
-    lblDescCategoriaOrigem->setText(GetCategoriaDesc(check.value).trimmed());
-    if (IsCategoriaDesconsiderada(company, QString(), check.value))
+    if (IsCategoriaDesconsiderada(m_session, company, QString(), m_category.field->text()))
         m_session.prompter().message(QStringLiteral("Categoria será desconsiderada no calculo para as Unidades informadas."),
                                      Prompter::Icon::Warning);
     return true;
@@ -151,10 +115,10 @@ bool RuleCopyScreen::checkBeforeCopy()
         checkCodeRange(txtAplicacaoDestinoInicial->text(), txtAplicacaoDestinoFinal->text(), 15, destinationRangeRefusal());
     txtAplicacaoDestinoInicial->setText(range.initial);
     txtAplicacaoDestinoFinal->setText(range.final_);
-    validateField(txtAplicacaoOrigem, false);
-    if (wasRefused(txtAplicacaoOrigem))
+    validateField(m_origin.field, false);
+    if (wasRefused(m_origin.field))
         return false;
-    if (!validateField(txtCategoriaOrigem, false))
+    if (!validateField(m_category.field, false))
         return false;
     if (!range.ok())
         return refuse(txtAplicacaoDestinoFinal, range.message);
@@ -163,42 +127,33 @@ bool RuleCopyScreen::checkBeforeCopy()
 
 void RuleCopyScreen::copyRules()
 {
-    if (!checkBeforeCopy())
-        return;
-    BulkOutcome out;
-    {
-        BusyButtons running({cmdCopia});
-        WaitCursor busy;
-        out = m_bulk.copySet(m_session.context().codigoEmp, txtAplicacaoOrigem->text(), txtCategoriaOrigem->text(),
-                             txtAplicacaoDestinoInicial->text(), txtAplicacaoDestinoFinal->text(), m_session.context().matricula);
-    }
-    reportBulkOutcome(m_session, out);
-    txtAplicacaoOrigem->setFocus(Qt::OtherFocusReason);
+    if (checkBeforeCopy())
+        runBulk(&BulkRules::copySet);
 }
 
 void RuleCopyScreen::f2Pressed(QWidget *field)
 {
     const QString company = m_session.context().codigoEmp;
-    if (field == txtAplicacaoOrigem) {
+    if (field == m_origin.field) {
         acceptLookup(field,
                      frmGridAll::choose(m_session, this,
-                                        {QStringLiteral("Selecione uma Aplicação"), BulkStatements::originLookup(m_side, company), {}}));
-    } else if (field == txtCategoriaOrigem) {
-        const QString origin = padCode(SqlSafeText(txtAplicacaoOrigem->text()), 15);
+                                        {QStringLiteral("Selecione uma Aplicação"), BulkStatements::originLookup(side(), company), {}}));
+    } else if (field == m_category.field) {
+        const QString origin = padCode(SqlSafeText(m_origin.field->text()), 15);
         acceptLookup(
             field,
             frmGridAll::choose(m_session, this,
-                               {QStringLiteral("Selecione uma Categoria"), BulkStatements::categoryLookup(m_side, company, origin), {}}));
+                               {QStringLiteral("Selecione uma Categoria"), BulkStatements::categoryLookup(side(), company, origin), {}}));
     } else if (field == txtAplicacaoDestinoInicial || field == txtAplicacaoDestinoFinal) {
         // Transitional: the picker still hands its code back to the focused field itself.
-        frmGridAplicacao::open(this, {ruleSideInfo(m_side).applicationOption});
+        frmGridAplicacao::open(this, {ruleSideInfo(side()).applicationOption});
     }
 }
 
 void RuleCopyScreen::fieldEntered(QWidget *control)
 {
     // While a copy runs the range fields give the focus back.
-    if (!cmdCopia->isEnabled() && (control == txtAplicacaoDestinoInicial || control == txtAplicacaoDestinoFinal))
+    if (!runButton()->isEnabled() && (control == txtAplicacaoDestinoInicial || control == txtAplicacaoDestinoFinal))
         setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,24 +1,15 @@
 #pragma once
 
-#include "rules/BulkRules.h"
-#include "shell/Screen.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "rules/ui/BulkRuleScreen.h"
 
 namespace gtr {
 
 // "Copia de Rateio por Aplicação/Categoria de Despesas" (frmTabGtrCopD) and its revenue twin
 // (frmTabGtrCopR): copies one rule set of the company onto every application of a code range.
-class RuleCopyScreen : public Screen {
+class RuleCopyScreen : public BulkRuleScreen {
     Q_OBJECT
 public:
     RuleCopyScreen(Session &session, RuleSide side, QWidget *parent = nullptr);
-
-    RuleSide side() const { return m_side; }
-    // The run's clock (tests fix it).
-    void setClock(std::function<QDateTime()> clock) { m_bulk.setClock(std::move(clock)); }
 
 protected:
     void f2Pressed(QWidget *field) override;
@@ -31,16 +22,10 @@ private:
     // "&Copia".
     void copyRules();
 
-    RuleSide m_side;
-    BulkRules m_bulk;
-    QLineEdit *txtAplicacaoOrigem;
-    QLabel *lblDescAplicacaoOrigem;
-    QLineEdit *txtCategoriaOrigem;
-    QLabel *lblDescCategoriaOrigem;
+    CodeRow m_origin;
+    CodeRow m_category;
     QLineEdit *txtAplicacaoDestinoInicial;
     QLineEdit *txtAplicacaoDestinoFinal;
-    QPushButton *cmdCopia;
-    QPushButton *cmdFim;
 };
 
 } // namespace gtr

@@ -1,47 +1,30 @@
 #pragma once
 
-#include "rules/BulkRules.h"
-#include "rules/RuleInput.h"
-#include "rules/ui/RuleSideChoice.h"
-#include "shell/Screen.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "rules/ui/BulkRuleScreen.h"
 
 namespace gtr {
 
 // "Carga de Rateio por Aplicação" (frmTabGtrCar): one rule (origin -> destination at one
 // percentage) written for every active category of the chosen group where it is missing and the
 // set stays within 100 %.
-class RuleLoadScreen : public Screen {
+class RuleLoadScreen : public BulkRuleScreen {
     Q_OBJECT
 public:
     explicit RuleLoadScreen(Session &session, QWidget *parent = nullptr);
-
-    // The run's clock (tests fix it).
-    void setClock(std::function<QDateTime()> clock);
 
 protected:
     void f2Pressed(QWidget *field) override;
 
 private:
-    bool validateApplication(QLineEdit *field, QLabel *description);
+    bool validateApplication(const CodeRow &row);
     bool validatePercent();
     bool refuseCheck(QWidget *field, const RuleCheck &check);
     // "&Incluir".
     void loadRules();
 
-    BulkRules m_expense;
-    BulkRules m_revenue;
-    RuleSideChoice m_side;
-    QLineEdit *txtAplicacaoOrigem;
-    QLabel *lblDescAplicacaoOrigem;
-    QLineEdit *txtAplicacaoDestino;
-    QLabel *lblDescAplicacaoDestino;
-    QLineEdit *txtPercRateio;
-    QPushButton *cmdCopia;
-    QPushButton *cmdFim;
+    CodeRow m_origin;
+    CodeRow m_destination;
+    CodeRow m_percent;
 };
 
 } // namespace gtr

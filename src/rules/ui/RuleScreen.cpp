@@ -7,6 +7,7 @@
 #include "lookups/frmGridAplCat.h"
 #include "lookups/frmGridAplicacao.h"
 #include "lookups/frmGridCategoria.h"
+#include "rules/ui/GridWidths.h"
 #include "rules/PercentInput.h"
 #include "rules/RuleFacts.h"
 #include "rules/ui/RuleLogWindow.h"
@@ -123,8 +124,8 @@ void RuleScreen::buildControls()
     connect(cmdExcluir, &QPushButton::clicked, this, &RuleScreen::deleteRule);
     connect(cmdLimpar, &QPushButton::clicked, this, &RuleScreen::clearScreen);
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
-    connect(txtAplicacao, &QLineEdit::textChanged, this, &RuleScreen::originChanged);
-    connect(txtCategoria, &QLineEdit::textChanged, this, &RuleScreen::categoryChanged);
+    connect(txtAplicacao, &QLineEdit::textChanged, this, [this] { leaveSet(true); });
+    connect(txtCategoria, &QLineEdit::textChanged, this, [this] { leaveSet(false); });
 
     addField(txtAplicacao,
              QStringLiteral("Informe o código da Aplicação a ratear. F2 - Consulta Aplicações. F3 - Consulta "
@@ -216,7 +217,7 @@ bool RuleScreen::validateDestination()
 bool RuleScreen::lookUpRule()
 {
     const RuleStore::Found found = m_store.find(currentKey());
-    EndRunAfterError(found.error);
+    EndRunAfterError(m_session, found.error);
     const bool load = m_loadPercent;
     m_loadPercent = true;
     if (found.exists) {
@@ -280,7 +281,7 @@ RuleKey RuleScreen::currentKey() const
 RuleStore::Total RuleScreen::setTotal(const QString &origin, const QString &category)
 {
     const RuleStore::Total t = m_store.total(m_session.context().codigoEmp, SqlSafeText(origin), SqlSafeText(category));
-    EndRunAfterError(t.error);
+    EndRunAfterError(m_session, t.error);
     return t;
 }
 
@@ -290,34 +291,22 @@ bool RuleScreen::setIsIncomplete()
     return gtr::setIsIncomplete(t.hasRules, t.total);
 }
 
-void RuleScreen::originChanged()
+void RuleScreen::leaveSet(bool origin)
 {
     if (m_filling)
         return;
-    const QString current = txtAplicacao->text();
-    if (!m_rememberedOrigin.isEmpty()) {
-        const RuleStore::Total t = setTotal(m_rememberedOrigin, txtCategoria->text());
+    QString &remembered = origin ? m_rememberedOrigin : m_rememberedCategory;
+    if (!remembered.isEmpty()) {
+        const QString application = origin ? remembered : txtAplicacao->text();
+        const QString category = origin ? txtCategoria->text() : remembered;
+        const RuleStore::Total t = setTotal(application, category);
         if (gtr::setIsIncomplete(t.hasRules, t.total))
-            warn(QStringLiteral("Valor total do percentual inválido para Aplicação: ") + trimmedRight(m_rememberedOrigin)
-                 + QStringLiteral(" na Categoria: ") + txtCategoria->text() + QStringLiteral(", verifique e corrija."));
+            warn(origin ? QStringLiteral("Valor total do percentual inválido para Aplicação: ") + trimmedRight(application)
+                         + QStringLiteral(" na Categoria: ") + category + QStringLiteral(", verifique e corrija.")
+                        : QStringLiteral("Valor total do percentual inválido para Categoria: ") + category
+                         + QStringLiteral(" na Aplicação: ") + trimmedRight(application) + QStringLiteral(", verifique e corrija."));
     }
-    m_rememberedOrigin = current;
-    if (ActiveScreen() == this)
-        reloadGrid();
-}
-
-void RuleScreen::categoryChanged()
-{
-    if (m_filling)
-        return;
-    const QString current = txtCategoria->text();
-    if (!m_rememberedCategory.isEmpty()) {
-        const RuleStore::Total t = setTotal(txtAplicacao->text(), m_rememberedCategory);
-        if (gtr::setIsIncomplete(t.hasRules, t.total))
-            warn(QStringLiteral("Valor total do percentual inválido para Categoria: ") + m_rememberedCategory
-                 + QStringLiteral(" na Aplicação: ") + trimmedRight(txtAplicacao->text()) + QStringLiteral(", verifique e corrija."));
-    }
-    m_rememberedCategory = current;
+    remembered = (origin ? txtAplicacao : txtCategoria)->text();
     if (ActiveScreen() == this)
         reloadGrid();
 }
@@ -332,30 +321,18 @@ void RuleScreen::reloadGrid()
     DbError error;
     const QList<RuleStore::GridRow> rules =
         m_store.rules(m_session.context().codigoEmp, SqlSafeText(txtAplicacao->text()), SqlSafeText(txtCategoria->text()), &error);
-    EndRunAfterError(error);
+    EndRunAfterError(m_session, error);
     QList<GridRow> rows;
     QList<QVariant> percents;
     for (const RuleStore::GridRow &r : rules) {
-        rows << GridRow{r.destination, GetAplicacaoDesc(r.destination, QStringLiteral("N")).trimmed(),
-                        GridCell::money(r.percent, formatPercent(r.percent)), r.user,
-                        GridCell::date(r.date, r.date.isValid() ? r.date.toString(QStringLiteral("dd/MM/yyyy")) : QString())};
+        rows << GridRow{r.destination, GetAplicacaoDesc(m_session, r.destination, QStringLiteral("N")).trimmed(),
+                        GridCell::money(r.percent, formatPercent(r.percent)), r.user, dateCell(r.date)};
         percents << percentOnScreen(r.percent);
     }
-    // An empty set still shows one blank row.
-    if (rows.isEmpty())
-        rows << GridRow{QString(), QString(), QString(), QString(), QString()};
-    m_rules->setRows(rows, percents);
-    grdconsulta->resizeColumnsToContents();
-    if (!rules.isEmpty()) {
-        // The description takes the room left.
-        int used = 0;
-        for (int c = 0; c < m_rules->columnCount(); ++c)
-            used += grdconsulta->columnWidth(c);
-        const int available = grdconsulta->viewport()->width();
-        if (used < available)
-            grdconsulta->setColumnWidth(1, grdconsulta->columnWidth(1) + available - used);
+    // The description takes the room left.
+    showRows(grdconsulta, m_rules, rows, 1, percents);
+    if (!rules.isEmpty())
         grdconsulta->setCurrentIndex(m_rules->index(0, 0));
-    }
     grdconsulta->setEnabled(true);
 }
 
@@ -381,23 +358,15 @@ bool RuleScreen::handleWriteError(const DbError &error)
     if (error.number == ErrRecordLocked)
         warn(kLocked);
     else
-        EndRunAfterError(error);
+        EndRunAfterError(m_session, error);
     return true;
 }
 
-void RuleScreen::includeRule()
-{
-    BusyButtons busy({cmdLimpar, cmdFim, cmdAnterior, cmdProximo});
-    if (!checkRule())
-        return;
-    setEditButtons(false, false);
-    WaitCursor wait;
-    const Money value = readPercent(txtPercRateio->text(), decimalSeparator()).value;
-    if (!handleWriteError(m_store.insert(currentKey(), value, m_session.context().matricula)))
-        reloadGrid();
-}
+void RuleScreen::includeRule() { writeRule(false); }
 
-void RuleScreen::changeRule()
+void RuleScreen::changeRule() { writeRule(true); }
+
+void RuleScreen::writeRule(bool change)
 {
     BusyButtons busy({cmdLimpar, cmdFim, cmdAnterior, cmdProximo});
     if (!checkRule())
@@ -405,8 +374,10 @@ void RuleScreen::changeRule()
     setEditButtons(false, false);
     WaitCursor wait;
     const Money value = readPercent(txtPercRateio->text(), decimalSeparator()).value;
-    if (!handleWriteError(
-            m_store.change(currentKey(), ParseCurrency(m_storedPercent, QLatin1Char(',')), value, m_session.context().matricula)))
+    const QString &matricula = m_session.context().matricula;
+    const DbError error = change ? m_store.change(currentKey(), ParseCurrency(m_storedPercent, QLatin1Char(',')), value, matricula)
+                                 : m_store.insert(currentKey(), value, matricula);
+    if (!handleWriteError(error))
         reloadGrid();
 }
 
@@ -462,7 +433,7 @@ void RuleScreen::browseRules(bool next)
     WaitCursor busy;
     const RuleStore::Browsed b =
         m_store.browse(m_session.context().codigoEmp, SqlSafeText(txtAplicacao->text()), txtCategoria->text(), next);
-    if (EndRunAfterError(b.error))
+    if (EndRunAfterError(m_session, b.error))
         return;
     txtAplicacao->setText(b.origin);
     txtCategoria->setText(b.category);

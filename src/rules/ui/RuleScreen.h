@@ -46,12 +46,15 @@ private:
     RuleKey currentKey() const;
     RuleStore::Total setTotal(const QString &origin, const QString &category);
     bool setIsIncomplete();
-    void originChanged();
-    void categoryChanged();
+    // The origin (or the category) changed: leaving a set whose total is neither empty nor 100 %
+    // is warned of, and the grid shows the new set.
+    void leaveSet(bool origin);
     void reloadGrid();
     void pickRule(int row);
     void includeRule();
     void changeRule();
+    // Include or change: the checks, the write and the grid read again.
+    void writeRule(bool change);
     void deleteRule();
     void clearScreen();
     void browseRules(bool next);

@@ -102,6 +102,14 @@ void setUpFixtureSession(TestSession &ts)
     s.empresaNomeAbrev = QStringLiteral("ALFA");
 }
 
+bool openResultsFixture(TestSession &ts)
+{
+    if (!ts.ok() || !buildResultsFixture(ts.database()))
+        return false;
+    setUpFixtureSession(ts);
+    return true;
+}
+
 bool buildResultsFixture(TestDatabase &tdb)
 {
     QStringList s = basics();

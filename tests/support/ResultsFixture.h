@@ -27,5 +27,8 @@ QString fixtureUser();
 QString fixturePassword();
 // The session of the fixture user in company 01 ("Alfa Indústria Ltda", R$).
 void setUpFixtureSession(TestSession &ts);
+// A case's session on the fixture: the database opened, the fixture built and the session set
+// up as above. False when any of it failed.
+bool openResultsFixture(TestSession &ts);
 
 } // namespace gtr::test
