@@ -14,6 +14,7 @@
 #include "shell/mdiMain.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,9 +71,19 @@ RuleCoverageScreen::RuleCoverageScreen(Session &session, QWidget *parent) : Scre
     QLabel *lblDataBase = form.label(QStringLiteral("Data Base"), QStringLiteral("lblDataBase"));
     QLabel *lblEmpresa = form.label(QStringLiteral("Empresa"), QStringLiteral("lblEmpresa"));
     QLabel *lblAte = form.label(QStringLiteral("até"), QStringLiteral("lblAté"));
-    form.row(lblInicial, {txtInicial}, false);
-    form.row(lblDataBase, {txtDataBase}, false);
-    form.row(lblEmpresa, {txtEmpresaInicial, lblAte, txtEmpresaFinal}, false);
+    // Each row's fields at their own width, the room left after them.
+    auto line = [this](const QList<QWidget *> &fields) {
+        auto *box = new QWidget(this);
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (QWidget *field : fields)
+            h->addWidget(field);
+        h->addStretch(1);
+        return box;
+    };
+    form.row(lblInicial, {line({txtInicial})});
+    form.row(lblDataBase, {line({txtDataBase})});
+    form.row(lblEmpresa, {line({txtEmpresaInicial, lblAte, txtEmpresaFinal})});
 
     m_grid = new GridModel(this);
     m_grid->setHeaders(coverageHeadings());
