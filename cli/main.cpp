@@ -293,27 +293,27 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         gtr::productName()
-        + QStringLiteral(
-            " — comandos sem janela.\n\n"
-            "Comandos:\n"
-            "  init-db    cria as tabelas (com --demo, também os dados de demonstração; com --so-configuracao,\n"
-            "             só o arquivo de configuração):\n"
-            "             --config ARQ.INI [--database ARQUIVO | --connect TEXTO --server-type TIPO] [--demo [--scale N]]\n"
-            "  calcular   calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2:\n"
-            "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
-            "             [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C] [--empresa-final C]\n"
-            "             [--sem-titulos] [--sem-bancos] [--contas LISTA] [--manter-impostos] [--espera-bloqueio SEGUNDOS]\n"
-            "  consultar  receitas e despesas mensais por aplicação como a tela 10.3.1, na saída padrão:\n"
-            "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
-            "             [--tipo despesa|receita|saldo|detalhado] [--moeda M] [--aplicacao-inicial A]\n"
-            "             [--aplicacao-final A] [--categoria-inicial C] [--categoria-final C]\n"
-            "             [--lancamentos todos|sem-bancos|so-bancos] [--valor liquido|bruto] [--milhares] [--grupo]\n"
-            "             [--formato delimitado|fixo|xlsx] [--separador S] [--saida ARQUIVO] [--sem-acentos]\n"
-            "  cobertura  cobertura das regras de rateio como a tela 10.3.2, na saída padrão:\n"
-            "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
-            "             [--data-inicial DD/MM/AAAA] [--empresa-inicial C] [--empresa-final C]\n\n"
-            "calcular, consultar e cobertura conferem o usuário como a janela de entrada: a senha vem de GTR_SENHA ou é pedida\n"
-            "no terminal, sem eco. Resultados na saída padrão; progresso, avisos e recusas na saída de erros."));
+        + QStringLiteral(" — comandos sem janela.\n\n"
+                         "Comandos:\n"
+                         "  init-db    cria as tabelas (com --demo, também os dados de demonstração; com --so-configuracao,\n"
+                         "             só o arquivo de configuração):\n"
+                         "             --config ARQ.INI [--database ARQUIVO | --connect TEXTO --server-type TIPO] [--demo [--scale N]]\n"
+                         "  calcular   calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2:\n"
+                         "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
+                         "             [--tipo despesas|receitas] [--data-inicial DD/MM/AAAA] [--empresa-inicial C] [--empresa-final C]\n"
+                         "             [--sem-titulos] [--sem-bancos] [--contas LISTA] [--manter-impostos] [--espera-bloqueio SEGUNDOS]\n"
+                         "  consultar  receitas e despesas mensais por aplicação como a tela 10.3.1, na saída padrão:\n"
+                         "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
+                         "             [--tipo despesa|receita|saldo|detalhado] [--moeda M] [--aplicacao-inicial A]\n"
+                         "             [--aplicacao-final A] [--categoria-inicial C] [--categoria-final C]\n"
+                         "             [--lancamentos todos|sem-bancos|so-bancos] [--valor liquido|bruto] [--milhares] [--grupo]\n"
+                         "             [--formato delimitado|fixo|xlsx] [--separador S] [--saida ARQUIVO] [--sem-acentos]\n"
+                         "  cobertura  cobertura das regras de rateio como a tela 10.3.2, na saída padrão:\n"
+                         "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
+                         "             [--data-inicial DD/MM/AAAA] [--empresa-inicial C] [--empresa-final C]\n\n"
+                         "calcular, consultar e cobertura conferem o usuário como a janela de entrada: a senha vem de\n"
+                         "GTR_SENHA ou é pedida no terminal, sem eco. Resultados na saída padrão; progresso, avisos e\n"
+                         "recusas na saída de erros."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular | consultar | cobertura"));

@@ -703,59 +703,65 @@ void TestConsultScreen::spreadsheetOfDemoConsult()
     QVERIFY(showActive(w));
     child<QLineEdit>(&w, "txtInicial")->setText(today.toString(QStringLiteral("ddMMyyyy")));
     child<QRadioButton>(&w, "optOpçãoEmp(0)")->setChecked(true);
-    QVERIFY(consult(w));
     QTableView *main = child<QTableView>(&w, "grdconsulta");
     QTableView *totals = child<QTableView>(&w, "grdConsultaT");
-    QVERIFY(rowCount(main) > 3);
-    const int headingRows = w.gridText().headingRows;
+    // One heading row, and the two of "Detalhado".
+    for (const auto &[index, name] : {std::pair{0, QStringLiteral("despesa")}, std::pair{3, QStringLiteral("detalhado")}}) {
+        child<QRadioButton>(&w, qPrintable(QStringLiteral("optTipo(%1)").arg(index)))->setChecked(true);
+        QVERIFY(consult(w));
+        QVERIFY(rowCount(main) > 3);
+        const int headingRows = w.gridText().headingRows;
 
-    const QString fromScreen = dir.filePath(QStringLiteral("tela.xlsx"));
-    frmTabExpGrid exp(
-        ts, [&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
-    exp.setSheets([&w] { return w.spreadsheetSheets(); });
-    QVERIFY(showActive(exp));
-    ts.prompter().fileAnswers << FileChoice{fromScreen, QStringLiteral("Planilhas (*.xlsx)")};
-    exp.chooseFile();
-    // The delimiter of a text file does not stop a spreadsheet.
-    exp.chkDelimitar->setChecked(true);
-    QVERIFY(exp.geraArquivo());
+        const QString fromScreen = dir.filePath(name + QStringLiteral("-tela.xlsx"));
+        frmTabExpGrid exp(
+            ts, [&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
+        exp.setSheets([&w] { return w.spreadsheetSheets(); });
+        QVERIFY(showActive(exp));
+        ts.prompter().fileAnswers << FileChoice{fromScreen, QStringLiteral("Planilhas (*.xlsx)")};
+        exp.chooseFile();
+        // The delimiter of a text file does not stop a spreadsheet.
+        exp.chkDelimitar->setChecked(true);
+        QVERIFY(exp.geraArquivo());
 
-    const QString fromCli = dir.filePath(QStringLiteral("linha.xlsx"));
-    QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("GTR_SENHA"), QStringLiteral("DEMO2026"));
-    cli.setProcessEnvironment(env);
-    QStringList arguments = {QStringLiteral("consultar"),
-                             QStringLiteral("--config"),
-                             config,
-                             QStringLiteral("--usuario"),
-                             QStringLiteral("DEMO"),
-                             QStringLiteral("--empresa"),
-                             QStringLiteral("01"),
-                             QStringLiteral("--data-base"),
-                             today.toString(QStringLiteral("dd/MM/yyyy")),
-                             QStringLiteral("--grupo"),
-                             QStringLiteral("--formato"),
-                             QStringLiteral("xlsx"),
-                             QStringLiteral("--saida"),
-                             fromCli};
-    if (child<QCheckBox>(&w, "chkMil")->isChecked())
-        arguments << QStringLiteral("--milhares");
-    cli.start(QStringLiteral(GTR_CLI_PATH), arguments);
-    QVERIFY(cli.waitForFinished(120000));
-    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
-    QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        const QString fromCli = dir.filePath(name + QStringLiteral("-linha.xlsx"));
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("GTR_SENHA"), QStringLiteral("DEMO2026"));
+        cli.setProcessEnvironment(env);
+        QStringList arguments = {QStringLiteral("consultar"),
+                                 QStringLiteral("--config"),
+                                 config,
+                                 QStringLiteral("--usuario"),
+                                 QStringLiteral("DEMO"),
+                                 QStringLiteral("--empresa"),
+                                 QStringLiteral("01"),
+                                 QStringLiteral("--data-base"),
+                                 today.toString(QStringLiteral("dd/MM/yyyy")),
+                                 QStringLiteral("--tipo"),
+                                 name,
+                                 QStringLiteral("--grupo"),
+                                 QStringLiteral("--formato"),
+                                 QStringLiteral("xlsx"),
+                                 QStringLiteral("--saida"),
+                                 fromCli};
+        if (child<QCheckBox>(&w, "chkMil")->isChecked())
+            arguments << QStringLiteral("--milhares");
+        cli.start(QStringLiteral(GTR_CLI_PATH), arguments);
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QCOMPARE(cli.readAllStandardOutput(), QByteArray());
 
-    for (const QString &path : {fromScreen, fromCli}) {
-        QString error;
-        const QJsonArray sheets = readSpreadsheet(path, &error);
-        QVERIFY2(sheets.size() == 2, qPrintable(path + QLatin1Char(' ') + error));
-        QCOMPARE(sheets.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Consulta"));
-        QCOMPARE(sheets.at(1).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Totais"));
-        const QStringList mainDiff = sheetDifferences(sheets.at(0).toObject(), main, headingRows, 0);
-        QVERIFY2(mainDiff.isEmpty(), qPrintable(path + QLatin1Char('\n') + mainDiff.mid(0, 10).join(QLatin1Char('\n'))));
-        const QStringList totalDiff = sheetDifferences(sheets.at(1).toObject(), totals, headingRows, 1);
-        QVERIFY2(totalDiff.isEmpty(), qPrintable(path + QLatin1Char('\n') + totalDiff.mid(0, 10).join(QLatin1Char('\n'))));
+        for (const QString &path : {fromScreen, fromCli}) {
+            QString error;
+            const QJsonArray sheets = readSpreadsheet(path, &error);
+            QVERIFY2(sheets.size() == 2, qPrintable(path + QLatin1Char(' ') + error));
+            QCOMPARE(sheets.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Consulta"));
+            QCOMPARE(sheets.at(1).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Totais"));
+            const QStringList mainDiff = sheetDifferences(sheets.at(0).toObject(), main, headingRows, 0);
+            QVERIFY2(mainDiff.isEmpty(), qPrintable(path + QLatin1Char('\n') + mainDiff.mid(0, 10).join(QLatin1Char('\n'))));
+            const QStringList totalDiff = sheetDifferences(sheets.at(1).toObject(), totals, headingRows, 1);
+            QVERIFY2(totalDiff.isEmpty(), qPrintable(path + QLatin1Char('\n') + totalDiff.mid(0, 10).join(QLatin1Char('\n'))));
+        }
     }
 }
 
