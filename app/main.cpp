@@ -1,5 +1,6 @@
 // Desktop entry: the hand-off from the suite's menu program, or the login window.
 #include "allocation/ui/AllocationScreens.h"
+#include "coverage/ui/CoverageScreens.h"
 #include "rules/ui/RulesScreens.h"
 #include "data/DbSession.h"
 #include "common/DesktopServices.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     gtr::registerLookupScreens();
     gtr::registerResultsScreens();
     gtr::registerMailScreens();
+    gtr::registerCoverageScreens();
 
     // The run's session: the process's connection (never destroyed: Qt's SQL registry is gone by
     // the time static objects die), the user and company the start-up loads, the widget prompter

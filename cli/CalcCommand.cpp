@@ -30,18 +30,6 @@ using namespace gtr::cli;
 namespace {
 
 
-// The calculation entry of the menu, as the main window applies function authorization:
-// the entry counts only under a granted "10.2- &Movimento".
-bool functionGranted(Session &session, const QString &function)
-{
-    for (const QString &code : {QStringLiteral("F2"), function}) {
-        bool allowed = false;
-        if (FunctionAllowed(session, code, &allowed).isError() || !allowed)
-            return false;
-    }
-    return true;
-}
-
 bool accountAttributes(const QString &list, AccountAttributes *accounts)
 {
     *accounts = {false, false, false, false};
@@ -59,14 +47,6 @@ bool accountAttributes(const QString &list, AccountAttributes *accounts)
             return false;
     }
     return true;
-}
-
-// Dates may be typed with their slashes; the screens keep only the digits.
-QString dateDigitsOf(const QString &typed)
-{
-    QString digits = typed.trimmed();
-    digits.remove(QLatin1Char('/'));
-    return digits;
 }
 
 QString passLabel(AllocationSide side, AllocationPass pass)
@@ -147,30 +127,6 @@ private:
     QElapsedTimer m_redrawn;
 };
 
-QString dateHint(const QString &typed)
-{
-    static const QRegularExpression form(QStringLiteral("^\\d{2}/?\\d{2}/?\\d{4}$"));
-    return form.match(typed.trimmed()).hasMatch() ? QString() : QStringLiteral(": a data é DD/MM/AAAA");
-}
-
-// The options a refused field came from, with the values typed.
-QString fieldValue(const QCommandLineParser &args, CalculationField field)
-{
-    auto shown = [&args](const char *name) { return QStringLiteral("--%1 %2").arg(QLatin1String(name), option(args, name)); };
-    switch (field) {
-    case CalculationField::Inicial: return shown("data-inicial") + dateHint(option(args, "data-inicial"));
-    case CalculationField::DataBase: return shown("data-base") + dateHint(option(args, "data-base"));
-    case CalculationField::EmpresaInicial:
-        return QStringLiteral("--empresa-inicial %1, --empresa-final %2")
-            .arg(option(args, "empresa-inicial"),
-                 args.isSet(QStringLiteral("empresa-final")) ? option(args, "empresa-final") : QStringLiteral("ZZ"));
-    case CalculationField::SourceBox: return QStringLiteral("--sem-titulos e --sem-bancos");
-    case CalculationField::FirstAttribute: return shown("contas");
-    case CalculationField::None: break;
-    }
-    return {};
-}
-
 } // namespace
 
 int runCalcCommand(Session &session, const QCommandLineParser &args)
@@ -205,11 +161,7 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
             return ExitUsage;
         }
     }
-    CalculationFields fields;
-    fields.inicial = dateDigitsOf(option(args, "data-inicial"));
-    fields.dataBase = dateDigitsOf(option(args, "data-base"));
-    fields.empresaInicial = option(args, "empresa-inicial");
-    fields.empresaFinal = args.isSet(QStringLiteral("empresa-final")) ? option(args, "empresa-final") : QStringLiteral("ZZ");
+    CalculationFields fields = periodFields(args);
     fields.sourceChecked = !args.isSet(QStringLiteral("sem-titulos"));
     fields.bankChecked = !args.isSet(QStringLiteral("sem-bancos"));
     fields.removeTaxes = !args.isSet(QStringLiteral("manter-impostos"));
@@ -222,33 +174,18 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
     if (!fields.bankChecked)
         fields.accounts = {false, false, false, false};
 
-    const QString path = configPath(option(args, "config"));
-    if (path.isEmpty()) {
-        fail(QStringLiteral("arquivo de configuração não encontrado (--config %1)").arg(option(args, "config")));
-        return ExitFailed;
-    }
-    if (!openConfiguredDatabase(session, path))
+    // The module version is registered once every check below has passed: a refused
+    // command leaves no trace in DocNumero.
+    if (!signIn(session, args, false))
         return ExitFailed;
     DbSession &database = session.db();
     const SessionContext &context = session.context();
     const QString typedUser = option(args, "usuario");
-    QString password;
-    if (!readPassword(typedUser, &password)) {
-        refuse(QStringLiteral("Senha não informada"), QStringLiteral("--usuario %1: defina GTR_SENHA ou rode num terminal").arg(typedUser));
-        database.close();
-        return ExitFailed;
-    }
-    // The module version is registered once every check below has passed: a refused
-    // command leaves no trace in DocNumero.
-    if (!checkLogin(session, typedUser, option(args, "empresa"), password, false)) {
-        database.close();
-        return ExitFailed;
-    }
     const bool expense = side == AllocationSide::Expense;
     ActiveForm &form = session.activeForm();
     form.name = expense ? QStringLiteral("frmMovGtrRatD") : QStringLiteral("frmMovGtrRatR");
     form.caption = expense ? QStringLiteral("10.2.1- Calcula Rateio de Despesas") : QStringLiteral("10.2.2- Calcula Rateio de Receitas");
-    if (!functionGranted(session, expense ? QStringLiteral("F21") : QStringLiteral("F22"))) {
+    if (!functionGranted(session, QStringLiteral("F2"), expense ? QStringLiteral("F21") : QStringLiteral("F22"))) {
         refuse(QStringLiteral("Função não autorizada para o usuário: ") + form.caption,
                QStringLiteral("--usuario %1, --empresa %2").arg(typedUser, option(args, "empresa")));
         database.close();
@@ -257,7 +194,7 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
 
     const InputCheck check = validateCalculationInput(fields, ServerNow(session).date());
     if (!check.ok) {
-        refuse(check.message, fieldValue(args, check.focus));
+        refuse(check.message, periodFieldValue(args, check.focus));
         database.close();
         return ExitFailed;
     }
@@ -271,7 +208,7 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
         return ExitFailed;
     }
     if (!range.ok) {
-        refuse(range.message, fieldValue(args, range.focus));
+        refuse(range.message, periodFieldValue(args, range.focus));
         database.close();
         return ExitFailed;
     }

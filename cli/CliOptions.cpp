@@ -8,7 +8,7 @@ const QList<OptionSpec> &optionSpecs()
 {
     static const QList<OptionSpec> specs = {
         {"config", "arquivo", "Arquivo de configuração de conexão (.INI): o caminho dado ou o nome na pasta do programa.",
-         InitDb | Calcular | Consultar},
+         InitDb | Calcular | Consultar | Cobertura},
         {"database", "arquivo", "Banco SQLite a criar quando o arquivo de configuração não existe.", InitDb},
         {"connect", "texto", "String de conexão ODBC quando o arquivo de configuração não existe.", InitDb},
         {"server-type", "tipo",
@@ -21,15 +21,15 @@ const QList<OptionSpec> &optionSpecs()
         {"demo", nullptr, "Grava os dados de demonstração.", InitDb},
         {"scale", "n", "Com --demo: multiplica o volume de movimentos da demonstração.", InitDb},
         {"usuario", "matricula", "Matrícula do usuário da suíte (em maiúsculas); a senha vem de GTR_SENHA ou é pedida no terminal.",
-         Calcular | Consultar},
-        {"empresa", "codigo", "Empresa em que o usuário atua.", Calcular | Consultar},
+         Calcular | Consultar | Cobertura},
+        {"empresa", "codigo", "Empresa em que o usuário atua.", Calcular | Consultar | Cobertura},
         {"tipo", "tipo", "despesas (padrão) ou receitas.", Calcular},
         {"tipo", "tipo", "despesa (padrão), receita, saldo ou detalhado.", Consultar},
-        {"data-inicial", "data", "Data inicial, DD/MM/AAAA (opcional).", Calcular},
-        {"data-base", "data", "Data base (final) do cálculo, DD/MM/AAAA.", Calcular},
+        {"data-inicial", "data", "Data inicial, DD/MM/AAAA (opcional).", Calcular | Cobertura},
+        {"data-base", "data", "Data base (final) do cálculo, DD/MM/AAAA.", Calcular | Cobertura},
         {"data-base", "data", "Data base, DD/MM/AAAA: o seu mês até ela e os cinco meses anteriores.", Consultar},
-        {"empresa-inicial", "codigo", "Primeira empresa da faixa (padrão: a primeira).", Calcular},
-        {"empresa-final", "codigo", "Última empresa da faixa (padrão: ZZ).", Calcular},
+        {"empresa-inicial", "codigo", "Primeira empresa da faixa (padrão: a primeira).", Calcular | Cobertura},
+        {"empresa-final", "codigo", "Última empresa da faixa (padrão: ZZ).", Calcular | Cobertura},
         {"sem-titulos", nullptr, "Não calcula Compromissos Pagos / Títulos Recebidos (apaga os resultados da faixa).", Calcular},
         {"sem-bancos", nullptr, "Não calcula Lançamentos Bancários (apaga os resultados da faixa).", Calcular},
         {"contas", "lista", "Contas correntes consideradas: ativas,internas,inativas,externas (padrão: todas); não com --sem-bancos.",
@@ -48,7 +48,8 @@ const QList<OptionSpec> &optionSpecs()
         {"valor", "valor", "liquido (padrão) ou bruto.", Consultar},
         {"milhares", nullptr, "Valores expressos em milhares.", Consultar},
         {"grupo", nullptr, "Todas as empresas a que o usuário tem permissão (padrão: só a empresa).", Consultar},
-        {"formato", "formato", "delimitado (padrão) ou fixo.", Consultar},
+        {"formato", "formato", "delimitado (padrão), fixo ou xlsx (planilha, gravada em --saida).", Consultar},
+        {"saida", "arquivo", "Com --formato xlsx: o arquivo .xlsx a gravar.", Consultar},
         {"separador", "caractere",
          "Delimitador dos campos, um caractere (padrão: ;); não vírgula nem ponto, que estão nos valores (1.234,56), nem espaço.",
          Consultar},
@@ -151,7 +152,8 @@ QString generalHelp(const QCommandLineParser &parser)
         + alignedRows({{QStringLiteral("  --help"), QStringLiteral("Mostra esta ajuda; depois de um comando, a ajuda do comando.")},
                        {QStringLiteral("  --version"), QStringLiteral("Mostra a versão.")}})
         + QLatin1Char('\n') + exitCodesText()
-        + QStringLiteral("\nAjuda de cada comando: gtr-cli init-db --help, gtr-cli calcular --help, gtr-cli consultar --help\n");
+        + QStringLiteral("\nAjuda de cada comando: gtr-cli init-db --help, gtr-cli calcular --help, gtr-cli consultar --help,\n"
+                         "gtr-cli cobertura --help\n");
 }
 
 QString commandHelp(Command command)
@@ -172,6 +174,15 @@ QString commandHelp(Command command)
             "terminal, sem eco. Na saída padrão, na codificação do terminal: a grade (títulos, uma linha por\n"
             "aplicação e a linha \"Total Geral\") e o rodapé da tela (os três pares de meses e o \"Total Geral\");\n"
             "recusas na saída de erros.\n\n"
+            "Opções:\n");
+    else if (command == Cobertura)
+        text = QStringLiteral(
+            "Uso: gtr-cli cobertura --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA [opções]\n\n"
+            "Cobertura de Rateio como a tela 10.3.2, sem janela: cada aplicação de origem e categoria com movimento no\n"
+            "período (compromissos pagos, títulos recebidos, lançamentos bancários, escolhidos como os cálculos os\n"
+            "escolhem), o valor e a situação das regras, o maior valor sem rateio primeiro. Mesmas verificações, senha\n"
+            "e permissões que calcular. Na saída padrão, campos separados por ;: os títulos e uma linha por aplicação\n"
+            "e categoria; recusas na saída de erros.\n\n"
             "Opções:\n");
     else
         text = QStringLiteral("Uso: gtr-cli init-db --config ARQ.INI [--database ARQUIVO | --connect TEXTO --server-type TIPO] "
@@ -198,6 +209,10 @@ QString commandHelp(Command command)
         text += QStringLiteral("Exemplo (saldo de junho a novembro de 2026 nos dados de demonstração, em milhares):\n"
                                "  GTR_SENHA=DEMO2026 gtr-cli consultar --config DEMO.INI --usuario DEMO --empresa 01 \\\n"
                                "      --data-base 30/11/2026 --tipo saldo --milhares\n\n");
+    else if (command == Cobertura)
+        text += QStringLiteral("Exemplo (junho a novembro de 2026 nos dados de demonstração, empresas 01 a 03):\n"
+                               "  GTR_SENHA=DEMO2026 gtr-cli cobertura --config DEMO.INI --usuario DEMO --empresa 01 \\\n"
+                               "      --data-inicial 01/06/2026 --data-base 30/11/2026 --empresa-final 03\n\n");
     else
         text += QStringLiteral("Exemplo (o banco SQLite de demonstração, com movimentos até 30/11/2026):\n"
                                "  gtr-cli init-db --config DEMO.INI --database demo.db --demo\n\n");

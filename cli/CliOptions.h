@@ -6,7 +6,7 @@
 
 namespace gtr::cli {
 
-enum Command : int { NoCommand = 0, InitDb = 1, Calcular = 2, Consultar = 4 };
+enum Command : int { NoCommand = 0, InitDb = 1, Calcular = 2, Consultar = 4, Cobertura = 8 };
 
 // One option of the command line and the commands it applies to.
 struct OptionSpec {

@@ -1,5 +1,8 @@
 #include "CliSupport.h"
 
+#include "CliOptions.h"
+
+#include "access/FunctionAuthorization.h"
 #include "access/LoginValidation.h"
 #include "access/SessionLoader.h"
 #include "common/ProgramFolder.h"
@@ -9,7 +12,9 @@
 #include "startup/ConnectionConfig.h"
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <iconv.h>
@@ -217,6 +222,84 @@ QString configPath(const QString &name)
         return name;
     const QString inFolder = programFile(name);
     return QFileInfo::exists(inFolder) ? inFolder : QString();
+}
+
+bool signIn(Session &session, const QCommandLineParser &args, bool registerVersion)
+{
+    const QString path = configPath(option(args, "config"));
+    if (path.isEmpty()) {
+        fail(QStringLiteral("arquivo de configuração não encontrado (--config %1)").arg(option(args, "config")));
+        return false;
+    }
+    if (!openConfiguredDatabase(session, path))
+        return false;
+    const QString typedUser = option(args, "usuario");
+    QString password;
+    if (!readPassword(typedUser, &password)) {
+        refuse(QStringLiteral("Senha não informada"), QStringLiteral("--usuario %1: defina GTR_SENHA ou rode num terminal").arg(typedUser));
+        session.db().close();
+        return false;
+    }
+    if (!checkLogin(session, typedUser, option(args, "empresa"), password, registerVersion)) {
+        session.db().close();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Dates may be typed with their slashes; the screens keep only the digits.
+QString dateDigitsOf(const QString &typed)
+{
+    QString digits = typed.trimmed();
+    digits.remove(QLatin1Char('/'));
+    return digits;
+}
+
+QString dateHint(const QString &typed)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{2}/?\\d{2}/?\\d{4}$"));
+    return form.match(typed.trimmed()).hasMatch() ? QString() : QStringLiteral(": a data é DD/MM/AAAA");
+}
+
+} // namespace
+
+bool functionGranted(Session &session, const QString &subMenuFunction, const QString &function)
+{
+    for (const QString &code : {subMenuFunction, function}) {
+        bool allowed = false;
+        if (FunctionAllowed(session, code, &allowed).isError() || !allowed)
+            return false;
+    }
+    return true;
+}
+
+CalculationFields periodFields(const QCommandLineParser &args)
+{
+    CalculationFields fields;
+    fields.inicial = dateDigitsOf(option(args, "data-inicial"));
+    fields.dataBase = dateDigitsOf(option(args, "data-base"));
+    fields.empresaInicial = option(args, "empresa-inicial");
+    fields.empresaFinal = args.isSet(QStringLiteral("empresa-final")) ? option(args, "empresa-final") : QStringLiteral("ZZ");
+    return fields;
+}
+
+QString periodFieldValue(const QCommandLineParser &args, CalculationField field)
+{
+    auto shown = [&args](const char *name) { return QStringLiteral("--%1 %2").arg(QLatin1String(name), option(args, name)); };
+    switch (field) {
+    case CalculationField::Inicial: return shown("data-inicial") + dateHint(option(args, "data-inicial"));
+    case CalculationField::DataBase: return shown("data-base") + dateHint(option(args, "data-base"));
+    case CalculationField::EmpresaInicial:
+        return QStringLiteral("--empresa-inicial %1, --empresa-final %2")
+            .arg(option(args, "empresa-inicial"),
+                 args.isSet(QStringLiteral("empresa-final")) ? option(args, "empresa-final") : QStringLiteral("ZZ"));
+    case CalculationField::SourceBox: return QStringLiteral("--sem-titulos e --sem-bancos");
+    case CalculationField::FirstAttribute: return shown("contas");
+    case CalculationField::None: break;
+    }
+    return {};
 }
 
 } // namespace gtr::cli

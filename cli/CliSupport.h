@@ -1,9 +1,12 @@
 #pragma once
 
+#include "allocation/CalculationInput.h"
 #include "common/Prompter.h"
 
 #include <QByteArray>
 #include <QString>
+
+class QCommandLineParser;
 
 namespace gtr {
 class Session;
@@ -60,5 +63,20 @@ bool checkLogin(Session &session, const QString &typedUser, const QString &typed
 // login does; false (told) when the file holds no usable connection or the database does
 // not open.
 bool openConfiguredDatabase(Session &session, const QString &path);
+
+// The session set-up of the commands that act as a user: the configuration of --config (as
+// given or in the program's folder) opened, the password read, and the login window's checks of
+// --usuario and --empresa. False when refused or failed (told, the database closed again).
+bool signIn(Session &session, const QCommandLineParser &args, bool registerVersion);
+
+// A menu entry's function, as the main window applies function authorization: the entry counts
+// only under its granted sub-menu.
+bool functionGranted(Session &session, const QString &subMenuFunction, const QString &function);
+
+// The period and companies of calcular's options as the calculation screens' fields:
+// --data-inicial, --data-base (with or without slashes), --empresa-inicial, --empresa-final.
+CalculationFields periodFields(const QCommandLineParser &args);
+// The options a refused field came from, with the values typed.
+QString periodFieldValue(const QCommandLineParser &args, CalculationField field);
 
 } // namespace gtr::cli

@@ -16,9 +16,11 @@
 #include "results/ResultGrid.h"
 #include "services/GridExport.h"
 #include "services/ReferenceLookups.h"
+#include "services/XlsxExport.h"
 #include "startup/ConnectionConfig.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -103,6 +105,21 @@ QStringList footerLines(const ResultGridText &grid, const ExportOptions &options
     return {captions, values};
 }
 
+// Why a spreadsheet cannot be written at path; empty when it can.
+QString outputProblem(const QString &path)
+{
+    const QFileInfo target(path);
+    if (path.trimmed().isEmpty() || target.isDir())
+        return QStringLiteral("informe o caminho de um arquivo");
+    if (!target.absoluteDir().exists())
+        return QStringLiteral("a pasta não existe");
+    if (!QFileInfo(target.absolutePath()).isWritable() || (target.exists() && !target.isWritable()))
+        return noWritePermissionMessage();
+    return {};
+}
+
+bool canWriteOutput(const QString &path) { return outputProblem(path).isEmpty(); }
+
 } // namespace
 
 int runConsultCommand(Session &session, const QStringList &arguments)
@@ -139,7 +156,7 @@ int runConsultCommand(Session &session, const QStringList &arguments)
     const int tipo = choice(args, "tipo", {"despesa", "receita", "saldo", "detalhado"}, 0);
     const int lancamentos = choice(args, "lancamentos", {"todos", "sem-bancos", "so-bancos"}, 0);
     const int valor = choice(args, "valor", {"liquido", "bruto"}, 0);
-    const int formato = choice(args, "formato", {"delimitado", "fixo"}, 0);
+    const int formato = choice(args, "formato", {"delimitado", "fixo", "xlsx"}, 0);
     if (tipo < 0)
         return wrongChoice(args, "tipo", QStringLiteral("despesa, receita, saldo ou detalhado"));
     if (lancamentos < 0)
@@ -147,7 +164,7 @@ int runConsultCommand(Session &session, const QStringList &arguments)
     if (valor < 0)
         return wrongChoice(args, "valor", QStringLiteral("liquido ou bruto"));
     if (formato < 0)
-        return wrongChoice(args, "formato", QStringLiteral("delimitado ou fixo"));
+        return wrongChoice(args, "formato", QStringLiteral("delimitado, fixo ou xlsx"));
     f.tipo = ResultKind(tipo);
     f.lancamentos = EntrySelection(lancamentos);
     f.bruto = valor == 1;
@@ -168,9 +185,22 @@ int runConsultCommand(Session &session, const QStringList &arguments)
     exportOptions.delimiter = args.isSet(QStringLiteral("separador")) ? option(args, "separador") : QStringLiteral(";");
     exportOptions.removeAccents = args.isSet(QStringLiteral("sem-acentos"));
     exportOptions.source = f.tipo == ResultKind::Detalhado ? ExportSource::MonthlyResultsDetailed : ExportSource::MonthlyResults;
+    const bool spreadsheet = formato == 2;
     if (args.isSet(QStringLiteral("separador")) && !exportOptions.delimited) {
-        fail(QStringLiteral("--separador não se aplica com --formato fixo (veja gtr-cli consultar --help)"));
+        fail(QStringLiteral("--separador não se aplica com --formato %1 (veja gtr-cli consultar --help)")
+                 .arg(spreadsheet ? QStringLiteral("xlsx") : QStringLiteral("fixo")));
         return ExitUsage;
+    }
+    const QString output = option(args, "saida");
+    if (spreadsheet != args.isSet(QStringLiteral("saida"))) {
+        fail(spreadsheet ? QStringLiteral("--formato xlsx precisa de --saida (veja gtr-cli consultar --help)")
+                         : QStringLiteral("--saida só se aplica com --formato xlsx (veja gtr-cli consultar --help)"));
+        return ExitUsage;
+    }
+    // Refused before any work: the folder must exist and take the file.
+    if (spreadsheet && !canWriteOutput(output)) {
+        fail(QStringLiteral("não é possível gravar a planilha: %1 (--saida %2)").arg(outputProblem(output), output));
+        return ExitFailed;
     }
     const QString delimiterProblem = separatorProblem(exportOptions);
     if (!delimiterProblem.isEmpty()) {
@@ -245,6 +275,20 @@ int runConsultCommand(Session &session, const QStringList &arguments)
             totals.resize(grid.columnCount());
             totals[0] = {QStringLiteral("Total Geral"), AlignLeftCentre};
             rows << totals;
+        }
+        if (spreadsheet) {
+            // The screen's two grids, a sheet each: the consult and its totals.
+            const QList<XlsxSheet> sheets = {
+                XlsxSheet{QStringLiteral("Consulta"), exportGridOf(grid.main, grid.shownColumns, grid.columnCount()), grid.headingRows, 0},
+                XlsxSheet{QStringLiteral("Totais"), exportGridOf(grid.totals, grid.shownColumns, grid.columnCount()), grid.headingRows,
+                          grid.totals.size() > grid.headingRows ? 1 : 0}};
+            const ExportWrite written = writeXlsxFile(output, sheets, exportOptions.removeAccents);
+            if (!written.ok) {
+                fail(QStringLiteral("não é possível gravar a planilha: %1 (--saida %2)").arg(written.message, output));
+                status = ExitFailed;
+            }
+            database.close();
+            return status;
         }
         QStringList lines = exportLines(exportGridOf(rows, grid.shownColumns, grid.columnCount()), exportOptions);
         // The screen shows its footer also over "Sem movimento" (zeros).

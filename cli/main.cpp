@@ -7,6 +7,7 @@
 #include "common/QtTranslations.h"
 #include "common/SessionContext.h"
 #include "ConsultCommand.h"
+#include "CoverageCommand.h"
 #include "data/DbSession.h"
 #include "data/Dialect.h"
 #include "data/OdbcEnvironment.h"
@@ -306,12 +307,16 @@ int main(int argc, char **argv)
                          "             [--tipo despesa|receita|saldo|detalhado] [--moeda M] [--aplicacao-inicial A]\n"
                          "             [--aplicacao-final A] [--categoria-inicial C] [--categoria-final C]\n"
                          "             [--lancamentos todos|sem-bancos|so-bancos] [--valor liquido|bruto] [--milhares] [--grupo]\n"
-                         "             [--formato delimitado|fixo] [--separador S] [--sem-acentos]\n\n"
-                         "calcular e consultar conferem o usuário como a janela de entrada: a senha vem de GTR_SENHA ou é pedida\n"
-                         "no terminal, sem eco. Resultados na saída padrão; progresso, avisos e recusas na saída de erros."));
+                         "             [--formato delimitado|fixo|xlsx] [--separador S] [--saida ARQUIVO] [--sem-acentos]\n"
+                         "  cobertura  cobertura das regras de rateio como a tela 10.3.2, na saída padrão:\n"
+                         "             --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA\n"
+                         "             [--data-inicial DD/MM/AAAA] [--empresa-inicial C] [--empresa-final C]\n\n"
+                         "calcular, consultar e cobertura conferem o usuário como a janela de entrada: a senha vem de\n"
+                         "GTR_SENHA ou é pedida no terminal, sem eco. Resultados na saída padrão; progresso, avisos e\n"
+                         "recusas na saída de erros."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular | consultar"));
+    parser.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init-db | calcular | consultar | cobertura"));
     addOptions(&parser);
     // Parsed here rather than by process(): a wrong command line must end with the usage code.
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -321,7 +326,10 @@ int main(int argc, char **argv)
 
     const QStringList positional = parser.positionalArguments();
     const QString name = positional.value(0);
-    const Command command = name == QLatin1String("init-db") ? InitDb : name == QLatin1String("calcular") ? Calcular : NoCommand;
+    const Command command = name == QLatin1String("init-db") ? InitDb
+        : name == QLatin1String("calcular")                  ? Calcular
+        : name == QLatin1String("cobertura")                 ? Cobertura
+                                                             : NoCommand;
     if (parser.isSet(help)) {
         std::fputs(terminalBytes(command == NoCommand ? generalHelp(parser) : commandHelp(command)).constData(), stdout);
         return ExitDone;
@@ -344,5 +352,7 @@ int main(int argc, char **argv)
         fail(QStringLiteral("%1 não se aplica a %2 (veja gtr-cli %2 --help)").arg(foreign.join(QStringLiteral(", ")), name));
         return ExitUsage;
     }
+    if (command == Cobertura)
+        return runCoverageCommand(session, parser);
     return command == InitDb ? initDb(session, parser) : runCalcCommand(session, parser);
 }

@@ -43,6 +43,53 @@ QString digitsAt(const QString &t, std::initializer_list<std::pair<int, int>> pa
     return out;
 }
 
+// The instalments a calculation reads, in the pieces its statements join: the companies of the
+// range the user may see, the initial date, and the paid, kept instalments around the filter of
+// the disregarded categories.
+struct InstalmentSelection {
+    QString range;
+    QString fromInitialDate;
+    QString beforeDisregard;
+    QString notDisregarded;
+    QString afterDisregard;
+    QString filters() const { return beforeDisregard + notDisregarded + afterDisregard; }
+};
+
+InstalmentSelection expenseSelection(const AllocationParameters &p)
+{
+    InstalmentSelection s;
+    s.range = QStringLiteral("WHERE APLICACAOP.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
+        + QStringLiteral(" AND  APLICACAOP.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
+        + QStringLiteral(" AND  APLICACAOP.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '")
+        + user(p) + QStringLiteral("' ");
+    s.fromInitialDate =
+        p.hasInitialDate() ? QStringLiteral(" AND  APLICACAOP.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString();
+    s.beforeDisregard = QStringLiteral(" AND  APLICACAOP.RECEBIMENTO IS NOT NULL") + QStringLiteral(" AND  APLICACAOP.RECEBIMENTO  <=  ")
+        + baseDateLiteral(p) + QStringLiteral(" ") + QStringLiteral(" AND  PARCELAP.CodigoEmp        = APLICACAOP.CodigoEmp ")
+        + QStringLiteral(" AND  PARCELAP.CodigoUnidade    = APLICACAOP.CodigoUnidade ")
+        + QStringLiteral(" AND  PARCELAP.TipoEmpresa      = APLICACAOP.TipoEmpresa ")
+        + QStringLiteral(" AND  PARCELAP.CodigoEmpresa    = APLICACAOP.CodigoEmpresa ")
+        + QStringLiteral(" AND  PARCELAP.CodigoDocumento  = APLICACAOP.CodigoDocumento ")
+        + QStringLiteral(" AND  PARCELAP.Serie            = APLICACAOP.Serie ")
+        + QStringLiteral(" AND  PARCELAP.Numero           = APLICACAOP.Numero ")
+        + QStringLiteral(" AND  PARCELAP.Parcela          = APLICACAOP.Parcela ")
+        + QStringLiteral(" AND  PARCELAP.DoctoRecebimento <> 'PAGPARCAN '  ") + QStringLiteral(" AND  PARCELAP.VALOR <> 0 ");
+    s.notDisregarded = QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
+        + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = APLICACAOP.CodigoEmp ")
+        + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = APLICACAOP.CodigoUnidade ")
+        + QStringLiteral(" AND  CATEGORIAGTR.Categoria     = APLICACAOP.CodigoCategoria) ");
+    s.afterDisregard = QStringLiteral(" AND NOT EXISTS (SELECT * FROM DOCUMENTOP ")
+        + QStringLiteral("WHERE APLICACAOP.CodigoEmp       = DOCUMENTOP.CodigoEmp ")
+        + QStringLiteral(" AND  APLICACAOP.CodigoUnidade   = DOCUMENTOP.CodigoUnidade ")
+        + QStringLiteral(" AND  APLICACAOP.TipoEmpresa     = DOCUMENTOP.TipoEmpresa ")
+        + QStringLiteral(" AND  APLICACAOP.CodigoEmpresa   = DOCUMENTOP.CodigoEmpresa ")
+        + QStringLiteral(" AND  APLICACAOP.CodigoDocumento = DOCUMENTOP.CodigoDocumento ")
+        + QStringLiteral(" AND  APLICACAOP.Serie           = DOCUMENTOP.Serie ")
+        + QStringLiteral(" AND  APLICACAOP.Numero          = DOCUMENTOP.Numero ")
+        + QStringLiteral(" AND  DOCUMENTOP.Status          = 'T ')");
+    return s;
+}
+
 QString expenseSourceSql(const AllocationParameters &p)
 {
     const QString keyColumns = QStringLiteral(" APLICACAOP.CodigoEmp AS CODIGOEMP,")
@@ -53,36 +100,10 @@ QString expenseSourceSql(const AllocationParameters &p)
     const QString dateColumns = QStringLiteral(" APLICACAOP.CODIGOCATEGORIA AS CATEGORIA,")
         + QStringLiteral(" APLICACAOP.EMISSAO AS EMISSAO,") + QStringLiteral(" APLICACAOP.VENCIMENTO AS VENCIMENTO,")
         + QStringLiteral(" APLICACAOP.RECEBIMENTO AS RECEBIMENTO,");
-    const QString range = QStringLiteral("WHERE APLICACAOP.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAOP.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAOP.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '")
-        + user(p) + QStringLiteral("' ");
-    const QString fromInitialDate =
-        p.hasInitialDate() ? QStringLiteral(" AND  APLICACAOP.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString();
-    const QString filters = QStringLiteral(" AND  APLICACAOP.RECEBIMENTO IS NOT NULL")
-        + QStringLiteral(" AND  APLICACAOP.RECEBIMENTO  <=  ") + baseDateLiteral(p) + QStringLiteral(" ")
-        + QStringLiteral(" AND  PARCELAP.CodigoEmp        = APLICACAOP.CodigoEmp ")
-        + QStringLiteral(" AND  PARCELAP.CodigoUnidade    = APLICACAOP.CodigoUnidade ")
-        + QStringLiteral(" AND  PARCELAP.TipoEmpresa      = APLICACAOP.TipoEmpresa ")
-        + QStringLiteral(" AND  PARCELAP.CodigoEmpresa    = APLICACAOP.CodigoEmpresa ")
-        + QStringLiteral(" AND  PARCELAP.CodigoDocumento  = APLICACAOP.CodigoDocumento ")
-        + QStringLiteral(" AND  PARCELAP.Serie            = APLICACAOP.Serie ")
-        + QStringLiteral(" AND  PARCELAP.Numero           = APLICACAOP.Numero ")
-        + QStringLiteral(" AND  PARCELAP.Parcela          = APLICACAOP.Parcela ")
-        + QStringLiteral(" AND  PARCELAP.DoctoRecebimento <> 'PAGPARCAN '  ") + QStringLiteral(" AND  PARCELAP.VALOR <> 0 ")
-        + QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
-        + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = APLICACAOP.CodigoEmp ")
-        + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = APLICACAOP.CodigoUnidade ")
-        + QStringLiteral(" AND  CATEGORIAGTR.Categoria     = APLICACAOP.CodigoCategoria) ")
-        + QStringLiteral(" AND NOT EXISTS (SELECT * FROM DOCUMENTOP ")
-        + QStringLiteral("WHERE APLICACAOP.CodigoEmp       = DOCUMENTOP.CodigoEmp ")
-        + QStringLiteral(" AND  APLICACAOP.CodigoUnidade   = DOCUMENTOP.CodigoUnidade ")
-        + QStringLiteral(" AND  APLICACAOP.TipoEmpresa     = DOCUMENTOP.TipoEmpresa ")
-        + QStringLiteral(" AND  APLICACAOP.CodigoEmpresa   = DOCUMENTOP.CodigoEmpresa ")
-        + QStringLiteral(" AND  APLICACAOP.CodigoDocumento = DOCUMENTOP.CodigoDocumento ")
-        + QStringLiteral(" AND  APLICACAOP.Serie           = DOCUMENTOP.Serie ")
-        + QStringLiteral(" AND  APLICACAOP.Numero          = DOCUMENTOP.Numero ")
-        + QStringLiteral(" AND  DOCUMENTOP.Status          = 'T ')");
+    const InstalmentSelection selection = expenseSelection(p);
+    const QString &range = selection.range;
+    const QString &fromInitialDate = selection.fromInitialDate;
+    const QString filters = selection.filters();
     const QString h = hundred(p);
 
     return QStringLiteral("SELECT ") + keyColumns + QStringLiteral(" RATEIODESPESA.APLICACAODEST AS APLICACAO,") + dateColumns
@@ -103,6 +124,54 @@ QString expenseSourceSql(const AllocationParameters &p)
         + QStringLiteral(" AND  APLICACAOP.CODIGOCATEGORIA = RATEIODESPESA.CATEGORIAORI)") + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9");
 }
 
+struct RevenueSelection : InstalmentSelection {
+    QString paid;
+};
+
+RevenueSelection revenueSelection(const AllocationParameters &p)
+{
+    RevenueSelection s;
+    s.range = QStringLiteral("WHERE APLICACAOR.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
+        + QStringLiteral(" AND  APLICACAOR.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
+        + QStringLiteral(" AND  APLICACAOR.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '")
+        + user(p) + QStringLiteral("' ");
+    s.fromInitialDate =
+        p.hasInitialDate() ? QStringLiteral(" AND  APLICACAOR.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString();
+    s.paid = QStringLiteral(" AND  APLICACAOR.RECEBIMENTO IS NOT NULL");
+    s.beforeDisregard = QStringLiteral(" AND  PARCELAR.CODIGOEMP         = APLICACAOR.CODIGOEMP ")
+        + QStringLiteral(" AND  PARCELAR.CODIGOUNIDADE     = APLICACAOR.CODIGOUNIDADE ")
+        + QStringLiteral(" AND  PARCELAR.CODIGODOCUMENTO   = APLICACAOR.CODIGODOCUMENTO ")
+        + QStringLiteral(" AND  PARCELAR.SERIE             = APLICACAOR.SERIE ")
+        + QStringLiteral(" AND  PARCELAR.NUMERO            = APLICACAOR.NUMERO ")
+        + QStringLiteral(" AND  PARCELAR.PARCELA           = APLICACAOR.PARCELA ")
+        + QStringLiteral(" AND  PARCELAR.DoctoRecebimento <> 'RECPARCAN '  ") + QStringLiteral(" AND  PARCELAR.VALOR <> 0 ");
+    s.notDisregarded = QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
+        + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = APLICACAOR.CodigoEmp ")
+        + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = APLICACAOR.CodigoUnidade ")
+        + QStringLiteral(" AND  CATEGORIAGTR.Categoria     = APLICACAOR.CodigoCategoria) ");
+    s.afterDisregard = QStringLiteral(" AND NOT EXISTS (SELECT * FROM DOCUMENTOR ")
+        + QStringLiteral("WHERE APLICACAOR.CodigoEmp       = DOCUMENTOR.CodigoEmp ")
+        + QStringLiteral(" AND  APLICACAOR.CodigoUnidade   = DOCUMENTOR.CodigoUnidade ")
+        + QStringLiteral(" AND  APLICACAOR.CodigoDocumento = DOCUMENTOR.CodigoDocumento ")
+        + QStringLiteral(" AND  APLICACAOR.Serie           = DOCUMENTOR.Serie ")
+        + QStringLiteral(" AND  APLICACAOR.Numero          = DOCUMENTOR.Numero ")
+        + QStringLiteral(" AND  DOCUMENTOR.Status          = 'C ')");
+    return s;
+}
+
+// The instalment's share of the split, as a real number where the server divides integers.
+QString revenueSplitShare(const AllocationParameters &p)
+{
+    return realDivision(p) ? QStringLiteral("(APLICACAOR.VALOR * 1.0/PARCELAR.VALOR)")
+                           : QStringLiteral("(APLICACAOR.VALOR/PARCELAR.VALOR)");
+}
+
+QString revenueNetOfTaxes()
+{
+    return QStringLiteral("(PARCELAR.VALOR - PARCELAR.VALORIRRF - PARCELAR.VALORINSS - PARCELAR.VALORCSLL- "
+                          "PARCELAR.VALORCOFINS - PARCELAR.VALORPIS - PARCELAR.VALORISS)");
+}
+
 QString revenueSourceSql(const AllocationParameters &p)
 {
     const QString keyColumns = QStringLiteral(" APLICACAOR.CodigoEmp AS CODIGOEMP,")
@@ -112,37 +181,14 @@ QString revenueSourceSql(const AllocationParameters &p)
     const QString dateColumns = QStringLiteral(" APLICACAOR.CODIGOCATEGORIA AS CATEGORIA,")
         + QStringLiteral(" APLICACAOR.EMISSAO AS EMISSAO,") + QStringLiteral(" APLICACAOR.VENCIMENTO AS VENCIMENTO,")
         + QStringLiteral(" APLICACAOR.RECEBIMENTO AS RECEBIMENTO,");
-    const QString range = QStringLiteral("WHERE APLICACAOR.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAOR.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  APLICACAOR.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '")
-        + user(p) + QStringLiteral("' ");
-    const QString fromInitialDate =
-        p.hasInitialDate() ? QStringLiteral(" AND  APLICACAOR.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString();
-    const QString paid = QStringLiteral(" AND  APLICACAOR.RECEBIMENTO IS NOT NULL");
-    const QString filters = QStringLiteral(" AND  PARCELAR.CODIGOEMP         = APLICACAOR.CODIGOEMP ")
-        + QStringLiteral(" AND  PARCELAR.CODIGOUNIDADE     = APLICACAOR.CODIGOUNIDADE ")
-        + QStringLiteral(" AND  PARCELAR.CODIGODOCUMENTO   = APLICACAOR.CODIGODOCUMENTO ")
-        + QStringLiteral(" AND  PARCELAR.SERIE             = APLICACAOR.SERIE ")
-        + QStringLiteral(" AND  PARCELAR.NUMERO            = APLICACAOR.NUMERO ")
-        + QStringLiteral(" AND  PARCELAR.PARCELA           = APLICACAOR.PARCELA ")
-        + QStringLiteral(" AND  PARCELAR.DoctoRecebimento <> 'RECPARCAN '  ") + QStringLiteral(" AND  PARCELAR.VALOR <> 0 ")
-        + QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
-        + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = APLICACAOR.CodigoEmp ")
-        + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = APLICACAOR.CodigoUnidade ")
-        + QStringLiteral(" AND  CATEGORIAGTR.Categoria     = APLICACAOR.CodigoCategoria) ")
-        + QStringLiteral(" AND NOT EXISTS (SELECT * FROM DOCUMENTOR ")
-        + QStringLiteral("WHERE APLICACAOR.CodigoEmp       = DOCUMENTOR.CodigoEmp ")
-        + QStringLiteral(" AND  APLICACAOR.CodigoUnidade   = DOCUMENTOR.CodigoUnidade ")
-        + QStringLiteral(" AND  APLICACAOR.CodigoDocumento = DOCUMENTOR.CodigoDocumento ")
-        + QStringLiteral(" AND  APLICACAOR.Serie           = DOCUMENTOR.Serie ")
-        + QStringLiteral(" AND  APLICACAOR.Numero          = DOCUMENTOR.Numero ")
-        + QStringLiteral(" AND  DOCUMENTOR.Status          = 'C ')");
+    const RevenueSelection selection = revenueSelection(p);
+    const QString &range = selection.range;
+    const QString &fromInitialDate = selection.fromInitialDate;
+    const QString &paid = selection.paid;
+    const QString filters = selection.filters();
     const QString h = hundred(p);
-    // The instalment's share of the split, as a real number where the server divides integers.
-    const QString splitShare =
-        realDivision(p) ? QStringLiteral("(APLICACAOR.VALOR * 1.0/PARCELAR.VALOR)") : QStringLiteral("(APLICACAOR.VALOR/PARCELAR.VALOR)");
-    const QString netOfTaxes = QStringLiteral("(PARCELAR.VALOR - PARCELAR.VALORIRRF - PARCELAR.VALORINSS - PARCELAR.VALORCSLL- "
-                                              "PARCELAR.VALORCOFINS - PARCELAR.VALORPIS - PARCELAR.VALORISS)");
+    const QString splitShare = revenueSplitShare(p);
+    const QString netOfTaxes = revenueNetOfTaxes();
     const QString deductions = QStringLiteral("(PARCELAR.VALOROUTROD + PARCELAR.VALORDESCONTO)");
 
     QString withRule = QStringLiteral("SELECT ") + keyColumns + QStringLiteral(" RATEIORECEITA.APLICACAODEST AS APLICACAO,") + dateColumns;
@@ -287,6 +333,63 @@ QString deleteBankResultsSql(const AllocationParameters &p)
         + QStringLiteral("') ");
 }
 
+namespace {
+
+// The bank movements a calculation reads, in the pieces its statements join.
+struct BankSelection {
+    QString companiesOfUser;
+    QString ruleOfMovement;
+    QString dateRange;
+    QString notDisregarded;
+    QString accountChosen;
+    QString withoutRule;
+    QString manual;
+    QString automatic;
+    QString sign;
+    QString transactionTax;
+};
+
+BankSelection bankSelection(const AllocationParameters &p)
+{
+    const QString rules = expense(p) ? QStringLiteral("RATEIODESPESA") : QStringLiteral("RATEIORECEITA");
+    BankSelection s;
+    s.companiesOfUser = QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
+        + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
+        + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA       = '")
+        + user(p) + QStringLiteral("' ");
+    s.ruleOfMovement = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
+        + QStringLiteral(" AND  MOVIMENTOBANCO.APLICACAO = ") + rules + QStringLiteral(".APLICACAOORI")
+        + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI");
+    s.dateRange =
+        (p.hasInitialDate() ? QStringLiteral(" AND  MOVIMENTOBANCO.DATA >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString())
+        + QStringLiteral(" AND  MOVIMENTOBANCO.DATA  <=  ") + baseDateLiteral(p) + QStringLiteral(" ");
+    s.notDisregarded = QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
+        + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = MOVIMENTOBANCO.CodigoEmp ")
+        + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = MOVIMENTOBANCO.CodigoUnidade ")
+        + QStringLiteral(" AND  CATEGORIAGTR.Categoria     = MOVIMENTOBANCO.Categoria) ");
+    QString attributes;
+    if (p.accounts.ativas != p.accounts.inativas)
+        attributes += p.accounts.ativas ? QStringLiteral("  AND  CONTA.INATIVA = '0' ") : QStringLiteral("  AND  CONTA.INATIVA = '1' ");
+    if (p.accounts.internas != p.accounts.externas)
+        attributes += p.accounts.internas ? QStringLiteral("  AND  CONTA.INTERNA = '1' ") : QStringLiteral("  AND  CONTA.INTERNA = '0' ");
+    s.accountChosen = QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTA ")
+        + QStringLiteral(" WHERE CODIGOEMP     = MOVIMENTOBANCO.CODIGOEMP ")
+        + QStringLiteral("  AND  CODIGOBANCO   = MOVIMENTOBANCO.CODIGOBANCO ")
+        + QStringLiteral("  AND  CODIGOAGENCIA = MOVIMENTOBANCO.CODIGOAGENCIA ")
+        + QStringLiteral("  AND  CODIGO        = MOVIMENTOBANCO.CODIGOCONTA ") + attributes + QStringLiteral(" ) ");
+    s.withoutRule = QStringLiteral(" AND NOT EXISTS ( SELECT * FROM ") + rules + QStringLiteral(" ")
+        + QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
+        + QStringLiteral(" AND  MOVIMENTOBANCO.APLICACAO = ") + rules + QStringLiteral(".APLICACAOORI")
+        + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI)");
+    s.manual = QStringLiteral(" AND  MOVIMENTOBANCO.MANUAL = 'S' ");
+    s.automatic = QStringLiteral(" AND  MOVIMENTOBANCO.MANUAL = 'N' ");
+    s.sign = expense(p) ? QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '2' ") : QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '1' ");
+    s.transactionTax = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGODOCUMENTO = 'CPMF      ' ");
+    return s;
+}
+
+} // namespace
+
 QString bankSourceSql(const AllocationParameters &p)
 {
     const QString rules = expense(p) ? QStringLiteral("RATEIODESPESA") : QStringLiteral("RATEIORECEITA");
@@ -317,39 +420,17 @@ QString bankSourceSql(const AllocationParameters &p)
             + (withRule ? QStringLiteral(" FROM MOVIMENTOBANCO, ") + rules + QStringLiteral(", PERMISSAO ")
                         : QStringLiteral(" FROM MOVIMENTOBANCO, PERMISSAO "));
     };
-    const QString companiesOfUser = QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA       = '")
-        + user(p) + QStringLiteral("' ");
-    const QString ruleOfMovement = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
-        + QStringLiteral(" AND  MOVIMENTOBANCO.APLICACAO = ") + rules + QStringLiteral(".APLICACAOORI")
-        + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI");
-    const QString dateRange =
-        (p.hasInitialDate() ? QStringLiteral(" AND  MOVIMENTOBANCO.DATA >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString())
-        + QStringLiteral(" AND  MOVIMENTOBANCO.DATA  <=  ") + baseDateLiteral(p) + QStringLiteral(" ");
-    const QString notDisregarded = QStringLiteral(" AND NOT EXISTS (SELECT * FROM CATEGORIAGTR ")
-        + QStringLiteral("WHERE CATEGORIAGTR.CodigoEmp     = MOVIMENTOBANCO.CodigoEmp ")
-        + QStringLiteral(" AND  CATEGORIAGTR.CodigoUnidade = MOVIMENTOBANCO.CodigoUnidade ")
-        + QStringLiteral(" AND  CATEGORIAGTR.Categoria     = MOVIMENTOBANCO.Categoria) ");
-    QString attributes;
-    if (p.accounts.ativas != p.accounts.inativas)
-        attributes += p.accounts.ativas ? QStringLiteral("  AND  CONTA.INATIVA = '0' ") : QStringLiteral("  AND  CONTA.INATIVA = '1' ");
-    if (p.accounts.internas != p.accounts.externas)
-        attributes += p.accounts.internas ? QStringLiteral("  AND  CONTA.INTERNA = '1' ") : QStringLiteral("  AND  CONTA.INTERNA = '0' ");
-    const QString accountChosen = QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTA ")
-        + QStringLiteral(" WHERE CODIGOEMP     = MOVIMENTOBANCO.CODIGOEMP ")
-        + QStringLiteral("  AND  CODIGOBANCO   = MOVIMENTOBANCO.CODIGOBANCO ")
-        + QStringLiteral("  AND  CODIGOAGENCIA = MOVIMENTOBANCO.CODIGOAGENCIA ")
-        + QStringLiteral("  AND  CODIGO        = MOVIMENTOBANCO.CODIGOCONTA ") + attributes + QStringLiteral(" ) ");
-    const QString withoutRule = QStringLiteral(" AND NOT EXISTS ( SELECT * FROM ") + rules + QStringLiteral(" ")
-        + QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
-        + QStringLiteral(" AND  MOVIMENTOBANCO.APLICACAO = ") + rules + QStringLiteral(".APLICACAOORI")
-        + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI)");
-    const QString manual = QStringLiteral(" AND  MOVIMENTOBANCO.MANUAL = 'S' ");
-    const QString automatic = QStringLiteral(" AND  MOVIMENTOBANCO.MANUAL = 'N' ");
-    const QString sign =
-        expense(p) ? QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '2' ") : QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '1' ");
-    const QString transactionTax = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGODOCUMENTO = 'CPMF      ' ");
+    const BankSelection selection = bankSelection(p);
+    const QString &companiesOfUser = selection.companiesOfUser;
+    const QString &ruleOfMovement = selection.ruleOfMovement;
+    const QString &dateRange = selection.dateRange;
+    const QString &notDisregarded = selection.notDisregarded;
+    const QString &accountChosen = selection.accountChosen;
+    const QString &withoutRule = selection.withoutRule;
+    const QString &manual = selection.manual;
+    const QString &automatic = selection.automatic;
+    const QString &sign = selection.sign;
+    const QString &transactionTax = selection.transactionTax;
     const QString unionAll = QStringLiteral("UNION ALL");
 
     // Manual movements through the rules, then those without a rule; on the expense side the
@@ -364,6 +445,65 @@ QString bankSourceSql(const AllocationParameters &p)
         sql +=
             unionAll + columns(false, false) + companiesOfUser + dateRange + notDisregarded + withoutRule + manual + sign + accountChosen;
     return sql + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9,10 ");
+}
+
+namespace {
+
+// A summed amount, cast where the driver would read it with the type of its first value.
+QString summedAmount(const AllocationParameters &p, const QString &expression)
+{
+    const QString sum = QStringLiteral("SUM(") + expression + QStringLiteral(")");
+    return p.dialect->castsNumericForReading() ? QStringLiteral("CAST(") + sum + QStringLiteral(" AS REAL)") : sum;
+}
+
+QString originColumns(const QString &table, const QString &application, const QString &category, const QString &amount)
+{
+    return QStringLiteral("SELECT ") + table + QStringLiteral(".CodigoEmp AS CODIGOEMP, ") + table
+        + QStringLiteral(".CodigoUnidade AS CODIGOUNIDADE, ") + table + QLatin1Char('.') + application + QStringLiteral(" AS APLICACAO, ")
+        + table + QLatin1Char('.') + category + QStringLiteral(" AS CATEGORIA, ") + amount + QStringLiteral(" AS VALOR ");
+}
+
+QString originGroups(const QString &table, const QString &application, const QString &category)
+{
+    return QStringLiteral(" GROUP BY ") + table + QStringLiteral(".CodigoEmp, ") + table + QStringLiteral(".CodigoUnidade, ") + table
+        + QLatin1Char('.') + application + QStringLiteral(", ") + table + QLatin1Char('.') + category;
+}
+
+} // namespace
+
+QString instalmentOriginSql(const AllocationParameters &p)
+{
+    if (expense(p)) {
+        const InstalmentSelection s = expenseSelection(p);
+        return originColumns(QStringLiteral("APLICACAOP"), QStringLiteral("CODIGOAPLICACAO"), QStringLiteral("CODIGOCATEGORIA"),
+                             summedAmount(p, QStringLiteral("APLICACAOP.VALOR")))
+            + QStringLiteral(" FROM APLICACAOP, PARCELAP, PERMISSAO ") + s.range + s.fromInitialDate + s.beforeDisregard + s.afterDisregard
+            + originGroups(QStringLiteral("APLICACAOP"), QStringLiteral("CODIGOAPLICACAO"), QStringLiteral("CODIGOCATEGORIA"));
+    }
+    const RevenueSelection s = revenueSelection(p);
+    // The amount of the pass's rows without a rule: net of taxes where it removes them.
+    const QString amount = p.removeTaxes
+        ? QStringLiteral("(") + revenueNetOfTaxes() + QStringLiteral(" * ") + revenueSplitShare(p) + QStringLiteral(")")
+        : QStringLiteral("APLICACAOR.VALOR");
+    return originColumns(QStringLiteral("APLICACAOR"), QStringLiteral("CODIGOAPLICACAO"), QStringLiteral("CODIGOCATEGORIA"),
+                         summedAmount(p, amount))
+        + QStringLiteral(" FROM APLICACAOR, PARCELAR, PERMISSAO ") + s.range + s.fromInitialDate + s.paid
+        + QStringLiteral(" AND  APLICACAOR.RECEBIMENTO  <=  ") + baseDateLiteral(p) + QStringLiteral(" ") + s.beforeDisregard
+        + s.afterDisregard
+        + originGroups(QStringLiteral("APLICACAOR"), QStringLiteral("CODIGOAPLICACAO"), QStringLiteral("CODIGOCATEGORIA"));
+}
+
+QString bankOriginSql(const AllocationParameters &p)
+{
+    const BankSelection s = bankSelection(p);
+    QString taken = QStringLiteral(" AND ((1 = 1 ") + s.manual + QStringLiteral(")");
+    if (expense(p))
+        taken += QStringLiteral(" OR (1 = 1 ") + s.transactionTax + s.automatic + QStringLiteral(")");
+    taken += QStringLiteral(") ");
+    return originColumns(QStringLiteral("MOVIMENTOBANCO"), QStringLiteral("APLICACAO"), QStringLiteral("CATEGORIA"),
+                         summedAmount(p, QStringLiteral("MOVIMENTOBANCO.VALOR")))
+        + QStringLiteral(" FROM MOVIMENTOBANCO, PERMISSAO ") + s.companiesOfUser + s.dateRange + s.sign + s.accountChosen + taken
+        + originGroups(QStringLiteral("MOVIMENTOBANCO"), QStringLiteral("APLICACAO"), QStringLiteral("CATEGORIA"));
 }
 
 QString bankLookupSql(const AllocationParameters &p, const SourceRow &row)

@@ -160,6 +160,17 @@ QString noPermittedCompanyText();
 // The companies of the range the user holds a permission for: one row, their number in N.
 QString permittedCompaniesSql(const AllocationParameters &p);
 
+// What a calculation of the side reads, by origin -------------------------------------------
+
+// The paid instalments the calculation reads, summed by company, unit, origin application and
+// category before any rule (columns CODIGOEMP, CODIGOUNIDADE, APLICACAO, CATEGORIA, VALOR; the
+// amount the instalment pass allocates). The disregarded categories are included: the caller
+// tells them apart.
+QString instalmentOriginSql(const AllocationParameters &p);
+// The same for the bank pass: the manual movements of the side's sign and, on the expense
+// side, the automatic transaction-tax movements.
+QString bankOriginSql(const AllocationParameters &p);
+
 // Value forms of the spliced source values ----------------------------------------------------
 
 // A date read from the database ('YYYY-MM-DD[ HH:MM:SS]') as "DDMMYYYY" or "DDMMYYYYHHMMSS";

@@ -44,6 +44,7 @@ const QList<MenuEntry> &menuTable()
         separator("mnu102"),
         sub("mnuConGtr", "10.3- &Consulta", "", "F3"),
         item("mnuConGtrAno", "10.3.1- Receitas e Despesas por Aplicação", "mnuConGtr", "frmConGtrAno", "F31", 1031),
+        item("mnuConGtrCob", "10.3.2- Cobertura de Rateio", "mnuConGtr", "frmConGtrCob", "F32", 1032),
         separator("mnu103"),
         item("mnuCalculadora", "C&alculadora", ""),
         sub("mnuEml", "&EMail"),

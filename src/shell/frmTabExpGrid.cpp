@@ -238,7 +238,7 @@ void frmTabExpGrid::chooseFile()
     request.caption = QStringLiteral("Gera Arquivo da Consulta");
     request.folder = m_startFolder;
     request.filters = {QStringLiteral("Arquivos Texto (*.txt)"), QStringLiteral("Arquivos de Troca de Dados (*.csv)"),
-                       QStringLiteral("Todos os Arquivos (*.*)")};
+                       QStringLiteral("Planilhas (*.xlsx)"), QStringLiteral("Todos os Arquivos (*.*)")};
     const FileChoice choice = m_session.prompter().chooseSaveFile(request);
     // A cancelled dialog changes nothing.
     if (!choice.accepted())
@@ -254,7 +254,9 @@ bool frmTabExpGrid::geraArquivo()
     cmdFim->setEnabled(false);
     bool ok = false;
     const QString path = txtArqLog->text();
-    const QString problem = checkDelimiter(chkDelimitar->isChecked(), txtDelimitador->text());
+    // A spreadsheet has cells of its own: the delimiter does not apply.
+    const bool spreadsheet = isSpreadsheetPath(path);
+    const QString problem = spreadsheet ? QString() : checkDelimiter(chkDelimitar->isChecked(), txtDelimitador->text());
     if (!chkDelimitar->isChecked())
         txtDelimitador->clear();
     if (!problem.isEmpty()) {
@@ -272,7 +274,8 @@ bool frmTabExpGrid::geraArquivo()
             options.delimiter = txtDelimitador->text();
             options.removeAccents = chkSemAcento->isChecked();
             options.source = m_kind ? m_kind() : ExportSource::Other;
-            const ExportWrite written = writeExportFile(path, exportLines(m_grid(), options, path));
+            const ExportWrite written = spreadsheet ? writeXlsxFile(path, spreadsheetSheets(), options.removeAccents)
+                                                    : writeExportFile(path, exportLines(m_grid(), options, path));
             QGuiApplication::restoreOverrideCursor();
             if (!written.ok) {
                 m_session.prompter().message(written.message);
@@ -286,6 +289,13 @@ bool frmTabExpGrid::geraArquivo()
     cmdFim->setEnabled(true);
     cmdFim->setFocus(Qt::OtherFocusReason);
     return ok;
+}
+
+QList<XlsxSheet> frmTabExpGrid::spreadsheetSheets() const
+{
+    if (m_sheets)
+        return m_sheets();
+    return {XlsxSheet{m_caller ? m_caller->windowTitle() : QString(), m_grid(), 1, 0}};
 }
 
 void frmTabExpGrid::limpar()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/GridExport.h"
+#include "services/XlsxExport.h"
 #include "shell/Screen.h"
 
 #include <QPointer>
@@ -38,6 +39,11 @@ public:
     static frmTabExpGrid *openFor(QWidget *caller, GridSource grid, KindSource kind);
     // What the export reads from a grid view (ExportGridOf while the view lasts).
     static GridSource readingView(const QTableView *grid, bool withHeadings);
+    // The grids of a spreadsheet (a path ending in ".xlsx"), one sheet each, read when the file
+    // is written; without them the window's own grid is the one sheet, its first row bold.
+    using SheetsSource = std::function<QList<XlsxSheet>()>;
+    void setSheets(SheetsSource sheets) { m_sheets = std::move(sheets); }
+    QList<XlsxSheet> spreadsheetSheets() const;
     // The consult that opened this window, while it lasts.
     QWidget *caller() const { return m_caller; }
     // Where the window goes: left and top both at (area height − window height) / 6, then moved
@@ -69,6 +75,7 @@ private:
     KindSource m_kind;
     QString m_startFolder;
     QPointer<QWidget> m_caller;
+    SheetsSource m_sheets;
 };
 
 } // namespace gtr

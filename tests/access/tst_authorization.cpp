@@ -58,7 +58,7 @@ void TestAuthorization::menuEntries_data()
     QTest::newRow("F1 and F11 only") << true << QStringList{"01:F1      ", "01:F11     "} << QStringList{"mnuTabGtr", "mnuTabGtrRatD"}
                                      << 11;
     QTest::newRow("F21 without F2: Movimento stays hidden") << true << QStringList{"01:F21     "} << QStringList{} << 3;
-    QTest::newRow("F3 with F31") << true << QStringList{"01:F3      ", "01:F31     "} << QStringList{"mnuConGtr", "mnuConGtrAno"} << 4;
+    QTest::newRow("F3 with F31") << true << QStringList{"01:F3      ", "01:F31     "} << QStringList{"mnuConGtr", "mnuConGtrAno"} << 5;
     QTest::newRow("F2 without its entries") << true << QStringList{"01:F2      "} << QStringList{"mnuMovGtr"} << 5;
     QTest::newRow("grants of another company do not count") << true << QStringList{"02:F1      ", "02:F11     "} << QStringList{} << 3;
 }

@@ -3,6 +3,7 @@
 // topics are read from the menu table, from the screens registered for the menu entries (opened
 // for real, so a screen added later is checked too) and from the topics the sources name.
 #include "allocation/ui/AllocationScreens.h"
+#include "coverage/ui/CoverageScreens.h"
 #include "DemoData.h"
 #include "common/DesktopServices.h"
 #include "shell/HelpService.h"
@@ -81,6 +82,7 @@ void TestHelpTopics::initTestCase()
     registerServiceScreens();
     registerResultsScreens();
     registerMailScreens();
+    registerCoverageScreens();
     // The screens read the session's user and company as they open.
     m_session = std::make_unique<TestSession>();
     QVERIFY2(m_session->ok(), qPrintable(m_session->error()));

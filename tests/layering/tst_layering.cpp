@@ -18,6 +18,8 @@ const QStringList kLayers = {
     QStringLiteral("access"), QStringLiteral("shell"), QStringLiteral("lookups"),
 };
 const QStringList kFeatures = {QStringLiteral("rules"), QStringLiteral("allocation"), QStringLiteral("results"), QStringLiteral("mail")};
+// Reports across features, above them: they read what the features decide.
+const QStringList kReports = {QStringLiteral("coverage")};
 // Folders whose every file is widget code.
 const QStringList kWidgetFolders = {QStringLiteral("shell"), QStringLiteral("lookups")};
 // Qt modules a logic file must not use.
@@ -29,7 +31,9 @@ int levelOf(const QString &folder)
     const int layer = kLayers.indexOf(folder);
     if (layer >= 0)
         return layer;
-    return kFeatures.contains(folder) ? int(kLayers.size()) : -1;
+    if (kFeatures.contains(folder))
+        return int(kLayers.size());
+    return kReports.contains(folder) ? int(kLayers.size()) + 1 : -1;
 }
 
 // The same rule as src/CMakeLists.txt: a folder's ui/ builds into its _ui library.

@@ -96,7 +96,7 @@ void TestConsultCommand::usage_data()
                                  << "gtr-cli: --lancamentos deve ser todos, sem-bancos ou so-bancos (--lancamentos alguns)";
     QTest::newRow("bad value") << base + QStringList{"--valor", "medio"} << "gtr-cli: --valor deve ser liquido ou bruto (--valor medio)";
     QTest::newRow("bad format") << base + QStringList{"--formato", "xml"}
-                                << "gtr-cli: --formato deve ser delimitado ou fixo (--formato xml)";
+                                << "gtr-cli: --formato deve ser delimitado, fixo ou xlsx (--formato xml)";
     QTest::newRow("blank separator") << base + QStringList{"--separador", " "}
                                      << "gtr-cli: Simbolo delimitador deverá ser informado (--separador \" \")";
     // The amounts hold "," and "." ("1.234,56"): as separators their cells would run together.

@@ -2,6 +2,7 @@
 #include "allocation/CalculationInput.h"
 #include "DemoData.h"
 #include "services/GridExport.h"
+#include "services/XlsxExport.h"
 #include "startup/ConnectionConfig.h"
 #include "common/Prompter.h"
 #include "services/ReferenceLookups.h"
@@ -28,6 +29,10 @@
 #include "data/SqlText.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -98,6 +103,66 @@ int viewCount(TestDatabase &tdb)
         .toInt();
 }
 
+
+// The sheets of an .xlsx as the independent reader (Debian's python3 with openpyxl) sees them.
+QJsonArray readSpreadsheet(const QString &path, QString *error)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(GTR_XLSX_READER), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        *error = QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("sheets")).toArray();
+}
+
+// Every shown cell of grid against the sheet read back, cell by cell: amounts as numbers in
+// the two-decimal format that shows them as the grid does, other texts as text; the heading
+// rows and the last totalRows rows bold; no cell beyond the grid. Empty when equal.
+QStringList sheetDifferences(const QJsonObject &sheet, QTableView *grid, int headingRows, int totalRows)
+{
+    QStringList out;
+    const QLocale regional(QLocale::Portuguese, QLocale::Brazil);
+    const QJsonArray rows = sheet.value(QStringLiteral("rows")).toArray();
+    QList<int> shown;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c) && grid->columnWidth(c) > 0)
+            shown << c;
+    const int gridRows = grid->model()->rowCount();
+    if (rows.size() != gridRows)
+        out << QStringLiteral("%1 rows in the sheet, %2 in the grid").arg(rows.size()).arg(gridRows);
+    for (int r = 0; r < qMin(gridRows, int(rows.size())); ++r) {
+        const QJsonArray cells = rows.at(r).toArray();
+        const bool strong = r < headingRows || r >= gridRows - totalRows;
+        for (int i = 0; i < qMax(int(shown.size()), int(cells.size())); ++i) {
+            const QString expected = i < shown.size() ? cell(grid, r, shown.at(i)) : QString();
+            const QJsonObject got = cells.at(i).toObject();
+            const QString where = QStringLiteral("row %1 column %2: ").arg(r).arg(i);
+            QString text;
+            if (got.value(QStringLiteral("number")).toBool()) {
+                text = regional.toString(got.value(QStringLiteral("value")).toDouble(), 'f', 2);
+                if (got.value(QStringLiteral("format")).toString() != xlsxAmountFormat())
+                    out << where + QStringLiteral("format ") + got.value(QStringLiteral("format")).toString();
+                if (r < headingRows)
+                    out << where + QStringLiteral("a heading read as a number");
+            } else {
+                text = got.value(QStringLiteral("value")).toString();
+                if (!expected.isEmpty() && regionalAmount(expected) && r >= headingRows)
+                    out << where + QStringLiteral("the amount ") + expected + QStringLiteral(" written as text");
+            }
+            if (text != expected)
+                out << where + QStringLiteral("\"%1\" instead of \"%2\"").arg(text, expected);
+            if (!expected.isEmpty() && got.value(QStringLiteral("bold")).toBool() != strong)
+                out << where + (strong ? QStringLiteral("not bold") : QStringLiteral("bold"));
+        }
+    }
+    const QJsonArray widths = sheet.value(QStringLiteral("widths")).toArray();
+    for (int i = 0; i < shown.size(); ++i)
+        if (widths.at(i).toDouble() < 4)
+            out << QStringLiteral("column %1 not sized").arg(i);
+    return out;
+}
+
 } // namespace
 
 class TestConsultScreen : public QObject {
@@ -118,6 +183,10 @@ private slots:
     void orientationQuestion();
     void exportWindow();
     void demoDetailed();
+    void spreadsheetOfDemoConsult_data() { addBackendRows(); }
+    void spreadsheetOfDemoConsult();
+    void spreadsheetRefusals_data();
+    void spreadsheetRefusals();
     void screenEqualsCommand_data() { addBackendRows(); }
     void screenEqualsCommand();
 };
@@ -561,6 +630,151 @@ void TestConsultScreen::demoDetailed()
     child<QPushButton>(&w, "cmdImprimir")->click();
     QVERIFY(QFileInfo(choice.pdfFile).size() > 0);
     keepBesideScreenshots(choice.pdfFile, QStringLiteral("frmConGtrAno-demo-detalhado.pdf"));
+}
+
+
+// "&Gera Arq." and gtr-cli consultar --formato xlsx on the allocated demo data: the file read
+// back by an independent reader equals the screen's grids cell for cell, one sheet per grid.
+void TestConsultScreen::spreadsheetOfDemoConsult()
+{
+    QFETCH(QString, backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(!generateDemoData(tdb.session(), Dialect::forServerType(tdb.serverType())).isError());
+    ts.context().matricula = padCode(QStringLiteral("DEMO"), 15);
+    ts.context().codigoEmp = QStringLiteral("01");
+    ts.context().moedaPadrao = tdb.scalar(QStringLiteral("SELECT MoedaPadrao FROM Empresa WHERE Codigo = '01'"));
+    const QDate today = demoToday();
+    CalculationFields fields;
+    fields.dataBase = today.toString(QStringLiteral("ddMMyyyy"));
+    fields.empresaFinal = QStringLiteral("ZZ");
+    const InputCheck input = validateCalculationInput(fields, today.addDays(1));
+    QVERIFY2(input.ok, qPrintable(input.message));
+    for (AllocationSide side : {AllocationSide::Expense, AllocationSide::Revenue}) {
+        AllocationEngine engine(tdb.session());
+        QVERIFY(engine
+                    .run(allocationParameters(side, input.fields, ts.context().matricula, ts.context().codigoEmp, ts.session().dialect(),
+                                              ts.context().decimalChar()))
+                    .completed);
+    }
+    QTemporaryDir dir;
+    const QString config = writeConfig(dir, tdb);
+    QVERIFY(!config.isEmpty());
+    MonthlyResultsScreen w(ts);
+    QVERIFY(showActive(w));
+    child<QLineEdit>(&w, "txtInicial")->setText(today.toString(QStringLiteral("ddMMyyyy")));
+    child<QRadioButton>(&w, "optOpçãoEmp(0)")->setChecked(true);
+    QTableView *main = child<QTableView>(&w, "grdconsulta");
+    QTableView *totals = child<QTableView>(&w, "grdConsultaT");
+    // One heading row, and the two of "Detalhado".
+    for (const auto &[index, name] : {std::pair{0, QStringLiteral("despesa")}, std::pair{3, QStringLiteral("detalhado")}}) {
+        child<QRadioButton>(&w, qPrintable(QStringLiteral("optTipo(%1)").arg(index)))->setChecked(true);
+        QVERIFY(consult(w));
+        QVERIFY(rowCount(main) > 3);
+        const int headingRows = w.gridText().headingRows;
+
+        const QString fromScreen = dir.filePath(name + QStringLiteral("-tela.xlsx"));
+        frmTabExpGrid exp(
+            ts, [&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
+        exp.setSheets([&w] { return w.spreadsheetSheets(); });
+        QVERIFY(showActive(exp));
+        ts.prompter().fileAnswers << FileChoice{fromScreen, QStringLiteral("Planilhas (*.xlsx)")};
+        exp.chooseFile();
+        // The delimiter of a text file does not stop a spreadsheet.
+        exp.chkDelimitar->setChecked(true);
+        QVERIFY(exp.geraArquivo());
+
+        const QString fromCli = dir.filePath(name + QStringLiteral("-linha.xlsx"));
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("GTR_SENHA"), QStringLiteral("DEMO2026"));
+        cli.setProcessEnvironment(env);
+        QStringList arguments = {QStringLiteral("consultar"),
+                                 QStringLiteral("--config"),
+                                 config,
+                                 QStringLiteral("--usuario"),
+                                 QStringLiteral("DEMO"),
+                                 QStringLiteral("--empresa"),
+                                 QStringLiteral("01"),
+                                 QStringLiteral("--data-base"),
+                                 today.toString(QStringLiteral("dd/MM/yyyy")),
+                                 QStringLiteral("--tipo"),
+                                 name,
+                                 QStringLiteral("--grupo"),
+                                 QStringLiteral("--formato"),
+                                 QStringLiteral("xlsx"),
+                                 QStringLiteral("--saida"),
+                                 fromCli};
+        if (child<QCheckBox>(&w, "chkMil")->isChecked())
+            arguments << QStringLiteral("--milhares");
+        cli.start(QStringLiteral(GTR_CLI_PATH), arguments);
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+
+        for (const QString &path : {fromScreen, fromCli}) {
+            QString error;
+            const QJsonArray sheets = readSpreadsheet(path, &error);
+            QVERIFY2(sheets.size() == 2, qPrintable(path + QLatin1Char(' ') + error));
+            QCOMPARE(sheets.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Consulta"));
+            QCOMPARE(sheets.at(1).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Totais"));
+            const QStringList mainDiff = sheetDifferences(sheets.at(0).toObject(), main, headingRows, 0);
+            QVERIFY2(mainDiff.isEmpty(), qPrintable(path + QLatin1Char('\n') + mainDiff.mid(0, 10).join(QLatin1Char('\n'))));
+            const QStringList totalDiff = sheetDifferences(sheets.at(1).toObject(), totals, headingRows, 1);
+            QVERIFY2(totalDiff.isEmpty(), qPrintable(path + QLatin1Char('\n') + totalDiff.mid(0, 10).join(QLatin1Char('\n'))));
+        }
+    }
+}
+
+// A spreadsheet the command cannot write, or a command line that does not fit it: a clear
+// refusal, its exit code and no file left behind.
+void TestConsultScreen::spreadsheetRefusals_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder") << QStringList{"--formato", "xlsx", "--saida", "@DIR@/nao/existe.xlsx"} << 1
+                                    << "não é possível gravar a planilha: a pasta não existe";
+    QTest::newRow("a folder") << QStringList{"--formato", "xlsx", "--saida", "@DIR@"} << 1
+                              << "não é possível gravar a planilha: informe o caminho de um arquivo";
+    QTest::newRow("no file system to write") << QStringList{"--formato", "xlsx", "--saida", "/proc/consulta.xlsx"} << 1
+                                             << "não é possível gravar a planilha: Diretorio selecionado não possui permissão de gravação";
+    QTest::newRow("without --saida") << QStringList{"--formato", "xlsx"} << 2 << "--formato xlsx precisa de --saida";
+    QTest::newRow("--saida of a text") << QStringList{"--saida", "@DIR@/c.xlsx"} << 2 << "--saida só se aplica com --formato xlsx";
+    QTest::newRow("separator") << QStringList{"--formato", "xlsx", "--saida", "@DIR@/c.xlsx", "--separador", ";"} << 2
+                               << "--separador não se aplica com --formato xlsx";
+}
+
+void TestConsultScreen::spreadsheetRefusals()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    TestSession ts;
+    TestDatabase &tdb = ts.database();
+    QVERIFY(buildResultsFixture(tdb));
+    QTemporaryDir dir;
+    const QString config = writeConfig(dir, tdb);
+    QVERIFY(!config.isEmpty());
+    for (QString &o : options)
+        o.replace(QStringLiteral("@DIR@"), dir.path());
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GTR_SENHA"), fixturePassword());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(GTR_CLI_PATH),
+              QStringList{QStringLiteral("consultar"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
+                          QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-base"),
+                          QStringLiteral("31/03/2024")}
+                  + options);
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), exitCode);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(err.startsWith(QStringLiteral("gtr-cli: ") + message), qPrintable(err));
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+    // Nothing but the configuration in the folder: no partial or scratch file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("TESTE.INI")});
 }
 
 void TestConsultScreen::screenEqualsCommand()

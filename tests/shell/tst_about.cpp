@@ -39,7 +39,7 @@ void setUser(SessionContext &context)
 }
 
 const QStringList kCodes = {"F11     ", "F12     ", "F13     ", "F14     ", "F15     ", "F16     ",
-                            "F17     ", "F18     ", "F21     ", "F22     ", "F31     "};
+                            "F17     ", "F18     ", "F21     ", "F22     ", "F31     ", "F32     "};
 } // namespace
 
 class TestAbout : public QObject {

@@ -150,6 +150,7 @@ void TestMainWindow::menuTree()
         "|mnu102|-||",
         "|mnuConGtr|10.3- &Consulta|F3|",
         "mnuConGtr|mnuConGtrAno|10.3.1- Receitas e Despesas por Aplicação|F31|1031",
+        "mnuConGtr|mnuConGtrCob|10.3.2- Cobertura de Rateio|F32|1032",
         "|mnu103|-||",
         "|mnuCalculadora|C&alculadora||",
         "|mnuEml|&EMail||",

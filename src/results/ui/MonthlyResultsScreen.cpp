@@ -583,9 +583,17 @@ void MonthlyResultsScreen::exportResults()
     // The export keeps reading this screen's grid while it stays open; a second click brings
     // it forward instead of opening another.
     QPointer<MonthlyResultsScreen> self(this);
-    frmTabExpGrid::openFor(
+    frmTabExpGrid *window = frmTabExpGrid::openFor(
         this, [self] { return self ? self->exportGrid() : ExportGrid(); },
         [self] { return self ? self->exportSource() : ExportSource::Other; });
+    // A spreadsheet holds both grids: the consult and its totals.
+    window->setSheets([self]() -> QList<XlsxSheet> { return self ? self->spreadsheetSheets() : QList<XlsxSheet>(); });
+}
+
+QList<XlsxSheet> MonthlyResultsScreen::spreadsheetSheets() const
+{
+    return {XlsxSheet{QStringLiteral("Consulta"), exportGrid(), m_grid.headingRows, 0},
+            XlsxSheet{QStringLiteral("Totais"), ExportGridOf(grdConsultaT, false), m_grid.headingRows, 1}};
 }
 
 MonthlyReportData MonthlyResultsScreen::reportData() const

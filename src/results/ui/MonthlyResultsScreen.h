@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/GridExport.h"
+#include "services/XlsxExport.h"
 #include "results/MonthlyQuery.h"
 #include "results/MonthlyReport.h"
 #include "results/ResultGrid.h"
@@ -34,6 +35,8 @@ public:
     // grdconsulta as the export reads it (widths in twips).
     ExportGrid exportGrid() const;
     ExportSource exportSource() const;
+    // The spreadsheet of "&Gera Arq.": the consult's grid and its totals, a sheet each.
+    QList<XlsxSheet> spreadsheetSheets() const;
     MonthlyReportData reportData() const;
 
 protected:
