@@ -1,5 +1,7 @@
 #include "allocation/SetBasedStatements.h"
 
+#include "data/SqlText.h"
+
 namespace gtr::setbased {
 
 namespace {
@@ -338,6 +340,241 @@ QString conflictsSql(const Dialect &dialect, const AllocationParameters &p)
         + QStringLiteral(" IS NOT NULL OR (") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" <> G0.F AND ") + shareDay
         + QStringLiteral(" <> ") + f.dayKey(QStringLiteral("F0.RECEBIMENTO")) + QStringLiteral(") ORDER BY ")
         + ord(dialect, QStringLiteral("T"));
+}
+
+} // namespace gtr::setbased
+
+namespace gtr::setbased {
+
+namespace {
+
+QString quoted(const QString &value) { return QLatin1Char('\'') + SqlQuoted(value) + QLatin1Char('\''); }
+
+QString instalmentSplits(AllocationSide side)
+{
+    return side == AllocationSide::Expense ? QStringLiteral("APLICACAOP") : QStringLiteral("APLICACAOR");
+}
+
+QString instalments(AllocationSide side)
+{
+    return side == AllocationSide::Expense ? QStringLiteral("PARCELAP") : QStringLiteral("PARCELAR");
+}
+
+QString rules(AllocationSide side)
+{
+    return side == AllocationSide::Expense ? QStringLiteral("RATEIODESPESA") : QStringLiteral("RATEIORECEITA");
+}
+
+// The company range of the run, on `table`, for the companies the user may calculate.
+QString permittedRange(const AllocationParameters &p, const QString &table)
+{
+    return table + QStringLiteral(".CodigoEmp >= ") + quoted(p.initialCompany) + QStringLiteral(" AND ") + table
+        + QStringLiteral(".CodigoEmp <= ") + quoted(p.finalCompany) + QStringLiteral(" AND EXISTS (SELECT 1 FROM PERMISSAO WHERE ")
+        + QStringLiteral("PERMISSAO.CODIGOEMP = ") + table + QStringLiteral(".CodigoEmp AND PERMISSAO.MATRICULA = ") + quoted(p.user)
+        + QLatin1Char(')');
+}
+
+QString companies(const QString &column, const QString &first, const QString &last)
+{
+    if (first == last)
+        return QStringLiteral(" AND ") + column + QStringLiteral(" = ") + quoted(first);
+    return QStringLiteral(" AND ") + column + QStringLiteral(" >= ") + quoted(first) + QStringLiteral(" AND ") + column
+        + QStringLiteral(" <= ") + quoted(last);
+}
+
+QString rowOf(const QStringList &values)
+{
+    QStringList out;
+    for (const QString &v : values)
+        out << quoted(v);
+    return QLatin1Char('(') + out.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The window that meets the shares of one result row in the order of the source statement.
+QString firstShareWindow(const QStringList &partition, const QStringList &order)
+{
+    return QStringLiteral(" WINDOW GTR_W AS (PARTITION BY ") + partition.join(QStringLiteral(", ")) + QStringLiteral(" ORDER BY ")
+        + order.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString wholePartition(const QString &expression)
+{
+    return expression + QStringLiteral(" OVER (GTR_W ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)");
+}
+
+} // namespace
+
+QString withoutOrder(const QString &sourceSql)
+{
+    const qsizetype at = sourceSql.lastIndexOf(QLatin1String("ORDER BY"));
+    return at < 0 ? sourceSql : sourceSql.left(at);
+}
+
+QString anyRowSql(const QString &sourceSql)
+{
+    return QStringLiteral("SELECT CASE WHEN EXISTS (") + sourceSql + QStringLiteral(") THEN 1 ELSE 0 END AS GTR_ANY");
+}
+
+QStringList instalmentKeyAfterCompany(AllocationSide side)
+{
+    QStringList columns = {QStringLiteral("CodigoUnidade")};
+    if (side == AllocationSide::Expense)
+        columns << QStringLiteral("TipoEmpresa") << QStringLiteral("CodigoEmpresa");
+    return columns << QStringLiteral("CodigoDocumento") << QStringLiteral("Serie") << QStringLiteral("Numero") << QStringLiteral("Parcela");
+}
+
+QString instalmentCompaniesSql(const AllocationParameters &p)
+{
+    const QString table = instalments(p.side);
+    return QStringLiteral("SELECT ") + table + QStringLiteral(".CodigoEmp AS E, COUNT(*) AS N FROM ") + table + QStringLiteral(" WHERE ")
+        + permittedRange(p, table) + QStringLiteral(" GROUP BY ") + table + QStringLiteral(".CodigoEmp ORDER BY 1");
+}
+
+QString instalmentBoundsSql(const AllocationParameters &p, const QString &company, qint64 step)
+{
+    const QString key = instalmentKeyAfterCompany(p.side).join(QStringLiteral(", "));
+    return QStringLiteral("SELECT ") + key + QStringLiteral(" FROM (SELECT ") + key + QStringLiteral(", ROW_NUMBER() OVER (ORDER BY ") + key
+        + QStringLiteral(") AS GTR_R FROM ") + instalments(p.side) + QStringLiteral(" WHERE CodigoEmp = ") + quoted(company)
+        + QStringLiteral(") Z WHERE GTR_R % ") + n(step) + QStringLiteral(" = 0 ORDER BY GTR_R");
+}
+
+QString instalmentChunkCondition(const AllocationParameters &p, const QString &first, const QString &last, const QStringList &after,
+                                 const QStringList &upTo)
+{
+    // SQLite plans the source from the instalments, and finds a range of their key only where
+    // the condition is on that table alone; PostgreSQL needs it on the splits too.
+    QStringList tables = {instalments(p.side)};
+    if (!sqlite(*p.dialect))
+        tables << instalmentSplits(p.side);
+    QString out;
+    for (const QString &table : tables) {
+        out += companies(table + QStringLiteral(".CodigoEmp"), first, last);
+        const QString key =
+            QLatin1Char('(') + prefixed(table, instalmentKeyAfterCompany(p.side)).join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!after.isEmpty())
+            out += QStringLiteral(" AND ") + key + QStringLiteral(" > ") + rowOf(after);
+        if (!upTo.isEmpty())
+            out += QStringLiteral(" AND ") + key + QStringLiteral(" <= ") + rowOf(upTo);
+    }
+    return out + QLatin1Char(' ');
+}
+
+QString bankDaysSql(const AllocationParameters &p)
+{
+    const QString day = sqlite(*p.dialect) ? QStringLiteral("substr(MOVIMENTOBANCO.Data, 1, 10)")
+                                           : QStringLiteral("date_trunc('day', MOVIMENTOBANCO.Data)");
+    return QStringLiteral("SELECT MOVIMENTOBANCO.CodigoEmp AS E, ") + day
+        + QStringLiteral(" AS D, COUNT(*) AS N FROM MOVIMENTOBANCO WHERE ") + permittedRange(p, QStringLiteral("MOVIMENTOBANCO"))
+        + QStringLiteral(" GROUP BY MOVIMENTOBANCO.CodigoEmp, ") + day + QStringLiteral(" ORDER BY 1, 2");
+}
+
+QString bankChunkCondition(const Dialect &dialect, const QString &first, const QString &last, const QString &fromDay,
+                           const QString &beforeDay)
+{
+    // A day bound is below every moment of that day and above those of the days before (on
+    // SQLite the day's text is a prefix of the moment's), so no movement is cut.
+    const auto day = [&](const QString &d) {
+        return sqlite(dialect) ? quoted(d) : QStringLiteral("CAST(") + quoted(d) + QStringLiteral(" AS TIMESTAMP)");
+    };
+    QString out = companies(QStringLiteral("MOVIMENTOBANCO.CodigoEmp"), first, last);
+    if (!fromDay.isEmpty())
+        out += QStringLiteral(" AND MOVIMENTOBANCO.Data >= ") + day(fromDay);
+    if (!beforeDay.isEmpty())
+        out += QStringLiteral(" AND MOVIMENTOBANCO.Data < ") + day(beforeDay);
+    return out + QLatin1Char(' ');
+}
+
+QString instalmentChunkFromSourceSql(const Dialect &dialect, const AllocationParameters &p, const QString &chunkSourceSql)
+{
+    const Forms f{dialect};
+    const InstalmentColumns c(p.side);
+    const QStringList columns = instalmentSourceColumns(p.side);
+    const QStringList identity = prefixed(QStringLiteral("S"), instalmentIdentity(p.side));
+    QStringList order;
+    for (int i = c.emissao(); i < c.count(); ++i)
+        order << QStringLiteral("S.") + columns.at(i);
+    const QString window = QStringLiteral("SELECT S.*, ROW_NUMBER() OVER GTR_W AS GTR_R, ")
+        + wholePartition(QStringLiteral("SUM(") + f.share(QStringLiteral("S.") + columns.at(c.valor())) + QLatin1Char(')'))
+        + QStringLiteral(" AS GTR_V, ")
+        + wholePartition(QStringLiteral("SUM(") + f.share(QStringLiteral("S.") + columns.at(c.desconto())) + QLatin1Char(')'))
+        + QStringLiteral(" AS GTR_D, ")
+        + wholePartition(QStringLiteral("SUM(") + f.share(QStringLiteral("S.") + columns.at(c.acrescimo())) + QLatin1Char(')'))
+        + QStringLiteral(" AS GTR_A FROM (") + chunkSourceSql + QStringLiteral(") S") + firstShareWindow(identity, order);
+    QStringList values;
+    for (int i = 0; i <= c.category(); ++i)
+        values << f.text(QStringLiteral("X.") + columns.at(i));
+    for (int i : {c.emissao(), c.vencimento(), c.recebimento()})
+        values << f.day(QStringLiteral("X.") + columns.at(i));
+    values << f.amount(QStringLiteral("X.GTR_V")) << f.amount(QStringLiteral("X.GTR_D")) << f.amount(QStringLiteral("X.GTR_A"));
+    return insertInto(instalmentBatchInsertHead(p)) + QStringLiteral("SELECT ") + values.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM (") + window + QStringLiteral(") X WHERE X.GTR_R = 1");
+}
+
+QString bankChunkFromSourceSql(const Dialect &dialect, const AllocationParameters &p, const QString &chunkSourceSql)
+{
+    using namespace BankColumn;
+    const Forms f{dialect};
+    const QStringList columns = bankSourceColumns();
+    QStringList partition, order;
+    for (int i = 0; i <= Categoria; ++i) {
+        const QString column = QStringLiteral("S.") + columns.at(i);
+        partition << (i == Data || i == Hora ? f.momentKey(column) : column);
+    }
+    // After the movement to the second, the order of the statement: the moments themselves,
+    // then the columns after the category.
+    order << QStringLiteral("S.") + columns.at(Data) << QStringLiteral("S.") + columns.at(Hora);
+    for (int i = ValorLiq; i < Count; ++i)
+        order << QStringLiteral("S.") + columns.at(i);
+    const QString window = QStringLiteral("SELECT S.*, ROW_NUMBER() OVER GTR_W AS GTR_R, ")
+        + wholePartition(QStringLiteral("SUM(") + f.share(QStringLiteral("S.") + columns.at(ValorLiq)) + QLatin1Char(')'))
+        + QStringLiteral(" AS GTR_V FROM (") + chunkSourceSql + QStringLiteral(") S") + firstShareWindow(partition, order);
+    QStringList values;
+    for (int i = 0; i < Count; ++i) {
+        const QString column = QStringLiteral("X.") + columns.at(i);
+        switch (i) {
+        case Data:
+        case Hora: values << f.moment(column); break;
+        case ValorLiq: values << f.amount(QStringLiteral("X.GTR_V")); break;
+        case Compensacao:
+        case DataCad:
+        case DataAlt:
+        case DataComp: values << f.day(column); break;
+        default: values << f.text(column); break;
+        }
+    }
+    return insertInto(bankBatchInsertHead(p)) + QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
+        + window + QStringLiteral(") X WHERE X.GTR_R = 1");
+}
+
+QString chunkNegativesSql(const Dialect &dialect, const QStringList &amountColumns, const QString &chunkSourceSql)
+{
+    const Forms f{dialect};
+    QStringList arms;
+    for (const QString &column : amountColumns)
+        arms << QStringLiteral("SELECT ") + f.negative(QStringLiteral("S.") + column) + QStringLiteral(" AS X FROM (") + chunkSourceSql
+                + QStringLiteral(") S");
+    return negativesOf(dialect, arms.join(QStringLiteral(" UNION ALL ")));
+}
+
+QString mayHaveNegativesSql(const AllocationParameters &p, bool bankPass)
+{
+    QStringList checks;
+    const auto exists = [&](const QString &table, const QString &condition) {
+        checks << QStringLiteral("EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + table + QStringLiteral(".CodigoEmp >= ")
+                + quoted(p.initialCompany) + QStringLiteral(" AND ") + table + QStringLiteral(".CodigoEmp <= ") + quoted(p.finalCompany)
+                + QStringLiteral(" AND (") + condition + QStringLiteral("))");
+    };
+    exists(rules(p.side), QStringLiteral("PERCRATEIO < 0"));
+    if (bankPass) {
+        exists(QStringLiteral("MOVIMENTOBANCO"), QStringLiteral("VALOR < 0"));
+    } else {
+        exists(instalmentSplits(p.side), QStringLiteral("VALOR < 0 OR VALORDESCONTO < 0 OR VALORACRESCIMO < 0"));
+        if (p.side == AllocationSide::Revenue && p.removeTaxes)
+            exists(QStringLiteral("PARCELAR"),
+                   QStringLiteral("VALOR < 0 OR VALOR - VALORIRRF - VALORINSS - VALORCSLL - VALORCOFINS - VALORPIS - VALORISS < 0"
+                                  " OR VALOROUTROD + VALORDESCONTO < 0"));
+    }
+    return QStringLiteral("SELECT CASE WHEN ") + checks.join(QStringLiteral(" OR ")) + QStringLiteral(" THEN 1 ELSE 0 END AS NEG");
 }
 
 } // namespace gtr::setbased
