@@ -321,20 +321,7 @@ private:
     // closing line.
     AllocationOutcome endRefused(const DbError &cause);
 
-    // Begins the pass's transaction and takes the side's lock; commits it. The pass rolls back
-    // by dropping m_transaction (fatal, endUnchanged). False: the pass ends there (m_outcome).
-    bool beginPass();
-    DbError commitPass();
     bool loadStoredCandidates();
-    // The pass computed by the database a chunk at a time, each chunk straight from the source
-    // statement (a run without an initial date); a chunk whose statement is refused streams.
-    AllocationOutcome chunkedInDatabase();
-    // The conditions of the chunks of the pass, in the order of the source statement. False
-    // after an error (m_error).
-    bool chunkConditions(QStringList &conditions);
-    // Streams the rows of `sql` through the row-by-row grouping, the bar left to the caller.
-    // False after a fatal error (m_error).
-    bool streamStatement(const QString &sql);
     // The pass computed by the database, a chunk at a time (see SetBasedStatements.h); a
     // chunk whose statement is refused streams instead.
     AllocationOutcome computedInDatabase(const QString &sourceSql, const QString &deleteSql);
@@ -385,8 +372,6 @@ private:
     qint64 m_rangeTotal = -1;
     // False once the shares paid on another day were reported by one query for the pass.
     bool m_reportConflicts = true;
-    // A chunk streams: the bar moves by chunks, not by its rows.
-    bool m_quietProgress = false;
 };
 
 void AllocationEngine::Pass::progress(qint64 value, qint64 maximum) const
@@ -540,7 +525,12 @@ bool AllocationEngine::Pass::nextRow(SourceRow &row)
 
 bool AllocationEngine::Pass::start(const QString &sourceSql, const QString &deleteSql)
 {
-    if (!beginPass())
+    m_transaction = std::make_unique<DbTransaction>(m_engine.m_session);
+    if (DbError e = m_transaction->begin()) {
+        m_outcome = fatal(e);
+        return false;
+    }
+    if (!takeSideLock())
         return false;
     m_source = std::make_unique<SourceStream>(m_engine.m_session, m_dialect);
     DbError opened = boundLockWait();
@@ -580,8 +570,11 @@ AllocationOutcome AllocationEngine::Pass::finish()
     if (m_source->error())
         return fatal(m_source->error());
     m_source->close();
-    if (DbError e = commitPass())
+    if (DbError e = boundLockWait())
         return fatal(e);
+    if (DbError e = m_transaction->commit())
+        return fatal(e);
+    m_transaction.reset();
     m_source.reset();
     if (m_negatives.count > 0)
         occurrence(negativeSharesText(m_p.side, m_which == AllocationPass::Bank, m_negatives.count, m_negatives.sum));
@@ -624,8 +617,6 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
 {
     if (!m_p.sourcePass)
         return deleteOnly(deleteInstalmentResultsSql(m_p), noSourceRowsText(m_p.side));
-    if (m_engine.m_computedInDatabase && setbased::supported(m_dialect) && !m_p.hasInitialDate())
-        return chunkedInDatabase();
     if (m_engine.m_computedInDatabase && setbased::supported(m_dialect))
         return computedInDatabase(instalmentSourceSql(m_p), deleteInstalmentResultsSql(m_p));
     if (!start(instalmentSourceSql(m_p), deleteInstalmentResultsSql(m_p)))
@@ -646,11 +637,6 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
 
 void AllocationEngine::Pass::streamProgress(qint64 done, qint64 total) const
 {
-    if (m_quietProgress) {
-        if (m_engine.m_callbacks.pumpEvents)
-            m_engine.m_callbacks.pumpEvents();
-        return;
-    }
     if (m_rangeTotal < 0)
         progress(done, total);
     else
@@ -765,7 +751,7 @@ AllocationOutcome AllocationEngine::Pass::bankPass()
     if (!m_p.bankPass)
         return deleteOnly(deleteBankResultsSql(m_p), noBankRowsText());
     if (m_engine.m_computedInDatabase && setbased::supported(m_dialect))
-        return chunkedInDatabase();
+        return computedInDatabase(bankSourceSql(m_p), deleteBankResultsSql(m_p));
     if (!start(bankSourceSql(m_p), deleteBankResultsSql(m_p)))
         return m_outcome;
 
@@ -857,22 +843,15 @@ bool AllocationEngine::Pass::flushBankGroup()
 
 bool AllocationEngine::Pass::streamRange(qint64 first, qint64 last)
 {
-    const QStringList columns = m_which == AllocationPass::Bank ? bankSourceColumns() : instalmentSourceColumns(m_p.side);
-    m_rangeBase = first - 1;
-    return streamStatement(setbased::rangeSourceSql(m_dialect, columns, first, last));
-}
-
-bool AllocationEngine::Pass::streamStatement(const QString &sql)
-{
     const bool bank = m_which == AllocationPass::Bank;
     const QStringList columns = bank ? bankSourceColumns() : instalmentSourceColumns(m_p.side);
     m_source = std::make_unique<SourceStream>(m_engine.m_session, m_dialect);
     if ((m_error = boundLockWait()))
         return false;
-    if ((m_error = m_source->open(sql)))
+    if ((m_error = m_source->open(setbased::rangeSourceSql(m_dialect, columns, first, last))))
         return false;
     QString missing;
-    if (m_source->rowCount() > 0 && !findColumns(columns, m_source->columnNames(), m_columnOrder, &missing)) {
+    if (!findColumns(columns, m_source->columnNames(), m_columnOrder, &missing)) {
         m_error = missingColumnError(missing);
         return false;
     }
@@ -882,6 +861,7 @@ bool AllocationEngine::Pass::streamStatement(const QString &sql)
         m_parkedHead = bank ? bankParkedInsertHead(m_p) : instalmentParkedInsertHead(m_p);
         m_parkedTail = parkedInsertTail(m_parked);
     }
+    m_rangeBase = first - 1;
     bool ok = bank ? streamBank() : streamInstalments();
     // Written while the stream's own parked rows are still there.
     ok = ok && writeBatch();
@@ -893,208 +873,15 @@ bool AllocationEngine::Pass::streamStatement(const QString &sql)
     return ok;
 }
 
-bool AllocationEngine::Pass::beginPass()
-{
-    m_transaction = std::make_unique<DbTransaction>(m_engine.m_session);
-    if (DbError e = m_transaction->begin()) {
-        m_outcome = fatal(e);
-        return false;
-    }
-    return takeSideLock();
-}
-
-DbError AllocationEngine::Pass::commitPass()
-{
-    if (DbError e = boundLockWait())
-        return e;
-    if (DbError e = m_transaction->commit())
-        return e;
-    m_transaction.reset();
-    return {};
-}
-
-bool AllocationEngine::Pass::chunkConditions(QStringList &conditions)
-{
-    DbSession &session = m_engine.m_session;
-    const bool bank = m_which == AllocationPass::Bank;
-    RecordSet rs = session.query(bank ? setbased::bankDaysSql(m_p) : setbased::instalmentCompaniesSql(m_p));
-    if (!rs.ok()) {
-        m_error = rs.error();
-        return false;
-    }
-    struct Count {
-        QString company, day;
-        qint64 rows;
-    };
-    std::vector<Count> counts;
-    qint64 total = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        counts.push_back(
-            {rs.text(QStringLiteral("E")), bank ? rs.text(QStringLiteral("D")) : QString(), rs.text(QStringLiteral("N")).toLongLong()});
-        total += counts.back().rows;
-    }
-    // Some thirty chunks: the bar moves often enough, and the statements stay few.
-    // A chunk costs the server a plan of the whole source statement: a few instalments at least.
-    const qint64 step = m_engine.m_chunkRows > 0 ? qMax(qint64(4), m_engine.m_chunkRows) : qBound(qint64(128), total / 32, qint64(32768));
-    // Whole companies go together up to a step; a larger one is cut within it.
-    QString first, last;
-    qint64 pending = 0;
-    const auto flush = [&] {
-        if (pending > 0)
-            conditions << (bank ? setbased::bankChunkCondition(m_dialect, first, last, {}, {})
-                                : setbased::instalmentChunkCondition(m_p, first, last, {}, {}));
-        pending = 0;
-    };
-    for (std::size_t i = 0; i < counts.size();) {
-        const QString company = counts[i].company;
-        std::size_t end = i;
-        qint64 rows = 0;
-        for (; end < counts.size() && counts[end].company == company; ++end)
-            rows += counts[end].rows;
-        if (rows <= step) {
-            if (pending > 0 && pending + rows > step)
-                flush();
-            if (pending == 0)
-                first = company;
-            last = company;
-            pending += rows;
-        } else {
-            flush();
-            if (bank) {
-                // Cut between days.
-                QString from;
-                qint64 inChunk = 0;
-                for (std::size_t d = i; d < end; ++d) {
-                    if (inChunk >= step) {
-                        conditions << setbased::bankChunkCondition(m_dialect, company, company, from, counts[d].day);
-                        from = counts[d].day;
-                        inChunk = 0;
-                    }
-                    inChunk += counts[d].rows;
-                }
-                conditions << setbased::bankChunkCondition(m_dialect, company, company, from, {});
-            } else {
-                RecordSet bounds = session.query(setbased::instalmentBoundsSql(m_p, company, step));
-                if (!bounds.ok()) {
-                    m_error = bounds.error();
-                    return false;
-                }
-                const int keyColumns = int(setbased::instalmentKeyAfterCompany(m_p.side).size());
-                QStringList after;
-                for (; !bounds.eof(); bounds.moveNext()) {
-                    QStringList key;
-                    for (int k = 0; k < keyColumns; ++k)
-                        key << bounds.textAt(k);
-                    conditions << setbased::instalmentChunkCondition(m_p, company, company, after, key);
-                    after = key;
-                }
-                conditions << setbased::instalmentChunkCondition(m_p, company, company, after, {});
-            }
-        }
-        i = end;
-    }
-    flush();
-    if (conditions.isEmpty())
-        conditions << QString(); // the whole pass as one chunk
-    return true;
-}
-
-AllocationOutcome AllocationEngine::Pass::chunkedInDatabase()
-{
-    DbSession &session = m_engine.m_session;
-    const bool bank = m_which == AllocationPass::Bank;
-    const bool sqlite = m_dialect.setBasedForm() == Dialect::SetBasedForm::Sqlite;
-    const QString deleteSql = bank ? deleteBankResultsSql(m_p) : deleteInstalmentResultsSql(m_p);
-    const auto source = [&](const QString &condition) {
-        return bank ? bankSourceSql(m_p, condition) : instalmentSourceSql(m_p, condition);
-    };
-    if (!beginPass())
-        return m_outcome;
-    const auto refusedOrFatal = [&](const DbError &e) { return isRefusal(e) ? endRefused(e) : fatal(e); };
-
-    // A source without rows leaves the stored results as they are.
-    if (DbError e = boundLockWait())
-        return fatal(e);
-    {
-        RecordSet any = session.query(setbased::anyRowSql(setbased::withoutOrder(source({}))));
-        if (!any.ok())
-            return refusedOrFatal(any.error());
-        if (any.text(QStringLiteral("GTR_ANY")) != QLatin1String("1"))
-            return endUnchanged();
-    }
-    QStringList conditions;
-    if (!chunkConditions(conditions))
-        return refusedOrFatal(m_error);
-    // Only where a share can be negative are they counted, for the pass's line.
-    bool negatives = false;
-    {
-        RecordSet rs = session.query(setbased::mayHaveNegativesSql(m_p, bank));
-        if (!rs.ok())
-            return refusedOrFatal(rs.error());
-        negatives = rs.text(QStringLiteral("NEG")) == QLatin1String("1");
-    }
-    const InstalmentColumns c(m_p.side);
-    const QStringList columns = bank ? bankSourceColumns() : instalmentSourceColumns(m_p.side);
-    const QStringList amounts = bank ? QStringList{columns.at(BankColumn::ValorLiq)}
-                                     : QStringList{columns.at(c.valor()), columns.at(c.desconto()), columns.at(c.acrescimo())};
-
-    // Without an initial date every share is written, a refused one counted as the stream
-    // counts it: the negative ones of the pass are those of its whole source.
-    if (negatives) {
-        RecordSet rs = session.query(setbased::chunkNegativesSql(m_dialect, amounts, setbased::withoutOrder(source({}))));
-        if (!rs.ok())
-            return refusedOrFatal(rs.error());
-        m_negatives.count = rs.text(QStringLiteral("N")).toLongLong();
-        const QString sum = rs.text(QStringLiteral("S"));
-        m_negatives.sum = sqlite ? Money::fromUnits(sum.toLongLong() * 100) : Money::fromDbText(sum);
-    }
-
-    const qint64 chunks = conditions.size();
-    progress(0, chunks);
-    DbError e;
-    switch (m_writer.run(deleteSql, &e)) {
-    case GuardedWriter::Step::Done: break;
-    case GuardedWriter::Step::Fatal: return fatal(e);
-    case GuardedWriter::Step::Refused: return endRefused(e);
-    }
-    for (qint64 i = 0; i < chunks; ++i) {
-        const QString chunkSource = source(conditions.at(i));
-        const QString plain = setbased::withoutOrder(chunkSource);
-        if (m_engine.m_interruption)
-            if ((e = m_engine.m_interruption()))
-                return fatal(e);
-        const QString insert =
-            bank ? setbased::bankChunkFromSourceSql(m_dialect, m_p, plain) : setbased::instalmentChunkFromSourceSql(m_dialect, m_p, plain);
-        switch (m_writer.run(insert, &e)) {
-        case GuardedWriter::Step::Done: break;
-        case GuardedWriter::Step::Fatal: return fatal(e);
-        case GuardedWriter::Step::Refused: {
-            // The stream retries the chunk's rows one by one; its negatives are counted already.
-            const NegativeShareTally counted = m_negatives;
-            m_quietProgress = true;
-            if (!streamStatement(chunkSource))
-                return fatal(m_error);
-            m_quietProgress = false;
-            m_negatives = counted;
-            break;
-        }
-        }
-        progress(i + 1, chunks);
-    }
-    if ((e = commitPass()))
-        return fatal(e);
-    if (m_negatives.count > 0)
-        occurrence(negativeSharesText(m_p.side, bank, m_negatives.count, m_negatives.sum));
-    progress(0, 0);
-    return {};
-}
-
 AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sourceSql, const QString &deleteSql)
 {
     DbSession &session = m_engine.m_session;
     const bool bank = m_which == AllocationPass::Bank;
     const bool sqlite = m_dialect.setBasedForm() == Dialect::SetBasedForm::Sqlite;
-    if (!beginPass())
+    m_transaction = std::make_unique<DbTransaction>(session);
+    if (DbError e = m_transaction->begin())
+        return fatal(e);
+    if (!takeSideLock())
         return m_outcome;
 
     // The source rows, parked once in their order and counted.
@@ -1207,8 +994,11 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
 
     if ((e = session.executeInBatch(setbased::dropSql(m_dialect))))
         return fatal(e);
-    if ((e = commitPass()))
+    if ((e = boundLockWait()))
         return fatal(e);
+    if ((e = m_transaction->commit()))
+        return fatal(e);
+    m_transaction.reset();
     if (m_negatives.count > 0)
         occurrence(negativeSharesText(m_p.side, bank, m_negatives.count, m_negatives.sum));
     progress(0, 0);

@@ -69,10 +69,8 @@ public:
     AllocationOutcome runBankPass(const AllocationParameters &parameters);
 
     // Rows per INSERT statement (at most 1000): a batch of the streaming pass, or the source
-    // rows of a chunk computed by the database from its parked rows (by default a 32nd of the
-    // pass's rows, from 256 to 65536), or the instalments (bank movements) of a chunk computed
-    // straight from the source statement (at least 4; by default a 32nd of the pass's, from
-    // 128 to 32768).
+    // rows of a chunk computed by the database (by default a 32nd of the pass's rows, from
+    // 256 to 65536).
     void setBatchRows(int rows);
     // How long a pass waits for locks (another calculation of the side, a locked row or
     // database) before it gives up; 30 seconds unless set. The wait bounds the pass as a

@@ -43,20 +43,7 @@ QString digitsAt(const QString &t, std::initializer_list<std::pair<int, int>> pa
     return out;
 }
 
-// Where the database computes a pass, the rest of the columns after the ORDER BY of the
-// statement, so that no two rows are left tied: a chunk streamed again, or computed, meets the
-// rows of a result row in the same order ("the first share" is the same row).
-QString totalOrder(const AllocationParameters &p, int ordered, int columns)
-{
-    if (p.dialect->setBasedForm() == Dialect::SetBasedForm::None)
-        return {};
-    QString more;
-    for (int i = ordered + 1; i <= columns; ++i)
-        more += QLatin1Char(',') + QString::number(i);
-    return more;
-}
-
-QString expenseSourceSql(const AllocationParameters &p, const QString &restriction)
+QString expenseSourceSql(const AllocationParameters &p)
 {
     const QString keyColumns = QStringLiteral(" APLICACAOP.CodigoEmp AS CODIGOEMP,")
         + QStringLiteral(" APLICACAOP.CodigoUnidade AS CODIGOUNIDADE,") + QStringLiteral(" APLICACAOP.TipoEmpresa AS TIPOEMPRESA,")
@@ -69,7 +56,7 @@ QString expenseSourceSql(const AllocationParameters &p, const QString &restricti
     const QString range = QStringLiteral("WHERE APLICACAOP.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAOP.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAOP.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '")
-        + user(p) + QStringLiteral("' ") + restriction;
+        + user(p) + QStringLiteral("' ");
     const QString fromInitialDate =
         p.hasInitialDate() ? QStringLiteral(" AND  APLICACAOP.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString();
     const QString filters = QStringLiteral(" AND  APLICACAOP.RECEBIMENTO IS NOT NULL")
@@ -113,11 +100,10 @@ QString expenseSourceSql(const AllocationParameters &p, const QString &restricti
         + QStringLiteral(" AND NOT EXISTS ( SELECT * FROM RATEIODESPESA ")
         + QStringLiteral("WHERE APLICACAOP.CODIGOEMP       = RATEIODESPESA.CODIGOEMP")
         + QStringLiteral(" AND  APLICACAOP.CODIGOAPLICACAO = RATEIODESPESA.APLICACAOORI")
-        + QStringLiteral(" AND  APLICACAOP.CODIGOCATEGORIA = RATEIODESPESA.CATEGORIAORI)") + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9")
-        + totalOrder(p, 9, 16);
+        + QStringLiteral(" AND  APLICACAOP.CODIGOCATEGORIA = RATEIODESPESA.CATEGORIAORI)") + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9");
 }
 
-QString revenueSourceSql(const AllocationParameters &p, const QString &restriction)
+QString revenueSourceSql(const AllocationParameters &p)
 {
     const QString keyColumns = QStringLiteral(" APLICACAOR.CodigoEmp AS CODIGOEMP,")
         + QStringLiteral(" APLICACAOR.CodigoUnidade AS CODIGOUNIDADE,") + QStringLiteral(" APLICACAOR.CodigoDocumento AS CODIGODOCUMENTO,")
@@ -129,7 +115,7 @@ QString revenueSourceSql(const AllocationParameters &p, const QString &restricti
     const QString range = QStringLiteral("WHERE APLICACAOR.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAOR.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  APLICACAOR.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA   = '")
-        + user(p) + QStringLiteral("' ") + restriction;
+        + user(p) + QStringLiteral("' ");
     const QString fromInitialDate =
         p.hasInitialDate() ? QStringLiteral(" AND  APLICACAOR.RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ") : QString();
     const QString paid = QStringLiteral(" AND  APLICACAOR.RECEBIMENTO IS NOT NULL");
@@ -189,7 +175,7 @@ QString revenueSourceSql(const AllocationParameters &p, const QString &restricti
         + QStringLiteral(" AND  APLICACAOR.CODIGOAPLICACAO = RATEIORECEITA.APLICACAOORI")
         + QStringLiteral(" AND  APLICACAOR.CODIGOCATEGORIA = RATEIORECEITA.CATEGORIAORI)");
 
-    return withRule + QStringLiteral("UNION ALL") + withoutRule + QStringLiteral("ORDER BY 1,2,3,4,5,6,7 ") + totalOrder(p, 7, 14);
+    return withRule + QStringLiteral("UNION ALL") + withoutRule + QStringLiteral("ORDER BY 1,2,3,4,5,6,7 ");
 }
 
 // The identity of a result row, as the look-up and the addition find it (ten columns, eight
@@ -255,10 +241,7 @@ QString deleteInstalmentResultsSql(const AllocationParameters &p)
         + QStringLiteral("') ");
 }
 
-QString instalmentSourceSql(const AllocationParameters &p, const QString &restriction)
-{
-    return expense(p) ? expenseSourceSql(p, restriction) : revenueSourceSql(p, restriction);
-}
+QString instalmentSourceSql(const AllocationParameters &p) { return expense(p) ? expenseSourceSql(p) : revenueSourceSql(p); }
 
 QString instalmentLookupSql(const AllocationParameters &p, const SourceRow &row)
 {
@@ -304,7 +287,7 @@ QString deleteBankResultsSql(const AllocationParameters &p)
         + QStringLiteral("') ");
 }
 
-QString bankSourceSql(const AllocationParameters &p, const QString &restriction)
+QString bankSourceSql(const AllocationParameters &p)
 {
     const QString rules = expense(p) ? QStringLiteral("RATEIODESPESA") : QStringLiteral("RATEIORECEITA");
     const auto columns = [&](bool withRule, bool first) {
@@ -337,7 +320,7 @@ QString bankSourceSql(const AllocationParameters &p, const QString &restriction)
     const QString companiesOfUser = QStringLiteral("WHERE MOVIMENTOBANCO.CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA       = '")
-        + user(p) + QStringLiteral("' ") + restriction;
+        + user(p) + QStringLiteral("' ");
     const QString ruleOfMovement = QStringLiteral(" AND  MOVIMENTOBANCO.CODIGOEMP = ") + rules + QStringLiteral(".CODIGOEMP")
         + QStringLiteral(" AND  MOVIMENTOBANCO.APLICACAO = ") + rules + QStringLiteral(".APLICACAOORI")
         + QStringLiteral(" AND  MOVIMENTOBANCO.CATEGORIA = ") + rules + QStringLiteral(".CATEGORIAORI");
@@ -380,7 +363,7 @@ QString bankSourceSql(const AllocationParameters &p, const QString &restriction)
     else
         sql +=
             unionAll + columns(false, false) + companiesOfUser + dateRange + notDisregarded + withoutRule + manual + sign + accountChosen;
-    return sql + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9,10 ") + totalOrder(p, 10, BankColumn::Count);
+    return sql + QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9,10 ");
 }
 
 QString bankLookupSql(const AllocationParameters &p, const SourceRow &row)

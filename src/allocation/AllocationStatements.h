@@ -100,13 +100,12 @@ QString bankResultTable(AllocationSide side);
 // of the range, the source rows, and per source row the look-up of the stored result of the
 // same identity, its insert, and the addition of a share to it; for each pass.
 QString deleteInstalmentResultsSql(const AllocationParameters &p);
-// `restriction` (" AND ...") joins the range conditions of every select: a chunk of the pass.
-QString instalmentSourceSql(const AllocationParameters &p, const QString &restriction = {});
+QString instalmentSourceSql(const AllocationParameters &p);
 QString instalmentLookupSql(const AllocationParameters &p, const SourceRow &row);
 QString instalmentInsertSql(const AllocationParameters &p, const SourceRow &row);
 QString instalmentAddSql(const AllocationParameters &p, const SourceRow &row);
 QString deleteBankResultsSql(const AllocationParameters &p);
-QString bankSourceSql(const AllocationParameters &p, const QString &restriction = {});
+QString bankSourceSql(const AllocationParameters &p);
 QString bankLookupSql(const AllocationParameters &p, const SourceRow &row);
 QString bankInsertSql(const AllocationParameters &p, const SourceRow &row);
 QString bankAddSql(const AllocationParameters &p, const SourceRow &row);

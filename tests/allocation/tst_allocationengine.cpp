@@ -215,10 +215,8 @@ void TestAllocationEngine::matchesLiteralOnRandomData()
         }
         QCOMPARE(engineRecord.occurrences, literalRecord.occurrences);
         QCOMPARE(engineRecord.warnings, literalRecord.warnings);
-        // The engine's bar moves by chunks where the database computes the pass, the literal
-        // method's by rows: the same passes show one.
-        for (int bar : {0, 1})
-            QCOMPARE(engineRecord.maxima[bar].isEmpty(), literalRecord.maxima[bar].isEmpty());
+        QCOMPARE(engineRecord.maxima[0], literalRecord.maxima[0]);
+        QCOMPARE(engineRecord.maxima[1], literalRecord.maxima[1]);
         QVERIFY(engineRecord.progressOrdered);
     }
 }

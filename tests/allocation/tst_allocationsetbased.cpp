@@ -169,9 +169,8 @@ void TestAllocationSetBased::matchesStreamingOnRandomData()
         QCOMPARE(computed.record.occurrences, streamed.record.occurrences);
         QCOMPARE(computed.record.warnings, streamed.record.warnings);
         QCOMPARE(computed.outcome.negativesZeroed, streamed.outcome.negativesZeroed);
-        // The database's pass moves its bar by chunks, the stream by rows: the same passes show one.
-        for (int bar : {0, 1})
-            QCOMPARE(computed.record.maxima[bar].isEmpty(), streamed.record.maxima[bar].isEmpty());
+        QCOMPARE(computed.record.maxima[0], streamed.record.maxima[0]);
+        QCOMPARE(computed.record.maxima[1], streamed.record.maxima[1]);
         QVERIFY(computed.record.progressOrdered);
         warnings += int(computed.record.warnings.size());
     }

@@ -33,8 +33,6 @@ private Q_SLOTS:
     void sourceDivisionIsReal_data();
     void sourceDivisionIsReal();
     void sourceDates();
-    void suiteDialectsKeepTheOrder_data();
-    void suiteDialectsKeepTheOrder();
     void accountAttributes_data();
     void accountAttributes();
     void bankSelects();
@@ -119,31 +117,13 @@ void TestAllocationStatements::sourceDates()
     const QString sql = instalmentSourceSql(params(QStringLiteral("POSTGRESQL"), AllocationSide::Expense, QStringLiteral("01052026")));
     QCOMPARE(sql.count(QStringLiteral(" AND  APLICACAOP.RECEBIMENTO >=  TIMESTAMP '2026-05-01 00:00:00' ")), 2);
     QCOMPARE(sql.count(QStringLiteral(" AND  APLICACAOP.RECEBIMENTO  <=  TIMESTAMP '2026-06-15 23:59:59' ")), 2);
-    // Where the database computes the pass, the order leaves no rows tied.
-    QVERIFY(sql.endsWith(QStringLiteral(" AND  APLICACAOP.CODIGOCATEGORIA = RATEIODESPESA.CATEGORIAORI)ORDER BY 1,2,3,4,5,6,7,8,9"
-                                        ",10,11,12,13,14,15,16")));
+    QVERIFY(sql.endsWith(QStringLiteral(" AND  APLICACAOP.CODIGOCATEGORIA = RATEIODESPESA.CATEGORIAORI)ORDER BY 1,2,3,4,5,6,7,8,9")));
     const QString revenue = instalmentSourceSql(params(QStringLiteral("SQLITE"), AllocationSide::Revenue));
     QVERIFY(!revenue.contains(QStringLiteral("RECEBIMENTO >=")));
     QCOMPARE(revenue.count(QStringLiteral("'2026-06-15 23:59:59'")), 2);
-    QVERIFY(revenue.endsWith(QStringLiteral("ORDER BY 1,2,3,4,5,6,7 ,8,9,10,11,12,13,14")));
+    QVERIFY(revenue.endsWith(QStringLiteral("ORDER BY 1,2,3,4,5,6,7 ")));
     QVERIFY(revenue.contains(QStringLiteral(" AND  PARCELAR.DoctoRecebimento <> 'RECPARCAN '  ")));
     QVERIFY(revenue.contains(QStringLiteral(" AND  DOCUMENTOR.Status          = 'C ')")));
-}
-
-void TestAllocationStatements::suiteDialectsKeepTheOrder_data()
-{
-    QTest::addColumn<QString>("serverType");
-    for (const char *name : {"ACCESS", "ORACLE", "SQLBASE", "SQLSERVER", "SYBASEANY", "SYBASESRV"})
-        QTest::newRow(name) << QString::fromLatin1(name);
-}
-
-// The suite's dialects keep the statements' own ORDER BY; only ours order every column.
-void TestAllocationStatements::suiteDialectsKeepTheOrder()
-{
-    QFETCH(QString, serverType);
-    QVERIFY(instalmentSourceSql(params(serverType)).endsWith(QStringLiteral("CATEGORIAORI)ORDER BY 1,2,3,4,5,6,7,8,9")));
-    QVERIFY(instalmentSourceSql(params(serverType, AllocationSide::Revenue)).endsWith(QStringLiteral("ORDER BY 1,2,3,4,5,6,7 ")));
-    QVERIFY(bankSourceSql(params(serverType)).endsWith(QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9,10 ")));
 }
 
 void TestAllocationStatements::accountAttributes_data()
@@ -184,7 +164,7 @@ void TestAllocationStatements::bankSelects()
     QCOMPARE(expense.count(QStringLiteral("UNION ALL SELECT ")), 3);
     QCOMPARE(expense.count(QStringLiteral(" AND  MOVIMENTOBANCO.CODIGODOCUMENTO = 'CPMF      ' ")), 2);
     QCOMPARE(expense.count(QStringLiteral(" AND  MOVIMENTOBANCO.SINAL = '2' ")), 4);
-    QVERIFY(expense.endsWith(QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9,10 ,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26")));
+    QVERIFY(expense.endsWith(QStringLiteral("ORDER BY 1,2,3,4,5,6,7,8,9,10 ")));
     const QString revenue = bankSourceSql(params(QStringLiteral("SQLITE"), AllocationSide::Revenue));
     QCOMPARE(revenue.count(QStringLiteral("UNION ALL SELECT ")), 1);
     QVERIFY(!revenue.contains(QStringLiteral("CPMF")));
