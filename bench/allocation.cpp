@@ -6,7 +6,7 @@
 // --runs times, interleaved, and the median of each is shown.
 //
 //   bench/allocation [--splits 10000,100000,1000000] [--backends sqlite,postgresql]
-//                    [--literal-up-to 100000] [--runs 3] [--work DIR]
+//                    [--literal-up-to 100000] [--runs 3] [--work DIR] [--profile]
 //
 // PostgreSQL is used when GTR_BENCH_PG (or GTR_TEST_PG) holds a connect string without
 // DATABASE=; a database is made for each size and dropped afterwards. Each calculation runs
@@ -29,12 +29,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -277,14 +280,62 @@ QString checksum(DbSession &s)
     return parts.join(QStringLiteral(", "));
 }
 
+// Where a calculation spends its time: each statement sent, by its kind (its first words, numbers
+// left out), from its start to the start of the next one (so with the program's work between).
+class StatementProfile {
+public:
+    void attach(DbSession &s)
+    {
+        m_timer.start();
+        s.setStatementObserver([this](const QString &sql) { mark(kind(sql)); });
+    }
+    // Each kind, slowest first, to standard error.
+    void print()
+    {
+        mark({});
+        QList<std::pair<qint64, QString>> order;
+        for (auto i = m_ms.cbegin(); i != m_ms.cend(); ++i)
+            order.append({i.value(), i.key()});
+        std::sort(order.begin(), order.end(), std::greater<>());
+        for (const auto &[ms, what] : order)
+            std::fprintf(stderr, "  perfil %7lld ms %6d x  %s\n", ms, m_count.value(what), qPrintable(what));
+    }
+
+private:
+    static QString kind(const QString &sql)
+    {
+        QString k = sql.simplified().left(90);
+        k.replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#"));
+        return k;
+    }
+    void mark(const QString &next)
+    {
+        const qint64 now = m_timer.elapsed();
+        if (!m_current.isEmpty()) {
+            m_ms[m_current] += now - m_since;
+            ++m_count[m_current];
+        }
+        m_current = next;
+        m_since = now;
+    }
+    QElapsedTimer m_timer;
+    QString m_current;
+    qint64 m_since = 0;
+    QHash<QString, qint64> m_ms;
+    QHash<QString, int> m_count;
+};
+
 // Child: one calculation, then "ms peak-kB start-kB".
-int child(const QString &method, const QString &connect, const QString &serverType)
+int child(const QString &method, const QString &connect, const QString &serverType, bool profiled)
 {
     DbSession &s = db();
     if (DbError e = s.open(connect)) {
         say(QStringLiteral("falhou: ") + e.description);
         return 1;
     }
+    StatementProfile profile;
+    if (profiled)
+        profile.attach(s);
     const long start = peakKilobytes();
     QElapsedTimer timer;
     timer.start();
@@ -301,6 +352,8 @@ int child(const QString &method, const QString &connect, const QString &serverTy
         outcome = engine.run(parameters(serverType));
     }
     const qint64 ms = timer.elapsed();
+    if (profiled)
+        profile.print();
     if (!outcome.completed) {
         say(QStringLiteral("falhou: ") + outcome.error.description);
         return 1;
@@ -315,12 +368,15 @@ struct ChildResult {
     long startKb = 0;
 };
 
-ChildResult runChild(const QString &method, const QString &connect, const QString &serverType)
+ChildResult runChild(const QString &method, const QString &connect, const QString &serverType, bool profiled = false)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--child"), method, QStringLiteral("--connect"), connect, QStringLiteral("--server-type"), serverType});
+    QStringList arguments = {QStringLiteral("--child"),       method,    QStringLiteral("--connect"), connect,
+                             QStringLiteral("--server-type"), serverType};
+    if (profiled)
+        arguments << QStringLiteral("--profile");
+    process.start(QCoreApplication::applicationFilePath(), arguments);
     process.waitForFinished(-1);
     ChildResult r;
     const QStringList lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -375,6 +431,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("runs"), QStringLiteral("measured runs of the floor and of each engine"), QStringLiteral("n"),
                       QStringLiteral("3")});
     parser.addOption({QStringLiteral("keep"), QStringLiteral("keep the PostgreSQL databases (named gtrbench_<pid>_<splits>)")});
+    parser.addOption({QStringLiteral("profile"), QStringLiteral("time each kind of statement of the engines (to standard error)")});
     parser.addOption({QStringLiteral("child"), QStringLiteral("internal"), QStringLiteral("method")});
     parser.addOption({QStringLiteral("connect"), QStringLiteral("internal"), QStringLiteral("text")});
     parser.addOption({QStringLiteral("server-type"), QStringLiteral("internal"), QStringLiteral("type")});
@@ -382,7 +439,8 @@ int main(int argc, char **argv)
     parser.process(app);
     if (parser.isSet(QStringLiteral("child")))
         return child(parser.value(QStringLiteral("child")), parser.value(QStringLiteral("connect")),
-                     parser.value(QStringLiteral("server-type")));
+                     parser.value(QStringLiteral("server-type")), parser.isSet(QStringLiteral("profile")));
+    const bool profiled = parser.isSet(QStringLiteral("profile"));
 
     const QString pg = pgServer();
     QTemporaryDir tempDir;
@@ -476,7 +534,8 @@ int main(int argc, char **argv)
                 differ = differ || (!floorSum.isEmpty() && f != floorSum);
                 floorSum = f;
                 for (const bool computed : {true, false}) {
-                    const ChildResult c = runChild(computed ? QStringLiteral("engine") : QStringLiteral("stream"), connect, serverType);
+                    const ChildResult c =
+                        runChild(computed ? QStringLiteral("engine") : QStringLiteral("stream"), connect, serverType, profiled);
                     (computed ? engineMs : streamMs) << c.ms;
                     long &peak = computed ? enginePeak : streamPeak;
                     peak = qMax(peak, c.peakKb);

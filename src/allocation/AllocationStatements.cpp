@@ -616,32 +616,12 @@ QStringList instalmentResultColumns(AllocationSide side)
 
 const QStringList &bankResultColumns()
 {
-    static const QStringList columns = {QStringLiteral("CODIGOEMP"),
-                                        QStringLiteral("CODIGOBANCO"),
-                                        QStringLiteral("CODIGOAGENCIA"),
-                                        QStringLiteral("CODIGOCONTA"),
-                                        QStringLiteral("CODIGODOCUMENTO"),
-                                        QStringLiteral("NUMERO"),
-                                        QStringLiteral("DATA"),
-                                        QStringLiteral("HORA"),
-                                        QStringLiteral("APLICACAO"),
-                                        QStringLiteral("CATEGORIA"),
-                                        QStringLiteral("VALOR"),
-                                        QStringLiteral("CODIGOUNIDADE"),
-                                        QStringLiteral("TIPOEMPRESA"),
-                                        QStringLiteral("CODIGOEMPRESA"),
-                                        QStringLiteral("HISTORICO"),
-                                        QStringLiteral("COMPENSACAO"),
-                                        QStringLiteral("CONTABILIZADO"),
-                                        QStringLiteral("TRANSFERENCIA"),
-                                        QStringLiteral("ADIANTAMENTO"),
-                                        QStringLiteral("CREDITOCHEQUE"),
-                                        QStringLiteral("MatrCad"),
-                                        QStringLiteral("DataCad"),
-                                        QStringLiteral("MatrAlt"),
-                                        QStringLiteral("DataAlt"),
-                                        QStringLiteral("MatrComp"),
-                                        QStringLiteral("DataComp")};
+    // The result columns are named as the source's, but for the amount.
+    static const QStringList columns = [] {
+        QStringList c = bankSourceColumns();
+        c[BankColumn::ValorLiq] = QStringLiteral("VALOR");
+        return c;
+    }();
     return columns;
 }
 

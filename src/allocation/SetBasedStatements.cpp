@@ -14,18 +14,19 @@ QString n(qint64 v) { return QString::number(v); }
 struct Forms {
     const Dialect &d;
 
-    // A share as the streaming pass reads it and writes it: rounded to two decimals, a
-    // negative one as zero. SQLite: in cents, from the share's text (the form the driver
-    // hands the streaming pass), four decimals kept, then rounded half up.
+    // A share as the streaming pass reads it and writes it: rounded to two decimals half up, a
+    // negative one as zero. SQLite: in whole cents, from the decimal the share's text holds
+    // (the form the driver hands the streaming pass; at most 15 significant digits). Decimals of
+    // up to 15 digits map one to one and in order onto binary values, and a correctly rounded
+    // division gives the binary value of the half cent, so comparing the text's value with it
+    // decides the rounding exactly; the count of cents is an integer.
     QString share(const QString &c) const
     {
         if (!sqlite(d))
             return QStringLiteral("(CASE WHEN %1 > 0 THEN ROUND(%1, 2) ELSE 0 END)").arg(c);
-        const QString t = QStringLiteral("CAST(%1 AS TEXT)").arg(c);
-        const QString point = QStringLiteral("instr(%1 || '.', '.')").arg(t);
-        return QStringLiteral("(CASE WHEN %1 GLOB '[0-9]*' AND NOT %1 GLOB '*[^0-9.]*' THEN CAST(substr(%1, 1, %2 - 1) AS INTEGER) * 100"
-                              " + (CAST(substr(substr(%1, %2 + 1) || '0000', 1, 4) AS INTEGER) + 50) / 100 ELSE 0 END)")
-            .arg(t, point);
+        const QString decimal = QStringLiteral("CAST(CAST(%1 AS TEXT) AS REAL)").arg(c);
+        const QString cents = QStringLiteral("CAST(%1 * 100 AS INTEGER)").arg(decimal);
+        return QStringLiteral("(CASE WHEN %1 > 0 THEN %2 + (%3 >= (%2 + 0.5) / 100.0) ELSE 0 END)").arg(c, cents, decimal);
     }
     // A sum of shares as the amount written.
     QString amount(const QString &sum) const { return sqlite(d) ? QStringLiteral("(%1) / 100.0").arg(sum) : sum; }

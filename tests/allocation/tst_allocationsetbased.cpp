@@ -195,6 +195,13 @@ void TestAllocationSetBased::sharesRoundedAsStreamed_data()
         // 0.145 has no exact binary form: the share's text decides.
         QTest::newRow(row("binary below half").constData())
             << b << QStringList{QStringLiteral("1.45")} << QStringLiteral("10") << QStringLiteral("0.15");
+        QTest::newRow(row("binary below half, whole rule").constData())
+            << b << QStringList{QStringLiteral("2.675")} << QStringLiteral("100") << QStringLiteral("2.68");
+        // A share so small that its text has an exponent.
+        QTest::newRow(row("tiny share").constData())
+            << b << QStringList{QStringLiteral("0.0004")} << QStringLiteral("12.5") << QStringLiteral("0.00");
+        QTest::newRow(row("large half cent").constData())
+            << b << QStringList{QStringLiteral("98765432.15")} << QStringLiteral("50") << QStringLiteral("49382716.08");
         QTest::newRow(row("below half a cent").constData())
             << b << QStringList{QStringLiteral("0.1")} << QStringLiteral("12.5") << QStringLiteral("0.01");
         QTest::newRow(row("thirds").constData())
