@@ -1,18 +1,15 @@
 #include "lookups/PickerDialog.h"
 
+#include "data/Session.h"
 #include "shell/GridHelpers.h"
 #include "shell/ScreenConventions.h"
-#include "data/Session.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace gtr {
@@ -20,7 +17,7 @@ namespace gtr {
 PickerDialog::PickerDialog(Session &session, const QString &name, QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_session(session)
+      m_session(session), m_model(new GridModel(this))
 {
     setObjectName(name);
     setModal(true);
@@ -29,49 +26,26 @@ PickerDialog::PickerDialog(Session &session, const QString &name, QWidget *paren
     m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
-PickerDialog::PickerDialog(const QString &name, QWidget *caller) : PickerDialog(Session::current(), name, caller)
+QTableView *PickerDialog::createGrid(const QStringList &headers)
 {
-    m_target = askingField(caller);
-}
-
-QWidget *PickerDialog::askingField(QWidget *caller)
-{
-    QWidget *asking = caller ? caller : ActiveScreen();
-    QWidget *focused = asking ? asking->focusWidget() : nullptr;
-    return focused ? focused : QApplication::focusWidget();
-}
-
-void PickerDialog::handBack(QWidget *field, const QString &code, bool sendEnter)
-{
-    if (!field)
-        return;
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        edit->setText(code);
-    else if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->isEditable())
-        combo->setEditText(code);
-    else if (combo)
-        combo->setCurrentIndex(combo->findText(code));
-    if (sendEnter)
-        SendKey(field, 13, true);
-}
-
-QTableWidget *PickerDialog::createGrid(const QStringList &headers)
-{
-    m_grid = NewConsultGrid(this, int(headers.size()));
-    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid = NewGridView(this, m_model, mainGridName());
     m_grid->horizontalHeader()->setStretchLastSection(false);
     QStringList titles;
-    for (const QString &h : headers) {
+    for (int c = 0; c < headers.size(); ++c) {
+        const QString &h = headers.at(c);
         const bool centred = h.startsWith(QLatin1Char('^'));
-        m_alignments << (centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        m_model->setColumnAlignment(c, (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         titles << (h.startsWith(QLatin1Char('<')) || centred ? h.mid(1) : h);
     }
-    m_grid->setHorizontalHeaderLabels(titles);
+    m_model->setHeaders(titles);
     if (m_lastSortable < 0)
-        m_lastSortable = headers.size() - 1;
+        m_lastSortable = int(headers.size()) - 1;
+    HeaderSort::Options sorting;
+    sorting.sortable = [this](int column) { return column >= m_firstSortable && column <= m_lastSortable && dataRows() > 0; };
+    sorting.firstDescending = m_descendingFirst;
+    new HeaderSort(m_grid, m_model, sorting);
     m_grid->installEventFilter(this);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &PickerDialog::sortByColumn);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { chooseRow(index.row()); });
     addHint(m_grid, QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna. F2-Copia seleção "));
     return m_grid;
 }
@@ -128,81 +102,64 @@ void PickerDialog::chainEnter(QWidget *from, QWidget *to)
 void PickerDialog::resetGrid(const QList<int> &hiddenColumns)
 {
     m_grid->hide();
-    m_grid->setSortingEnabled(false);
-    m_grid->setRowCount(0);
+    m_model->clear();
     // Room for the titles as the header draws them (its font may be bold).
-    for (int c = 0; c < m_grid->columnCount(); ++c)
+    for (int c = 0; c < m_model->columnCount(); ++c)
         m_grid->setColumnWidth(c, hiddenColumns.contains(c) ? 0 : m_grid->horizontalHeader()->sectionSizeHint(c) + 8);
 }
 
-void PickerDialog::addRow(const QStringList &texts)
+void PickerDialog::addRow(const GridRow &cells)
 {
-    const int row = m_grid->rowCount();
-    m_grid->insertRow(row);
-    for (int c = 0; c < m_grid->columnCount(); ++c) {
-        const QString text = texts.value(c);
-        auto *item = new QTableWidgetItem(text);
-        item->setTextAlignment(m_alignments.value(c, Qt::AlignLeft) | Qt::AlignVCenter);
-        m_grid->setItem(row, c, item);
+    const int row = m_model->rowCount();
+    GridRow full = cells;
+    while (full.size() < m_model->columnCount())
+        full.append(GridCell());
+    m_model->appendRow(full);
+    for (int c = 0; c < full.size(); ++c)
         if (m_grid->columnWidth(c) > 0)
-            PutGridCell(m_grid, row, c, m_alignments.value(c, Qt::AlignLeft), text);
-    }
+            PutGridCell(m_grid, row, c, Qt::Alignment(m_model->index(row, c).data(Qt::TextAlignmentRole).toInt()), full.at(c).text);
 }
 
 int PickerDialog::dataRows() const
 {
     int rows = 0;
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        for (int c = 0; c < m_grid->columnCount(); ++c) {
-            if (m_grid->item(r, c) && !m_grid->item(r, c)->text().trimmed().isEmpty()) {
-                ++rows;
-                break;
-            }
-        }
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QStringList texts = m_model->rowTexts(r);
+        if (std::any_of(texts.cbegin(), texts.cend(), [](const QString &t) { return !t.trimmed().isEmpty(); }))
+            ++rows;
     }
     return rows;
 }
 
 void PickerDialog::finishGrid(int widenColumn)
 {
-    if (m_grid->rowCount() == 0) {
+    if (m_model->rowCount() == 0) {
         addRow({});
         m_grid->show();
         return;
     }
     if (widenColumn >= 0) {
         int used = 0;
-        for (int c = 0; c < m_grid->columnCount(); ++c)
+        for (int c = 0; c < m_model->columnCount(); ++c)
             used += m_grid->columnWidth(c);
         const int available = m_grid->width() - PixelsFromTwips(400);
         if (used < available)
             m_grid->setColumnWidth(widenColumn, m_grid->columnWidth(widenColumn) + available - used);
     }
     SetFixedColumns(m_grid, 0);
-    m_grid->setCurrentCell(0, 0);
+    m_grid->setCurrentIndex(m_model->index(0, 0));
     m_grid->setEnabled(true);
     m_grid->show();
     m_grid->setFocus();
 }
 
-void PickerDialog::sortByColumn(int column)
-{
-    if (column < m_firstSortable || column > m_lastSortable || dataRows() == 0)
-        return;
-    const Qt::SortOrder order = m_descendingNext ? Qt::DescendingOrder : Qt::AscendingOrder;
-    m_descendingNext = !m_descendingNext;
-    m_grid->sortItems(m_sortKeys.value(column, column), order);
-}
-
 void PickerDialog::chooseRow(int row)
 {
-    const QTableWidgetItem *cell = m_grid->item(row, 0);
-    if (!cell || cell->text().trimmed().isEmpty())
+    const QString code = m_model->text(row, 0);
+    if (code.trimmed().isEmpty())
         return;
-    m_chosen = cell->text();
+    m_chosen = code;
     accept();
-    if (m_target)
-        handBack(m_target, m_chosen);
 }
 
 bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
@@ -219,7 +176,7 @@ bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
             if (m_enterCloses)
                 reject();
             else
-                chooseRow(m_grid->currentRow());
+                chooseRow(m_grid->currentIndex().row());
             return true;
         }
         if (widget == m_grid && key->key() == Qt::Key_F2) {

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,8 +27,6 @@ void frmConsHist::view(Session &session, QWidget *parent, const LookupRequest &r
     frmConsHist window(session, request, parent);
     window.exec();
 }
-
-void frmConsHist::open(QWidget *caller) { view(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, {}}); }
 
 frmConsHist::frmConsHist(Session &session, const LookupRequest &request, QWidget *parent)
     : frmConsHist(session, request, QStringLiteral("frmConsHist"), QSize(600, 300), parent)
@@ -86,13 +84,13 @@ void frmConsHist::load()
     layout()->activate();
     RecordSet rs = m_session.db().query(m_sql);
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(rs.error());
-        resetGrid({});
+        ShowErrorBox(m_session, rs.error());
+        resetGrid();
         finishGrid();
         cmdFim->setFocus();
         return;
     }
-    resetGrid({});
+    resetGrid();
     try {
         for (; rs.ok() && !rs.eof(); rs.moveNext())
             addRow({rs.text(QStringLiteral("Observacao"))});
@@ -108,8 +106,8 @@ void frmConsHist::load()
 QStringList frmConsHist::lines() const
 {
     QStringList texts;
-    for (int row = 0; row < grid()->rowCount(); ++row)
-        texts << (grid()->item(row, 0) ? grid()->item(row, 0)->text() : QString());
+    for (int row = 0; row < rows()->rowCount(); ++row)
+        texts << cellText(row, 0);
     return texts;
 }
 
@@ -118,8 +116,6 @@ void frmConsAnexos::view(Session &session, QWidget *parent, const LookupRequest 
     frmConsAnexos window(session, request, parent);
     window.exec();
 }
-
-void frmConsAnexos::open(QWidget *caller) { view(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, {}}); }
 
 frmConsAnexos::frmConsAnexos(Session &session, const LookupRequest &request, QWidget *parent)
     : frmConsHist(session, request, QStringLiteral("frmConsAnexos"), QSize(860, 300), parent)

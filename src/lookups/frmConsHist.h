@@ -17,8 +17,6 @@ public:
     // Shows the lines modally over parent.
     static void view(Session &session, QWidget *parent, const LookupRequest &request);
     frmConsHist(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
-    // Transitional, for the screens that still hand the statement over through the hand-off.
-    static void open(QWidget *caller);
 
     bool loadPending() const { return m_loadPending; }
     // The lines shown (one empty line when the query found nothing).
@@ -43,8 +41,6 @@ class frmConsAnexos : public frmConsHist {
 public:
     static void view(Session &session, QWidget *parent, const LookupRequest &request);
     frmConsAnexos(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
-    // Transitional, as frmConsHist::open.
-    static void open(QWidget *caller);
 };
 
 } // namespace gtr

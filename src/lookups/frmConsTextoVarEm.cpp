@@ -71,7 +71,7 @@ void frmConsTextoVarEm::load(const QString &sql)
     txtObservacoes->clear();
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)
-            ShowErrorBox(rs.error());
+            ShowErrorBox(m_session, rs.error());
         return;
     }
     if (!rs.eof())

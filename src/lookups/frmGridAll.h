@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookups/LookupRequest.h"
+#include "shell/GridModel.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -9,7 +10,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace gtr {
 
@@ -31,13 +32,9 @@ public:
     // The window choose() shows, for tests that drive it shown non-modally.
     frmGridAll(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
-    // Transitional, for the screens that still hand the statement over through the hand-off
-    // (handOff().lookupSql and lookupCaption): the choice is written into the field that has the
-    // focus inside caller, which then receives an Enter key. Goes with the last such caller.
-    static void open(QWidget *caller, const QStringList &headers = {});
-
     void setHeaders(const QStringList &headers);
-    QTableWidget *grid() const { return m_grid; }
+    QTableView *grid() const { return m_grid; }
+    const GridModel *rows() const { return m_model; }
     // The code handed back, empty while nothing was chosen.
     QString chosenCode() const { return m_chosen; }
     bool loadPending() const { return m_loadPending; }
@@ -50,17 +47,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void sortByColumn(int column);
     void chooseRow(int row);
 
-    QTableWidget *m_grid;
+    GridModel *m_model;
+    QTableView *m_grid;
     QLabel *m_mensagem;
     QPushButton *m_fim;
     QLabel *m_comentario;
     QString m_chosen;
     bool m_loadPending = true;
     bool m_relaidOut = false;
-    bool m_sortDescendingNext = false;
     Session &m_session;
     QString m_sql;
 };

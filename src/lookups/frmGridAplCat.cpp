@@ -10,10 +10,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,28 +27,13 @@ std::optional<ApplicationCategory> frmGridAplCat::choose(Session &session, QWidg
     return window.chosenPair();
 }
 
-void frmGridAplCat::open(QWidget *caller)
-{
-    QPointer<QWidget> screen = caller ? caller : ActiveScreen();
-    QPointer<QWidget> field = askingField(caller);
-    const std::optional<ApplicationCategory> pair = choose(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, {}});
-    if (!pair)
-        return;
-    if (screen) {
-        handBack(screen->findChild<QLineEdit *>(QStringLiteral("txtAplicação")), pair->application, false);
-        handBack(screen->findChild<QLineEdit *>(QStringLiteral("txtCategoria")), pair->category, false);
-    }
-    if (field)
-        SendKey(field, 13, true);
-}
-
 frmGridAplCat::frmGridAplCat(Session &session, const LookupRequest &request, QWidget *parent)
     : PickerDialog(session, QStringLiteral("frmGridAplCat"), parent), m_sql(request.sql)
 {
     setWindowTitle(request.caption);
     setFixedSize(PixelsFromTwips(9840), PixelsFromTwips(4710));
     createGrid({QStringLiteral("<Aplicação"), QStringLiteral("<"), QStringLiteral("<Categoria"), QStringLiteral("<")});
-    resetGrid({});
+    resetGrid();
     grid()->setEnabled(false);
     layOutList(QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."));
 }
@@ -73,10 +56,10 @@ void frmGridAplCat::loadGrid()
     RecordSet rs = m_session.db().query(m_sql);
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         QGuiApplication::restoreOverrideCursor();
-        ShowErrorBox(rs.error());
+        ShowErrorBox(m_session, rs.error());
         return;
     }
-    resetGrid({});
+    resetGrid();
     auto described = [&rs](const QString &column) { return rs.isNull(column) ? QStringLiteral(" ") : rs.text(column); };
     try {
         for (; rs.ok() && !rs.eof(); rs.moveNext())
@@ -93,11 +76,10 @@ void frmGridAplCat::loadGrid()
 
 void frmGridAplCat::chooseRow(int row)
 {
-    const QTableWidgetItem *application = grid()->item(row, 0);
-    if (!application || application->text().trimmed().isEmpty())
+    const QString application = cellText(row, 0);
+    if (application.trimmed().isEmpty())
         return;
-    const QTableWidgetItem *category = grid()->item(row, 2);
-    m_pair = {application->text(), category ? category->text() : QString()};
+    m_pair = {application, cellText(row, 2)};
     accept();
 }
 

@@ -22,11 +22,6 @@ public:
     static std::optional<ApplicationCategory> choose(Session &session, QWidget *parent, const LookupRequest &request);
     frmGridAplCat(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
-    // Transitional, for the screens that still hand the statement over through the hand-off:
-    // the pair goes into the caller's txtAplicação and txtCategoria and the field that had the
-    // focus receives an Enter key. Goes with the last such caller.
-    static void open(QWidget *caller);
-
     bool loadPending() const { return m_loadPending; }
     void loadGrid();
     // The pair chosen; empty codes while nothing was chosen.

@@ -15,9 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,12 +26,13 @@ namespace gtr {
 
 namespace {
 
-// "YYYYMMDD" shown by cutting the text; an empty date shows as 10 blanks.
-QString shownDate(const QString &stored)
+// "YYYYMMDD" shown by cutting the text, sorted by the stored text; an empty date shows as 10
+// blanks.
+GridCell dateCell(const QString &stored)
 {
     if (stored.trimmed().isEmpty())
-        return QString(10, QLatin1Char(' '));
-    return stored.mid(6, 2) + QLatin1Char('/') + stored.mid(4, 2) + QLatin1Char('/') + stored.left(4);
+        return GridCell::keyed(QString(10, QLatin1Char(' ')), stored);
+    return GridCell::keyed(stored.mid(6, 2) + QLatin1Char('/') + stored.mid(4, 2) + QLatin1Char('/') + stored.left(4), stored);
 }
 
 QLineEdit *filterField(QWidget *parent, const QString &name, int maxLength)
@@ -51,13 +51,6 @@ std::optional<QString> frmGridAplicacao::choose(Session &session, QWidget *paren
     if (window.exec() != QDialog::Accepted || window.chosenCode().trimmed().isEmpty())
         return std::nullopt;
     return window.chosenCode();
-}
-
-void frmGridAplicacao::open(QWidget *caller, const QList<int> &uses)
-{
-    QPointer<QWidget> field = askingField(caller);
-    if (const std::optional<QString> code = choose(Session::current(), caller, uses))
-        handBack(field, *code);
 }
 
 frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWidget *parent)
@@ -120,12 +113,8 @@ frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWi
 
     createGrid({QStringLiteral("<Código"), QStringLiteral("<Descrição"), QStringLiteral("^Cadastro"), QStringLiteral("^Início"),
                 QStringLiteral("^Ult.Atual."), QStringLiteral("^Encerramento"), QStringLiteral("<Matr. Enc."), QStringLiteral("^Status"),
-                QStringLiteral("^Tipo"), QStringLiteral("<Código"), QStringLiteral("<Razão Social"), QString(), QString(), QString(),
-                QString()});
-    setSortableColumns(0, 10);
-    for (int c = 2; c <= 5; ++c)
-        setSortKey(c, c + 9);
-    resetGrid({11, 12, 13, 14});
+                QStringLiteral("^Tipo"), QStringLiteral("<Código"), QStringLiteral("<Razão Social")});
+    resetGrid();
     grid()->setEnabled(false);
 
     cmdConsultar = new QPushButton(QStringLiteral("&Processar"), this);
@@ -182,21 +171,21 @@ bool frmGridAplicacao::query()
     RecordSet rs = m_session.db().query(applicationPickerSql(filter));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         QGuiApplication::restoreOverrideCursor();
-        ShowErrorBox(rs.error());
+        ShowErrorBox(m_session, rs.error());
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }
-    resetGrid({11, 12, 13, 14});
+    resetGrid();
     try {
         for (; rs.ok() && !rs.eof(); rs.moveNext()) {
             const QString cad = rs.text(QStringLiteral("DATA_CAD"));
             const QString ini = rs.text(QStringLiteral("DATA_INI"));
             const QString atu = rs.text(QStringLiteral("DATA_ATU"));
             const QString enc = rs.text(QStringLiteral("DATA_ENC"));
-            addRow({rs.text(QStringLiteral("CODIGO")), rs.text(QStringLiteral("DESCRICAO")).trimmed(), shownDate(cad), shownDate(ini),
-                    shownDate(atu), shownDate(enc), rs.text(QStringLiteral("MATR_ENC")).trimmed(), rs.text(QStringLiteral("STATUS")),
+            addRow({rs.text(QStringLiteral("CODIGO")), rs.text(QStringLiteral("DESCRICAO")).trimmed(), dateCell(cad), dateCell(ini),
+                    dateCell(atu), dateCell(enc), rs.text(QStringLiteral("MATR_ENC")).trimmed(), rs.text(QStringLiteral("STATUS")),
                     rs.text(QStringLiteral("TIPO_EMPR")), rs.text(QStringLiteral("COD_EMPR")),
-                    rs.text(QStringLiteral("RAZAO_SOCIAL")).trimmed(), cad, ini, atu, enc});
+                    rs.text(QStringLiteral("RAZAO_SOCIAL")).trimmed()});
         }
     } catch (const std::bad_alloc &) {
         cmdDetUnidade->setEnabled(true);
@@ -204,7 +193,7 @@ bool frmGridAplicacao::query()
             QStringLiteral("Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
     }
     rs.close();
-    if (grid()->rowCount() > 0)
+    if (rows()->rowCount() > 0)
         cmdDetUnidade->setEnabled(true);
     finishGrid();
     if (dataRows() > 0)
@@ -214,11 +203,10 @@ bool frmGridAplicacao::query()
 
 void frmGridAplicacao::showUnits()
 {
-    const int row = grid()->currentRow();
-    const QTableWidgetItem *code = row >= 0 ? grid()->item(row, 0) : nullptr;
-    if (!code || code->text().trimmed().isEmpty())
+    const QString code = cellText(grid()->currentIndex().row(), 0);
+    if (code.trimmed().isEmpty())
         return;
-    frmGridAplicacaoDet detail(m_session, code->text(), this);
+    frmGridAplicacaoDet detail(m_session, code, this);
     QTimer::singleShot(0, &detail, &frmGridAplicacaoDet::load);
     detail.exec();
 }
@@ -254,7 +242,7 @@ void frmGridAplicacaoDet::load()
     WaitCursor wait;
     RecordSet rs = m_session.db().query(applicationUnitsSql(m_session.context().codigoEmp, m_application));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(rs.error());
+        ShowErrorBox(m_session, rs.error());
         return;
     }
     resetGrid({});

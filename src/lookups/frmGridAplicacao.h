@@ -21,9 +21,6 @@ public:
     // the chosen application's code, or nothing when it closed without a choice.
     static std::optional<QString> choose(Session &session, QWidget *parent, const QList<int> &uses);
     frmGridAplicacao(Session &session, const QList<int> &uses, QWidget *parent = nullptr);
-    // Transitional, for the screens not yet converted to choose(): the code goes into the field
-    // that had the focus inside caller, followed by an Enter key.
-    static void open(QWidget *caller, const QList<int> &uses);
 
     QCheckBox *useOption(int index) const { return CheckTipo[index]; }
     // "&Processar": false when refused (no "Permite" option ticked).

@@ -17,9 +17,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <new>
@@ -32,13 +31,6 @@ std::optional<QString> frmGridCategoria::choose(Session &session, QWidget *paren
     if (window.exec() != QDialog::Accepted || window.chosenCode().trimmed().isEmpty())
         return std::nullopt;
     return window.chosenCode();
-}
-
-void frmGridCategoria::open(QWidget *caller, const QList<int> &attributes)
-{
-    QPointer<QWidget> field = askingField(caller);
-    if (const std::optional<QString> code = choose(Session::current(), caller, attributes))
-        handBack(field, *code);
 }
 
 frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attributes, QWidget *parent)
@@ -110,13 +102,11 @@ frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attribute
         addHint(CheckTipo[i], QStringLiteral("Escolha o tipo de Categoria que deseja consultar"));
     }
 
+    setDescendingFirst(true);
     createGrid({QStringLiteral("<Código"), QStringLiteral("<Alternativo"), QStringLiteral("<Desc. Abrev."), QStringLiteral("<Descrição"),
                 QStringLiteral("^Classificação"), QStringLiteral("^Ativa"), QStringLiteral("^Adt."), QStringLiteral("^Trans."),
-                QStringLiteral("<Conta Contábil"), QStringLiteral("<"), QStringLiteral("<Grupo"), QStringLiteral("<"), QString()});
-    setSortableColumns(0, 11);
-    setSortKey(8, 12);
-    setDescendingFirst(true);
-    resetGrid({12});
+                QStringLiteral("<Conta Contábil"), QStringLiteral("<"), QStringLiteral("<Grupo"), QStringLiteral("<")});
+    resetGrid();
     grid()->setEnabled(false);
 
     cmdConsultar = new QPushButton(QStringLiteral("&Processar"), this);
@@ -172,21 +162,23 @@ bool frmGridCategoria::query()
 
     RecordSet rs = m_session.db().query(categoryPickerSql(filter));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(rs.error());
+        ShowErrorBox(m_session, rs.error());
         return false;
     }
-    resetGrid({12});
+    resetGrid();
     try {
-        const QString plan = rs.ok() && !rs.eof() ? GetPlanoAtual() : QString();
+        const QString plan = rs.ok() && !rs.eof() ? GetPlanoAtual(m_session) : QString();
         for (; rs.ok() && !rs.eof(); rs.moveNext()) {
             const QString account = rs.text(QStringLiteral("ContaContabil"));
             const QString status = rs.text(QStringLiteral("STATUS")).trimmed();
             addRow({rs.text(QStringLiteral("CODIGO")), RTrim(rs.text(QStringLiteral("CODIGOALT"))),
                     RTrim(rs.text(QStringLiteral("ABREVIADA"))), RTrim(rs.text(QStringLiteral("DESCRICAO"))),
                     rs.text(QStringLiteral("GRUPO")), status == QLatin1String("0") ? QStringLiteral("S") : QStringLiteral("N"),
-                    rs.text(QStringLiteral("ADT")), rs.text(QStringLiteral("TRANSF")), FormatContaContabil(account),
-                    RTrim(GetContaContabilDesc(m_session.context().codigoEmp, plan, account)), RTrim(rs.text(QStringLiteral("Classe"))),
-                    RTrim(rs.text(QStringLiteral("DescClasse"))), account});
+                    rs.text(QStringLiteral("ADT")), rs.text(QStringLiteral("TRANSF")),
+                    // The formatted account sorts by the stored digits.
+                    GridCell::keyed(FormatContaContabil(account, m_session.context().accountMask), account),
+                    RTrim(GetContaContabilDesc(m_session, m_session.context().codigoEmp, plan, account)),
+                    RTrim(rs.text(QStringLiteral("Classe"))), RTrim(rs.text(QStringLiteral("DescClasse")))});
         }
     } catch (const std::bad_alloc &) {
         m_session.prompter().message(

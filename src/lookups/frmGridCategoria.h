@@ -21,9 +21,6 @@ public:
     // the chosen category's code, or nothing when it closed without a choice.
     static std::optional<QString> choose(Session &session, QWidget *parent, const QList<int> &attributes);
     frmGridCategoria(Session &session, const QList<int> &attributes, QWidget *parent = nullptr);
-    // Transitional, for the screens not yet converted to choose(): the code goes into the field
-    // that had the focus inside caller, followed by an Enter key.
-    static void open(QWidget *caller, const QList<int> &attributes);
 
     QCheckBox *attributeOption(int index) const { return CheckTipo[index]; }
     // "&Processar": false when refused (neither "Despesa" nor "Receita" ticked).

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -61,14 +61,14 @@ void TestFunctionLookup::chosenDescriptionIsSearched()
     QStringList listed;
     whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
         caption = lookup->windowTitle();
-        QTableWidget *grid = lookup->grid();
+        QTableView *grid = lookup->grid();
         int chosen = -1;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            listed << grid->item(r, 0)->text().trimmed();
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            listed << grid->model()->index(r, 0).data().toString().trimmed();
             if (listed.last().startsWith(QLatin1String("9.1.1")))
                 chosen = r;
         }
-        grid->setCurrentCell(chosen, 0);
+        grid->setCurrentIndex(grid->model()->index(chosen, 0));
         QTest::keyClick(grid, Qt::Key_Return);
     });
     QTest::keyClick(txtFuncaoInicial, Qt::Key_F2);

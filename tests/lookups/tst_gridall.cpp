@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -71,15 +71,15 @@ bool fillEmpresa(TestDatabase &tdb)
     });
 }
 
-QStringList columnTexts(const QTableWidget *grid, int column)
+QStringList columnTexts(const QTableView *grid, int column)
 {
     QStringList out;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        out << (grid->item(row, column) ? grid->item(row, column)->text() : QStringLiteral("<none>"));
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        out << grid->model()->index(row, column).data().toString();
     return out;
 }
 
-QPoint cellCentre(const QTableWidget *grid, int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); }
+QPoint cellCentre(const QTableView *grid, int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); }
 
 // What a real double-click delivers: press, release, double-click, release.
 void doubleClick(QWidget *widget, QPoint position = QPoint())
@@ -89,7 +89,7 @@ void doubleClick(QWidget *widget, QPoint position = QPoint())
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
-void clickHeader(QTableWidget *grid, int column)
+void clickHeader(QTableView *grid, int column)
 {
     QHeaderView *header = grid->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -141,15 +141,15 @@ void TestGridAll::fillsGridFromQuery()
     QCOMPARE(gtr::test::cutTexts(&lookup), QStringList());
     gtr::test::saveScreenshot(&lookup, QStringLiteral("lookup"));
 
-    QTableWidget *grid = lookup.grid();
+    QTableView *grid = lookup.grid();
     QCOMPARE(grid->objectName(), QStringLiteral("grdconsulta"));
-    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Código"));
-    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Descricão"));
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descricão"));
     // Query order kept; a null name is a single blank.
     QCOMPARE(columnTexts(grid, 0), (QStringList{"01", "02", "03"}));
     QCOMPARE(columnTexts(grid, 1), (QStringList{"Alfa Indústria", " ", "Gama Comércio"}));
-    QCOMPARE(grid->currentRow(), 0);
-    QCOMPARE(grid->currentColumn(), 0);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->currentIndex().column(), 0);
     QVERIFY(grid->isVisible());
     QVERIFY(grid->isEnabled());
     QCOMPARE(lookup.focusWidget(), grid);
@@ -168,8 +168,8 @@ void TestGridAll::emptyResultShowsOneEmptyRow()
     frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    QTableWidget *grid = lookup.grid();
-    QCOMPARE(grid->rowCount(), 1);
+    QTableView *grid = lookup.grid();
+    QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(columnTexts(grid, 0), QStringList{QString()});
     QVERIFY(grid->isVisible());
 
@@ -208,12 +208,12 @@ void TestGridAll::choiceIsTheAnswer()
     frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    QTableWidget *grid = lookup.grid();
+    QTableView *grid = lookup.grid();
     if (byDoubleClick) {
         // On the name cell: the code of the row is what comes back.
         doubleClick(grid->viewport(), cellCentre(grid, row, 1));
     } else {
-        grid->setCurrentCell(row, 1);
+        grid->setCurrentIndex(grid->model()->index(row, 1));
         QTest::keyClick(grid, Qt::Key_Return);
     }
 
@@ -237,7 +237,7 @@ void TestGridAll::chooseAnswersTheCode()
     QString caption;
     whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
         caption = lookup->windowTitle();
-        lookup->grid()->setCurrentCell(1, 0);
+        lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(1, 0));
         QTest::keyClick(lookup->grid(), Qt::Key_Return);
     });
     QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::optional<QString>(QStringLiteral("02")));
@@ -269,7 +269,7 @@ void TestGridAll::closingChoosesNothing()
     frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    lookup.grid()->setCurrentCell(2, 0);
+    lookup.grid()->setCurrentIndex(lookup.grid()->model()->index(2, 0));
     if (byButton)
         QTest::mouseClick(lookup.findChild<QPushButton *>(QStringLiteral("cmdFim")), Qt::LeftButton);
     else
@@ -307,7 +307,7 @@ void TestGridAll::headerClickSorts()
     frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    QTableWidget *grid = lookup.grid();
+    QTableView *grid = lookup.grid();
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
 
@@ -321,8 +321,8 @@ void TestGridAll::headerClickSorts()
     clickHeader(grid, 0);
     QCOMPARE(columnTexts(grid, 0), (QStringList{"03", "02", "01"}));
     // Each code still sits beside its own name.
-    for (int row = 0; row < grid->rowCount(); ++row)
-        QCOMPARE(grid->item(row, 1)->text(), names[grid->item(row, 0)->text().toInt() - 1]);
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        QCOMPARE(grid->model()->index(row, 1).data().toString(), names[grid->model()->index(row, 0).data().toString().toInt() - 1]);
 }
 
 void TestGridAll::f2CopiesSelection_data()
@@ -352,7 +352,7 @@ void TestGridAll::f2CopiesSelection()
     frmGridAll lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    QTableWidget *grid = lookup.grid();
+    QTableView *grid = lookup.grid();
     if (hideCodes)
         grid->setColumnHidden(0, true);
 
@@ -388,43 +388,41 @@ void TestGridAll::databaseErrorShowsErrorBox()
     QVERIFY(lookup.isVisible());
 }
 
-// The transitional entry point of the screens still handing over through the hand-off: the
-// choice lands in the asking field, whose own Enter handling runs once.
+// Each choose() runs the statement anew under the headings asked for; the answer is returned,
+// never typed into the asking field.
 void TestGridAll::openRunsModallyAndLoadsAnew()
 {
     TestSession ts(QStringLiteral("sqlite"));
     TestDatabase &tdb = ts.database();
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
-    handOff().lookupCaption = QStringLiteral("Selecione uma Empresa");
-    handOff().lookupSql = QString::fromLatin1(EmpresaSql);
     CallingScreen caller;
 
     int rowsSeen = -1;
     whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
-        rowsSeen = lookup->grid()->rowCount();
+        rowsSeen = lookup->grid()->model()->rowCount();
         QTest::keyClick(lookup->grid(), Qt::Key_Escape);
     });
-    frmGridAll::open(&caller.window);
+    QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::nullopt);
     QCOMPARE(rowsSeen, 3);
 
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('04', 'Delta')")));
     QString header;
     whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
-        rowsSeen = lookup->grid()->rowCount();
-        header = lookup->grid()->horizontalHeaderItem(0)->text();
-        lookup->grid()->setCurrentCell(3, 0);
+        rowsSeen = lookup->grid()->model()->rowCount();
+        header = lookup->grid()->model()->headerData(0, Qt::Horizontal).toString();
+        lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(3, 0));
         QTest::keyClick(lookup->grid(), Qt::Key_Return);
     });
-    frmGridAll::open(&caller.window, {QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    LookupRequest request = empresas();
+    request.headers = QStringList{QStringLiteral("Empresa"), QStringLiteral("Nome")};
+    QCOMPARE(frmGridAll::choose(ts, &caller.window, request), std::optional<QString>(QStringLiteral("04")));
     QCOMPARE(rowsSeen, 4);
     QCOMPARE(header, QStringLiteral("Empresa"));
-    QCOMPARE(caller.field->text(), QStringLiteral("04"));
-    QCOMPARE(caller.other->text(), QString());
-    QTRY_COMPARE(caller.enter.seen, QStringList{QStringLiteral("04")});
-    // What is still queued runs now; nothing more may come of it.
+    // What is still queued runs now; nothing reaches the caller's fields.
     QCoreApplication::processEvents();
-    QCOMPARE(caller.enter.seen.size(), 1);
+    QCOMPARE(caller.field->text(), QStringLiteral("99"));
+    QCOMPARE(caller.enter.seen, QStringList());
 }
 
 GTR_TEST_MAIN(TestGridAll)

@@ -12,7 +12,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace gtr;
@@ -100,16 +100,15 @@ void TestViewers::listErrorKeepsAnEmptyLine()
     QCOMPARE(shown, QStringList{QString()});
     QCOMPARE(recorder.entries.size(), 1);
     QVERIFY(recorder.entries.first().text.contains(QStringLiteral("TabelaQueNaoExiste"), Qt::CaseInsensitive));
-    // The transitional entry point reads the hand-off and shows the same.
+    // The next opening runs its own statement and shows its lines.
     recorder.entries.clear();
-    handOff().lookupCaption = QStringLiteral("Observações do título");
-    handOff().lookupSql = QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE Seq = 2");
     QString caption;
     whenModalOpen<frmConsHist>([&](frmConsHist *w) {
         shown = w->lines();
         caption = w->windowTitle();
     });
-    frmConsHist::open(nullptr);
+    frmConsHist::view(*m_ts, nullptr,
+                      {QStringLiteral("Observações do título"), QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE Seq = 2"), {}});
     QCOMPARE(shown, QStringList{QStringLiteral("segunda linha da observação")});
     QCOMPARE(caption, QStringLiteral("Observações do título"));
     QCOMPARE(recorder.entries.size(), 0);

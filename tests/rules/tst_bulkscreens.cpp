@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <memory>
 
 using namespace gtr;
@@ -144,8 +144,8 @@ RecordingPrompter &TestBulkScreens::recorder()
 QStringList TestBulkScreens::listed(frmGridAll *lookUp)
 {
     QStringList codes;
-    for (int r = 0; r < lookUp->grid()->rowCount(); ++r)
-        codes << lookUp->grid()->item(r, 0)->text();
+    for (int r = 0; r < lookUp->grid()->model()->rowCount(); ++r)
+        codes << lookUp->grid()->model()->index(r, 0).data().toString();
     return codes;
 }
 
@@ -550,9 +550,9 @@ void TestBulkScreens::lookUpKeys()
     QStringList codes;
     auto chooseFirst = [this, &codes] {
         whenModalOpen<frmGridAll>([this, &codes](frmGridAll *g) {
-            QTRY_VERIFY(g->grid()->rowCount() > 0);
+            QTRY_VERIFY(g->grid()->model()->rowCount() > 0);
             codes = listed(g);
-            emit g->grid()->cellDoubleClicked(0, 0);
+            emit g->grid()->doubleClicked(g->grid()->model()->index(0, 0));
         });
     };
     {

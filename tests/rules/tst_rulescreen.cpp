@@ -31,7 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 #include <memory>
 
@@ -557,14 +557,15 @@ void TestRuleScreen::logWindowOrder()
     QString caption;
     whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
         caption = log->windowTitle();
-        QTableWidget *g = log->grid();
-        for (int r = 0; r < g->rowCount(); ++r)
+        QTableView *g = log->grid();
+        for (int r = 0; r < g->model()->rowCount(); ++r)
             rows << QStringList{cellText(g, r, 1), cellText(g, r, 3), cellText(g, r, 4)}.join('|');
         QCOMPARE(g->columnWidth(0), 0);
-        QCOMPARE(g->columnWidth(8), 0);
+        // No hidden copy of the date to sort by.
+        QCOMPARE(g->model()->columnCount(), 8);
         cut = cutTexts(log);
         saveScreenshot(log, "frmGridLogGTP");
-        // "Data" sorts chronologically on the hidden key, ascending first.
+        // "Data" sorts chronologically on its key, ascending first.
         g->horizontalHeader()->sectionClicked(1);
         QCOMPARE(cellText(g, 0, 1), QStringLiteral("01/02/2026 08:00:00"));
         QCOMPARE(log->findChild<QLineEdit *>("txtParamEmpresa")->text(), QStringLiteral("N"));
@@ -583,8 +584,8 @@ void TestRuleScreen::logWindowOrder()
     loadSet("A2", "10");
     int blankRows = -1;
     whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
-        blankRows = log->grid()->rowCount();
-        QCOMPARE(log->grid()->item(0, 1)->text(), QString());
+        blankRows = log->grid()->model()->rowCount();
+        QCOMPARE(log->grid()->model()->index(0, 1).data().toString(), QString());
     });
     QTest::mouseClick(button(w, "cmdLog"), Qt::LeftButton);
     QCOMPARE(blankRows, 1);
@@ -624,7 +625,7 @@ void TestRuleScreen::lookUpKeys()
         auto *p = qobject_cast<frmGridAplCat *>(d);
         QVERIFY(p);
         QTRY_VERIFY(!p->loadPending());
-        emit p->grid()->cellDoubleClicked(0, 0);
+        emit p->grid()->doubleClicked(p->grid()->model()->index(0, 0));
     });
     edit(w, "txtAplicação")->setFocus();
     QTest::keyClick(edit(w, "txtAplicação"), Qt::Key_F3);

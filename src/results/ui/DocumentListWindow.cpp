@@ -285,13 +285,11 @@ bool DocumentListWindow::showLookup(const ViewerLookup &lookup, bool attachments
             grdconsulta->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    // Transitional: the viewers still take their statement through the hand-off.
-    handOff().lookupCaption = lookup.caption;
-    handOff().lookupSql = lookup.sql;
+    const LookupRequest request{lookup.caption, lookup.sql, {}};
     if (attachments)
-        frmConsAnexos::open(this);
+        frmConsAnexos::view(m_session, this, request);
     else
-        frmConsHist::open(this);
+        frmConsHist::view(m_session, this, request);
     return true;
 }
 

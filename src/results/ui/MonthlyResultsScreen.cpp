@@ -695,9 +695,9 @@ void MonthlyResultsScreen::f2Pressed(QWidget *field)
         txtInicial->setFocus(Qt::OtherFocusReason);
     } else if (field == txtAplicacaoInicial || field == txtAplicacaoFinal) {
         // "Contas a Pagar" and "Contas a Receber": the applications the results can hold.
-        frmGridAplicacao::open(this, {1, 2});
+        acceptLookup(field, frmGridAplicacao::choose(m_session, this, {1, 2}));
     } else if (field == txtCategoriaInicial || field == txtCategoriaFinal) {
-        frmGridCategoria::open(this, {1, 2});
+        acceptLookup(field, frmGridCategoria::choose(m_session, this, {1, 2}));
     }
 }
 

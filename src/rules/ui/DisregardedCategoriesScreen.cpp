@@ -304,7 +304,7 @@ void DisregardedCategoriesScreen::f2Pressed(QWidget *field)
                          {QStringLiteral("Selecione uma Unidade"), CategoryStatements::unitLookup(m_session.context().codigoEmp), {}}));
     } else if (field == txtCategoria) {
         // Transitional: the picker still hands its code back to the focused field itself.
-        frmGridCategoria::open(this, {1, 2});
+        acceptLookup(field, frmGridCategoria::choose(m_session, this, {1, 2}));
     } else if (field == grdconsulta) {
         CopyGridToClipboard(grdconsulta);
     }

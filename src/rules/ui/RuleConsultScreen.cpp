@@ -429,10 +429,9 @@ void RuleConsultScreen::clearScreen()
 void RuleConsultScreen::f2Pressed(QWidget *field)
 {
     if (field == txtAplicacaoaRInicial || field == txtAplicacaoaRFinal || field == txtAplicacaoInicial || field == txtAplicacaoFinal) {
-        // Transitional: these pickers still hand their code back to the focused field themselves.
-        frmGridAplicacao::open(this, {1, 2});
+        acceptLookup(field, frmGridAplicacao::choose(m_session, this, {1, 2}));
     } else if (field == txtCategoriaInicial || field == txtCategoriaFinal) {
-        frmGridCategoria::open(this, {1, 2});
+        acceptLookup(field, frmGridCategoria::choose(m_session, this, {1, 2}));
     } else if (field == txtEmpresaInicial || field == txtEmpresaFinal) {
         acceptLookup(field,
                      frmGridAll::choose(m_session, this,

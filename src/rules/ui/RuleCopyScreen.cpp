@@ -191,7 +191,7 @@ void RuleCopyScreen::f2Pressed(QWidget *field)
                                {QStringLiteral("Selecione uma Categoria"), BulkStatements::categoryLookup(m_side, company, origin), {}}));
     } else if (field == txtAplicacaoDestinoInicial || field == txtAplicacaoDestinoFinal) {
         // Transitional: the picker still hands its code back to the focused field itself.
-        frmGridAplicacao::open(this, {ruleSideInfo(m_side).applicationOption});
+        acceptLookup(field, frmGridAplicacao::choose(m_session, this, {ruleSideInfo(m_side).applicationOption}));
     }
 }
 

@@ -122,7 +122,7 @@ void RuleLoadScreen::f2Pressed(QWidget *field)
     if (field != txtAplicacaoOrigem && field != txtAplicacaoDestino)
         return;
     // Transitional: the picker still hands its code back to the focused field itself.
-    frmGridAplicacao::open(this, {ruleSideInfo(m_side.side()).applicationOption});
+    acceptLookup(field, frmGridAplicacao::choose(m_session, this, {ruleSideInfo(m_side.side()).applicationOption}));
 }
 
 } // namespace gtr

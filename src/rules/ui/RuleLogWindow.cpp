@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,17 +26,14 @@ void RuleLogWindow::show(Session &session, const LookupRequest &request, QWidget
 }
 
 RuleLogWindow::RuleLogWindow(Session &session, const LookupRequest &request, QWidget *parent)
-    : PickerDialog(QStringLiteral("frmGridLogGTP"), parent), m_session(session), m_sql(request.sql)
+    : PickerDialog(session, QStringLiteral("frmGridLogGTP"), parent), m_sql(request.sql)
 {
     setWindowTitle(request.caption);
     resize(760, 340);
     createGrid({QStringLiteral("<Empresa"), QStringLiteral("<Data"), QStringLiteral("<Aplicação"), QStringLiteral("^Tipo"),
-                QStringLiteral("<Operação"), QStringLiteral("<Dado Original"), QStringLiteral("<Novo"), QStringLiteral("<Matrícula"),
-                QString()});
-    setSortableColumns(0, 7);
-    setSortKey(1, 8);
+                QStringLiteral("<Operação"), QStringLiteral("<Dado Original"), QStringLiteral("<Novo"), QStringLiteral("<Matrícula")});
     addHint(grid(), QString());
-    resetGrid({8});
+    resetGrid();
     grid()->setEnabled(false);
     setEnterCloses(true);
 
@@ -66,10 +63,10 @@ void RuleLogWindow::runQuery()
     RecordSet rs = m_session.db().query(m_sql + QStringLiteral(" ORDER BY 1 DESC, 2 DESC "));
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
         QGuiApplication::restoreOverrideCursor();
-        ShowErrorBox(rs.error());
+        ShowErrorBox(m_session, rs.error());
         return;
     }
-    resetGrid({8});
+    resetGrid();
     const int widths[8] = {-1, 1000, -1, -1, 2000, 1700, 1700, 1000};
     for (int c = 0; c < 8; ++c)
         if (widths[c] > 0)
@@ -77,17 +74,19 @@ void RuleLogWindow::runQuery()
     try {
         for (; rs.ok() && !rs.eof(); rs.moveNext()) {
             const QDateTime when = rs.dateTime(QStringLiteral("Datalog"));
-            addRow({QString(), when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), rs.text(QStringLiteral("AplicacaoDest")),
-                    rs.text(QStringLiteral("Tipo")), rs.text(QStringLiteral("Operacao")).trimmed(),
-                    rs.text(QStringLiteral("Original")).trimmed(), rs.text(QStringLiteral("Novo")).trimmed(),
-                    rs.text(QStringLiteral("CodigoMatricula")).trimmed(), when.toString(QStringLiteral("yyyyMMddHHmm"))});
+            // The moment sorts to the minute, as the suite's log does.
+            addRow({QString(),
+                    GridCell::keyed(when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), when.toString(QStringLiteral("yyyyMMddHHmm"))),
+                    rs.text(QStringLiteral("AplicacaoDest")), rs.text(QStringLiteral("Tipo")),
+                    rs.text(QStringLiteral("Operacao")).trimmed(), rs.text(QStringLiteral("Original")).trimmed(),
+                    rs.text(QStringLiteral("Novo")).trimmed(), rs.text(QStringLiteral("CodigoMatricula")).trimmed()});
         }
     } catch (const std::bad_alloc &) {
         m_session.prompter().message(
             QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
     }
     rs.close();
-    if (grid()->rowCount() > 0)
+    if (rows()->rowCount() > 0)
         grid()->setColumnWidth(0, 0);
     finishGrid(5);
     QGuiApplication::restoreOverrideCursor();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookups/PickerDialog.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/LookupRequest.h"
 
 class QLineEdit;
 
@@ -26,7 +26,6 @@ protected:
     void chooseRow(int) override {}
 
 private:
-    Session &m_session;
     QString m_sql;
     QLineEdit *txtParamEmpresa;
     bool m_queryPending = true;
