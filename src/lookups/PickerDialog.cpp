@@ -1,15 +1,22 @@
 #include "lookups/PickerDialog.h"
 
+#include "common/Prompter.h"
+#include "data/DbSession.h"
 #include "data/Session.h"
 #include "shell/GridHelpers.h"
 #include "shell/ScreenConventions.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gtr {
@@ -56,6 +63,45 @@ void PickerDialog::addHint(QWidget *control, const QString &hint)
     control->installEventFilter(this);
 }
 
+QLineEdit *PickerDialog::filterField(const QString &name, int maxLength)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLabel *PickerDialog::filterLabel(const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton *PickerDialog::searchButton(const QString &text, const QString &name)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox *PickerDialog::optionFrame(const QString &title, const QString &name, const QString &prefix, int first, const QStringList &texts,
+                                     int columns, const QString &hint, QCheckBox **boxes)
+{
+    auto *frame = new QGroupBox(title, this);
+    frame->setObjectName(name);
+    auto *grid = new QGridLayout(frame);
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *box = new QCheckBox(texts.at(i), frame);
+        box->setObjectName(QStringLiteral("%1(%2)").arg(prefix).arg(first + i));
+        grid->addWidget(box, i / columns, i % columns);
+        addHint(box, hint);
+        boxes[first + i] = box;
+    }
+    return frame;
+}
+
 void PickerDialog::layOutSearch(QLayout *fields, QWidget *selection, QWidget *kinds, const QList<QPushButton *> &buttons)
 {
     auto *options = new QHBoxLayout;
@@ -99,13 +145,64 @@ void PickerDialog::chainEnter(QWidget *from, QWidget *to)
     from->installEventFilter(this);
 }
 
-void PickerDialog::resetGrid(const QList<int> &hiddenColumns)
+void PickerDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loadPending)
+        QTimer::singleShot(0, this, [this] {
+            if (m_loadPending)
+                load();
+        });
+}
+
+void PickerDialog::load()
+{
+    m_loadPending = false;
+    layout()->activate();
+    fill();
+}
+
+QString PickerDialog::partShownText()
+{
+    return QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação");
+}
+
+QString PickerDialog::narrowSearchText()
+{
+    return QStringLiteral("Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros");
+}
+
+bool PickerDialog::fillGrid(const QString &sql, const std::function<GridRow(const RecordSet &)> &rowOf, const QString &tooMuch)
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    RecordSet rs = m_session.db().query(sql);
+    if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
+        wait.reset();
+        ShowErrorBox(m_session, rs.error());
+        return false;
+    }
+    resetGrid();
+    try {
+        for (; rs.ok() && !rs.eof(); rs.moveNext())
+            addRow(rowOf(rs));
+    } catch (const std::bad_alloc &) {
+        m_session.prompter().message(tooMuch);
+    }
+    rs.close();
+    return true;
+}
+
+void PickerDialog::resetGrid()
 {
     m_grid->hide();
     m_model->clear();
     // Room for the titles as the header draws them (its font may be bold).
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_grid->setColumnWidth(c, hiddenColumns.contains(c) ? 0 : m_grid->horizontalHeader()->sectionSizeHint(c) + 8);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_startWidths.contains(c))
+            m_grid->setColumnWidth(c, PixelsFromTwips(m_startWidths.value(c)));
+        else
+            m_grid->setColumnWidth(c, m_grid->horizontalHeader()->sectionSizeHint(c) + 8);
+    }
 }
 
 void PickerDialog::addRow(const GridRow &cells)

@@ -7,13 +7,19 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLayout;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
 namespace gtr {
 
+class RecordSet;
 class Session;
 
 // What the look-up windows of this folder share: a grid named grdconsulta over a GridModel
@@ -29,6 +35,10 @@ public:
     const GridModel *rows() const { return m_model; }
     QLabel *statusLine() const { return m_status; }
     QString chosenCode() const { return m_chosen; }
+    // True until a window that loads after it shows has run its statement.
+    bool loadPending() const { return m_loadPending; }
+    // Runs the window's statement into the grid now (done once after the first show).
+    void load();
 
 protected:
     // The session the window works in.
@@ -48,6 +58,14 @@ protected:
     void addHint(QWidget *control, const QString &hint);
     // Enter in from moves the focus to to.
     void chainEnter(QWidget *from, QWidget *to);
+    // The pieces of a search window: a filter field, a label, a button that Enter does not press,
+    // and a frame of check boxes named prefix(i) for i from first on, columns of them to a row,
+    // each showing hint (boxes[i] receives box i).
+    QLineEdit *filterField(const QString &name, int maxLength);
+    QLabel *filterLabel(const QString &name, const QString &text);
+    QPushButton *searchButton(const QString &text, const QString &name);
+    QGroupBox *optionFrame(const QString &title, const QString &name, const QString &prefix, int first, const QStringList &texts,
+                           int columns, const QString &hint, QCheckBox **boxes);
     // A search window: the filter fields, the selection and kind frames side by side, the
     // grid, the buttons on the right and the status line with the double-click hint.
     void layOutSearch(QLayout *fields, QWidget *selection, QWidget *kinds, const QList<QPushButton *> &buttons);
@@ -55,8 +73,22 @@ protected:
     // line. Returns the button, focused and default.
     QPushButton *layOutList(const QString &message);
 
-    // Empties the grid and hides it; hidden columns get width 0.
-    void resetGrid(const QList<int> &hiddenColumns = {});
+    // The window fills its grid once, right after it first shows (load() runs fill()).
+    void loadAfterShow() { m_loadPending = true; }
+    virtual void fill() {}
+    // A column's width when the grid is emptied (in twips), instead of its heading's.
+    void setStartWidth(int column, int twips) { m_startWidths.insert(column, twips); }
+
+    // The texts shown when a result is larger than the grid can hold.
+    static QString partShownText();
+    static QString narrowSearchText();
+    // Runs sql and, when it succeeds, empties the grid and appends one row per result row
+    // (rowOf reads it). False, with the error box shown and the grid left as it was, when the
+    // statement fails; "no current row" is an empty result.
+    bool fillGrid(const QString &sql, const std::function<GridRow(const RecordSet &)> &rowOf, const QString &tooMuch = partShownText());
+
+    // Empties the grid and hides it.
+    void resetGrid();
     // Appends one row; visible cells widen their columns.
     void addRow(const GridRow &cells);
     // Ends a fill: one blank row when empty, else the first row current and the grid focused.
@@ -70,6 +102,7 @@ protected:
     virtual void chooseRow(int row);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     GridModel *m_model;
@@ -78,10 +111,12 @@ private:
     QString m_chosen;
     QHash<QWidget *, QString> m_hints;
     QHash<QWidget *, QWidget *> m_enterChain;
+    QHash<int, int> m_startWidths;
     int m_firstSortable = 0;
     int m_lastSortable = -1;
     bool m_descendingFirst = false;
     bool m_enterCloses = false;
+    bool m_loadPending = false;
 };
 
 } // namespace gtr

@@ -15,10 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <new>
 
 namespace gtr {
 
@@ -43,6 +41,7 @@ frmConsHist::frmConsHist(Session &session, const LookupRequest &request, const Q
     addHint(grid(), QStringLiteral("F2-Copia seleção"));
     statusLine()->hide();
     setEnterCloses(true);
+    loadAfterShow();
 
     cmdFim = new QPushButton(QStringLiteral("&Voltar"), this);
     cmdFim->setObjectName(QStringLiteral("cmdFim"));
@@ -70,36 +69,16 @@ void frmConsHist::showEvent(QShowEvent *event)
             move(screen->availableGeometry().topLeft() + QPoint(qMax(0, spare / 8), qMax(0, spare / 2)));
         }
     }
-    if (m_loadPending)
-        QTimer::singleShot(0, this, [this] {
-            if (m_loadPending)
-                load();
-        });
 }
 
-void frmConsHist::load()
+void frmConsHist::fill()
 {
-    m_loadPending = false;
-    WaitCursor wait;
-    layout()->activate();
-    RecordSet rs = m_session.db().query(m_sql);
-    if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(m_session, rs.error());
+    if (fillGrid(m_sql, [](const RecordSet &rs) { return GridRow{rs.text(QStringLiteral("Observacao"))}; })) {
+        finishGrid(0);
+    } else {
         resetGrid();
         finishGrid();
-        cmdFim->setFocus();
-        return;
     }
-    resetGrid();
-    try {
-        for (; rs.ok() && !rs.eof(); rs.moveNext())
-            addRow({rs.text(QStringLiteral("Observacao"))});
-    } catch (const std::bad_alloc &) {
-        m_session.prompter().message(
-            QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
-    }
-    rs.close();
-    finishGrid(0);
     cmdFim->setFocus();
 }
 

@@ -18,21 +18,18 @@ public:
     static void view(Session &session, QWidget *parent, const LookupRequest &request);
     frmConsHist(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
-    bool loadPending() const { return m_loadPending; }
     // The lines shown (one empty line when the query found nothing).
     QStringList lines() const;
 
 protected:
     frmConsHist(Session &session, const LookupRequest &request, const QString &name, const QSize &size, QWidget *parent);
     void showEvent(QShowEvent *event) override;
+    void fill() override;
     void chooseRow(int) override {}
 
 private:
-    void load();
-
     QString m_sql;
     QPushButton *cmdFim;
-    bool m_loadPending = true;
     bool m_placed = false;
 };
 

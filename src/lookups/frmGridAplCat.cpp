@@ -7,15 +7,12 @@
 #include "data/Session.h"
 #include "common/SessionContext.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <new>
 
 namespace gtr {
 
@@ -35,43 +32,19 @@ frmGridAplCat::frmGridAplCat(Session &session, const LookupRequest &request, QWi
     createGrid({QStringLiteral("<Aplicação"), QStringLiteral("<"), QStringLiteral("<Categoria"), QStringLiteral("<")});
     resetGrid();
     grid()->setEnabled(false);
+    loadAfterShow();
     layOutList(QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."));
 }
 
-void frmGridAplCat::showEvent(QShowEvent *event)
+void frmGridAplCat::fill()
 {
-    PickerDialog::showEvent(event);
-    if (m_loadPending)
-        QTimer::singleShot(0, this, [this] {
-            if (m_loadPending)
-                loadGrid();
-        });
-}
-
-void frmGridAplCat::loadGrid()
-{
-    m_loadPending = false;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    layout()->activate();
-    RecordSet rs = m_session.db().query(m_sql);
-    if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        QGuiApplication::restoreOverrideCursor();
-        ShowErrorBox(m_session, rs.error());
+    auto described = [](const RecordSet &rs, const QString &column) { return rs.isNull(column) ? QStringLiteral(" ") : rs.text(column); };
+    if (!fillGrid(m_sql, [&described](const RecordSet &rs) {
+            return GridRow{rs.text(QStringLiteral("Aplicacao")), described(rs, QStringLiteral("DescAplicacao")),
+                           rs.text(QStringLiteral("Categoria")), described(rs, QStringLiteral("DescCategoria"))};
+        }))
         return;
-    }
-    resetGrid();
-    auto described = [&rs](const QString &column) { return rs.isNull(column) ? QStringLiteral(" ") : rs.text(column); };
-    try {
-        for (; rs.ok() && !rs.eof(); rs.moveNext())
-            addRow({rs.text(QStringLiteral("Aplicacao")), described(QStringLiteral("DescAplicacao")), rs.text(QStringLiteral("Categoria")),
-                    described(QStringLiteral("DescCategoria"))});
-    } catch (const std::bad_alloc &) {
-        m_session.prompter().message(
-            QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
-    }
-    rs.close();
     finishGrid(3);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void frmGridAplCat::chooseRow(int row)

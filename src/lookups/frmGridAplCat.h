@@ -22,19 +22,16 @@ public:
     static std::optional<ApplicationCategory> choose(Session &session, QWidget *parent, const LookupRequest &request);
     frmGridAplCat(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
-    bool loadPending() const { return m_loadPending; }
-    void loadGrid();
     // The pair chosen; empty codes while nothing was chosen.
     ApplicationCategory chosenPair() const { return m_pair; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void fill() override;
     void chooseRow(int row) override;
 
 private:
     QString m_sql;
     ApplicationCategory m_pair;
-    bool m_loadPending = true;
 };
 
 } // namespace gtr

@@ -11,16 +11,13 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <new>
 
 namespace gtr {
 
@@ -33,14 +30,6 @@ GridCell dateCell(const QString &stored)
     if (stored.trimmed().isEmpty())
         return GridCell::keyed(QString(10, QLatin1Char(' ')), stored);
     return GridCell::keyed(stored.mid(6, 2) + QLatin1Char('/') + stored.mid(4, 2) + QLatin1Char('/') + stored.left(4), stored);
-}
-
-QLineEdit *filterField(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
 }
 
 } // namespace
@@ -59,57 +48,33 @@ frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWi
     setWindowTitle(QStringLiteral("Selecione uma Aplicação"));
     resize(860, 520);
 
-    txtCodigo = filterField(this, QStringLiteral("txtCódigo"), 15);
-    txtNome = filterField(this, QStringLiteral("txtNome"), 20);
-    txtStatus = filterField(this, QStringLiteral("txtStatus"), 1);
-    txtRazao = filterField(this, QStringLiteral("txtRazão"), 55);
-    txtCentroCustos = filterField(this, QStringLiteral("txtCentroCustos"), 15);
-    auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromUtf8(name));
-        return l;
-    };
+    txtCodigo = filterField(QStringLiteral("txtCódigo"), 15);
+    txtNome = filterField(QStringLiteral("txtNome"), 20);
+    txtStatus = filterField(QStringLiteral("txtStatus"), 1);
+    txtRazao = filterField(QStringLiteral("txtRazão"), 55);
+    txtCentroCustos = filterField(QStringLiteral("txtCentroCustos"), 15);
     auto *fields = new QGridLayout;
-    fields->addWidget(label("lblCódigo", QStringLiteral("Código")), 0, 0);
+    fields->addWidget(filterLabel(QStringLiteral("lblCódigo"), QStringLiteral("Código")), 0, 0);
     fields->addWidget(txtCodigo, 0, 1);
-    fields->addWidget(label("lblNome", QStringLiteral("Descrição Abreviada")), 0, 2);
+    fields->addWidget(filterLabel(QStringLiteral("lblNome"), QStringLiteral("Descrição Abreviada")), 0, 2);
     fields->addWidget(txtNome, 0, 3);
-    fields->addWidget(label("lblCGC", QStringLiteral("Status")), 0, 4);
+    fields->addWidget(filterLabel(QStringLiteral("lblCGC"), QStringLiteral("Status")), 0, 4);
     fields->addWidget(txtStatus, 0, 5);
-    fields->addWidget(label("lblRazão", QStringLiteral("Descrição")), 1, 0);
+    fields->addWidget(filterLabel(QStringLiteral("lblRazão"), QStringLiteral("Descrição")), 1, 0);
     fields->addWidget(txtRazao, 1, 1, 1, 3);
-    fields->addWidget(label("Label1", QStringLiteral("Centro Contábil")), 1, 4);
+    fields->addWidget(filterLabel(QStringLiteral("Label1"), QStringLiteral("Centro Contábil")), 1, 4);
     fields->addWidget(txtCentroCustos, 1, 5);
     txtStatus->setMaximumWidth(40);
 
-    auto *frameSelecionar = new QGroupBox(QStringLiteral("Selecionar por"), this);
-    frameSelecionar->setObjectName(QStringLiteral("frameSelecionar"));
-    auto *situation = new QVBoxLayout(frameSelecionar);
-    const QString situations[2] = {QStringLiteral("Abertas"), QStringLiteral("Encerradas")};
-    for (int i = 0; i < 2; ++i) {
-        chkSituacao[i] = new QCheckBox(situations[i], frameSelecionar);
-        chkSituacao[i]->setObjectName(QStringLiteral("chkSituacao(%1)").arg(i));
-        situation->addWidget(chkSituacao[i]);
-        addHint(chkSituacao[i], QStringLiteral("Escolha a situação da Aplicação que deseja consultar"));
-    }
+    QGroupBox *frameSelecionar = optionFrame(QStringLiteral("Selecionar por"), QStringLiteral("frameSelecionar"),
+                                             QStringLiteral("chkSituacao"), 0, {QStringLiteral("Abertas"), QStringLiteral("Encerradas")}, 1,
+                                             QStringLiteral("Escolha a situação da Aplicação que deseja consultar"), chkSituacao);
     chkSituacao[0]->setChecked(true);
-
-    auto *frameTipo = new QGroupBox(QStringLiteral("Permite"), this);
-    frameTipo->setObjectName(QStringLiteral("frameTipo"));
-    auto *types = new QGridLayout(frameTipo);
-    const QString useNames[7] = {QString(),
-                                 QStringLiteral("Contas a Pagar"),
-                                 QStringLiteral("Contas a Receber"),
-                                 QStringLiteral("Contabilidade"),
-                                 QStringLiteral("Orçamento"),
-                                 QStringLiteral("Ativo Fixo"),
-                                 QStringLiteral("Contratos/Projetos")};
-    for (int i = 1; i <= 6; ++i) {
-        CheckTipo[i] = new QCheckBox(useNames[i], frameTipo);
-        CheckTipo[i]->setObjectName(QStringLiteral("CheckTipo(%1)").arg(i));
-        types->addWidget(CheckTipo[i], (i - 1) / 3, (i - 1) % 3);
-        addHint(CheckTipo[i], QStringLiteral("Escolha o tipo de Aplicação que deseja consultar"));
-    }
+    QGroupBox *frameTipo =
+        optionFrame(QStringLiteral("Permite"), QStringLiteral("frameTipo"), QStringLiteral("CheckTipo"), UsePayables,
+                    {QStringLiteral("Contas a Pagar"), QStringLiteral("Contas a Receber"), QStringLiteral("Contabilidade"),
+                     QStringLiteral("Orçamento"), QStringLiteral("Ativo Fixo"), QStringLiteral("Contratos/Projetos")},
+                    3, QStringLiteral("Escolha o tipo de Aplicação que deseja consultar"), CheckTipo);
 
     createGrid({QStringLiteral("<Código"), QStringLiteral("<Descrição"), QStringLiteral("^Cadastro"), QStringLiteral("^Início"),
                 QStringLiteral("^Ult.Atual."), QStringLiteral("^Encerramento"), QStringLiteral("<Matr. Enc."), QStringLiteral("^Status"),
@@ -117,15 +82,10 @@ frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWi
     resetGrid();
     grid()->setEnabled(false);
 
-    cmdConsultar = new QPushButton(QStringLiteral("&Processar"), this);
-    cmdConsultar->setObjectName(QStringLiteral("cmdConsultar"));
-    cmdFim = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    cmdDetUnidade = new QPushButton(QStringLiteral("&Aplicação/Unidades"), this);
-    cmdDetUnidade->setObjectName(QStringLiteral("cmdDetUnidade"));
+    cmdConsultar = searchButton(QStringLiteral("&Processar"), QStringLiteral("cmdConsultar"));
+    cmdFim = searchButton(QStringLiteral("&Cancelar"), QStringLiteral("cmdFim"));
+    cmdDetUnidade = searchButton(QStringLiteral("&Aplicação/Unidades"), QStringLiteral("cmdDetUnidade"));
     cmdDetUnidade->setEnabled(false);
-    for (QPushButton *b : {cmdConsultar, cmdFim, cmdDetUnidade})
-        b->setAutoDefault(false);
     connect(cmdConsultar, &QPushButton::clicked, this, &frmGridAplicacao::query);
     connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdDetUnidade, &QPushButton::clicked, this, &frmGridAplicacao::showUnits);
@@ -158,7 +118,6 @@ bool frmGridAplicacao::query()
         m_session.prompter().message(QStringLiteral("Pelo menos uma opção deverá ser selecionada."), Prompter::Icon::Warning);
         return false;
     }
-    WaitCursor wait;
     filter.company = m_session.context().codigoEmp;
     filter.code = txtCodigo->text();
     filter.abbreviated = txtNome->text();
@@ -168,31 +127,24 @@ bool frmGridAplicacao::query()
     filter.open = chkSituacao[0]->isChecked();
     filter.closed = chkSituacao[1]->isChecked();
 
-    RecordSet rs = m_session.db().query(applicationPickerSql(filter));
-    if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        QGuiApplication::restoreOverrideCursor();
-        ShowErrorBox(m_session, rs.error());
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool filled = fillGrid(
+        applicationPickerSql(filter),
+        [](const RecordSet &rs) {
+            return GridRow{rs.text(QStringLiteral("CODIGO")),
+                           rs.text(QStringLiteral("DESCRICAO")).trimmed(),
+                           dateCell(rs.text(QStringLiteral("DATA_CAD"))),
+                           dateCell(rs.text(QStringLiteral("DATA_INI"))),
+                           dateCell(rs.text(QStringLiteral("DATA_ATU"))),
+                           dateCell(rs.text(QStringLiteral("DATA_ENC"))),
+                           rs.text(QStringLiteral("MATR_ENC")).trimmed(),
+                           rs.text(QStringLiteral("STATUS")),
+                           rs.text(QStringLiteral("TIPO_EMPR")),
+                           rs.text(QStringLiteral("COD_EMPR")),
+                           rs.text(QStringLiteral("RAZAO_SOCIAL")).trimmed()};
+        },
+        narrowSearchText());
+    if (!filled)
         return false;
-    }
-    resetGrid();
-    try {
-        for (; rs.ok() && !rs.eof(); rs.moveNext()) {
-            const QString cad = rs.text(QStringLiteral("DATA_CAD"));
-            const QString ini = rs.text(QStringLiteral("DATA_INI"));
-            const QString atu = rs.text(QStringLiteral("DATA_ATU"));
-            const QString enc = rs.text(QStringLiteral("DATA_ENC"));
-            addRow({rs.text(QStringLiteral("CODIGO")), rs.text(QStringLiteral("DESCRICAO")).trimmed(), dateCell(cad), dateCell(ini),
-                    dateCell(atu), dateCell(enc), rs.text(QStringLiteral("MATR_ENC")).trimmed(), rs.text(QStringLiteral("STATUS")),
-                    rs.text(QStringLiteral("TIPO_EMPR")), rs.text(QStringLiteral("COD_EMPR")),
-                    rs.text(QStringLiteral("RAZAO_SOCIAL")).trimmed()});
-        }
-    } catch (const std::bad_alloc &) {
-        cmdDetUnidade->setEnabled(true);
-        m_session.prompter().message(
-            QStringLiteral("Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
-    }
-    rs.close();
     if (rows()->rowCount() > 0)
         cmdDetUnidade->setEnabled(true);
     finishGrid();
@@ -207,7 +159,6 @@ void frmGridAplicacao::showUnits()
     if (code.trimmed().isEmpty())
         return;
     frmGridAplicacaoDet detail(m_session, code, this);
-    QTimer::singleShot(0, &detail, &frmGridAplicacaoDet::load);
     detail.exec();
 }
 
@@ -222,41 +173,20 @@ frmGridAplicacaoDet::frmGridAplicacaoDet(Session &session, const QString &applic
     addHint(grid(),
             QStringLiteral("Consultando informações da Aplicação por Unidade. Para ordenar selecione a coluna. F2-Copia "
                            "seleção "));
-    resetGrid({});
-    auto *mensagem = new QLabel(QStringLiteral("Para ordenar selecione a coluna desejada."), this);
-    mensagem->setObjectName(QStringLiteral("lblMensagem"));
-    auto *cmdFim = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(mensagem, 1);
-    bottom->addWidget(cmdFim);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grid(), 1);
-    layout->addLayout(bottom);
-    layout->addWidget(statusLine());
+    resetGrid();
+    loadAfterShow();
+    layOutList(QStringLiteral("Para ordenar selecione a coluna desejada."));
 }
 
-void frmGridAplicacaoDet::load()
+void frmGridAplicacaoDet::fill()
 {
-    WaitCursor wait;
-    RecordSet rs = m_session.db().query(applicationUnitsSql(m_session.context().codigoEmp, m_application));
-    if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(m_session, rs.error());
-        return;
-    }
-    resetGrid({});
-    try {
-        for (; rs.ok() && !rs.eof(); rs.moveNext())
-            addRow({rs.text(QStringLiteral("UNIDADE")), rs.text(QStringLiteral("CENTRO")).trimmed(), rs.text(QStringLiteral("PERMITE_CPG")),
-                    rs.text(QStringLiteral("PERMITE_CRB")), rs.text(QStringLiteral("PERMITE_CTB")), rs.text(QStringLiteral("PERMITE_ORC")),
-                    rs.text(QStringLiteral("PERMITE_ATV"))});
-    } catch (const std::bad_alloc &) {
-        m_session.prompter().message(
-            QStringLiteral("Informação selecionada excede a capacidade da consulta, não será mostrada toda a informação"));
-    }
-    rs.close();
-    finishGrid();
+    if (fillGrid(applicationUnitsSql(m_session.context().codigoEmp, m_application), [](const RecordSet &rs) {
+            return GridRow{rs.text(QStringLiteral("UNIDADE")),     rs.text(QStringLiteral("CENTRO")).trimmed(),
+                           rs.text(QStringLiteral("PERMITE_CPG")), rs.text(QStringLiteral("PERMITE_CRB")),
+                           rs.text(QStringLiteral("PERMITE_CTB")), rs.text(QStringLiteral("PERMITE_ORC")),
+                           rs.text(QStringLiteral("PERMITE_ATV"))};
+        }))
+        finishGrid();
 }
 
 } // namespace gtr

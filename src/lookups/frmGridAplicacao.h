@@ -45,9 +45,9 @@ class frmGridAplicacaoDet : public PickerDialog {
     Q_OBJECT
 public:
     frmGridAplicacaoDet(Session &session, const QString &application, QWidget *parent);
-    void load();
 
 protected:
+    void fill() override;
     // The detail only shows; a double-click chooses nothing.
     void chooseRow(int) override {}
 

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <new>
 
 namespace gtr {
 
@@ -39,68 +37,38 @@ frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attribute
     setWindowTitle(QStringLiteral("Selecione uma Categoria"));
     resize(880, 540);
 
-    auto field = [this](const QString &name, int maxLength) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(name);
-        edit->setMaxLength(maxLength);
-        return edit;
-    };
-    auto label = [this](const QString &name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(name);
-        return l;
-    };
-    txtCodigo = field(QStringLiteral("txtCódigo"), 2);
-    txtCodigoAlt = field(QStringLiteral("txtCódigoAlt"), 10);
-    txtNome = field(QStringLiteral("txtNome"), 30);
-    txtRazao = field(QStringLiteral("txtRazão"), 55);
-    txtContaContabil = field(QStringLiteral("txtContaContabil"), 10);
-    txtGrupo = field(QStringLiteral("txtGrupo"), 2);
+    txtCodigo = filterField(QStringLiteral("txtCódigo"), 2);
+    txtCodigoAlt = filterField(QStringLiteral("txtCódigoAlt"), 10);
+    txtNome = filterField(QStringLiteral("txtNome"), 30);
+    txtRazao = filterField(QStringLiteral("txtRazão"), 55);
+    txtContaContabil = filterField(QStringLiteral("txtContaContabil"), 10);
+    txtGrupo = filterField(QStringLiteral("txtGrupo"), 2);
     txtCodigo->setMaximumWidth(40);
     txtGrupo->setMaximumWidth(40);
     auto *fields = new QGridLayout;
-    fields->addWidget(label(QStringLiteral("lblCGC"), QStringLiteral("Código")), 0, 0);
+    fields->addWidget(filterLabel(QStringLiteral("lblCGC"), QStringLiteral("Código")), 0, 0);
     fields->addWidget(txtCodigo, 0, 1);
-    fields->addWidget(label(QStringLiteral("lblCódigo"), QStringLiteral("Código Alternativo")), 0, 2);
+    fields->addWidget(filterLabel(QStringLiteral("lblCódigo"), QStringLiteral("Código Alternativo")), 0, 2);
     fields->addWidget(txtCodigoAlt, 0, 3);
-    fields->addWidget(label(QStringLiteral("lblNome"), QStringLiteral("Descrição Abreviada")), 0, 4);
+    fields->addWidget(filterLabel(QStringLiteral("lblNome"), QStringLiteral("Descrição Abreviada")), 0, 4);
     fields->addWidget(txtNome, 0, 5);
-    fields->addWidget(label(QStringLiteral("lblRazão"), QStringLiteral("Descrição")), 1, 0);
+    fields->addWidget(filterLabel(QStringLiteral("lblRazão"), QStringLiteral("Descrição")), 1, 0);
     fields->addWidget(txtRazao, 1, 1, 1, 3);
-    fields->addWidget(label(QStringLiteral("Label1"), QStringLiteral("Conta Contábil")), 1, 4);
+    fields->addWidget(filterLabel(QStringLiteral("Label1"), QStringLiteral("Conta Contábil")), 1, 4);
     fields->addWidget(txtContaContabil, 1, 5);
-    fields->addWidget(label(QStringLiteral("Label2"), QStringLiteral("Grupo")), 2, 0);
+    fields->addWidget(filterLabel(QStringLiteral("Label2"), QStringLiteral("Grupo")), 2, 0);
     fields->addWidget(txtGrupo, 2, 1);
 
-    auto *frameSelecionar = new QGroupBox(QStringLiteral("Selecionar por"), this);
-    frameSelecionar->setObjectName(QStringLiteral("frameSelecionar"));
-    auto *situation = new QGridLayout(frameSelecionar);
-    const QString situations[4] = {QStringLiteral("Abertas"), QStringLiteral("Encerradas"), QStringLiteral("Adiantamento"),
-                                   QStringLiteral("Transferência")};
-    for (int i = 0; i < 4; ++i) {
-        chkSituacao[i] = new QCheckBox(situations[i], frameSelecionar);
-        chkSituacao[i]->setObjectName(QStringLiteral("chkSituacao(%1)").arg(i));
-        situation->addWidget(chkSituacao[i], i / 2, i % 2);
-        addHint(chkSituacao[i], QStringLiteral("Escolha a situação da Categoria que deseja consultar"));
-    }
+    QGroupBox *frameSelecionar = optionFrame(
+        QStringLiteral("Selecionar por"), QStringLiteral("frameSelecionar"), QStringLiteral("chkSituacao"), 0,
+        {QStringLiteral("Abertas"), QStringLiteral("Encerradas"), QStringLiteral("Adiantamento"), QStringLiteral("Transferência")}, 2,
+        QStringLiteral("Escolha a situação da Categoria que deseja consultar"), chkSituacao);
     chkSituacao[0]->setChecked(true);
-
-    auto *frameTipo = new QGroupBox(QStringLiteral("Atributos"), this);
-    frameTipo->setObjectName(QStringLiteral("frameTipo"));
-    auto *types = new QGridLayout(frameTipo);
-    const QString attributeNames[7] = {QString(),
-                                       QStringLiteral("Despesa"),
-                                       QStringLiteral("Receita"),
-                                       QStringLiteral("Em Contabilidade"),
-                                       QStringLiteral("Em Orçamento"),
-                                       QStringLiteral("Em Gestão de Result."),
-                                       QStringLiteral("Em Serviços de RPS")};
-    for (int i = 1; i <= 6; ++i) {
-        CheckTipo[i] = new QCheckBox(attributeNames[i], frameTipo);
-        CheckTipo[i]->setObjectName(QStringLiteral("CheckTipo(%1)").arg(i));
-        types->addWidget(CheckTipo[i], (i - 1) / 3, (i - 1) % 3);
-        addHint(CheckTipo[i], QStringLiteral("Escolha o tipo de Categoria que deseja consultar"));
-    }
+    QGroupBox *frameTipo =
+        optionFrame(QStringLiteral("Atributos"), QStringLiteral("frameTipo"), QStringLiteral("CheckTipo"), AttrExpense,
+                    {QStringLiteral("Despesa"), QStringLiteral("Receita"), QStringLiteral("Em Contabilidade"),
+                     QStringLiteral("Em Orçamento"), QStringLiteral("Em Gestão de Result."), QStringLiteral("Em Serviços de RPS")},
+                    3, QStringLiteral("Escolha o tipo de Categoria que deseja consultar"), CheckTipo);
 
     setDescendingFirst(true);
     createGrid({QStringLiteral("<Código"), QStringLiteral("<Alternativo"), QStringLiteral("<Desc. Abrev."), QStringLiteral("<Descrição"),
@@ -109,12 +77,8 @@ frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attribute
     resetGrid();
     grid()->setEnabled(false);
 
-    cmdConsultar = new QPushButton(QStringLiteral("&Processar"), this);
-    cmdConsultar->setObjectName(QStringLiteral("cmdConsultar"));
-    cmdFim = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdFim->setObjectName(QStringLiteral("cmdFim"));
-    for (QPushButton *b : {cmdConsultar, cmdFim})
-        b->setAutoDefault(false);
+    cmdConsultar = searchButton(QStringLiteral("&Processar"), QStringLiteral("cmdConsultar"));
+    cmdFim = searchButton(QStringLiteral("&Cancelar"), QStringLiteral("cmdFim"));
     connect(cmdConsultar, &QPushButton::clicked, this, &frmGridCategoria::query);
     connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -147,7 +111,6 @@ bool frmGridCategoria::query()
         m_session.prompter().message(QStringLiteral("Pelo menos uma opção deverá ser selecionada."), Prompter::Icon::Warning);
         return false;
     }
-    WaitCursor wait;
     filter.company = m_session.context().codigoEmp;
     filter.code = txtCodigo->text();
     filter.alternative = txtCodigoAlt->text();
@@ -160,31 +123,29 @@ bool frmGridCategoria::query()
     filter.advance = chkSituacao[2]->isChecked();
     filter.transfer = chkSituacao[3]->isChecked();
 
-    RecordSet rs = m_session.db().query(categoryPickerSql(filter));
-    if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(m_session, rs.error());
-        return false;
-    }
-    resetGrid();
-    try {
-        const QString plan = rs.ok() && !rs.eof() ? GetPlanoAtual(m_session) : QString();
-        for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+    QString plan;
+    bool planRead = false;
+    const bool filled = fillGrid(
+        categoryPickerSql(filter),
+        [this, &plan, &planRead](const RecordSet &rs) {
+            if (!planRead) {
+                plan = GetPlanoAtual(m_session);
+                planRead = true;
+            }
             const QString account = rs.text(QStringLiteral("ContaContabil"));
             const QString status = rs.text(QStringLiteral("STATUS")).trimmed();
-            addRow({rs.text(QStringLiteral("CODIGO")), RTrim(rs.text(QStringLiteral("CODIGOALT"))),
-                    RTrim(rs.text(QStringLiteral("ABREVIADA"))), RTrim(rs.text(QStringLiteral("DESCRICAO"))),
-                    rs.text(QStringLiteral("GRUPO")), status == QLatin1String("0") ? QStringLiteral("S") : QStringLiteral("N"),
-                    rs.text(QStringLiteral("ADT")), rs.text(QStringLiteral("TRANSF")),
-                    // The formatted account sorts by the stored digits.
-                    GridCell::keyed(FormatContaContabil(account, m_session.context().accountMask), account),
-                    RTrim(GetContaContabilDesc(m_session, m_session.context().codigoEmp, plan, account)),
-                    RTrim(rs.text(QStringLiteral("Classe"))), RTrim(rs.text(QStringLiteral("DescClasse")))});
-        }
-    } catch (const std::bad_alloc &) {
-        m_session.prompter().message(
-            QStringLiteral("Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros"));
-    }
-    rs.close();
+            return GridRow{rs.text(QStringLiteral("CODIGO")), RTrim(rs.text(QStringLiteral("CODIGOALT"))),
+                           RTrim(rs.text(QStringLiteral("ABREVIADA"))), RTrim(rs.text(QStringLiteral("DESCRICAO"))),
+                           rs.text(QStringLiteral("GRUPO")), status == QLatin1String("0") ? QStringLiteral("S") : QStringLiteral("N"),
+                           rs.text(QStringLiteral("ADT")), rs.text(QStringLiteral("TRANSF")),
+                           // The formatted account sorts by the stored digits.
+                           GridCell::keyed(FormatContaContabil(account, m_session.context().accountMask), account),
+                           RTrim(GetContaContabilDesc(m_session, m_session.context().codigoEmp, plan, account)),
+                           RTrim(rs.text(QStringLiteral("Classe"))), RTrim(rs.text(QStringLiteral("DescClasse")))};
+        },
+        narrowSearchText());
+    if (!filled)
+        return false;
     finishGrid();
     if (dataRows() > 0)
         SetFixedColumns(grid(), 1);

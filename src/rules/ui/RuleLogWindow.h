@@ -18,17 +18,14 @@ public:
     static void show(Session &session, const LookupRequest &request, QWidget *parent, const QString &paramEmpresa);
     RuleLogWindow(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
-    bool queryPending() const { return m_queryPending; }
-    void runQuery();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void fill() override;
     void chooseRow(int) override {}
 
 private:
     QString m_sql;
     QLineEdit *txtParamEmpresa;
-    bool m_queryPending = true;
 };
 
 } // namespace gtr
