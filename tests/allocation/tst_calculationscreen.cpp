@@ -19,7 +19,7 @@
 #include "TestSession.h"
 #include "shell/frmCalendar.h"
 #include "allocation/ui/CalculationScreen.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 #include "shell/mdiMain.h"
 
 #include <QAction>
@@ -600,7 +600,7 @@ void TestCalculationScreen::companyLookUp()
     last->setFocus(Qt::TabFocusReason);
     QStringList listed;
     QString caption;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         caption = lookup->windowTitle();
         for (int row = 0; row < lookup->grid()->model()->rowCount(); ++row)
             listed << lookup->grid()->model()->index(row, 0).data().toString() + QLatin1Char('|')

@@ -28,7 +28,7 @@
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/PositionChart.h"
 #include "shell/GridModel.h"
-#include "lookups/frmGridAplCat.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "mail/ui/AddressBookWindow.h"
 #include "mail/ui/MailComposeScreen.h"
@@ -394,7 +394,7 @@ void TestJourney::expenseRulesCompletedAndChanged()
 
     // F3 on the origin: the pairs that have rules; ADM/11 is taken with the keys.
     bool picked = false;
-    whenModalOpen<frmGridAplCat>([&](frmGridAplCat *pairs) {
+    whenModalOpen<ApplicationCategoryLookup>([&](ApplicationCategoryLookup *pairs) {
         QTableView *g = pairs->grid();
         for (int r = 0; r < g->model()->rowCount(); ++r) {
             if (g->model()->index(r, 0).data().toString().trimmed() == QLatin1String("ADM")

@@ -19,7 +19,7 @@ const QStringList kLayers = {
 };
 const QStringList kFeatures = {QStringLiteral("rules"), QStringLiteral("allocation"), QStringLiteral("results"), QStringLiteral("mail")};
 // Folders whose every file is widget code.
-const QStringList kWidgetFolders = {QStringLiteral("shell"), QStringLiteral("lookups")};
+const QStringList kWidgetFolders = {QStringLiteral("shell")};
 // Qt modules a logic file must not use.
 const QStringList kWidgetModules = {QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),
                                     QStringLiteral("QtCharts")};

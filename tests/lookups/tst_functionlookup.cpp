@@ -1,6 +1,6 @@
 // F2 in the functions consult's search field: the generic look-up the desktop installs lists
 // the catalogue's descriptions and hands the chosen one back; on SQLite and PostgreSQL.
-#include "lookups/LookupScreens.h"
+#include "lookups/ui/LookupScreens.h"
 #include "common/Prompter.h"
 #include "shell/Relayout.h"
 #include "ScreenChecks.h"
@@ -9,7 +9,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 #include "TestSession.h"
 #include "shell/frmGridConFun.h"
 
@@ -59,7 +59,7 @@ void TestFunctionLookup::chosenDescriptionIsSearched()
 
     QString caption;
     QStringList listed;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         caption = lookup->windowTitle();
         QTableView *grid = lookup->grid();
         int chosen = -1;

@@ -10,7 +10,7 @@
 #include "TestMain.h"
 #include "TestSession.h"
 #include "shell/FormBuilder.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +67,7 @@ protected:
             return;
         acceptLookup(
             txtEmpresa,
-            frmGridAll::choose(
+            CodeLookup::choose(
                 m_session, this,
                 {QStringLiteral("Selecione uma Empresa"), QStringLiteral("SELECT Codigo, Nome FROM Empresa ORDER BY Codigo"), {}}));
     }
@@ -143,7 +143,7 @@ void TestLookupFlow::f2LookupReturnsCode()
 
     QString caption;
     QStringList listed;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         caption = lookup->windowTitle();
         QTableView *grid = lookup->grid();
         for (int r = 0; r < grid->model()->rowCount(); ++r)

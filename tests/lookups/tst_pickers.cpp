@@ -9,9 +9,9 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "lookups/frmGridAplCat.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -223,7 +223,7 @@ void TestPickers::applicationPicker()
     QFETCH(QList<int>, uses);
     QFETCH(QStringList, listed);
     QVERIFY(this->open(backend));
-    frmGridAplicacao picker(*m_ts, {});
+    ApplicationLookup picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     picker.findChild<QLineEdit *>("txtCódigo")->setText(code);
@@ -254,7 +254,7 @@ void TestPickers::applicationPickerNeedsAnOption()
 {
     QFETCH(QString, backend);
     QVERIFY(open(backend));
-    frmGridAplicacao picker(*m_ts, {});
+    ApplicationLookup picker(*m_ts, {});
     RecordingPrompter &recorder = m_ts->prompter();
     recorder.entries.clear();
     QVERIFY(!picker.query());
@@ -271,7 +271,7 @@ void TestPickers::applicationChoiceIsTheAnswer()
     EnterCounter enters;
     field.installEventFilter(&enters);
     {
-        frmGridAplicacao picker(*m_ts, {UsePayables});
+        ApplicationLookup picker(*m_ts, {UsePayables});
         QVERIFY(picker.useOption(UsePayables)->isChecked());
         picker.findChild<QLineEdit *>("txtCódigo")->setText("A%");
         picker.show();
@@ -279,7 +279,7 @@ void TestPickers::applicationChoiceIsTheAnswer()
         QVERIFY(picker.query());
         // The units of the listed application.
         {
-            frmGridAplicacaoDet detail(*m_ts, picker.grid()->model()->index(0, 0).data().toString(), &picker);
+            ApplicationUnitsViewer detail(*m_ts, picker.grid()->model()->index(0, 0).data().toString(), &picker);
             detail.show();
             QVERIFY(QTest::qWaitForWindowExposed(&detail));
             detail.load();
@@ -303,19 +303,19 @@ void TestPickers::applicationChoiceIsTheAnswer()
     field.setFocus();
     QTRY_VERIFY(field.hasFocus());
     bool ticked = false;
-    whenModalOpen<frmGridAplicacao>([&ticked](frmGridAplicacao *picker) {
+    whenModalOpen<ApplicationLookup>([&ticked](ApplicationLookup *picker) {
         ticked = picker->useOption(UsePayables)->isChecked() && !picker->useOption(UseReceivables)->isChecked();
         picker->findChild<QLineEdit *>("txtCódigo")->setText("A%");
         QVERIFY(picker->query());
         emit picker->grid()->doubleClicked(picker->grid()->model()->index(1, 3));
     });
-    QCOMPARE(frmGridAplicacao::choose(*m_ts, &field, {UsePayables}), std::optional<QString>(p15("A2")));
+    QCOMPARE(ApplicationLookup::choose(*m_ts, &field, {UsePayables}), std::optional<QString>(p15("A2")));
     QVERIFY(ticked);
     QCoreApplication::processEvents();
     QCOMPARE(field.text(), QString());
     QCOMPARE(enters.count, 0);
-    whenModalOpen<frmGridAplicacao>([](frmGridAplicacao *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
-    QCOMPARE(frmGridAplicacao::choose(*m_ts, &field, {UsePayables}), std::nullopt);
+    whenModalOpen<ApplicationLookup>([](ApplicationLookup *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+    QCOMPARE(ApplicationLookup::choose(*m_ts, &field, {UsePayables}), std::nullopt);
 }
 
 void TestPickers::applicationDatesSortByDate_data()
@@ -342,7 +342,7 @@ void TestPickers::applicationDatesSortByDate()
     for (int i = 0; i < dates.size(); i += 2)
         QVERIFY(m_db->exec(
             QStringLiteral("UPDATE GRLAAPLC SET %1 = '%2' WHERE AAPLC_CODIGO = '%3'").arg(dateColumn, dates.at(i + 1), p15(dates.at(i)))));
-    frmGridAplicacao picker(*m_ts, {UsePayables});
+    ApplicationLookup picker(*m_ts, {UsePayables});
     QVERIFY(picker.query());
     QCOMPARE(column0(picker.grid()).size(), ascending.size());
     picker.grid()->horizontalHeader()->sectionClicked(column);
@@ -358,7 +358,7 @@ void TestPickers::applicationDatesSortByDate()
 void TestPickers::enterMovesThroughFiltersAndF2Copies()
 {
     QVERIFY(open(QStringLiteral("sqlite")));
-    frmGridAplicacao picker(*m_ts, {});
+    ApplicationLookup picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
     const QStringList order{"txtCódigo", "txtNome", "txtStatus", "txtRazão", "txtCentroCustos", "cmdConsultar"};
@@ -410,7 +410,7 @@ void TestPickers::categoryPicker()
     QVERIFY(this->open(backend));
     // 10 is the origin of a revenue rule only: "in results" lists it all the same; 12 is disregarded.
     QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A1", "10", "A2", "100")));
-    frmGridCategoria picker(*m_ts, {});
+    CategoryLookup picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     for (int a : attributes)
@@ -463,7 +463,7 @@ void TestPickers::pairPickerFillsBoth()
     const LookupRequest request{
         QStringLiteral("Aplicação/Categoria cadastrada para rateio"), RuleStatements::pairLookup(RuleSide::Expense, "01"), {}};
     {
-        frmGridAplCat picker(*m_ts, request, &caller);
+        ApplicationCategoryLookup picker(*m_ts, request, &caller);
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QTRY_VERIFY(!picker.loadPending());
@@ -483,16 +483,16 @@ void TestPickers::pairPickerFillsBoth()
     QCOMPARE(enters.count, 0);
 
     // choose() answers the pair, or nothing when closed.
-    whenModalOpen<frmGridAplCat>([](frmGridAplCat *picker) {
+    whenModalOpen<ApplicationCategoryLookup>([](ApplicationCategoryLookup *picker) {
         QTRY_VERIFY(!picker->loadPending());
         emit picker->grid()->doubleClicked(picker->grid()->model()->index(1, 0));
     });
-    const std::optional<ApplicationCategory> pair = frmGridAplCat::choose(*m_ts, &caller, request);
+    const std::optional<ApplicationCategory> pair = ApplicationCategoryLookup::choose(*m_ts, &caller, request);
     QVERIFY(pair);
     QCOMPARE(pair->application, p15("A2"));
     QCOMPARE(pair->category, QStringLiteral("12"));
-    whenModalOpen<frmGridAplCat>([](frmGridAplCat *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
-    QVERIFY(!frmGridAplCat::choose(*m_ts, &caller, request));
+    whenModalOpen<ApplicationCategoryLookup>([](ApplicationCategoryLookup *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+    QVERIFY(!ApplicationCategoryLookup::choose(*m_ts, &caller, request));
     QCoreApplication::processEvents();
     QCOMPARE(txtAplicacao->text(), QString());
     QCOMPARE(enters.count, 0);

@@ -13,7 +13,7 @@
 #include "TestSession.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "mail/ui/MailConsultScreen.h"
-#include "lookups/frmConsTextoVarEm.h"
+#include "lookups/ui/VariableTextViewer.h"
 #include "mail/ui/AddressBookWindow.h"
 #include "mail/ui/MailComposeScreen.h"
 #include "shell/mdiMain.h"
@@ -540,7 +540,7 @@ void TestMailScreens::consultDoubleClick()
     QString body;
     QStringList statements;
     m_ts->db().setStatementObserver([&statements](const QString &sql) { statements << sql; });
-    whenModalOpen<frmConsTextoVarEm>([&](frmConsTextoVarEm *viewer) {
+    whenModalOpen<VariableTextViewer>([&](VariableTextViewer *viewer) {
         caption = viewer->windowTitle();
         body = viewer->text();
     });

@@ -8,8 +8,8 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "lookups/frmGridAll.h"
-#include "lookups/frmGridAplicacao.h"
+#include "lookups/ui/CodeLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
 #include "shell/mdiMain.h"
 #include "rules/ui/CompanyCopyScreen.h"
 #include "rules/ui/DisregardedCategoriesScreen.h"
@@ -108,7 +108,7 @@ private:
     // The session's prompter, emptied: what a case hears from here on.
     RecordingPrompter &recorder();
     // The codes a look-up lists, and those its statement returns.
-    QStringList listed(frmGridAll *lookUp);
+    QStringList listed(CodeLookup *lookUp);
     QStringList codesOf(const QString &sql);
 
     std::unique_ptr<TestSession> m_ts;
@@ -141,7 +141,7 @@ RecordingPrompter &TestBulkScreens::recorder()
     return m_ts->prompter();
 }
 
-QStringList TestBulkScreens::listed(frmGridAll *lookUp)
+QStringList TestBulkScreens::listed(CodeLookup *lookUp)
 {
     QStringList codes;
     for (int r = 0; r < lookUp->grid()->model()->rowCount(); ++r)
@@ -543,13 +543,13 @@ void TestBulkScreens::lookUpKeys()
     bool ticked = false;
     auto applicationPicker = [&ticked](int option) {
         whenModalOpen<QDialog>([&ticked, option](QDialog *d) {
-            auto *p = qobject_cast<frmGridAplicacao *>(d);
+            auto *p = qobject_cast<ApplicationLookup *>(d);
             ticked = p && p->useOption(option)->isChecked() && !p->useOption(3 - option)->isChecked();
         });
     };
     QStringList codes;
     auto chooseFirst = [this, &codes] {
-        whenModalOpen<frmGridAll>([this, &codes](frmGridAll *g) {
+        whenModalOpen<CodeLookup>([this, &codes](CodeLookup *g) {
             QTRY_VERIFY(g->grid()->model()->rowCount() > 0);
             codes = listed(g);
             emit g->grid()->doubleClicked(g->grid()->model()->index(0, 0));

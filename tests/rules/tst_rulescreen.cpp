@@ -12,9 +12,9 @@
 #include "common/DesktopServices.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "lookups/frmGridAplCat.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 #include "shell/mdiMain.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "rules/ui/RuleScreen.h"
@@ -603,7 +603,7 @@ void TestRuleScreen::lookUpKeys()
     // F2 on the category: the category picker with "Receita" ticked.
     whenModalOpen<QDialog>([&](QDialog *d) {
         opened = d->objectName();
-        if (auto *p = qobject_cast<frmGridCategoria *>(d))
+        if (auto *p = qobject_cast<CategoryLookup *>(d))
             ticked = p->attributeOption(2)->isChecked() && !p->attributeOption(1)->isChecked();
     });
     edit(w, "txtCategoria")->setFocus();
@@ -613,7 +613,7 @@ void TestRuleScreen::lookUpKeys()
     // F2 on the destination: the application picker with "Contas a Receber" ticked.
     whenModalOpen<QDialog>([&](QDialog *d) {
         opened = d->objectName();
-        if (auto *p = qobject_cast<frmGridAplicacao *>(d))
+        if (auto *p = qobject_cast<ApplicationLookup *>(d))
             ticked = p->useOption(2)->isChecked() && !p->useOption(1)->isChecked();
     });
     edit(w, "txtAplicaçãoDest")->setFocus();
@@ -622,7 +622,7 @@ void TestRuleScreen::lookUpKeys()
     QVERIFY(ticked);
     // F3 on the origin: the pairs of the revenue rules; a choice fills both and is checked.
     whenModalOpen<QDialog>([&](QDialog *d) {
-        auto *p = qobject_cast<frmGridAplCat *>(d);
+        auto *p = qobject_cast<ApplicationCategoryLookup *>(d);
         QVERIFY(p);
         QTRY_VERIFY(!p->loadPending());
         emit p->grid()->doubleClicked(p->grid()->model()->index(0, 0));

@@ -13,7 +13,7 @@
 #include "data/SqlText.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "shell/frmCalendar.h"
-#include "lookups/frmConsTextoVarEm.h"
+#include "lookups/ui/VariableTextViewer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -359,7 +359,7 @@ void MailConsultScreen::openCell(int row, int column)
         openAttachment(cells.at(column));
         return;
     }
-    frmConsTextoVarEm::view(m_session, this, {messageBodyCaption(), messageBodySql(cells, m_session.dialect()), {}});
+    VariableTextViewer::view(m_session, this, {messageBodyCaption(), messageBodySql(cells, m_session.dialect()), {}});
 }
 
 void MailConsultScreen::openAttachment(const QString &cell)

@@ -7,7 +7,7 @@
 #include "data/Session.h"
 #include "common/SessionContext.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "lookups/frmConsHist.h"
+#include "lookups/ui/HistoryViewer.h"
 #include "shell/FormBuilder.h"
 #include "shell/GridHelpers.h"
 #include "shell/GridModel.h"
@@ -274,7 +274,7 @@ bool DocumentListWindow::rowActionAllowed() const
 bool DocumentListWindow::showLookup(const ViewerLookup &lookup, bool attachments)
 {
     if (!lookup.ok) {
-        ShowErrorBox(lookup.error);
+        ShowErrorBox(m_session, lookup.error);
         return false;
     }
     if (lookup.sql.isEmpty()) {
@@ -287,9 +287,9 @@ bool DocumentListWindow::showLookup(const ViewerLookup &lookup, bool attachments
     }
     const LookupRequest request{lookup.caption, lookup.sql, {}};
     if (attachments)
-        frmConsAnexos::view(m_session, this, request);
+        AttachmentViewer::view(m_session, this, request);
     else
-        frmConsHist::view(m_session, this, request);
+        HistoryViewer::view(m_session, this, request);
     return true;
 }
 

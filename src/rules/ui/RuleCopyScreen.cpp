@@ -3,8 +3,8 @@
 #include "common/Prompter.h"
 #include "data/Session.h"
 #include "data/SqlText.h"
-#include "lookups/frmGridAll.h"
-#include "lookups/frmGridAplicacao.h"
+#include "lookups/ui/CodeLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
 #include "rules/RuleInput.h"
 #include "services/ReferenceLookups.h"
 #include "shell/FormBuilder.h"
@@ -181,17 +181,17 @@ void RuleCopyScreen::f2Pressed(QWidget *field)
     const QString company = m_session.context().codigoEmp;
     if (field == txtAplicacaoOrigem) {
         acceptLookup(field,
-                     frmGridAll::choose(m_session, this,
+                     CodeLookup::choose(m_session, this,
                                         {QStringLiteral("Selecione uma Aplicação"), BulkStatements::originLookup(m_side, company), {}}));
     } else if (field == txtCategoriaOrigem) {
         const QString origin = padCode(SqlSafeText(txtAplicacaoOrigem->text()), 15);
         acceptLookup(
             field,
-            frmGridAll::choose(m_session, this,
+            CodeLookup::choose(m_session, this,
                                {QStringLiteral("Selecione uma Categoria"), BulkStatements::categoryLookup(m_side, company, origin), {}}));
     } else if (field == txtAplicacaoDestinoInicial || field == txtAplicacaoDestinoFinal) {
         // Transitional: the picker still hands its code back to the focused field itself.
-        acceptLookup(field, frmGridAplicacao::choose(m_session, this, {ruleSideInfo(m_side).applicationOption}));
+        acceptLookup(field, ApplicationLookup::choose(m_session, this, {ruleSideInfo(m_side).applicationOption}));
     }
 }
 

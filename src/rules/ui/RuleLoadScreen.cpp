@@ -2,7 +2,7 @@
 
 #include "common/Prompter.h"
 #include "data/Session.h"
-#include "lookups/frmGridAplicacao.h"
+#include "lookups/ui/ApplicationLookup.h"
 #include "rules/PercentInput.h"
 #include "rules/RuleFacts.h"
 #include "shell/FormBuilder.h"
@@ -122,7 +122,7 @@ void RuleLoadScreen::f2Pressed(QWidget *field)
     if (field != txtAplicacaoOrigem && field != txtAplicacaoDestino)
         return;
     // Transitional: the picker still hands its code back to the focused field itself.
-    acceptLookup(field, frmGridAplicacao::choose(m_session, this, {ruleSideInfo(m_side.side()).applicationOption}));
+    acceptLookup(field, ApplicationLookup::choose(m_session, this, {ruleSideInfo(m_side.side()).applicationOption}));
 }
 
 } // namespace gtr

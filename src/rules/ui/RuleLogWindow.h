@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/PickerDialog.h"
+#include "lookups/ui/PickerDialog.h"
 #include "lookups/LookupRequest.h"
 
 class QLineEdit;

@@ -4,9 +4,9 @@
 #include "common/Prompter.h"
 #include "data/Session.h"
 #include "data/SqlText.h"
-#include "lookups/frmGridAplCat.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 #include "rules/PercentInput.h"
 #include "rules/RuleFacts.h"
 #include "rules/ui/RuleLogWindow.h"
@@ -488,9 +488,9 @@ void RuleScreen::showLog()
 void RuleScreen::f2Pressed(QWidget *field)
 {
     if (field == txtCategoria)
-        acceptLookup(field, frmGridCategoria::choose(m_session, this, {ruleSideInfo(m_side).categoryAttribute}));
+        acceptLookup(field, CategoryLookup::choose(m_session, this, {ruleSideInfo(m_side).categoryAttribute}));
     else if (field == txtAplicacao || field == txtAplicacaoDest)
-        acceptLookup(field, frmGridAplicacao::choose(m_session, this, {ruleSideInfo(m_side).applicationOption}));
+        acceptLookup(field, ApplicationLookup::choose(m_session, this, {ruleSideInfo(m_side).applicationOption}));
 }
 
 void RuleScreen::f3Pressed(QWidget *field)
@@ -498,10 +498,10 @@ void RuleScreen::f3Pressed(QWidget *field)
     if (field != txtAplicacao && field != txtCategoria)
         return;
     const std::optional<ApplicationCategory> pair =
-        frmGridAplCat::choose(m_session, this,
-                              {QStringLiteral("Aplicação/Categoria cadastrada para rateio"),
-                               RuleStatements::pairLookup(m_side, m_session.context().codigoEmp),
-                               {}});
+        ApplicationCategoryLookup::choose(m_session, this,
+                                          {QStringLiteral("Aplicação/Categoria cadastrada para rateio"),
+                                           RuleStatements::pairLookup(m_side, m_session.context().codigoEmp),
+                                           {}});
     if (!pair)
         return;
     // Both fields take the pair; the field asked from checks it as Enter does.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookups/LookupRequest.h"
-#include "lookups/PickerDialog.h"
+#include "lookups/ui/PickerDialog.h"
 
 #include <optional>
 
@@ -15,12 +15,12 @@ struct ApplicationCategory {
 
 // The pair look-up: lists the applications and categories a statement returns (columns
 // Aplicacao, DescAplicacao, Categoria, DescCategoria) and answers the chosen pair.
-class frmGridAplCat : public PickerDialog {
+class ApplicationCategoryLookup : public PickerDialog {
     Q_OBJECT
 public:
     // Opens the look-up modally over parent; nothing when it closed without a choice.
     static std::optional<ApplicationCategory> choose(Session &session, QWidget *parent, const LookupRequest &request);
-    frmGridAplCat(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
+    ApplicationCategoryLookup(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
     // The pair chosen; empty codes while nothing was chosen.
     ApplicationCategory chosenPair() const { return m_pair; }

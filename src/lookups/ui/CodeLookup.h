@@ -21,16 +21,16 @@ class Session;
 // closes without one.
 //
 // From a screen, on F2 in a code field:
-//     acceptLookup(txtEmpresa, frmGridAll::choose(m_session, this,
+//     acceptLookup(txtEmpresa, CodeLookup::choose(m_session, this,
 //                  {QStringLiteral("Selecione uma Empresa"), companyLookupSql(...), {}}));
-class frmGridAll : public QDialog {
+class CodeLookup : public QDialog {
     Q_OBJECT
 public:
     // Opens the look-up modally over parent and returns the chosen code, or nothing when it was
     // closed without a choice. The caller puts the code where it belongs (Screen::acceptLookup).
     static std::optional<QString> choose(Session &session, QWidget *parent, const LookupRequest &request);
     // The window choose() shows, for tests that drive it shown non-modally.
-    frmGridAll(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
+    CodeLookup(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
     void setHeaders(const QStringList &headers);
     QTableView *grid() const { return m_grid; }

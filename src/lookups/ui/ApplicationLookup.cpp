@@ -1,4 +1,4 @@
-#include "lookups/frmGridAplicacao.h"
+#include "lookups/ui/ApplicationLookup.h"
 
 #include "data/DbSession.h"
 #include "shell/GridHelpers.h"
@@ -34,15 +34,13 @@ GridCell dateCell(const QString &stored)
 
 } // namespace
 
-std::optional<QString> frmGridAplicacao::choose(Session &session, QWidget *parent, const QList<int> &uses)
+std::optional<QString> ApplicationLookup::choose(Session &session, QWidget *parent, const QList<int> &uses)
 {
-    frmGridAplicacao window(session, uses, parent);
-    if (window.exec() != QDialog::Accepted || window.chosenCode().trimmed().isEmpty())
-        return std::nullopt;
-    return window.chosenCode();
+    ApplicationLookup window(session, uses, parent);
+    return window.chooseCode();
 }
 
-frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWidget *parent)
+ApplicationLookup::ApplicationLookup(Session &session, const QList<int> &uses, QWidget *parent)
     : PickerDialog(session, QStringLiteral("frmGridAplicação"), parent)
 {
     setWindowTitle(QStringLiteral("Selecione uma Aplicação"));
@@ -86,20 +84,16 @@ frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWi
     cmdFim = searchButton(QStringLiteral("&Cancelar"), QStringLiteral("cmdFim"));
     cmdDetUnidade = searchButton(QStringLiteral("&Aplicação/Unidades"), QStringLiteral("cmdDetUnidade"));
     cmdDetUnidade->setEnabled(false);
-    connect(cmdConsultar, &QPushButton::clicked, this, &frmGridAplicacao::query);
+    connect(cmdConsultar, &QPushButton::clicked, this, &ApplicationLookup::query);
     connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdDetUnidade, &QPushButton::clicked, this, &frmGridAplicacao::showUnits);
+    connect(cmdDetUnidade, &QPushButton::clicked, this, &ApplicationLookup::showUnits);
 
-    addHint(txtCodigo, QStringLiteral("Escolha o código que deseja consultar. Use % ou _ para definir filtros"));
-    addHint(txtNome, QStringLiteral("Escolha a descrição abreviada que deseja consultar. Use % ou _ para definir filtros"));
-    addHint(txtRazao, QStringLiteral("Escolha a descrição que deseja consultar. Use % ou _ para definir filtros"));
-    addHint(txtStatus, QStringLiteral("Escolha o status que deseja consultar."));
-    addHint(txtCentroCustos, QStringLiteral("Escolha o Centro Contábil que deseja consultar. Use % ou _ para definir filtros"));
-    chainEnter(txtCodigo, txtNome);
-    chainEnter(txtNome, txtStatus);
-    chainEnter(txtStatus, txtRazao);
-    chainEnter(txtRazao, txtCentroCustos);
-    chainEnter(txtCentroCustos, cmdConsultar);
+    chainFilters({{txtCodigo, QStringLiteral("Escolha o código que deseja consultar. Use % ou _ para definir filtros")},
+                  {txtNome, QStringLiteral("Escolha a descrição abreviada que deseja consultar. Use % ou _ para definir filtros")},
+                  {txtStatus, QStringLiteral("Escolha o status que deseja consultar.")},
+                  {txtRazao, QStringLiteral("Escolha a descrição que deseja consultar. Use % ou _ para definir filtros")},
+                  {txtCentroCustos, QStringLiteral("Escolha o Centro Contábil que deseja consultar. Use % ou _ para definir filtros")}},
+                 cmdConsultar);
 
     layOutSearch(fields, frameSelecionar, frameTipo, {cmdDetUnidade, cmdConsultar, cmdFim});
     for (int use : uses)
@@ -108,7 +102,7 @@ frmGridAplicacao::frmGridAplicacao(Session &session, const QList<int> &uses, QWi
     txtCodigo->setFocus();
 }
 
-bool frmGridAplicacao::query()
+bool ApplicationLookup::query()
 {
     cmdDetUnidade->setEnabled(false);
     ApplicationFilter filter;
@@ -153,16 +147,16 @@ bool frmGridAplicacao::query()
     return true;
 }
 
-void frmGridAplicacao::showUnits()
+void ApplicationLookup::showUnits()
 {
     const QString code = cellText(grid()->currentIndex().row(), 0);
     if (code.trimmed().isEmpty())
         return;
-    frmGridAplicacaoDet detail(m_session, code, this);
+    ApplicationUnitsViewer detail(m_session, code, this);
     detail.exec();
 }
 
-frmGridAplicacaoDet::frmGridAplicacaoDet(Session &session, const QString &application, QWidget *parent)
+ApplicationUnitsViewer::ApplicationUnitsViewer(Session &session, const QString &application, QWidget *parent)
     : PickerDialog(session, QStringLiteral("frmGridAplicaçãoDet"), parent), m_application(application)
 {
     setWindowTitle(QStringLiteral("Aplicação ") + application + QStringLiteral(" nas Unidades"));
@@ -178,7 +172,7 @@ frmGridAplicacaoDet::frmGridAplicacaoDet(Session &session, const QString &applic
     layOutList(QStringLiteral("Para ordenar selecione a coluna desejada."));
 }
 
-void frmGridAplicacaoDet::fill()
+void ApplicationUnitsViewer::fill()
 {
     if (fillGrid(applicationUnitsSql(m_session.context().codigoEmp, m_application), [](const RecordSet &rs) {
             return GridRow{rs.text(QStringLiteral("UNIDADE")),     rs.text(QStringLiteral("CENTRO")).trimmed(),

@@ -1,4 +1,4 @@
-#include "lookups/PickerDialog.h"
+#include "lookups/ui/PickerDialog.h"
 
 #include "common/Prompter.h"
 #include "data/DbSession.h"
@@ -137,6 +137,21 @@ QPushButton *PickerDialog::layOutList(const QString &message)
     layout->addWidget(statusLine());
     cmdFim->setFocus();
     return cmdFim;
+}
+
+void PickerDialog::chainFilters(const QList<std::pair<QWidget *, QString>> &fields, QWidget *next)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        addHint(fields.at(i).first, fields.at(i).second);
+        chainEnter(fields.at(i).first, i + 1 < fields.size() ? fields.at(i + 1).first : next);
+    }
+}
+
+std::optional<QString> PickerDialog::chooseCode()
+{
+    if (exec() != QDialog::Accepted || chosenCode().trimmed().isEmpty())
+        return std::nullopt;
+    return chosenCode();
 }
 
 void PickerDialog::chainEnter(QWidget *from, QWidget *to)

@@ -7,7 +7,7 @@
 #include "TestMain.h"
 #include "TestSession.h"
 #include "shell/Relayout.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -99,7 +99,7 @@ void clickHeader(QTableView *grid, int column)
 
 } // namespace
 
-class TestGridAll : public QObject {
+class TestCodeLookup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
@@ -119,9 +119,9 @@ private Q_SLOTS:
     void openRunsModallyAndLoadsAnew();
 };
 
-void TestGridAll::init() {}
+void TestCodeLookup::init() {}
 
-void TestGridAll::fillsGridFromQuery()
+void TestCodeLookup::fillsGridFromQuery()
 {
     TestSession ts(QStringLiteral("sqlite"));
     TestDatabase &tdb = ts.database();
@@ -129,7 +129,7 @@ void TestGridAll::fillsGridFromQuery()
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
 
@@ -159,13 +159,13 @@ void TestGridAll::fillsGridFromQuery()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void TestGridAll::emptyResultShowsOneEmptyRow()
+void TestCodeLookup::emptyResultShowsOneEmptyRow()
 {
     TestSession ts(QStringLiteral("sqlite"));
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     QTableView *grid = lookup.grid();
@@ -183,7 +183,7 @@ void TestGridAll::emptyResultShowsOneEmptyRow()
     QCOMPARE(caller.enter.seen, QStringList());
 }
 
-void TestGridAll::choiceIsTheAnswer_data()
+void TestCodeLookup::choiceIsTheAnswer_data()
 {
     QTest::addColumn<bool>("byDoubleClick");
     QTest::addColumn<int>("row");
@@ -194,7 +194,7 @@ void TestGridAll::choiceIsTheAnswer_data()
 }
 
 // The window answers the code; it types into no field and posts no Enter.
-void TestGridAll::choiceIsTheAnswer()
+void TestCodeLookup::choiceIsTheAnswer()
 {
     QFETCH(bool, byDoubleClick);
     QFETCH(int, row);
@@ -205,7 +205,7 @@ void TestGridAll::choiceIsTheAnswer()
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     QTableView *grid = lookup.grid();
@@ -228,36 +228,36 @@ void TestGridAll::choiceIsTheAnswer()
 }
 
 // choose() runs the window modally and returns the code, or nothing when it was closed.
-void TestGridAll::chooseAnswersTheCode()
+void TestCodeLookup::chooseAnswersTheCode()
 {
     TestSession ts(QStringLiteral("sqlite"));
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(ts.database()));
     CallingScreen caller;
     QString caption;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         caption = lookup->windowTitle();
         lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(1, 0));
         QTest::keyClick(lookup->grid(), Qt::Key_Return);
     });
-    QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::optional<QString>(QStringLiteral("02")));
+    QCOMPARE(CodeLookup::choose(ts, &caller.window, empresas()), std::optional<QString>(QStringLiteral("02")));
     QCOMPARE(caption, QStringLiteral("Selecione uma Empresa"));
-    whenModalOpen<frmGridAll>([](frmGridAll *lookup) { QTest::keyClick(lookup->grid(), Qt::Key_Escape); });
-    QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::nullopt);
+    whenModalOpen<CodeLookup>([](CodeLookup *lookup) { QTest::keyClick(lookup->grid(), Qt::Key_Escape); });
+    QCOMPARE(CodeLookup::choose(ts, &caller.window, empresas()), std::nullopt);
     QCoreApplication::processEvents();
     QCOMPARE(caller.field->text(), QStringLiteral("99"));
     QCOMPARE(caller.enter.seen, QStringList());
     QCOMPARE(ts.prompter().texts(), QStringList());
 }
 
-void TestGridAll::closingChoosesNothing_data()
+void TestCodeLookup::closingChoosesNothing_data()
 {
     QTest::addColumn<bool>("byButton");
     QTest::newRow("Esc") << false;
     QTest::newRow("Cancelar") << true;
 }
 
-void TestGridAll::closingChoosesNothing()
+void TestCodeLookup::closingChoosesNothing()
 {
     QFETCH(bool, byButton);
     TestSession ts(QStringLiteral("sqlite"));
@@ -266,7 +266,7 @@ void TestGridAll::closingChoosesNothing()
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     lookup.grid()->setCurrentIndex(lookup.grid()->model()->index(2, 0));
@@ -284,7 +284,7 @@ void TestGridAll::closingChoosesNothing()
     QCOMPARE(caller.enter.seen, QStringList());
 }
 
-void TestGridAll::headerClickSorts_data()
+void TestCodeLookup::headerClickSorts_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("ascending");
@@ -293,7 +293,7 @@ void TestGridAll::headerClickSorts_data()
     QTest::newRow("numbers") << QStringList{"10", "9", "100"} << QStringList{"9", "10", "100"};
 }
 
-void TestGridAll::headerClickSorts()
+void TestCodeLookup::headerClickSorts()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, ascending);
@@ -304,7 +304,7 @@ void TestGridAll::headerClickSorts()
         QVERIFY(tdb.exec(
             QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('%1', '%2')").arg(i + 1, 2, 10, QLatin1Char('0')).arg(names[i])));
     CallingScreen caller;
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     QTableView *grid = lookup.grid();
@@ -325,7 +325,7 @@ void TestGridAll::headerClickSorts()
         QCOMPARE(grid->model()->index(row, 1).data().toString(), names[grid->model()->index(row, 0).data().toString().toInt() - 1]);
 }
 
-void TestGridAll::f2CopiesSelection_data()
+void TestCodeLookup::f2CopiesSelection_data()
 {
     QTest::addColumn<QPoint>("from"); // column, row
     QTest::addColumn<QPoint>("to");
@@ -338,7 +338,7 @@ void TestGridAll::f2CopiesSelection_data()
     QTest::newRow("hidden column left out") << QPoint(0, 0) << QPoint(1, 1) << true << "Alfa Indústria\t\r \t\r";
 }
 
-void TestGridAll::f2CopiesSelection()
+void TestCodeLookup::f2CopiesSelection()
 {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
@@ -349,7 +349,7 @@ void TestGridAll::f2CopiesSelection()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
     QTableView *grid = lookup.grid();
@@ -366,7 +366,7 @@ void TestGridAll::f2CopiesSelection()
     QCOMPARE(caller.field->text(), QStringLiteral("99"));
 }
 
-void TestGridAll::databaseErrorShowsErrorBox()
+void TestCodeLookup::databaseErrorShowsErrorBox()
 {
     TestSession ts(QStringLiteral("sqlite"));
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
@@ -374,7 +374,7 @@ void TestGridAll::databaseErrorShowsErrorBox()
     RecordingPrompter &recorder = ts.prompter();
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(QStringLiteral("SELECT Codigo, Nome FROM TabelaInexistente")), &caller.window);
+    CodeLookup lookup(ts, empresas(QStringLiteral("SELECT Codigo, Nome FROM TabelaInexistente")), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
 
@@ -390,7 +390,7 @@ void TestGridAll::databaseErrorShowsErrorBox()
 
 // Each choose() runs the statement anew under the headings asked for; the answer is returned,
 // never typed into the asking field.
-void TestGridAll::openRunsModallyAndLoadsAnew()
+void TestCodeLookup::openRunsModallyAndLoadsAnew()
 {
     TestSession ts(QStringLiteral("sqlite"));
     TestDatabase &tdb = ts.database();
@@ -399,16 +399,16 @@ void TestGridAll::openRunsModallyAndLoadsAnew()
     CallingScreen caller;
 
     int rowsSeen = -1;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         rowsSeen = lookup->grid()->model()->rowCount();
         QTest::keyClick(lookup->grid(), Qt::Key_Escape);
     });
-    QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::nullopt);
+    QCOMPARE(CodeLookup::choose(ts, &caller.window, empresas()), std::nullopt);
     QCOMPARE(rowsSeen, 3);
 
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('04', 'Delta')")));
     QString header;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         rowsSeen = lookup->grid()->model()->rowCount();
         header = lookup->grid()->model()->headerData(0, Qt::Horizontal).toString();
         lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(3, 0));
@@ -416,7 +416,7 @@ void TestGridAll::openRunsModallyAndLoadsAnew()
     });
     LookupRequest request = empresas();
     request.headers = QStringList{QStringLiteral("Empresa"), QStringLiteral("Nome")};
-    QCOMPARE(frmGridAll::choose(ts, &caller.window, request), std::optional<QString>(QStringLiteral("04")));
+    QCOMPARE(CodeLookup::choose(ts, &caller.window, request), std::optional<QString>(QStringLiteral("04")));
     QCOMPARE(rowsSeen, 4);
     QCOMPARE(header, QStringLiteral("Empresa"));
     // What is still queued runs now; nothing reaches the caller's fields.
@@ -425,5 +425,5 @@ void TestGridAll::openRunsModallyAndLoadsAnew()
     QCOMPARE(caller.enter.seen, QStringList());
 }
 
-GTR_TEST_MAIN(TestGridAll)
-#include "tst_gridall.moc"
+GTR_TEST_MAIN(TestCodeLookup)
+#include "tst_codelookup.moc"

@@ -1,4 +1,4 @@
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/CategoryLookup.h"
 
 #include "common/Conversions.h"
 #include "data/DbSession.h"
@@ -23,15 +23,13 @@
 
 namespace gtr {
 
-std::optional<QString> frmGridCategoria::choose(Session &session, QWidget *parent, const QList<int> &attributes)
+std::optional<QString> CategoryLookup::choose(Session &session, QWidget *parent, const QList<int> &attributes)
 {
-    frmGridCategoria window(session, attributes, parent);
-    if (window.exec() != QDialog::Accepted || window.chosenCode().trimmed().isEmpty())
-        return std::nullopt;
-    return window.chosenCode();
+    CategoryLookup window(session, attributes, parent);
+    return window.chooseCode();
 }
 
-frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attributes, QWidget *parent)
+CategoryLookup::CategoryLookup(Session &session, const QList<int> &attributes, QWidget *parent)
     : PickerDialog(session, QStringLiteral("frmGridCategoria"), parent)
 {
     setWindowTitle(QStringLiteral("Selecione uma Categoria"));
@@ -79,21 +77,16 @@ frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attribute
 
     cmdConsultar = searchButton(QStringLiteral("&Processar"), QStringLiteral("cmdConsultar"));
     cmdFim = searchButton(QStringLiteral("&Cancelar"), QStringLiteral("cmdFim"));
-    connect(cmdConsultar, &QPushButton::clicked, this, &frmGridCategoria::query);
+    connect(cmdConsultar, &QPushButton::clicked, this, &CategoryLookup::query);
     connect(cmdFim, &QPushButton::clicked, this, &QDialog::reject);
 
-    addHint(txtCodigo, QStringLiteral("Escolha o código que deseja consultar. Use % ou _ para definir filtros"));
-    addHint(txtCodigoAlt, QStringLiteral("Escolha o código alternativo que deseja consultar. Use % ou _ para definir filtros"));
-    addHint(txtNome, QStringLiteral("Escolha a descrição abreviada que deseja consultar. Use % ou _ para definir filtros"));
-    addHint(txtRazao, QStringLiteral("Escolha a descrição que deseja consultar. Use % ou _ para definir filtros"));
-    addHint(txtContaContabil, QStringLiteral("Escolha a Conta Contábil que deseja consultar. Use % ou _ para definir filtros"));
-    addHint(txtGrupo, QStringLiteral("Escolha o grupo que deseja consultar."));
-    chainEnter(txtCodigo, txtCodigoAlt);
-    chainEnter(txtCodigoAlt, txtNome);
-    chainEnter(txtNome, txtRazao);
-    chainEnter(txtRazao, txtContaContabil);
-    chainEnter(txtContaContabil, txtGrupo);
-    chainEnter(txtGrupo, cmdConsultar);
+    chainFilters({{txtCodigo, QStringLiteral("Escolha o código que deseja consultar. Use % ou _ para definir filtros")},
+                  {txtCodigoAlt, QStringLiteral("Escolha o código alternativo que deseja consultar. Use % ou _ para definir filtros")},
+                  {txtNome, QStringLiteral("Escolha a descrição abreviada que deseja consultar. Use % ou _ para definir filtros")},
+                  {txtRazao, QStringLiteral("Escolha a descrição que deseja consultar. Use % ou _ para definir filtros")},
+                  {txtContaContabil, QStringLiteral("Escolha a Conta Contábil que deseja consultar. Use % ou _ para definir filtros")},
+                  {txtGrupo, QStringLiteral("Escolha o grupo que deseja consultar.")}},
+                 cmdConsultar);
 
     layOutSearch(fields, frameSelecionar, frameTipo, {cmdConsultar, cmdFim});
     for (int a : attributes)
@@ -102,7 +95,7 @@ frmGridCategoria::frmGridCategoria(Session &session, const QList<int> &attribute
     txtCodigo->setFocus();
 }
 
-bool frmGridCategoria::query()
+bool CategoryLookup::query()
 {
     CategoryFilter filter;
     for (int i = AttrExpense; i <= AttrServices; ++i)

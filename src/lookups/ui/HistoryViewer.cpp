@@ -1,4 +1,4 @@
-#include "lookups/frmConsHist.h"
+#include "lookups/ui/HistoryViewer.h"
 
 #include "data/DbSession.h"
 #include "shell/GridHelpers.h"
@@ -20,18 +20,18 @@
 
 namespace gtr {
 
-void frmConsHist::view(Session &session, QWidget *parent, const LookupRequest &request)
+void HistoryViewer::view(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmConsHist window(session, request, parent);
+    HistoryViewer window(session, request, parent);
     window.exec();
 }
 
-frmConsHist::frmConsHist(Session &session, const LookupRequest &request, QWidget *parent)
-    : frmConsHist(session, request, QStringLiteral("frmConsHist"), QSize(600, 300), parent)
+HistoryViewer::HistoryViewer(Session &session, const LookupRequest &request, QWidget *parent)
+    : HistoryViewer(session, request, QStringLiteral("frmConsHist"), QSize(600, 300), parent)
 {
 }
 
-frmConsHist::frmConsHist(Session &session, const LookupRequest &request, const QString &name, const QSize &size, QWidget *parent)
+HistoryViewer::HistoryViewer(Session &session, const LookupRequest &request, const QString &name, const QSize &size, QWidget *parent)
     : PickerDialog(session, name, parent), m_sql(request.sql)
 {
     setWindowTitle(request.caption);
@@ -58,7 +58,7 @@ frmConsHist::frmConsHist(Session &session, const LookupRequest &request, const Q
     cmdFim->setFocus();
 }
 
-void frmConsHist::showEvent(QShowEvent *event)
+void HistoryViewer::showEvent(QShowEvent *event)
 {
     PickerDialog::showEvent(event);
     if (!m_placed) {
@@ -71,7 +71,7 @@ void frmConsHist::showEvent(QShowEvent *event)
     }
 }
 
-void frmConsHist::fill()
+void HistoryViewer::fill()
 {
     if (fillGrid(m_sql, [](const RecordSet &rs) { return GridRow{rs.text(QStringLiteral("Observacao"))}; })) {
         finishGrid(0);
@@ -82,7 +82,7 @@ void frmConsHist::fill()
     cmdFim->setFocus();
 }
 
-QStringList frmConsHist::lines() const
+QStringList HistoryViewer::lines() const
 {
     QStringList texts;
     for (int row = 0; row < rows()->rowCount(); ++row)
@@ -90,14 +90,14 @@ QStringList frmConsHist::lines() const
     return texts;
 }
 
-void frmConsAnexos::view(Session &session, QWidget *parent, const LookupRequest &request)
+void AttachmentViewer::view(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmConsAnexos window(session, request, parent);
+    AttachmentViewer window(session, request, parent);
     window.exec();
 }
 
-frmConsAnexos::frmConsAnexos(Session &session, const LookupRequest &request, QWidget *parent)
-    : frmConsHist(session, request, QStringLiteral("frmConsAnexos"), QSize(860, 300), parent)
+AttachmentViewer::AttachmentViewer(Session &session, const LookupRequest &request, QWidget *parent)
+    : HistoryViewer(session, request, QStringLiteral("frmConsAnexos"), QSize(860, 300), parent)
 {
 }
 

@@ -1,4 +1,4 @@
-#include "lookups/frmGridAplCat.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
 
 #include "data/DbSession.h"
 #include "shell/GridHelpers.h"
@@ -16,15 +16,15 @@
 
 namespace gtr {
 
-std::optional<ApplicationCategory> frmGridAplCat::choose(Session &session, QWidget *parent, const LookupRequest &request)
+std::optional<ApplicationCategory> ApplicationCategoryLookup::choose(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmGridAplCat window(session, request, parent);
+    ApplicationCategoryLookup window(session, request, parent);
     if (window.exec() != QDialog::Accepted || window.chosenPair().application.trimmed().isEmpty())
         return std::nullopt;
     return window.chosenPair();
 }
 
-frmGridAplCat::frmGridAplCat(Session &session, const LookupRequest &request, QWidget *parent)
+ApplicationCategoryLookup::ApplicationCategoryLookup(Session &session, const LookupRequest &request, QWidget *parent)
     : PickerDialog(session, QStringLiteral("frmGridAplCat"), parent), m_sql(request.sql)
 {
     setWindowTitle(request.caption);
@@ -36,7 +36,7 @@ frmGridAplCat::frmGridAplCat(Session &session, const LookupRequest &request, QWi
     layOutList(QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."));
 }
 
-void frmGridAplCat::fill()
+void ApplicationCategoryLookup::fill()
 {
     auto described = [](const RecordSet &rs, const QString &column) { return rs.isNull(column) ? QStringLiteral(" ") : rs.text(column); };
     if (!fillGrid(m_sql, [&described](const RecordSet &rs) {
@@ -47,7 +47,7 @@ void frmGridAplCat::fill()
     finishGrid(3);
 }
 
-void frmGridAplCat::chooseRow(int row)
+void ApplicationCategoryLookup::chooseRow(int row)
 {
     const QString application = cellText(row, 0);
     if (application.trimmed().isEmpty())

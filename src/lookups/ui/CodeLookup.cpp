@@ -1,4 +1,4 @@
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 
 #include "data/DbSession.h"
 #include "shell/GridHelpers.h"
@@ -38,15 +38,15 @@ GridCell lookupCell(const QString &text)
 
 } // namespace
 
-std::optional<QString> frmGridAll::choose(Session &session, QWidget *parent, const LookupRequest &request)
+std::optional<QString> CodeLookup::choose(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmGridAll window(session, request, parent);
+    CodeLookup window(session, request, parent);
     if (window.exec() != QDialog::Accepted || window.chosenCode().isEmpty())
         return std::nullopt;
     return window.chosenCode();
 }
 
-frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *parent)
+CodeLookup::CodeLookup(Session &session, const LookupRequest &request, QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_session(session), m_sql(request.sql)
@@ -99,7 +99,7 @@ frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void frmGridAll::setHeaders(const QStringList &headers)
+void CodeLookup::setHeaders(const QStringList &headers)
 {
     m_model->setHeaders({headers.value(0), headers.value(1)});
     const QFontMetrics metrics(m_grid->horizontalHeader()->font());
@@ -107,7 +107,7 @@ void frmGridAll::setHeaders(const QStringList &headers)
         m_grid->setColumnWidth(column, metrics.horizontalAdvance(QLatin1Char(' ') + headers.value(column) + QLatin1Char(' ')));
 }
 
-void frmGridAll::showEvent(QShowEvent *event)
+void CodeLookup::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_relaidOut)
@@ -119,7 +119,7 @@ void frmGridAll::showEvent(QShowEvent *event)
         });
 }
 
-void frmGridAll::loadGrid()
+void CodeLookup::loadGrid()
 {
     m_loadPending = false;
     WaitCursor wait;
@@ -169,7 +169,7 @@ void frmGridAll::loadGrid()
     }
 }
 
-void frmGridAll::chooseRow(int row)
+void CodeLookup::chooseRow(int row)
 {
     const QString code = m_model->text(row, 0);
     if (code.trimmed().isEmpty())
@@ -178,7 +178,7 @@ void frmGridAll::chooseRow(int row)
     accept();
 }
 
-bool frmGridAll::eventFilter(QObject *watched, QEvent *event)
+bool CodeLookup::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

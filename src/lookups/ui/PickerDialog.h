@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QGroupBox;
@@ -39,6 +41,8 @@ public:
     bool loadPending() const { return m_loadPending; }
     // Runs the window's statement into the grid now (done once after the first show).
     void load();
+    // Shows the window modally; the chosen code, or nothing when it closed without a choice.
+    std::optional<QString> chooseCode();
 
 protected:
     // The session the window works in.
@@ -58,6 +62,8 @@ protected:
     void addHint(QWidget *control, const QString &hint);
     // Enter in from moves the focus to to.
     void chainEnter(QWidget *from, QWidget *to);
+    // Filter fields in Enter order, each with its hint; Enter in the last moves to next.
+    void chainFilters(const QList<std::pair<QWidget *, QString>> &fields, QWidget *next);
     // The pieces of a search window: a filter field, a label, a button that Enter does not press,
     // and a frame of check boxes named prefix(i) for i from first on, columns of them to a row,
     // each showing hint (boxes[i] receives box i).
