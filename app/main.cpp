@@ -5,7 +5,7 @@
 #include "data/DbSession.h"
 #include "common/DesktopServices.h"
 #include "shell/HelpWindow.h"
-#include "lookups/LookupScreens.h"
+#include "lookups/ui/LookupScreens.h"
 #include "results/ui/ResultsScreens.h"
 #include "mail/ui/MailScreens.h"
 #include "shell/MDIMainLog.h"

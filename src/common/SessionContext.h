@@ -56,10 +56,8 @@ struct ActiveForm {
     QString caption;
 };
 
-// Values a screen hands to the window it opens next; the process default session's active form.
+// The process default session's active form.
 struct HandOff {
-    QString lookupSql;
-    QString lookupCaption;
     ActiveForm activeForm;
 };
 

@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace gtr {
 
@@ -27,17 +27,6 @@ void widenFor(QTableView *grid, int column, const QFont &font, const QString &te
         grid->setColumnWidth(column, needed);
 }
 } // namespace
-
-QTableWidget *NewConsultGrid(QWidget *parent, int columns, const QString &name)
-{
-    auto *grid = new QTableWidget(0, columns, parent);
-    grid->setObjectName(name);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grid->setWordWrap(false);
-    return grid;
-}
 
 int FixedColumns(const QTableView *grid) { return grid ? grid->property(fixedColumnsProperty).toInt() : 0; }
 
@@ -60,18 +49,6 @@ bool PutGridCell(QTableView *grid, int row, int column, Qt::Alignment alignment,
         return false;
     if (!(alignment & Qt::AlignVertical_Mask))
         alignment |= Qt::AlignVCenter;
-    if (auto *table = qobject_cast<QTableWidget *>(grid)) {
-        QTableWidgetItem *item = table->item(row, column);
-        if (!item) {
-            item = new QTableWidgetItem;
-            table->setItem(row, column, item);
-        }
-        const QVariant itemFont = item->data(Qt::FontRole);
-        widenFor(grid, column, itemFont.isValid() ? itemFont.value<QFont>() : grid->font(), text);
-        table->setCurrentCell(row, column);
-        item->setTextAlignment(alignment);
-        return true;
-    }
     auto *model = qobject_cast<GridModel *>(grid->model());
     if (!model)
         return false;

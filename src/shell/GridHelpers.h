@@ -7,7 +7,6 @@
 
 class QAbstractItemModel;
 class QTableView;
-class QTableWidget;
 class QWidget;
 
 namespace gtr {
@@ -19,9 +18,6 @@ namespace gtr {
 
 inline QString mainGridName() { return QStringLiteral("grdconsulta"); }
 inline QString secondGridName() { return QStringLiteral("grdConsultaT"); }
-
-// Transitional: a QTableWidget consultation grid, for screens not yet reading a GridModel.
-QTableWidget *NewConsultGrid(QWidget *parent, int columns = 0, const QString &name = mainGridName());
 
 // Sizes given in twips convert at 15 twips per pixel.
 constexpr int TwipsPerPixel = 15;
@@ -37,8 +33,8 @@ QTableView *GridOf(QWidget *screen, int gridSelector);
 
 // Puts text into a cell of a GridModel view with that alignment (its other looks kept), widens
 // the column when the text with one blank on each side is wider than the column (never narrows
-// it) and makes the cell current. On a (transitional) QTableWidget grid the caller writes the
-// text itself. False when the grid or the cell does not exist.
+// it) and makes the cell current. False when the grid or the cell does not exist, or the grid
+// reads no GridModel.
 bool PutGridCell(QTableView *grid, int row, int column, Qt::Alignment alignment, const QString &text);
 bool PutGridCell(int gridSelector, QWidget *screen, int row, int column, Qt::Alignment alignment, const QString &text);
 // The same on the grdconsulta of the active screen.

@@ -34,7 +34,11 @@ class Session;
 //                    [this] { return aplicacaoValida() || refuse(txtAplicacao, QStringLiteral("Aplicação inválida.")); }, {cmdFim});
 //       }
 //   protected:
-//       void f2Pressed(QWidget *field) override { if (field == txtAplicacao) frmGridAll::open(this); }
+//       void f2Pressed(QWidget *field) override
+//       {
+//           if (field == txtAplicacao)
+//               acceptLookup(field, ApplicationLookup::choose(m_session, this, {UsePayables}));
+//       }
 //       QLineEdit *txtAplicacao;
 //   };
 //

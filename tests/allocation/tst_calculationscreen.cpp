@@ -19,7 +19,7 @@
 #include "TestSession.h"
 #include "shell/frmCalendar.h"
 #include "allocation/ui/CalculationScreen.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 #include "shell/mdiMain.h"
 
 #include <QAction>
@@ -36,7 +36,7 @@
 #include <QProgressBar>
 #include <QTextBrowser>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThread>
 #include <functional>
 #include <memory>
@@ -600,11 +600,12 @@ void TestCalculationScreen::companyLookUp()
     last->setFocus(Qt::TabFocusReason);
     QStringList listed;
     QString caption;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         caption = lookup->windowTitle();
-        for (int row = 0; row < lookup->grid()->rowCount(); ++row)
-            listed << lookup->grid()->item(row, 0)->text() + QLatin1Char('|') + lookup->grid()->item(row, 1)->text();
-        lookup->grid()->setCurrentCell(1, 0);
+        for (int row = 0; row < lookup->grid()->model()->rowCount(); ++row)
+            listed << lookup->grid()->model()->index(row, 0).data().toString() + QLatin1Char('|')
+                    + lookup->grid()->model()->index(row, 1).data().toString();
+        lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(1, 0));
         QTest::keyClick(lookup->grid(), Qt::Key_Return);
     });
     QTest::keyClick(last, Qt::Key_F2);

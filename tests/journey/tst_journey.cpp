@@ -28,7 +28,7 @@
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/PositionChart.h"
 #include "shell/GridModel.h"
-#include "lookups/frmGridAplCat.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "mail/ui/AddressBookWindow.h"
 #include "mail/ui/MailComposeScreen.h"
@@ -59,7 +59,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace gtr;
@@ -101,13 +101,13 @@ void typeAndEnter(QLineEdit *field, const QString &text)
 }
 
 // The visible cell texts of a grid, one row a line, cells joined by "|".
-QStringList gridRows(const QTableWidget *grid, int columns)
+QStringList gridRows(const QTableView *grid, int columns)
 {
     QStringList rows;
     for (int r = 0; r < grid->model()->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < columns; ++c)
-            cells << (grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString());
+            cells << grid->model()->index(r, c).data().toString().trimmed();
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
@@ -394,15 +394,15 @@ void TestJourney::expenseRulesCompletedAndChanged()
 
     // F3 on the origin: the pairs that have rules; ADM/11 is taken with the keys.
     bool picked = false;
-    whenModalOpen<frmGridAplCat>([&](frmGridAplCat *pairs) {
-        QTableWidget *g = pairs->grid();
-        for (int r = 0; r < g->rowCount(); ++r) {
-            if (g->item(r, 0) && g->item(r, 0)->text().trimmed() == QLatin1String("ADM") && g->item(r, 2)
-                && g->item(r, 2)->text().trimmed() == QLatin1String("11")) {
+    whenModalOpen<ApplicationCategoryLookup>([&](ApplicationCategoryLookup *pairs) {
+        QTableView *g = pairs->grid();
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            if (g->model()->index(r, 0).data().toString().trimmed() == QLatin1String("ADM")
+                && g->model()->index(r, 2).data().toString().trimmed() == QLatin1String("11")) {
                 // The first row is current once the list is filled: down to the pair, and Enter.
-                for (int down = g->currentRow(); down < r; ++down)
+                for (int down = g->currentIndex().row(); down < r; ++down)
                     QTest::keyClick(g, Qt::Key_Down);
-                if (g->currentRow() != r)
+                if (g->currentIndex().row() != r)
                     return;
                 QTest::keyClick(g, Qt::Key_Return);
                 picked = true;
@@ -457,11 +457,11 @@ void TestJourney::expenseRulesCompletedAndChanged()
     // "&Reg. de Alteração": the three changes of this session on top, newest first.
     QStringList operations;
     whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
-        QTableWidget *g = log->grid();
-        for (int r = 0; r < g->rowCount() && r < 3; ++r) {
+        QTableView *g = log->grid();
+        for (int r = 0; r < g->model()->rowCount() && r < 3; ++r) {
             QStringList cells;
             for (int c : {2, 4, 5, 6})
-                cells << (g->item(r, c) ? g->item(r, c)->text().trimmed() : QString());
+                cells << g->model()->index(r, c).data().toString().trimmed();
             operations << cells.join(QLatin1Char('|'));
         }
         shootScreen(QStringLiteral("rules-with-log"));
@@ -793,10 +793,10 @@ void TestJourney::mailToAnotherUser()
     QPointer<AddressBookWindow> book;
     QTRY_VERIFY((book = screen->addressBook()));
     QVERIFY(QTest::qWaitForWindowExposed(book));
-    auto *addresses = child<QTableWidget>(book, "grdconsulta");
+    auto *addresses = child<QTableView>(book, "grdconsulta");
     int row = -1;
-    for (int r = 0; r < addresses->rowCount(); ++r)
-        if (addresses->item(r, 1) && addresses->item(r, 1)->text().trimmed() == to)
+    for (int r = 0; r < addresses->model()->rowCount(); ++r)
+        if (addresses->model()->index(r, 1).data().toString().trimmed() == to)
             row = r;
     QVERIFY2(row >= 0, qPrintable(gridRows(addresses, 2).join(QLatin1Char('\n'))));
     const QModelIndex index = addresses->model()->index(row, 0);
@@ -840,11 +840,11 @@ void TestJourney::mailToAnotherUser()
     QTRY_VERIFY(consult->isVisible());
     typeAndEnter(child<QLineEdit>(consult, "txtAssunto"), subject + QLatin1Char('%'));
     QTest::mouseClick(child<QPushButton>(consult, "cmdConsultar"), Qt::LeftButton);
-    auto *found = child<QTableWidget>(consult, "grdconsulta");
-    QTRY_VERIFY(found->isVisible() && found->rowCount() > 0);
+    auto *found = child<QTableView>(consult, "grdconsulta");
+    QTRY_VERIFY(found->isVisible() && found->model()->rowCount() > 0);
     QCOMPARE(m_prompter->texts(), QStringList());
     QStringList waiting;
-    for (int r = 0; r < found->rowCount(); ++r) {
+    for (int r = 0; r < found->model()->rowCount(); ++r) {
         const QStringList cells = consult->rowCells(r);
         // Sent, to the manager, with no delivery time.
         if (cells.value(0) == QLatin1String("EN") && cells.value(2).trimmed() == subject

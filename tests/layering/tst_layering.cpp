@@ -21,7 +21,7 @@ const QStringList kFeatures = {QStringLiteral("rules"), QStringLiteral("allocati
 // Reports across features, above them: they read what the features decide.
 const QStringList kReports = {QStringLiteral("coverage")};
 // Folders whose every file is widget code.
-const QStringList kWidgetFolders = {QStringLiteral("shell"), QStringLiteral("lookups")};
+const QStringList kWidgetFolders = {QStringLiteral("shell")};
 // Qt modules a logic file must not use.
 const QStringList kWidgetModules = {QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),
                                     QStringLiteral("QtCharts")};

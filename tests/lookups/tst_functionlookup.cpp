@@ -1,6 +1,6 @@
 // F2 in the functions consult's search field: the generic look-up the desktop installs lists
 // the catalogue's descriptions and hands the chosen one back; on SQLite and PostgreSQL.
-#include "lookups/LookupScreens.h"
+#include "lookups/ui/LookupScreens.h"
 #include "common/Prompter.h"
 #include "shell/Relayout.h"
 #include "ScreenChecks.h"
@@ -9,7 +9,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 #include "TestSession.h"
 #include "shell/frmGridConFun.h"
 
@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -59,16 +59,16 @@ void TestFunctionLookup::chosenDescriptionIsSearched()
 
     QString caption;
     QStringList listed;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         caption = lookup->windowTitle();
-        QTableWidget *grid = lookup->grid();
+        QTableView *grid = lookup->grid();
         int chosen = -1;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            listed << grid->item(r, 0)->text().trimmed();
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            listed << grid->model()->index(r, 0).data().toString().trimmed();
             if (listed.last().startsWith(QLatin1String("9.1.1")))
                 chosen = r;
         }
-        grid->setCurrentCell(chosen, 0);
+        grid->setCurrentIndex(grid->model()->index(chosen, 0));
         QTest::keyClick(grid, Qt::Key_Return);
     });
     QTest::keyClick(txtFuncaoInicial, Qt::Key_F2);

@@ -10,12 +10,12 @@
 #include "TestMain.h"
 #include "TestSession.h"
 #include "shell/FormBuilder.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 
 using namespace gtr;
@@ -67,7 +67,7 @@ protected:
             return;
         acceptLookup(
             txtEmpresa,
-            frmGridAll::choose(
+            CodeLookup::choose(
                 m_session, this,
                 {QStringLiteral("Selecione uma Empresa"), QStringLiteral("SELECT Codigo, Nome FROM Empresa ORDER BY Codigo"), {}}));
     }
@@ -143,11 +143,11 @@ void TestLookupFlow::f2LookupReturnsCode()
 
     QString caption;
     QStringList listed;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         caption = lookup->windowTitle();
-        QTableWidget *grid = lookup->grid();
-        for (int r = 0; r < grid->rowCount(); ++r)
-            listed << grid->item(r, 0)->text();
+        QTableView *grid = lookup->grid();
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            listed << grid->model()->index(r, 0).data().toString();
         if (how == QLatin1String("enter")) {
             for (int r = 0; r < row; ++r)
                 QTest::keyClick(grid, Qt::Key_Down);
@@ -155,7 +155,7 @@ void TestLookupFlow::f2LookupReturnsCode()
         } else if (how == QLatin1String("double-click")) {
             doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
         } else {
-            grid->setCurrentCell(row, 0);
+            grid->setCurrentIndex(grid->model()->index(row, 0));
             QTest::keyClick(grid, Qt::Key_Escape);
         }
     });

@@ -9,9 +9,9 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "lookups/frmGridAplCat.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -20,9 +20,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -41,11 +43,11 @@ public:
     }
 };
 
-QStringList column0(QTableWidget *grid)
+QStringList column0(QTableView *grid)
 {
     QStringList codes;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        codes << (grid->item(r, 0) ? grid->item(r, 0)->text().trimmed() : QString());
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        codes << grid->model()->index(r, 0).data().toString().trimmed();
     return codes;
 }
 
@@ -70,6 +72,8 @@ private slots:
     void applicationPickerNeedsAnOption();
     void applicationChoiceIsTheAnswer_data() { addBackendRows(); }
     void applicationChoiceIsTheAnswer();
+    void applicationDatesSortByDate_data();
+    void applicationDatesSortByDate();
     void enterMovesThroughFiltersAndF2Copies();
     void categoryPicker_data();
     void categoryPicker();
@@ -219,7 +223,7 @@ void TestPickers::applicationPicker()
     QFETCH(QList<int>, uses);
     QFETCH(QStringList, listed);
     QVERIFY(this->open(backend));
-    frmGridAplicacao picker(*m_ts, {});
+    ApplicationLookup picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     picker.findChild<QLineEdit *>("txtCódigo")->setText(code);
@@ -235,10 +239,10 @@ void TestPickers::applicationPicker()
     const bool found = !listed.first().isEmpty();
     QCOMPARE(picker.findChild<QPushButton *>("cmdDetUnidade")->isEnabled(), found);
     if (found) {
-        QCOMPARE(picker.grid()->columnCount(), 15);
-        QCOMPARE(picker.grid()->item(0, 2)->text(), QStringLiteral("15/01/2024"));
-        QCOMPARE(picker.grid()->item(0, 10)->text(), QStringLiteral("Fornecedor Um"));
-        QCOMPARE(picker.grid()->columnWidth(11), 0);
+        // The dates sort by their stored text: no hidden copy columns.
+        QCOMPARE(picker.grid()->model()->columnCount(), 11);
+        QCOMPARE(picker.grid()->model()->index(0, 2).data().toString(), QStringLiteral("15/01/2024"));
+        QCOMPARE(picker.grid()->model()->index(0, 10).data().toString(), QStringLiteral("Fornecedor Um"));
     }
     if (backend == QLatin1String("sqlite") && listed.size() > 3) {
         QCOMPARE(cutTexts(&picker).join('\n'), QString());
@@ -250,16 +254,15 @@ void TestPickers::applicationPickerNeedsAnOption()
 {
     QFETCH(QString, backend);
     QVERIFY(open(backend));
-    frmGridAplicacao picker(*m_ts, {});
+    ApplicationLookup picker(*m_ts, {});
     RecordingPrompter &recorder = m_ts->prompter();
     recorder.entries.clear();
     QVERIFY(!picker.query());
     QCOMPARE(recorder.texts(), QStringList{"Pelo menos uma opção deverá ser selecionada."});
-    QCOMPARE(picker.grid()->rowCount(), 0);
+    QCOMPARE(picker.grid()->model()->rowCount(), 0);
 }
 
-// A choice is the window's answer; the transitional entry point of the screens not yet converted
-// puts it into the field that asked and runs that field's Enter once.
+// A choice is the window's answer; choose() returns it and types into no field.
 void TestPickers::applicationChoiceIsTheAnswer()
 {
     QFETCH(QString, backend);
@@ -268,7 +271,7 @@ void TestPickers::applicationChoiceIsTheAnswer()
     EnterCounter enters;
     field.installEventFilter(&enters);
     {
-        frmGridAplicacao picker(*m_ts, {UsePayables});
+        ApplicationLookup picker(*m_ts, {UsePayables});
         QVERIFY(picker.useOption(UsePayables)->isChecked());
         picker.findChild<QLineEdit *>("txtCódigo")->setText("A%");
         picker.show();
@@ -276,17 +279,17 @@ void TestPickers::applicationChoiceIsTheAnswer()
         QVERIFY(picker.query());
         // The units of the listed application.
         {
-            frmGridAplicacaoDet detail(*m_ts, picker.grid()->item(0, 0)->text(), &picker);
+            ApplicationUnitsViewer detail(*m_ts, picker.grid()->model()->index(0, 0).data().toString(), &picker);
             detail.show();
             QVERIFY(QTest::qWaitForWindowExposed(&detail));
             detail.load();
             QCOMPARE(detail.windowTitle(), "Aplicação " + p15("A1") + " nas Unidades");
             QCOMPARE(column0(detail.grid()), QStringList{"U1"});
-            QCOMPARE(detail.grid()->item(0, 2)->text(), QStringLiteral("S"));
+            QCOMPARE(detail.grid()->model()->index(0, 2).data().toString(), QStringLiteral("S"));
             QCOMPARE(cutTexts(&detail).join('\n'), QString());
             saveScreenshot(&detail, "frmGridAplicacaoDet");
         }
-        emit picker.grid()->cellDoubleClicked(1, 3);
+        emit picker.grid()->doubleClicked(picker.grid()->model()->index(1, 3));
         QCOMPARE(picker.chosenCode(), p15("A2"));
         QVERIFY(!picker.isVisible());
     }
@@ -300,24 +303,62 @@ void TestPickers::applicationChoiceIsTheAnswer()
     field.setFocus();
     QTRY_VERIFY(field.hasFocus());
     bool ticked = false;
-    whenModalOpen<frmGridAplicacao>([&ticked](frmGridAplicacao *picker) {
+    whenModalOpen<ApplicationLookup>([&ticked](ApplicationLookup *picker) {
         ticked = picker->useOption(UsePayables)->isChecked() && !picker->useOption(UseReceivables)->isChecked();
         picker->findChild<QLineEdit *>("txtCódigo")->setText("A%");
         QVERIFY(picker->query());
-        emit picker->grid()->cellDoubleClicked(1, 3);
+        emit picker->grid()->doubleClicked(picker->grid()->model()->index(1, 3));
     });
-    frmGridAplicacao::open(&field, {UsePayables});
+    QCOMPARE(ApplicationLookup::choose(*m_ts, &field, {UsePayables}), std::optional<QString>(p15("A2")));
     QVERIFY(ticked);
-    QCOMPARE(field.text(), p15("A2"));
-    QTRY_COMPARE(enters.count, 1);
     QCoreApplication::processEvents();
-    QCOMPARE(enters.count, 1);
+    QCOMPARE(field.text(), QString());
+    QCOMPARE(enters.count, 0);
+    whenModalOpen<ApplicationLookup>([](ApplicationLookup *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+    QCOMPARE(ApplicationLookup::choose(*m_ts, &field, {UsePayables}), std::nullopt);
+}
+
+void TestPickers::applicationDatesSortByDate_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("dateColumn");
+    QTest::addColumn<QStringList>("ascending");
+    for (const QString &b : availableBackends()) {
+        // As text "01/02/2024" would come first and "31/12/2023" last.
+        QTest::newRow(qPrintable(b + " cadastro")) << b << 2 << "AAPLC_DATA_CAD" << QStringList{"A2", "1", "A3", "A1"};
+        QTest::newRow(qPrintable(b + " encerramento")) << b << 5 << "AAPLC_DATA_ENC" << QStringList{"A2", "1", "A3", "A1"};
+    }
+}
+
+void TestPickers::applicationDatesSortByDate()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, column);
+    QFETCH(QString, dateColumn);
+    QFETCH(QStringList, ascending);
+    QVERIFY(open(backend));
+    const QStringList dates{"A1", "20240201", "A2", "20231231", "A3", "20240115", "1", "20240115"};
+    for (int i = 0; i < dates.size(); i += 2)
+        QVERIFY(m_db->exec(
+            QStringLiteral("UPDATE GRLAAPLC SET %1 = '%2' WHERE AAPLC_CODIGO = '%3'").arg(dateColumn, dates.at(i + 1), p15(dates.at(i)))));
+    ApplicationLookup picker(*m_ts, {UsePayables});
+    QVERIFY(picker.query());
+    QCOMPARE(column0(picker.grid()).size(), ascending.size());
+    picker.grid()->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(column0(picker.grid()), ascending);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    // Equal dates keep the order they had.
+    descending.swapItemsAt(1, 2);
+    picker.grid()->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(column0(picker.grid()), descending);
 }
 
 void TestPickers::enterMovesThroughFiltersAndF2Copies()
 {
     QVERIFY(open(QStringLiteral("sqlite")));
-    frmGridAplicacao picker(*m_ts, {});
+    ApplicationLookup picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
     const QStringList order{"txtCódigo", "txtNome", "txtStatus", "txtRazão", "txtCentroCustos", "cmdConsultar"};
@@ -332,7 +373,7 @@ void TestPickers::enterMovesThroughFiltersAndF2Copies()
     QCOMPARE(QApplication::focusWidget()->objectName(), order.last());
     picker.useOption(UsePayables)->setChecked(true);
     QVERIFY(picker.query());
-    picker.grid()->setCurrentCell(0, 0);
+    picker.grid()->setCurrentIndex(picker.grid()->model()->index(0, 0));
     QTest::keyClick(picker.grid(), Qt::Key_F2);
     QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("1")));
     QCOMPARE(QApplication::clipboard()->text(), GridSelectionText(picker.grid()));
@@ -369,7 +410,7 @@ void TestPickers::categoryPicker()
     QVERIFY(this->open(backend));
     // 10 is the origin of a revenue rule only: "in results" lists it all the same; 12 is disregarded.
     QVERIFY(m_db->exec(ruleRow("RATEIORECEITA", "A1", "10", "A2", "100")));
-    frmGridCategoria picker(*m_ts, {});
+    CategoryLookup picker(*m_ts, {});
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     for (int a : attributes)
@@ -383,11 +424,11 @@ void TestPickers::categoryPicker()
     QCOMPARE(recorder.texts(), QStringList());
     QCOMPARE(column0(picker.grid()), listed);
     if (!listed.first().isEmpty()) {
-        QCOMPARE(picker.grid()->item(0, 11)->text(), QStringLiteral("Operacionais"));
-        QCOMPARE(picker.grid()->item(0, 5)->text(), QStringLiteral("S"));
+        QCOMPARE(picker.grid()->model()->index(0, 11).data().toString(), QStringLiteral("Operacionais"));
+        QCOMPARE(picker.grid()->model()->index(0, 5).data().toString(), QStringLiteral("S"));
         // Sorting starts descending.
         picker.grid()->horizontalHeader()->sectionClicked(0);
-        QCOMPARE(picker.grid()->item(0, 0)->text(), listed.last());
+        QCOMPARE(picker.grid()->model()->index(0, 0).data().toString(), listed.last());
     }
     if (backend == QLatin1String("sqlite") && listed.size() == 4) {
         QCOMPARE(cutTexts(&picker).join('\n'), QString());
@@ -422,17 +463,17 @@ void TestPickers::pairPickerFillsBoth()
     const LookupRequest request{
         QStringLiteral("Aplicação/Categoria cadastrada para rateio"), RuleStatements::pairLookup(RuleSide::Expense, "01"), {}};
     {
-        frmGridAplCat picker(*m_ts, request, &caller);
+        ApplicationCategoryLookup picker(*m_ts, request, &caller);
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QTRY_VERIFY(!picker.loadPending());
         QCOMPARE(picker.windowTitle(), request.caption);
         QCOMPARE(column0(picker.grid()), (QStringList{"A1", "A2"}));
-        QCOMPARE(picker.grid()->item(1, 3)->text(), QStringLiteral(" "));
+        QCOMPARE(picker.grid()->model()->index(1, 3).data().toString(), QStringLiteral(" "));
         QCOMPARE(cutTexts(&picker).join('\n'), QString());
         if (backend == QLatin1String("sqlite"))
             saveScreenshot(&picker, "frmGridAplCat");
-        emit picker.grid()->cellDoubleClicked(1, 0);
+        emit picker.grid()->doubleClicked(picker.grid()->model()->index(1, 0));
         QCOMPARE(picker.chosenPair().application, p15("A2"));
         QCOMPARE(picker.chosenPair().category, QStringLiteral("12"));
     }
@@ -441,17 +482,20 @@ void TestPickers::pairPickerFillsBoth()
     QCOMPARE(txtAplicacao->text(), QString());
     QCOMPARE(enters.count, 0);
 
-    // The transitional entry point fills both fields and runs the asking field's Enter once.
-    handOff().lookupCaption = request.caption;
-    handOff().lookupSql = request.sql;
-    whenModalOpen<frmGridAplCat>([](frmGridAplCat *picker) {
+    // choose() answers the pair, or nothing when closed.
+    whenModalOpen<ApplicationCategoryLookup>([](ApplicationCategoryLookup *picker) {
         QTRY_VERIFY(!picker->loadPending());
-        emit picker->grid()->cellDoubleClicked(1, 0);
+        emit picker->grid()->doubleClicked(picker->grid()->model()->index(1, 0));
     });
-    frmGridAplCat::open(&caller);
-    QCOMPARE(txtAplicacao->text(), p15("A2"));
-    QCOMPARE(txtCategoria->text(), QStringLiteral("12"));
-    QTRY_COMPARE(enters.count, 1);
+    const std::optional<ApplicationCategory> pair = ApplicationCategoryLookup::choose(*m_ts, &caller, request);
+    QVERIFY(pair);
+    QCOMPARE(pair->application, p15("A2"));
+    QCOMPARE(pair->category, QStringLiteral("12"));
+    whenModalOpen<ApplicationCategoryLookup>([](ApplicationCategoryLookup *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+    QVERIFY(!ApplicationCategoryLookup::choose(*m_ts, &caller, request));
+    QCoreApplication::processEvents();
+    QCOMPARE(txtAplicacao->text(), QString());
+    QCOMPARE(enters.count, 0);
 }
 
 GTR_TEST_MAIN(TestPickers)

@@ -5,14 +5,14 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "lookups/frmConsHist.h"
-#include "lookups/frmConsTextoVarEm.h"
+#include "lookups/ui/HistoryViewer.h"
+#include "lookups/ui/VariableTextViewer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace gtr;
@@ -68,7 +68,7 @@ void TestViewers::listsShowOneLinePerRow()
                                 {}};
     QStringList shown, cut;
     QString caption, name;
-    whenModalOpen<frmConsHist>([&](frmConsHist *w) {
+    whenModalOpen<HistoryViewer>([&](HistoryViewer *w) {
         shown = w->lines();
         caption = w->windowTitle();
         name = w->objectName();
@@ -84,7 +84,7 @@ void TestViewers::listsShowOneLinePerRow()
         QTest::keyClick(w->grid(), Qt::Key_Return);
         QVERIFY(!w->isVisible());
     });
-    attachments ? frmConsAnexos::view(*m_ts, nullptr, request) : frmConsHist::view(*m_ts, nullptr, request);
+    attachments ? AttachmentViewer::view(*m_ts, nullptr, request) : HistoryViewer::view(*m_ts, nullptr, request);
     QCOMPARE(shown, expected);
     QCOMPARE(caption, QStringLiteral("Observações do título"));
     QCOMPARE(name, attachments ? QStringLiteral("frmConsAnexos") : QStringLiteral("frmConsHist"));
@@ -95,21 +95,21 @@ void TestViewers::listErrorKeepsAnEmptyLine()
 {
     RecordingPrompter &recorder = m_ts->prompter();
     QStringList shown;
-    whenModalOpen<frmConsHist>([&](frmConsHist *w) { shown = w->lines(); });
-    frmConsHist::view(*m_ts, nullptr, {QString(), QStringLiteral("SELECT Texto AS OBSERVACAO FROM TabelaQueNaoExiste"), {}});
+    whenModalOpen<HistoryViewer>([&](HistoryViewer *w) { shown = w->lines(); });
+    HistoryViewer::view(*m_ts, nullptr, {QString(), QStringLiteral("SELECT Texto AS OBSERVACAO FROM TabelaQueNaoExiste"), {}});
     QCOMPARE(shown, QStringList{QString()});
     QCOMPARE(recorder.entries.size(), 1);
     QVERIFY(recorder.entries.first().text.contains(QStringLiteral("TabelaQueNaoExiste"), Qt::CaseInsensitive));
-    // The transitional entry point reads the hand-off and shows the same.
+    // The next opening runs its own statement and shows its lines.
     recorder.entries.clear();
-    handOff().lookupCaption = QStringLiteral("Observações do título");
-    handOff().lookupSql = QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE Seq = 2");
     QString caption;
-    whenModalOpen<frmConsHist>([&](frmConsHist *w) {
+    whenModalOpen<HistoryViewer>([&](HistoryViewer *w) {
         shown = w->lines();
         caption = w->windowTitle();
     });
-    frmConsHist::open(nullptr);
+    HistoryViewer::view(
+        *m_ts, nullptr,
+        {QStringLiteral("Observações do título"), QStringLiteral("SELECT Texto AS OBSERVACAO FROM Nota WHERE Seq = 2"), {}});
     QCOMPARE(shown, QStringList{QStringLiteral("segunda linha da observação")});
     QCOMPARE(caption, QStringLiteral("Observações do título"));
     QCOMPARE(recorder.entries.size(), 0);
@@ -133,7 +133,7 @@ void TestViewers::textViewerFlowsTheBody()
     QString shown;
     QStringList cut;
     bool readOnly = false;
-    whenModalOpen<frmConsTextoVarEm>([&](frmConsTextoVarEm *w) {
+    whenModalOpen<VariableTextViewer>([&](VariableTextViewer *w) {
         shown = w->text();
         readOnly = w->findChild<QPlainTextEdit *>(QStringLiteral("txtObservações"))->isReadOnly();
         cut = cutTexts(w);
@@ -142,7 +142,7 @@ void TestViewers::textViewerFlowsTheBody()
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
     });
-    frmConsTextoVarEm::view(*m_ts, nullptr, {QStringLiteral("Consulte o corpo da mensagem"), sql, {}});
+    VariableTextViewer::view(*m_ts, nullptr, {QStringLiteral("Consulte o corpo da mensagem"), sql, {}});
     QCOMPARE(shown, expected);
     QVERIFY(readOnly);
     QCOMPARE(cut, QStringList());

@@ -13,7 +13,7 @@
 #include "TestSession.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "mail/ui/MailConsultScreen.h"
-#include "lookups/frmConsTextoVarEm.h"
+#include "lookups/ui/VariableTextViewer.h"
 #include "mail/ui/AddressBookWindow.h"
 #include "mail/ui/MailComposeScreen.h"
 #include "shell/mdiMain.h"
@@ -31,7 +31,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -45,7 +45,9 @@ QLineEdit *edit(QWidget *w, const char *name) { return w->findChild<QLineEdit *>
 QPlainTextEdit *text(QWidget *w, const char *name) { return w->findChild<QPlainTextEdit *>(QString::fromUtf8(name)); }
 QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QString::fromUtf8(name)); }
 QCheckBox *check(QWidget *w, const char *name) { return w->findChild<QCheckBox *>(QString::fromUtf8(name)); }
-QTableWidget *grid(QWidget *w) { return w->findChild<QTableWidget *>(QStringLiteral("grdconsulta")); }
+QTableView *grid(QWidget *w) { return w->findChild<QTableView *>(QStringLiteral("grdconsulta")); }
+int rowCount(const QTableView *g) { return g->model()->rowCount(); }
+QString heading(const QTableView *g, int column) { return g->model()->headerData(column, Qt::Horizontal).toString(); }
 
 bool showActive(QWidget &w)
 {
@@ -60,11 +62,7 @@ QString focusName()
     return w ? w->objectName() : QString();
 }
 
-QString cell(QTableWidget *g, int row, int column)
-{
-    const QTableWidgetItem *item = g->item(row, column);
-    return item ? item->text() : QString();
-}
+QString cell(const QTableView *g, int row, int column) { return g->model()->index(row, column).data().toString(); }
 
 QString pdfText(const QString &pdf)
 {
@@ -327,18 +325,18 @@ void TestMailScreens::addressBook()
     QVERIFY(!w.isEnabled());
     QVERIFY(QTest::qWaitForWindowExposed(book));
     QCOMPARE(book->windowTitle(), QStringLiteral("Catalogo de Endereços"));
-    QTableWidget *g = grid(book);
-    QCOMPARE(g->rowCount(), 2); // the blank address is left out
-    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Endereço"));
+    QTableView *g = grid(book);
+    QCOMPARE(rowCount(g), 2); // the blank address is left out
+    QCOMPARE(heading(g, 1), QStringLiteral("Endereço"));
     // Sorting by name, descending on the second click.
     g->horizontalHeader()->sectionClicked(0);
     QCOMPARE(cell(g, 0, 0), QStringLiteral("Ana Souza"));
     g->horizontalHeader()->sectionClicked(0);
     QCOMPARE(cell(g, 0, 0), QStringLiteral("Beatriz Lima"));
-    g->setCurrentCell(0, 0);
+    g->setCurrentIndex(g->model()->index(0, 0));
     QTest::mouseClick(button(book, "cmdPara"), Qt::LeftButton);
     QTest::mouseClick(button(book, "cmdPara"), Qt::LeftButton);
-    g->setCurrentCell(1, 0);
+    g->setCurrentIndex(g->model()->index(1, 0));
     QTest::mouseClick(button(book, "cmdCC"), Qt::LeftButton);
     QCOMPARE(book->recipients(), (QStringList{"bia@grupo.example;bia@grupo.example", "ana@grupo.example", "typed@grupo.example"}));
     QCOMPARE(cutTexts(book), QStringList());
@@ -367,7 +365,7 @@ void TestMailScreens::addressBookWithoutContacts()
     MailComposeScreen sender(*m_ts);
     AddressBookWindow book(*m_ts, &sender);
     QVERIFY(showActive(book));
-    QCOMPARE(grid(&book)->rowCount(), 1);
+    QCOMPARE(rowCount(grid(&book)), 1);
     QCOMPARE(cell(grid(&book), 0, 0), QStringLiteral("Sem Contatos"));
     for (const char *name : {"cmdPara", "cmdCC", "cmdCCo"})
         QVERIFY(!button(&book, name)->isEnabled());
@@ -395,11 +393,11 @@ void TestMailScreens::addressBookOnALargerScreen()
         AddressBookWindow *book = w.addressBook();
         QVERIFY(book);
         QVERIFY(QTest::qWaitForWindowActive(book));
-        QTableWidget *g = grid(book);
+        QTableView *g = grid(book);
         QTRY_VERIFY(g->font().pointSizeF() > before.pointSizeF());
-        QCOMPARE(g->rowCount(), 3);
+        QCOMPARE(rowCount(g), 3);
         const QFontMetrics metrics(g->font());
-        for (int r = 0; r < g->rowCount(); ++r)
+        for (int r = 0; r < rowCount(g); ++r)
             for (int c = 0; c < 2; ++c) {
                 const QString shown = cell(g, r, c);
                 QVERIFY2(g->columnWidth(c) >= metrics.horizontalAdvance(QLatin1Char(' ') + shown + QLatin1Char(' ')),
@@ -407,7 +405,7 @@ void TestMailScreens::addressBookOnALargerScreen()
             }
         // The addresses still take the room left.
         QVERIFY(g->columnWidth(0) + g->columnWidth(1) >= g->viewport()->width());
-        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(g->currentIndex().row(), 0);
         // The window grows with its larger font: nothing cut.
         QTRY_COMPARE(cutTexts(book).join(QLatin1Char('\n')), QString());
         QTest::mouseClick(button(book, "cmdFim"), Qt::LeftButton);
@@ -433,9 +431,9 @@ void TestMailScreens::consultKindsAndChecks()
     // A tick runs the consult while "&Consultar" is enabled: received only.
     check(&w, "chkConcluido(0)")->click();
     QVERIFY(statements > 0);
-    QTableWidget *g = grid(&w);
-    QCOMPARE(g->rowCount(), 1);
-    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("De"));
+    QTableView *g = grid(&w);
+    QCOMPARE(rowCount(g), 1);
+    QCOMPARE(heading(g, 1), QStringLiteral("De"));
     QCOMPARE(cell(g, 0, 0), QStringLiteral("RE"));
     QCOMPARE(cell(g, 0, 3), QStringLiteral("01/12/2026 10:05"));
     QVERIFY(button(&w, "cmdImprimir")->isEnabled());
@@ -459,13 +457,13 @@ void TestMailScreens::consultKindsAndChecks()
     prompter.entries.clear();
 
     check(&w, "chkConcluido(0)")->click(); // sent only: nothing sent by the user
-    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Para"));
-    QCOMPARE(g->rowCount(), 1);
+    QCOMPARE(heading(g, 1), QStringLiteral("Para"));
+    QCOMPARE(rowCount(g), 1);
     QCOMPARE(cell(g, 0, 0), QString());
     QVERIFY(!button(&w, "cmdImprimir")->isEnabled());
     check(&w, "chkConcluido(1)")->click(); // both
-    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("De/Para"));
-    QCOMPARE(g->horizontalHeaderItem(3)->text(), QStringLiteral("Enviado/Recebido em"));
+    QCOMPARE(heading(g, 1), QStringLiteral("De/Para"));
+    QCOMPARE(heading(g, 3), QStringLiteral("Enviado/Recebido em"));
     QCOMPARE(cell(g, 0, 0), QStringLiteral("RE"));
     QCOMPARE(prompter.texts(), QStringList());
     QCOMPARE(cutTexts(&w), QStringList());
@@ -492,19 +490,19 @@ void TestMailScreens::consultHeadingsOnALargerScreen()
         MailConsultScreen w(*m_ts);
         QVERIFY(showActive(w));
         QVERIFY(w.runConsult());
-        QTableWidget *g = grid(&w);
-        QCOMPARE(g->rowCount(), 1);
+        QTableView *g = grid(&w);
+        QCOMPARE(rowCount(g), 1);
         QCOMPARE(cell(g, 0, 0), QStringLiteral("EN"));
         QFont bold = g->horizontalHeader()->font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);
         const int margins = 2 * g->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g->horizontalHeader());
-        for (int c = 0; c < g->columnCount(); ++c) {
-            if (g->isColumnHidden(c) || !g->horizontalHeaderItem(c))
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            if (g->isColumnHidden(c) || heading(g, c).isEmpty())
                 continue;
-            const QString heading = g->horizontalHeaderItem(c)->text();
-            QVERIFY2(g->columnWidth(c) >= metrics.horizontalAdvance(heading) + margins,
-                     qPrintable(QStringLiteral("%1: %2 px").arg(heading).arg(g->columnWidth(c))));
+            const QString title = heading(g, c);
+            QVERIFY2(g->columnWidth(c) >= metrics.horizontalAdvance(title) + margins,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(title).arg(g->columnWidth(c))));
         }
     }
     SetLayoutScreenSize(referenceScreenSize());
@@ -542,11 +540,11 @@ void TestMailScreens::consultDoubleClick()
     QString body;
     QStringList statements;
     m_ts->db().setStatementObserver([&statements](const QString &sql) { statements << sql; });
-    whenModalOpen<frmConsTextoVarEm>([&](frmConsTextoVarEm *viewer) {
+    whenModalOpen<VariableTextViewer>([&](VariableTextViewer *viewer) {
         caption = viewer->windowTitle();
         body = viewer->text();
     });
-    emit grid(&w)->cellDoubleClicked(0, 2);
+    emit grid(&w)->doubleClicked(grid(&w)->model()->index(0, 2));
     m_ts->db().setStatementObserver({});
     QCOMPARE(caption, QStringLiteral("Consulte o corpo da mensagem"));
     QCOMPARE(body, QStringLiteral("Corpo na fila"));
@@ -567,10 +565,10 @@ void TestMailScreens::consultSorting()
     MailConsultScreen w(*m_ts);
     QVERIFY(showActive(w));
     QVERIFY(w.runConsult());
-    QTableWidget *g = grid(&w);
+    QTableView *g = grid(&w);
     auto subjects = [g] {
         QStringList out;
-        for (int r = 0; r < g->rowCount(); ++r)
+        for (int r = 0; r < rowCount(g); ++r)
             out << cell(g, r, 2);
         return out;
     };

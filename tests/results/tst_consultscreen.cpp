@@ -21,8 +21,8 @@
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/MonthlyResultsScreen.h"
 #include "results/ui/PositionChart.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 #include "shell/frmTabExpGrid.h"
 #include "common/Cp1252.h"
 #include "services/UserFolders.h"
@@ -286,9 +286,9 @@ void TestConsultScreen::pickerKeys()
     bool bothTicked = false;
     whenModalOpen<QDialog>([&](QDialog *dialog) {
         opened = dialog->objectName();
-        if (auto *p = qobject_cast<frmGridAplicacao *>(dialog))
+        if (auto *p = qobject_cast<ApplicationLookup *>(dialog))
             bothTicked = p->useOption(1)->isChecked() && p->useOption(2)->isChecked();
-        if (auto *p = qobject_cast<frmGridCategoria *>(dialog))
+        if (auto *p = qobject_cast<CategoryLookup *>(dialog))
             bothTicked = p->attributeOption(1)->isChecked() && p->attributeOption(2)->isChecked();
     });
     edit->setFocus();

@@ -16,7 +16,7 @@
 #include "ScreenDriving.h"
 #include "TestSession.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "lookups/frmConsHist.h"
+#include "lookups/ui/HistoryViewer.h"
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/MonthlyResultsScreen.h"
 
@@ -325,7 +325,7 @@ void TestDocumentList::attachments()
     grid->setCurrentIndex(grid->model()->index(p1, 0));
     QStringList shownLines;
     QString caption;
-    whenModalOpen<frmConsAnexos>([&](frmConsAnexos *viewer) {
+    whenModalOpen<AttachmentViewer>([&](AttachmentViewer *viewer) {
         shownLines = viewer->lines();
         caption = viewer->windowTitle();
     });
@@ -384,7 +384,7 @@ void TestDocumentList::observations()
 
     grid->setCurrentIndex(grid->model()->index(int(numbers.indexOf(QStringLiteral("P1"))), 0));
     QStringList shownLines;
-    whenModalOpen<frmConsHist>([&shownLines](frmConsHist *viewer) { shownLines = viewer->lines(); });
+    whenModalOpen<HistoryViewer>([&shownLines](HistoryViewer *viewer) { shownLines = viewer->lines(); });
     press(w, "cmdObservacao");
     QCOMPARE(shownLines, (QStringList{"primeira, linha 1", "primeira, linha 2", "segunda parcela"}));
 

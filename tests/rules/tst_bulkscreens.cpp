@@ -10,8 +10,8 @@
 #include "CaseSession.h"
 #include "ScreenDriving.h"
 #include "TestSession.h"
-#include "lookups/frmGridAll.h"
-#include "lookups/frmGridAplicacao.h"
+#include "lookups/ui/CodeLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
 #include "shell/mdiMain.h"
 #include "rules/ui/CompanyCopyScreen.h"
 #include "rules/ui/DisregardedCategoriesScreen.h"
@@ -30,7 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <memory>
 
 using namespace gtr;
@@ -90,7 +90,7 @@ private slots:
 
 private:
     // The codes a look-up lists, and those its statement returns.
-    QStringList listed(frmGridAll *lookUp);
+    QStringList listed(CodeLookup *lookUp);
     QStringList codesOf(const QString &sql);
 
     CaseSession m_ts;
@@ -109,11 +109,11 @@ void TestBulkScreens::init()
 
 void TestBulkScreens::cleanup() { QCOMPARE(m_ts.close(), 0); }
 
-QStringList TestBulkScreens::listed(frmGridAll *lookUp)
+QStringList TestBulkScreens::listed(CodeLookup *lookUp)
 {
     QStringList codes;
-    for (int r = 0; r < lookUp->grid()->rowCount(); ++r)
-        codes << lookUp->grid()->item(r, 0)->text();
+    for (int r = 0; r < lookUp->grid()->model()->rowCount(); ++r)
+        codes << lookUp->grid()->model()->index(r, 0).data().toString();
     return codes;
 }
 
@@ -539,16 +539,16 @@ void TestBulkScreens::lookUpKeys()
     bool ticked = false;
     auto applicationPicker = [&ticked](int option) {
         whenModalOpen<QDialog>([&ticked, option](QDialog *d) {
-            auto *p = qobject_cast<frmGridAplicacao *>(d);
+            auto *p = qobject_cast<ApplicationLookup *>(d);
             ticked = p && p->useOption(option)->isChecked() && !p->useOption(3 - option)->isChecked();
         });
     };
     QStringList codes;
     auto chooseFirst = [this, &codes] {
-        whenModalOpen<frmGridAll>([this, &codes](frmGridAll *g) {
-            QTRY_VERIFY(g->grid()->rowCount() > 0);
+        whenModalOpen<CodeLookup>([this, &codes](CodeLookup *g) {
+            QTRY_VERIFY(g->grid()->model()->rowCount() > 0);
             codes = listed(g);
-            emit g->grid()->cellDoubleClicked(0, 0);
+            emit g->grid()->doubleClicked(g->grid()->model()->index(0, 0));
         });
     };
     {

@@ -14,9 +14,9 @@
 #include "CaseSession.h"
 #include "ScreenDriving.h"
 #include "TestSession.h"
-#include "lookups/frmGridAplCat.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 #include "shell/mdiMain.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "rules/ui/RuleScreen.h"
@@ -33,7 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 #include <memory>
 
@@ -533,14 +533,15 @@ void TestRuleScreen::logWindowOrder()
     QString caption;
     whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
         caption = log->windowTitle();
-        QTableWidget *g = log->grid();
-        for (int r = 0; r < g->rowCount(); ++r)
+        QTableView *g = log->grid();
+        for (int r = 0; r < g->model()->rowCount(); ++r)
             rows << QStringList{cellText(g, r, 1), cellText(g, r, 3), cellText(g, r, 4)}.join('|');
         QCOMPARE(g->columnWidth(0), 0);
-        QCOMPARE(g->columnWidth(8), 0);
+        // No hidden copy of the date to sort by.
+        QCOMPARE(g->model()->columnCount(), 8);
         cut = cutTexts(log);
         saveScreenshot(log, "frmGridLogGTP");
-        // "Data" sorts chronologically on the hidden key, ascending first.
+        // "Data" sorts chronologically on its key, ascending first.
         g->horizontalHeader()->sectionClicked(1);
         QCOMPARE(cellText(g, 0, 1), QStringLiteral("01/02/2026 08:00:00"));
         QCOMPARE(log->findChild<QLineEdit *>("txtParamEmpresa")->text(), QStringLiteral("N"));
@@ -559,8 +560,8 @@ void TestRuleScreen::logWindowOrder()
     loadSet("A2", "10");
     int blankRows = -1;
     whenModalOpen<RuleLogWindow>([&](RuleLogWindow *log) {
-        blankRows = log->grid()->rowCount();
-        QCOMPARE(log->grid()->item(0, 1)->text(), QString());
+        blankRows = log->grid()->model()->rowCount();
+        QCOMPARE(log->grid()->model()->index(0, 1).data().toString(), QString());
     });
     QTest::mouseClick(button(w, "cmdLog"), Qt::LeftButton);
     QCOMPARE(blankRows, 1);
@@ -578,7 +579,7 @@ void TestRuleScreen::lookUpKeys()
     // F2 on the category: the category picker with "Receita" ticked.
     whenModalOpen<QDialog>([&](QDialog *d) {
         opened = d->objectName();
-        if (auto *p = qobject_cast<frmGridCategoria *>(d))
+        if (auto *p = qobject_cast<CategoryLookup *>(d))
             ticked = p->attributeOption(2)->isChecked() && !p->attributeOption(1)->isChecked();
     });
     edit(w, "txtCategoria")->setFocus();
@@ -588,7 +589,7 @@ void TestRuleScreen::lookUpKeys()
     // F2 on the destination: the application picker with "Contas a Receber" ticked.
     whenModalOpen<QDialog>([&](QDialog *d) {
         opened = d->objectName();
-        if (auto *p = qobject_cast<frmGridAplicacao *>(d))
+        if (auto *p = qobject_cast<ApplicationLookup *>(d))
             ticked = p->useOption(2)->isChecked() && !p->useOption(1)->isChecked();
     });
     edit(w, "txtAplicaçãoDest")->setFocus();
@@ -597,10 +598,10 @@ void TestRuleScreen::lookUpKeys()
     QVERIFY(ticked);
     // F3 on the origin: the pairs of the revenue rules; a choice fills both and is checked.
     whenModalOpen<QDialog>([&](QDialog *d) {
-        auto *p = qobject_cast<frmGridAplCat *>(d);
+        auto *p = qobject_cast<ApplicationCategoryLookup *>(d);
         QVERIFY(p);
         QTRY_VERIFY(!p->loadPending());
-        emit p->grid()->cellDoubleClicked(0, 0);
+        emit p->grid()->doubleClicked(p->grid()->model()->index(0, 0));
     });
     edit(w, "txtAplicação")->setFocus();
     QTest::keyClick(edit(w, "txtAplicação"), Qt::Key_F3);

@@ -8,7 +8,7 @@
 #include "data/Session.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 #include "shell/FormBuilder.h"
 #include "shell/ScreenConventions.h"
 #include "shell/frmCalendar.h"
@@ -449,7 +449,7 @@ void CalculationScreen::f2Pressed(QWidget *field)
 {
     if (field == txtEmpresaInicial || field == txtEmpresaFinal) {
         acceptLookup(field,
-                     frmGridAll::choose(m_session, this,
+                     CodeLookup::choose(m_session, this,
                                         {QStringLiteral("Selecione uma Empresa"), companyLookupSql(m_session.context().matricula), {}}));
     } else if (field == txtInicial || field == txtDataBase) {
         frmCalendar::PickForField(static_cast<QLineEdit *>(field));

@@ -3,6 +3,7 @@
 #include "common/DesktopServices.h"
 #include "shell/FormBuilder.h"
 #include "shell/GridHelpers.h"
+#include "shell/GridModel.h"
 #include "mail/MailStatements.h"
 #include "data/Session.h"
 #include "mail/ui/MailComposeScreen.h"
@@ -12,22 +13,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace gtr {
-
-namespace {
-
-void setCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    PutGridCell(grid, row, column, Qt::AlignLeft | Qt::AlignVCenter, text);
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    grid->setItem(row, column, item);
-}
-
-} // namespace
 
 AddressBookWindow::AddressBookWindow(Session &session, MailComposeScreen *sender, QWidget *parent)
     : Screen(session, QStringLiteral("frmMovEMLCx"), parent), m_sender(sender)
@@ -51,16 +39,17 @@ AddressBookWindow::~AddressBookWindow() = default;
 void AddressBookWindow::buildControls()
 {
     FormBuilder form(this);
-    grdconsulta = new QTableWidget(this);
-    grdconsulta->setObjectName(mainGridName());
+    m_rows = new GridModel(this);
+    m_rows->setHeaders({QStringLiteral("Nome"), QStringLiteral("Endereço")});
+    grdconsulta = NewGridView(this, m_rows, mainGridName());
     grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdconsulta->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdconsulta->verticalHeader()->setVisible(false);
-    grdconsulta->horizontalHeader()->setSectionsClickable(true);
-    grdconsulta->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grdconsulta->setMinimumSize(596, 190);
-    connect(grdconsulta->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
+    grdconsulta->horizontalHeader()->setStretchLastSection(false);
+    // Only a list of contacts sorts ("Sem Contatos" is no contact).
+    HeaderSort::Options sorting;
+    sorting.sortable = [this](int) { return m_hasEntries; };
+    new HeaderSort(grdconsulta, m_rows, sorting);
     form.wide(grdconsulta, 1);
 
     const QStringList buttons{QStringLiteral("&Para >"), QStringLiteral("&Cc >"), QStringLiteral("Cc&o >")};
@@ -108,10 +97,7 @@ void AddressBookWindow::loadList()
 {
     grdconsulta->setEnabled(false);
     grdconsulta->setVisible(false);
-    grdconsulta->clear();
-    grdconsulta->setColumnCount(2);
-    grdconsulta->setRowCount(0);
-    grdconsulta->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Endereço")});
+    m_rows->clear();
     for (int c = 0; c < 2; ++c)
         grdconsulta->setColumnWidth(c, 60);
 
@@ -121,26 +107,23 @@ void AddressBookWindow::loadList()
         DbError error;
         entries = readAddressBook(m_session, &error);
         if (error) {
-            ShowErrorBox(error);
+            ShowErrorBox(m_session, error);
             m_session.desktop().endRunAfterError();
             return;
         }
     }
-    if (entries.isEmpty()) {
-        grdconsulta->setRowCount(1);
-        setCell(grdconsulta, 0, 0, QStringLiteral("Sem Contatos"));
-        setCell(grdconsulta, 0, 1, QString());
-    } else {
-        grdconsulta->setRowCount(int(entries.size()));
-        for (int r = 0; r < entries.size(); ++r) {
-            setCell(grdconsulta, r, 0, entries.at(r).name.trimmed());
-            setCell(grdconsulta, r, 1, entries.at(r).email.trimmed());
-        }
+    QList<GridRow> rows;
+    for (const AddressEntry &entry : entries)
+        rows << GridRow{entry.name.trimmed(), entry.email.trimmed()};
+    if (rows.isEmpty())
+        rows << GridRow{QStringLiteral("Sem Contatos"), QString()};
+    else
         SetFixedColumns(grdconsulta, 1);
-    }
+    m_rows->setRows(rows);
     m_hasEntries = !entries.isEmpty();
+    widenColumns();
     fitColumns();
-    grdconsulta->setCurrentCell(0, 0);
+    grdconsulta->setCurrentIndex(m_rows->index(0, 0));
     for (QPushButton *button : {cmdPara, cmdCC, cmdCCo})
         button->setEnabled(!entries.isEmpty());
     grdconsulta->setEnabled(true);
@@ -153,15 +136,19 @@ void AddressBookWindow::fitColumns()
 {
     if (!m_hasEntries)
         return;
-    const int current = grdconsulta->currentRow();
-    for (int r = 0; r < grdconsulta->rowCount(); ++r)
-        for (int c = 0; c < 2; ++c)
-            if (const QTableWidgetItem *item = grdconsulta->item(r, c))
-                PutGridCell(grdconsulta, r, c, Qt::AlignLeft | Qt::AlignVCenter, item->text());
+    const int current = grdconsulta->currentIndex().row();
+    widenColumns();
     const int spare = grdconsulta->viewport()->width() - grdconsulta->columnWidth(0) - grdconsulta->columnWidth(1);
     if (spare > 0)
         grdconsulta->setColumnWidth(1, grdconsulta->columnWidth(1) + spare);
-    grdconsulta->setCurrentCell(qMax(0, current), 0);
+    grdconsulta->setCurrentIndex(m_rows->index(qMax(0, current), 0));
+}
+
+void AddressBookWindow::widenColumns()
+{
+    for (int r = 0; r < m_rows->rowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            PutGridCell(grdconsulta, r, c, Qt::AlignLeft | Qt::AlignVCenter, m_rows->text(r, c));
 }
 
 void AddressBookWindow::activated(bool first)
@@ -174,20 +161,11 @@ QStringList AddressBookWindow::recipients() const { return {txtPara->toPlainText
 
 void AddressBookWindow::transfer(int list)
 {
-    const int row = grdconsulta->currentRow();
-    const QTableWidgetItem *item = row >= 0 ? grdconsulta->item(row, 1) : nullptr;
-    if (!item || item->text().trimmed().isEmpty())
+    const QString address = m_rows->text(grdconsulta->currentIndex().row(), 1);
+    if (address.trimmed().isEmpty())
         return;
     QPlainTextEdit *field = list == 0 ? txtPara : list == 1 ? txtCC : txtCCo;
-    field->setPlainText(appendAddress(field->toPlainText(), item->text()));
-}
-
-void AddressBookWindow::sortBy(int column)
-{
-    if (!cmdPara->isEnabled())
-        return;
-    m_ascending = !m_ascending;
-    grdconsulta->sortItems(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    field->setPlainText(appendAddress(field->toPlainText(), address));
 }
 
 void AddressBookWindow::f2Pressed(QWidget *field)

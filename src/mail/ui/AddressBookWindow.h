@@ -6,10 +6,11 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace gtr {
 
+class GridModel;
 class Session;
 class MailComposeScreen;
 
@@ -39,13 +40,13 @@ private:
     void loadList();
     void clearLists();
     void fitColumns();
-    void sortBy(int column);
+    void widenColumns();
 
     QPointer<MailComposeScreen> m_sender;
-    bool m_ascending = false;
     bool m_hasEntries = false;
 
-    QTableWidget *grdconsulta;
+    GridModel *m_rows;
+    QTableView *grdconsulta;
     QPushButton *cmdPara;
     QPlainTextEdit *txtPara;
     QPushButton *cmdCC;

@@ -179,7 +179,7 @@ void MailComposeScreen::identifySender()
     m_sender = findSender(m_session, m_session.context().matricula);
     if (m_sender.error && m_sender.error.number != ErrNoCurrentRecord) {
         setSendingButtons(false);
-        ShowErrorBox(m_sender.error);
+        ShowErrorBox(m_session, m_sender.error);
         m_session.desktop().endRunAfterError();
         return;
     }
@@ -229,7 +229,7 @@ void MailComposeScreen::chooseAttachment(QLineEdit *field, const QString &kind)
 {
     const MailFolder folder = GetMailFolder(m_session, kind);
     if (folder.error)
-        ShowErrorBox(folder.error);
+        ShowErrorBox(m_session, folder.error);
     else if (folder.noRow)
         warn(mailFolderMissingRowText());
     QString start = folder.folder;
@@ -276,10 +276,10 @@ bool MailComposeScreen::sendMessage()
     DbError error;
     {
         WaitCursor wait;
-        error = sendMail(m_session, mailRowFor(check.draft, m_sender, ServerNow()));
+        error = sendMail(m_session, mailRowFor(check.draft, m_sender, ServerNow(m_session)));
     }
     if (error && error.number != ErrRecordLocked) {
-        ShowErrorBox(error);
+        ShowErrorBox(m_session, error);
         m_session.desktop().endRunAfterError();
         return false;
     }

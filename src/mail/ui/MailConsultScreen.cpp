@@ -5,6 +5,7 @@
 #include "common/DesktopServices.h"
 #include "shell/FormBuilder.h"
 #include "shell/GridHelpers.h"
+#include "shell/GridModel.h"
 #include "mail/MailReport.h"
 #include "common/Prompter.h"
 #include "data/Session.h"
@@ -12,7 +13,7 @@
 #include "data/SqlText.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "shell/frmCalendar.h"
-#include "lookups/frmConsTextoVarEm.h"
+#include "lookups/ui/VariableTextViewer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,7 +27,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUrl>
 
 namespace gtr {
@@ -47,13 +48,6 @@ void setDigits(QLineEdit *field, const QString &digits)
     if (digitsOf(field) != digits)
         field->setText(digits);
 }
-
-// Cells sort as case-sensitive text, whatever the locale says.
-class TextCell : public QTableWidgetItem {
-public:
-    explicit TextCell(const QString &text = {}) : QTableWidgetItem(text) {}
-    bool operator<(const QTableWidgetItem &other) const override { return text().compare(other.text(), Qt::CaseSensitive) < 0; }
-};
 
 Qt::Alignment alignmentOf(QChar marker)
 {
@@ -135,12 +129,10 @@ void MailConsultScreen::buildControls()
     filters->setColumnStretch(6, 1);
     form.wide(filters);
 
-    grdconsulta = new QTableWidget(this);
-    grdconsulta->setObjectName(mainGridName());
-    grdconsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rows = new GridModel(this);
+    grdconsulta = NewGridView(this, m_rows, mainGridName());
     grdconsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdconsulta->verticalHeader()->setVisible(false);
-    grdconsulta->horizontalHeader()->setSectionsClickable(true);
+    grdconsulta->horizontalHeader()->setStretchLastSection(false);
     grdconsulta->setMinimumSize(876, 368);
     grdconsulta->setEnabled(false);
     grdconsulta->setVisible(false);
@@ -148,8 +140,11 @@ void MailConsultScreen::buildControls()
     QSizePolicy keepRoom = grdconsulta->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     grdconsulta->setSizePolicy(keepRoom);
-    connect(grdconsulta->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
-    connect(grdconsulta, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) { openCell(row, column); });
+    // The date sorts by its key, which reads year first (the cell's own sort key).
+    HeaderSort::Options sorting;
+    sorting.sortable = [this](int) { return m_hasRows; };
+    new HeaderSort(grdconsulta, m_rows, sorting);
+    connect(grdconsulta, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { openCell(index.row(), index.column()); });
     form.wide(grdconsulta, 1);
 
     cmdImprimir = form.button(QStringLiteral("&Imprimir"), QStringLiteral("cmdImprimir"));
@@ -286,7 +281,7 @@ bool MailConsultScreen::runConsult()
         result = runMailConsult(m_session, m_validated, m_session.context().matricula);
     }
     if (result.error && result.error.number != ErrNoCurrentRecord) {
-        ShowErrorBox(result.error);
+        ShowErrorBox(m_session, result.error);
         m_session.desktop().endRunAfterError();
         return false;
     }
@@ -297,46 +292,9 @@ bool MailConsultScreen::runConsult()
     }
 
     WaitCursor wait;
-    grdconsulta->clear();
-    grdconsulta->setSortingEnabled(false);
-    grdconsulta->setColumnCount(MailGridColumns);
-    grdconsulta->setRowCount(qMax<int>(1, int(result.rows.size())));
-    const QStringList heading = mailGridHeading(m_validated.enviadas, m_validated.recebidas).split(QLatin1Char('|'));
-    QList<Qt::Alignment> alignments;
-    for (int c = 0; c < MailGridColumns; ++c) {
-        const QString h = heading.value(c);
-        const Qt::Alignment a = h.isEmpty() ? (Qt::AlignLeft | Qt::AlignVCenter) : alignmentOf(h.at(0));
-        auto *header = new QTableWidgetItem(h.isEmpty() ? QString() : h.mid(1));
-        header->setTextAlignment(a);
-        grdconsulta->setHorizontalHeaderItem(c, header);
-        alignments << a;
-        grdconsulta->setColumnWidth(c, 0);
-    }
-    // The selected row is selected whole, which draws every heading in bold.
-    QFont headingFont = grdconsulta->horizontalHeader()->font();
-    headingFont.setBold(true);
-    const QFontMetrics headingMetrics(headingFont);
-    for (int c = 0; c < MailVisibleColumns; ++c)
-        grdconsulta->setColumnWidth(c, headingMetrics.horizontalAdvance(heading.value(c).mid(1)) + 16);
-    for (int r = 0; r < result.rows.size(); ++r) {
-        const QStringList &cells = result.rows.at(r);
-        for (int c = 0; c < MailGridColumns; ++c) {
-            if (c < MailVisibleColumns)
-                PutGridCell(grdconsulta, r, c, alignments.at(c), cells.at(c));
-            auto *item = new TextCell(cells.at(c));
-            item->setTextAlignment(alignments.at(c));
-            grdconsulta->setItem(r, c, item);
-        }
-    }
-    for (int c = MailVisibleColumns; c < MailGridColumns; ++c)
-        grdconsulta->setColumnHidden(c, true);
-    m_hasRows = !result.rows.isEmpty();
-    if (!m_hasRows) {
-        for (int c = 0; c < MailGridColumns; ++c)
-            grdconsulta->setItem(0, c, new TextCell());
-    }
+    showRows(result.rows);
     cmdImprimir->setEnabled(m_hasRows);
-    grdconsulta->setCurrentCell(0, 0);
+    grdconsulta->setCurrentIndex(m_rows->index(0, 0));
     grdconsulta->setEnabled(true);
     grdconsulta->setVisible(true);
     if (m_hasRows)
@@ -345,35 +303,63 @@ bool MailConsultScreen::runConsult()
     return true;
 }
 
-void MailConsultScreen::sortBy(int column)
+void MailConsultScreen::showRows(const QList<QStringList> &rows)
 {
-    if (!m_hasRows || column < 0 || column >= MailVisibleColumns)
-        return;
-    m_ascending = !m_ascending;
-    // The date sorts by its key, which reads year first.
-    grdconsulta->sortItems(column == 3 ? MailSortKeyColumn : column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // The visible cells make the grid; the whole row of the consult (the message's keys and
+    // paths) stays with it as the row's value.
+    const QStringList heading = mailGridHeading(m_validated.enviadas, m_validated.recebidas).split(QLatin1Char('|'));
+    QStringList titles;
+    QList<Qt::Alignment> alignments;
+    for (int c = 0; c < MailVisibleColumns; ++c) {
+        alignments << alignmentOf(heading.value(c).isEmpty() ? QChar() : heading.value(c).at(0));
+        m_rows->setColumnAlignment(c, alignments.last());
+        m_rows->setHeaderAlignment(c, alignments.last());
+        titles << heading.value(c).mid(1);
+    }
+    QList<GridRow> cells;
+    QList<QVariant> whole;
+    for (const QStringList &row : rows) {
+        GridRow shown;
+        for (int c = 0; c < MailVisibleColumns; ++c)
+            shown << GridCell(row.value(c));
+        shown[3].sortKey = row.value(MailSortKeyColumn);
+        cells << shown;
+        whole << row;
+    }
+    m_hasRows = !rows.isEmpty();
+    if (!m_hasRows)
+        cells << GridRow(MailVisibleColumns);
+    m_rows->setHeaders(titles);
+    m_rows->setRows(cells, whole);
+
+    // The selected row is selected whole, which draws every heading in bold.
+    QFont headingFont = grdconsulta->horizontalHeader()->font();
+    headingFont.setBold(true);
+    const QFontMetrics headingMetrics(headingFont);
+    for (int c = 0; c < MailVisibleColumns; ++c)
+        grdconsulta->setColumnWidth(c, headingMetrics.horizontalAdvance(titles.at(c)) + 16);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < MailVisibleColumns; ++c)
+            PutGridCell(grdconsulta, r, c, alignments.at(c), rows.at(r).value(c));
 }
 
 QStringList MailConsultScreen::rowCells(int row) const
 {
-    QStringList cells;
-    for (int c = 0; c < MailGridColumns; ++c) {
-        const QTableWidgetItem *item = grdconsulta->item(row, c);
-        cells << (item ? item->text() : QString());
-    }
-    return cells;
+    if (!m_hasRows)
+        return QStringList(MailGridColumns);
+    return m_rows->rowData(row).toStringList();
 }
 
 void MailConsultScreen::openCell(int row, int column)
 {
-    if (!m_hasRows || row < 0 || row >= grdconsulta->rowCount())
+    if (!m_hasRows || row < 0 || row >= m_rows->rowCount())
         return;
     const QStringList cells = rowCells(row);
     if ((column == 8 || column == 9) && !cells.at(column).trimmed().isEmpty()) {
         openAttachment(cells.at(column));
         return;
     }
-    frmConsTextoVarEm::view(m_session, this, {messageBodyCaption(), messageBodySql(cells, m_session.dialect()), {}});
+    VariableTextViewer::view(m_session, this, {messageBodyCaption(), messageBodySql(cells, m_session.dialect()), {}});
 }
 
 void MailConsultScreen::openAttachment(const QString &cell)
@@ -413,7 +399,7 @@ bool MailConsultScreen::printList()
 
     MailReportData data;
     data.filters = m_validated;
-    for (int r = 0; r < grdconsulta->rowCount() && m_hasRows; ++r)
+    for (int r = 0; r < m_rows->rowCount() && m_hasRows; ++r)
         data.rows << rowCells(r).mid(0, MailVisibleColumns);
     data.empresaNome = m_session.context().empresaNome;
     data.printedAt = QDateTime::currentDateTime();
@@ -434,7 +420,7 @@ bool MailConsultScreen::printList()
         const BusyButtons busy({cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
         WaitCursor wait;
         m_printing = true;
-        printed = printListReport(job);
+        printed = printListReport(m_session.prompter(), job);
         m_printing = false;
     }
     if (m_closeRequested) {
@@ -449,7 +435,7 @@ bool MailConsultScreen::printList()
 void MailConsultScreen::f2Pressed(QWidget *field)
 {
     if (field == txtInicial || field == txtFinal)
-        frmCalendar::PickForField(static_cast<QLineEdit *>(field));
+        frmCalendar::PickForField(m_session, static_cast<QLineEdit *>(field));
     else if (field == grdconsulta)
         CopyGridToClipboard(grdconsulta);
 }

@@ -8,10 +8,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace gtr {
 
+class GridModel;
 class Session;
 
 // "Consulta e-mails Enviados/Recebidos": the messages the user sent (delivered or waiting for
@@ -43,7 +44,7 @@ private:
     void registerFields();
     bool checkField(MailConsultField field);
     void kindClicked();
-    void sortBy(int column);
+    void showRows(const QList<QStringList> &rows);
     void openAttachment(const QString &cell);
     MailConsultFilters filtersOfScreen() const;
     void showFilters(const MailConsultFilters &filters);
@@ -53,7 +54,6 @@ private:
     bool m_checking = false; // validation mode: the kinds do not re-run the consult
     bool m_printing = false;
     bool m_closeRequested = false;
-    bool m_ascending = false;
     bool m_hasRows = false;
 
     QLabel *lblRegistro;
@@ -72,7 +72,8 @@ private:
     QLineEdit *txtDe;
     QLabel *lblPara;
     QLineEdit *txtPara;
-    QTableWidget *grdconsulta;
+    GridModel *m_rows;
+    QTableView *grdconsulta;
     QPushButton *cmdImprimir;
     QPushButton *cmdConsultar;
     QPushButton *cmdLimpar;

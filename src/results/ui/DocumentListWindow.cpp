@@ -7,7 +7,7 @@
 #include "data/Session.h"
 #include "common/SessionContext.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "lookups/frmConsHist.h"
+#include "lookups/ui/HistoryViewer.h"
 #include "shell/FormBuilder.h"
 #include "shell/GridHelpers.h"
 #include "shell/GridModel.h"
@@ -275,7 +275,7 @@ bool DocumentListWindow::rowActionAllowed() const
 bool DocumentListWindow::showLookup(const ViewerLookup &lookup, bool attachments)
 {
     if (!lookup.ok) {
-        ShowErrorBox(lookup.error);
+        ShowErrorBox(m_session, lookup.error);
         return false;
     }
     if (lookup.sql.isEmpty()) {
@@ -286,13 +286,11 @@ bool DocumentListWindow::showLookup(const ViewerLookup &lookup, bool attachments
             grdconsulta->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    // Transitional: the viewers still take their statement through the hand-off.
-    handOff().lookupCaption = lookup.caption;
-    handOff().lookupSql = lookup.sql;
+    const LookupRequest request{lookup.caption, lookup.sql, {}};
     if (attachments)
-        frmConsAnexos::open(this);
+        AttachmentViewer::view(m_session, this, request);
     else
-        frmConsHist::open(this);
+        HistoryViewer::view(m_session, this, request);
     return true;
 }
 

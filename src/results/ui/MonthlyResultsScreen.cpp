@@ -12,9 +12,9 @@
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "lookups/frmGridAll.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/CodeLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 #include "shell/FormBuilder.h"
 #include "shell/GridHelpers.h"
 #include "shell/GridModel.h"
@@ -693,19 +693,19 @@ void MonthlyResultsScreen::closeEvent(QCloseEvent *event)
 void MonthlyResultsScreen::f2Pressed(QWidget *field)
 {
     if (field == txtMoeda) {
-        acceptLookup(txtMoeda, frmGridAll::choose(m_session, this, {QStringLiteral("Selecione uma Moeda"), kCurrencyLookupSql, {}}));
+        acceptLookup(txtMoeda, CodeLookup::choose(m_session, this, {QStringLiteral("Selecione uma Moeda"), kCurrencyLookupSql, {}}));
     } else if (field == txtInicial) {
         if (digitsOf(txtInicial).isEmpty())
             txtInicial->setText(ServerNow(m_session).date().toString(QStringLiteral("ddMMyyyy")));
         QDate date = QDate::fromString(ExpandYear(digitsOf(txtInicial)), QStringLiteral("ddMMyyyy"));
-        if (date.isValid() && frmCalendar::GetDate(date, QString(), txtInicial))
+        if (date.isValid() && frmCalendar::GetDate(m_session, date, QString(), txtInicial))
             txtInicial->setText(date.toString(QStringLiteral("ddMMyyyy")));
         txtInicial->setFocus(Qt::OtherFocusReason);
     } else if (field == txtAplicacaoInicial || field == txtAplicacaoFinal) {
         // "Contas a Pagar" and "Contas a Receber": the applications the results can hold.
-        frmGridAplicacao::open(this, {1, 2});
+        acceptLookup(field, ApplicationLookup::choose(m_session, this, {1, 2}));
     } else if (field == txtCategoriaInicial || field == txtCategoriaFinal) {
-        frmGridCategoria::open(this, {1, 2});
+        acceptLookup(field, CategoryLookup::choose(m_session, this, {1, 2}));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/Prompter.h"
 #include "data/Session.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 #include "rules/RuleInput.h"
 #include "shell/FormBuilder.h"
 #include "shell/ScreenConventions.h"
@@ -109,7 +109,7 @@ void CompanyCopyScreen::f2Pressed(QWidget *field)
     if (field != txtEmpresaInicial && field != txtEmpresaFinal)
         return;
     acceptLookup(field,
-                 frmGridAll::choose(
+                 CodeLookup::choose(
                      m_session, this,
                      {QStringLiteral("Selecione uma Empresa"), CategoryStatements::companyLookup(m_session.context().matricula), {}}));
 }

@@ -3,8 +3,8 @@
 #include "common/Prompter.h"
 #include "data/Session.h"
 #include "data/SqlText.h"
-#include "lookups/frmGridAll.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/CategoryLookup.h"
+#include "lookups/ui/CodeLookup.h"
 #include "rules/ui/GridWidths.h"
 #include "rules/RuleFacts.h"
 #include "rules/RuleInput.h"
@@ -286,12 +286,12 @@ void DisregardedCategoriesScreen::f2Pressed(QWidget *field)
 {
     if (field == txtUnidade) {
         acceptLookup(field,
-                     frmGridAll::choose(
+                     CodeLookup::choose(
                          m_session, this,
                          {QStringLiteral("Selecione uma Unidade"), CategoryStatements::unitLookup(m_session.context().codigoEmp), {}}));
     } else if (field == txtCategoria) {
         // Transitional: the picker still hands its code back to the focused field itself.
-        frmGridCategoria::open(this, {1, 2});
+        acceptLookup(field, CategoryLookup::choose(m_session, this, {1, 2}));
     } else if (field == grdconsulta) {
         CopyGridToClipboard(grdconsulta);
     }
@@ -302,7 +302,7 @@ void DisregardedCategoriesScreen::f3Pressed(QWidget *field)
     if (field != txtUnidade)
         return;
     acceptLookup(field,
-                 frmGridAll::choose(
+                 CodeLookup::choose(
                      m_session, this,
                      {QStringLiteral("Selecione uma Unidade"), CategoryStatements::usedUnitLookup(m_session.context().codigoEmp), {}}));
 }

@@ -3,9 +3,9 @@
 #include "common/Conversions.h"
 #include "common/Prompter.h"
 #include "data/Session.h"
-#include "lookups/frmGridAll.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/CodeLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 #include "services/ReferenceLookups.h"
 #include "services/ReportLayout.h"
 #include "services/ui/WidgetReportWriter.h"
@@ -425,13 +425,12 @@ void RuleConsultScreen::clearScreen()
 void RuleConsultScreen::f2Pressed(QWidget *field)
 {
     if (field == txtAplicacaoaRInicial || field == txtAplicacaoaRFinal || field == txtAplicacaoInicial || field == txtAplicacaoFinal) {
-        // Transitional: these pickers still hand their code back to the focused field themselves.
-        frmGridAplicacao::open(this, {1, 2});
+        acceptLookup(field, ApplicationLookup::choose(m_session, this, {1, 2}));
     } else if (field == txtCategoriaInicial || field == txtCategoriaFinal) {
-        frmGridCategoria::open(this, {1, 2});
+        acceptLookup(field, CategoryLookup::choose(m_session, this, {1, 2}));
     } else if (field == txtEmpresaInicial || field == txtEmpresaFinal) {
         acceptLookup(field,
-                     frmGridAll::choose(m_session, this,
+                     CodeLookup::choose(m_session, this,
                                         {QStringLiteral("Selecione uma Empresa"),
                                          QStringLiteral("SELECT CODIGO AS CODIGO, NOME AS NOME FROM EMPRESA ORDER BY NOME "),
                                          {}}));

@@ -3,8 +3,8 @@
 #include "common/Prompter.h"
 #include "data/Session.h"
 #include "data/SqlText.h"
-#include "lookups/frmGridAll.h"
-#include "lookups/frmGridAplicacao.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CodeLookup.h"
 #include "services/ReferenceLookups.h"
 #include "shell/FormBuilder.h"
 #include "shell/ScreenConventions.h"
@@ -136,17 +136,16 @@ void RuleCopyScreen::f2Pressed(QWidget *field)
     const QString company = m_session.context().codigoEmp;
     if (field == m_origin.field) {
         acceptLookup(field,
-                     frmGridAll::choose(m_session, this,
+                     CodeLookup::choose(m_session, this,
                                         {QStringLiteral("Selecione uma Aplicação"), BulkStatements::originLookup(side(), company), {}}));
     } else if (field == m_category.field) {
         const QString origin = padCode(SqlSafeText(m_origin.field->text()), 15);
         acceptLookup(
             field,
-            frmGridAll::choose(m_session, this,
+            CodeLookup::choose(m_session, this,
                                {QStringLiteral("Selecione uma Categoria"), BulkStatements::categoryLookup(side(), company, origin), {}}));
     } else if (field == txtAplicacaoDestinoInicial || field == txtAplicacaoDestinoFinal) {
-        // Transitional: the picker still hands its code back to the focused field itself.
-        frmGridAplicacao::open(this, {ruleSideInfo(side()).applicationOption});
+        acceptLookup(field, ApplicationLookup::choose(m_session, this, {ruleSideInfo(side()).applicationOption}));
     }
 }
 

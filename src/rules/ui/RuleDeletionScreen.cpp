@@ -3,7 +3,7 @@
 #include "common/Prompter.h"
 #include "data/Session.h"
 #include "data/SqlText.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 #include "services/ReferenceLookups.h"
 #include "shell/FormBuilder.h"
 #include "shell/ScreenConventions.h"
@@ -65,7 +65,7 @@ void RuleDeletionScreen::f2Pressed(QWidget *field)
                                     ? BulkStatements::originLookup(side(), company)
                                     : BulkStatements::destinationLookup(side(), company, padCode(SqlSafeText(m_origin.field->text()), 15)),
                                 {}};
-    acceptLookup(field, frmGridAll::choose(m_session, this, request));
+    acceptLookup(field, CodeLookup::choose(m_session, this, request));
 }
 
 } // namespace gtr

@@ -2,7 +2,7 @@
 
 #include "common/Prompter.h"
 #include "data/Session.h"
-#include "lookups/frmGridAplicacao.h"
+#include "lookups/ui/ApplicationLookup.h"
 #include "rules/RuleFacts.h"
 #include "shell/FormBuilder.h"
 #include "shell/ScreenConventions.h"
@@ -74,8 +74,7 @@ void RuleLoadScreen::f2Pressed(QWidget *field)
 {
     if (field != m_origin.field && field != m_destination.field)
         return;
-    // Transitional: the picker still hands its code back to the focused field itself.
-    frmGridAplicacao::open(this, {ruleSideInfo(side()).applicationOption});
+    acceptLookup(field, ApplicationLookup::choose(m_session, this, {ruleSideInfo(side()).applicationOption}));
 }
 
 } // namespace gtr

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lookups/PickerDialog.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/PickerDialog.h"
+#include "lookups/LookupRequest.h"
 
 class QLineEdit;
 
@@ -18,18 +18,14 @@ public:
     static void show(Session &session, const LookupRequest &request, QWidget *parent, const QString &paramEmpresa);
     RuleLogWindow(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
-    bool queryPending() const { return m_queryPending; }
-    void runQuery();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void fill() override;
     void chooseRow(int) override {}
 
 private:
-    Session &m_session;
     QString m_sql;
     QLineEdit *txtParamEmpresa;
-    bool m_queryPending = true;
 };
 
 } // namespace gtr

@@ -4,9 +4,9 @@
 #include "common/Prompter.h"
 #include "data/Session.h"
 #include "data/SqlText.h"
-#include "lookups/frmGridAplCat.h"
-#include "lookups/frmGridAplicacao.h"
-#include "lookups/frmGridCategoria.h"
+#include "lookups/ui/ApplicationCategoryLookup.h"
+#include "lookups/ui/ApplicationLookup.h"
+#include "lookups/ui/CategoryLookup.h"
 #include "rules/ui/GridWidths.h"
 #include "rules/PercentInput.h"
 #include "rules/RuleFacts.h"
@@ -458,21 +458,27 @@ void RuleScreen::showLog()
 
 void RuleScreen::f2Pressed(QWidget *field)
 {
-    // Transitional: these pickers still hand their code back to the focused field themselves.
     if (field == txtCategoria)
-        frmGridCategoria::open(this, {ruleSideInfo(m_side).categoryAttribute});
+        acceptLookup(field, CategoryLookup::choose(m_session, this, {ruleSideInfo(m_side).categoryAttribute}));
     else if (field == txtAplicacao || field == txtAplicacaoDest)
-        frmGridAplicacao::open(this, {ruleSideInfo(m_side).applicationOption});
+        acceptLookup(field, ApplicationLookup::choose(m_session, this, {ruleSideInfo(m_side).applicationOption}));
 }
 
 void RuleScreen::f3Pressed(QWidget *field)
 {
     if (field != txtAplicacao && field != txtCategoria)
         return;
-    // Transitional: the pair look-up still reads its request from the hand-off.
-    handOff().lookupCaption = QStringLiteral("Aplicação/Categoria cadastrada para rateio");
-    handOff().lookupSql = RuleStatements::pairLookup(m_side, m_session.context().codigoEmp);
-    frmGridAplCat::open(this);
+    const std::optional<ApplicationCategory> pair =
+        ApplicationCategoryLookup::choose(m_session, this,
+                                          {QStringLiteral("Aplicação/Categoria cadastrada para rateio"),
+                                           RuleStatements::pairLookup(m_side, m_session.context().codigoEmp),
+                                           {}});
+    if (!pair)
+        return;
+    // Both fields take the pair; the field asked from checks it as Enter does.
+    txtAplicacao->setText(pair->application);
+    txtCategoria->setText(pair->category);
+    acceptLookup(field, field == txtAplicacao ? pair->application : pair->category);
 }
 
 void RuleScreen::fieldEntered(QWidget *control)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookups/LookupRequest.h"
-#include "lookups/PickerDialog.h"
+#include "lookups/ui/PickerDialog.h"
 
 #include <optional>
 
@@ -15,31 +15,23 @@ struct ApplicationCategory {
 
 // The pair look-up: lists the applications and categories a statement returns (columns
 // Aplicacao, DescAplicacao, Categoria, DescCategoria) and answers the chosen pair.
-class frmGridAplCat : public PickerDialog {
+class ApplicationCategoryLookup : public PickerDialog {
     Q_OBJECT
 public:
     // Opens the look-up modally over parent; nothing when it closed without a choice.
     static std::optional<ApplicationCategory> choose(Session &session, QWidget *parent, const LookupRequest &request);
-    frmGridAplCat(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
+    ApplicationCategoryLookup(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
-    // Transitional, for the screens that still hand the statement over through the hand-off:
-    // the pair goes into the caller's txtAplicação and txtCategoria and the field that had the
-    // focus receives an Enter key. Goes with the last such caller.
-    static void open(QWidget *caller);
-
-    bool loadPending() const { return m_loadPending; }
-    void loadGrid();
     // The pair chosen; empty codes while nothing was chosen.
     ApplicationCategory chosenPair() const { return m_pair; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void fill() override;
     void chooseRow(int row) override;
 
 private:
     QString m_sql;
     ApplicationCategory m_pair;
-    bool m_loadPending = true;
 };
 
 } // namespace gtr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookups/LookupRequest.h"
+#include "shell/GridModel.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -9,7 +10,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace gtr {
 
@@ -20,24 +21,20 @@ class Session;
 // closes without one.
 //
 // From a screen, on F2 in a code field:
-//     acceptLookup(txtEmpresa, frmGridAll::choose(m_session, this,
+//     acceptLookup(txtEmpresa, CodeLookup::choose(m_session, this,
 //                  {QStringLiteral("Selecione uma Empresa"), companyLookupSql(...), {}}));
-class frmGridAll : public QDialog {
+class CodeLookup : public QDialog {
     Q_OBJECT
 public:
     // Opens the look-up modally over parent and returns the chosen code, or nothing when it was
     // closed without a choice. The caller puts the code where it belongs (Screen::acceptLookup).
     static std::optional<QString> choose(Session &session, QWidget *parent, const LookupRequest &request);
     // The window choose() shows, for tests that drive it shown non-modally.
-    frmGridAll(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
-
-    // Transitional, for the screens that still hand the statement over through the hand-off
-    // (handOff().lookupSql and lookupCaption): the choice is written into the field that has the
-    // focus inside caller, which then receives an Enter key. Goes with the last such caller.
-    static void open(QWidget *caller, const QStringList &headers = {});
+    CodeLookup(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
     void setHeaders(const QStringList &headers);
-    QTableWidget *grid() const { return m_grid; }
+    QTableView *grid() const { return m_grid; }
+    const GridModel *rows() const { return m_model; }
     // The code handed back, empty while nothing was chosen.
     QString chosenCode() const { return m_chosen; }
     bool loadPending() const { return m_loadPending; }
@@ -50,17 +47,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void sortByColumn(int column);
     void chooseRow(int row);
 
-    QTableWidget *m_grid;
+    GridModel *m_model;
+    QTableView *m_grid;
     QLabel *m_mensagem;
     QPushButton *m_fim;
     QLabel *m_comentario;
     QString m_chosen;
     bool m_loadPending = true;
     bool m_relaidOut = false;
-    bool m_sortDescendingNext = false;
     Session &m_session;
     QString m_sql;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookups/LookupRequest.h"
-#include "lookups/PickerDialog.h"
+#include "lookups/ui/PickerDialog.h"
 
 class QPushButton;
 
@@ -9,42 +9,35 @@ namespace gtr {
 
 // A read-only list of text lines: runs the request's statement under its caption and shows the
 // column Observacao of every row, one per line. The observation lines of an instalment or a
-// document; frmConsAnexos is the same window, wider, for a document's attachments. Enter and
+// document; AttachmentViewer is the same window, wider, for a document's attachments. Enter and
 // Esc close it; F2 in the list copies the selection.
-class frmConsHist : public PickerDialog {
+class HistoryViewer : public PickerDialog {
     Q_OBJECT
 public:
     // Shows the lines modally over parent.
     static void view(Session &session, QWidget *parent, const LookupRequest &request);
-    frmConsHist(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
-    // Transitional, for the screens that still hand the statement over through the hand-off.
-    static void open(QWidget *caller);
+    HistoryViewer(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 
-    bool loadPending() const { return m_loadPending; }
     // The lines shown (one empty line when the query found nothing).
     QStringList lines() const;
 
 protected:
-    frmConsHist(Session &session, const LookupRequest &request, const QString &name, const QSize &size, QWidget *parent);
+    HistoryViewer(Session &session, const LookupRequest &request, const QString &name, const QSize &size, QWidget *parent);
     void showEvent(QShowEvent *event) override;
+    void fill() override;
     void chooseRow(int) override {}
 
 private:
-    void load();
-
     QString m_sql;
     QPushButton *cmdFim;
-    bool m_loadPending = true;
     bool m_placed = false;
 };
 
-class frmConsAnexos : public frmConsHist {
+class AttachmentViewer : public HistoryViewer {
     Q_OBJECT
 public:
     static void view(Session &session, QWidget *parent, const LookupRequest &request);
-    frmConsAnexos(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
-    // Transitional, as frmConsHist::open.
-    static void open(QWidget *caller);
+    AttachmentViewer(Session &session, const LookupRequest &request, QWidget *parent = nullptr);
 };
 
 } // namespace gtr

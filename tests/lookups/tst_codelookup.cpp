@@ -7,14 +7,14 @@
 #include "TestMain.h"
 #include "TestSession.h"
 #include "shell/Relayout.h"
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -71,15 +71,15 @@ bool fillEmpresa(TestDatabase &tdb)
     });
 }
 
-QStringList columnTexts(const QTableWidget *grid, int column)
+QStringList columnTexts(const QTableView *grid, int column)
 {
     QStringList out;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        out << (grid->item(row, column) ? grid->item(row, column)->text() : QStringLiteral("<none>"));
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        out << grid->model()->index(row, column).data().toString();
     return out;
 }
 
-QPoint cellCentre(const QTableWidget *grid, int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); }
+QPoint cellCentre(const QTableView *grid, int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); }
 
 // What a real double-click delivers: press, release, double-click, release.
 void doubleClick(QWidget *widget, QPoint position = QPoint())
@@ -89,7 +89,7 @@ void doubleClick(QWidget *widget, QPoint position = QPoint())
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
-void clickHeader(QTableWidget *grid, int column)
+void clickHeader(QTableView *grid, int column)
 {
     QHeaderView *header = grid->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -99,7 +99,7 @@ void clickHeader(QTableWidget *grid, int column)
 
 } // namespace
 
-class TestGridAll : public QObject {
+class TestCodeLookup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SetLayoutScreenSize(referenceScreenSize()); }
@@ -119,9 +119,9 @@ private Q_SLOTS:
     void openRunsModallyAndLoadsAnew();
 };
 
-void TestGridAll::init() {}
+void TestCodeLookup::init() {}
 
-void TestGridAll::fillsGridFromQuery()
+void TestCodeLookup::fillsGridFromQuery()
 {
     TestSession ts(QStringLiteral("sqlite"));
     TestDatabase &tdb = ts.database();
@@ -129,7 +129,7 @@ void TestGridAll::fillsGridFromQuery()
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
 
@@ -141,15 +141,15 @@ void TestGridAll::fillsGridFromQuery()
     QCOMPARE(gtr::test::cutTexts(&lookup), QStringList());
     gtr::test::saveScreenshot(&lookup, QStringLiteral("lookup"));
 
-    QTableWidget *grid = lookup.grid();
+    QTableView *grid = lookup.grid();
     QCOMPARE(grid->objectName(), QStringLiteral("grdconsulta"));
-    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Código"));
-    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Descricão"));
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descricão"));
     // Query order kept; a null name is a single blank.
     QCOMPARE(columnTexts(grid, 0), (QStringList{"01", "02", "03"}));
     QCOMPARE(columnTexts(grid, 1), (QStringList{"Alfa Indústria", " ", "Gama Comércio"}));
-    QCOMPARE(grid->currentRow(), 0);
-    QCOMPARE(grid->currentColumn(), 0);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->currentIndex().column(), 0);
     QVERIFY(grid->isVisible());
     QVERIFY(grid->isEnabled());
     QCOMPARE(lookup.focusWidget(), grid);
@@ -159,17 +159,17 @@ void TestGridAll::fillsGridFromQuery()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void TestGridAll::emptyResultShowsOneEmptyRow()
+void TestCodeLookup::emptyResultShowsOneEmptyRow()
 {
     TestSession ts(QStringLiteral("sqlite"));
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    QTableWidget *grid = lookup.grid();
-    QCOMPARE(grid->rowCount(), 1);
+    QTableView *grid = lookup.grid();
+    QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(columnTexts(grid, 0), QStringList{QString()});
     QVERIFY(grid->isVisible());
 
@@ -183,7 +183,7 @@ void TestGridAll::emptyResultShowsOneEmptyRow()
     QCOMPARE(caller.enter.seen, QStringList());
 }
 
-void TestGridAll::choiceIsTheAnswer_data()
+void TestCodeLookup::choiceIsTheAnswer_data()
 {
     QTest::addColumn<bool>("byDoubleClick");
     QTest::addColumn<int>("row");
@@ -194,7 +194,7 @@ void TestGridAll::choiceIsTheAnswer_data()
 }
 
 // The window answers the code; it types into no field and posts no Enter.
-void TestGridAll::choiceIsTheAnswer()
+void TestCodeLookup::choiceIsTheAnswer()
 {
     QFETCH(bool, byDoubleClick);
     QFETCH(int, row);
@@ -205,15 +205,15 @@ void TestGridAll::choiceIsTheAnswer()
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    QTableWidget *grid = lookup.grid();
+    QTableView *grid = lookup.grid();
     if (byDoubleClick) {
         // On the name cell: the code of the row is what comes back.
         doubleClick(grid->viewport(), cellCentre(grid, row, 1));
     } else {
-        grid->setCurrentCell(row, 1);
+        grid->setCurrentIndex(grid->model()->index(row, 1));
         QTest::keyClick(grid, Qt::Key_Return);
     }
 
@@ -228,36 +228,36 @@ void TestGridAll::choiceIsTheAnswer()
 }
 
 // choose() runs the window modally and returns the code, or nothing when it was closed.
-void TestGridAll::chooseAnswersTheCode()
+void TestCodeLookup::chooseAnswersTheCode()
 {
     TestSession ts(QStringLiteral("sqlite"));
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(ts.database()));
     CallingScreen caller;
     QString caption;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
         caption = lookup->windowTitle();
-        lookup->grid()->setCurrentCell(1, 0);
+        lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(1, 0));
         QTest::keyClick(lookup->grid(), Qt::Key_Return);
     });
-    QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::optional<QString>(QStringLiteral("02")));
+    QCOMPARE(CodeLookup::choose(ts, &caller.window, empresas()), std::optional<QString>(QStringLiteral("02")));
     QCOMPARE(caption, QStringLiteral("Selecione uma Empresa"));
-    whenModalOpen<frmGridAll>([](frmGridAll *lookup) { QTest::keyClick(lookup->grid(), Qt::Key_Escape); });
-    QCOMPARE(frmGridAll::choose(ts, &caller.window, empresas()), std::nullopt);
+    whenModalOpen<CodeLookup>([](CodeLookup *lookup) { QTest::keyClick(lookup->grid(), Qt::Key_Escape); });
+    QCOMPARE(CodeLookup::choose(ts, &caller.window, empresas()), std::nullopt);
     QCoreApplication::processEvents();
     QCOMPARE(caller.field->text(), QStringLiteral("99"));
     QCOMPARE(caller.enter.seen, QStringList());
     QCOMPARE(ts.prompter().texts(), QStringList());
 }
 
-void TestGridAll::closingChoosesNothing_data()
+void TestCodeLookup::closingChoosesNothing_data()
 {
     QTest::addColumn<bool>("byButton");
     QTest::newRow("Esc") << false;
     QTest::newRow("Cancelar") << true;
 }
 
-void TestGridAll::closingChoosesNothing()
+void TestCodeLookup::closingChoosesNothing()
 {
     QFETCH(bool, byButton);
     TestSession ts(QStringLiteral("sqlite"));
@@ -266,10 +266,10 @@ void TestGridAll::closingChoosesNothing()
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    lookup.grid()->setCurrentCell(2, 0);
+    lookup.grid()->setCurrentIndex(lookup.grid()->model()->index(2, 0));
     if (byButton)
         QTest::mouseClick(lookup.findChild<QPushButton *>(QStringLiteral("cmdFim")), Qt::LeftButton);
     else
@@ -284,7 +284,7 @@ void TestGridAll::closingChoosesNothing()
     QCOMPARE(caller.enter.seen, QStringList());
 }
 
-void TestGridAll::headerClickSorts_data()
+void TestCodeLookup::headerClickSorts_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("ascending");
@@ -293,7 +293,7 @@ void TestGridAll::headerClickSorts_data()
     QTest::newRow("numbers") << QStringList{"10", "9", "100"} << QStringList{"9", "10", "100"};
 }
 
-void TestGridAll::headerClickSorts()
+void TestCodeLookup::headerClickSorts()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, ascending);
@@ -304,10 +304,10 @@ void TestGridAll::headerClickSorts()
         QVERIFY(tdb.exec(
             QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('%1', '%2')").arg(i + 1, 2, 10, QLatin1Char('0')).arg(names[i])));
     CallingScreen caller;
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    QTableWidget *grid = lookup.grid();
+    QTableView *grid = lookup.grid();
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
 
@@ -321,11 +321,11 @@ void TestGridAll::headerClickSorts()
     clickHeader(grid, 0);
     QCOMPARE(columnTexts(grid, 0), (QStringList{"03", "02", "01"}));
     // Each code still sits beside its own name.
-    for (int row = 0; row < grid->rowCount(); ++row)
-        QCOMPARE(grid->item(row, 1)->text(), names[grid->item(row, 0)->text().toInt() - 1]);
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        QCOMPARE(grid->model()->index(row, 1).data().toString(), names[grid->model()->index(row, 0).data().toString().toInt() - 1]);
 }
 
-void TestGridAll::f2CopiesSelection_data()
+void TestCodeLookup::f2CopiesSelection_data()
 {
     QTest::addColumn<QPoint>("from"); // column, row
     QTest::addColumn<QPoint>("to");
@@ -338,7 +338,7 @@ void TestGridAll::f2CopiesSelection_data()
     QTest::newRow("hidden column left out") << QPoint(0, 0) << QPoint(1, 1) << true << "Alfa Indústria\t\r \t\r";
 }
 
-void TestGridAll::f2CopiesSelection()
+void TestCodeLookup::f2CopiesSelection()
 {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
@@ -349,10 +349,10 @@ void TestGridAll::f2CopiesSelection()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
     CallingScreen caller;
-    frmGridAll lookup(ts, empresas(), &caller.window);
+    CodeLookup lookup(ts, empresas(), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
-    QTableWidget *grid = lookup.grid();
+    QTableView *grid = lookup.grid();
     if (hideCodes)
         grid->setColumnHidden(0, true);
 
@@ -366,7 +366,7 @@ void TestGridAll::f2CopiesSelection()
     QCOMPARE(caller.field->text(), QStringLiteral("99"));
 }
 
-void TestGridAll::databaseErrorShowsErrorBox()
+void TestCodeLookup::databaseErrorShowsErrorBox()
 {
     TestSession ts(QStringLiteral("sqlite"));
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
@@ -374,7 +374,7 @@ void TestGridAll::databaseErrorShowsErrorBox()
     RecordingPrompter &recorder = ts.prompter();
     CallingScreen caller;
 
-    frmGridAll lookup(ts, empresas(QStringLiteral("SELECT Codigo, Nome FROM TabelaInexistente")), &caller.window);
+    CodeLookup lookup(ts, empresas(QStringLiteral("SELECT Codigo, Nome FROM TabelaInexistente")), &caller.window);
     lookup.show();
     QTRY_VERIFY(!lookup.loadPending());
 
@@ -388,44 +388,42 @@ void TestGridAll::databaseErrorShowsErrorBox()
     QVERIFY(lookup.isVisible());
 }
 
-// The transitional entry point of the screens still handing over through the hand-off: the
-// choice lands in the asking field, whose own Enter handling runs once.
-void TestGridAll::openRunsModallyAndLoadsAnew()
+// Each choose() runs the statement anew under the headings asked for; the answer is returned,
+// never typed into the asking field.
+void TestCodeLookup::openRunsModallyAndLoadsAnew()
 {
     TestSession ts(QStringLiteral("sqlite"));
     TestDatabase &tdb = ts.database();
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     QVERIFY(fillEmpresa(tdb));
-    handOff().lookupCaption = QStringLiteral("Selecione uma Empresa");
-    handOff().lookupSql = QString::fromLatin1(EmpresaSql);
     CallingScreen caller;
 
     int rowsSeen = -1;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
-        rowsSeen = lookup->grid()->rowCount();
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
+        rowsSeen = lookup->grid()->model()->rowCount();
         QTest::keyClick(lookup->grid(), Qt::Key_Escape);
     });
-    frmGridAll::open(&caller.window);
+    QCOMPARE(CodeLookup::choose(ts, &caller.window, empresas()), std::nullopt);
     QCOMPARE(rowsSeen, 3);
 
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO Empresa (Codigo, Nome) VALUES ('04', 'Delta')")));
     QString header;
-    whenModalOpen<frmGridAll>([&](frmGridAll *lookup) {
-        rowsSeen = lookup->grid()->rowCount();
-        header = lookup->grid()->horizontalHeaderItem(0)->text();
-        lookup->grid()->setCurrentCell(3, 0);
+    whenModalOpen<CodeLookup>([&](CodeLookup *lookup) {
+        rowsSeen = lookup->grid()->model()->rowCount();
+        header = lookup->grid()->model()->headerData(0, Qt::Horizontal).toString();
+        lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(3, 0));
         QTest::keyClick(lookup->grid(), Qt::Key_Return);
     });
-    frmGridAll::open(&caller.window, {QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    LookupRequest request = empresas();
+    request.headers = QStringList{QStringLiteral("Empresa"), QStringLiteral("Nome")};
+    QCOMPARE(CodeLookup::choose(ts, &caller.window, request), std::optional<QString>(QStringLiteral("04")));
     QCOMPARE(rowsSeen, 4);
     QCOMPARE(header, QStringLiteral("Empresa"));
-    QCOMPARE(caller.field->text(), QStringLiteral("04"));
-    QCOMPARE(caller.other->text(), QString());
-    QTRY_COMPARE(caller.enter.seen, QStringList{QStringLiteral("04")});
-    // What is still queued runs now; nothing more may come of it.
+    // What is still queued runs now; nothing reaches the caller's fields.
     QCoreApplication::processEvents();
-    QCOMPARE(caller.enter.seen.size(), 1);
+    QCOMPARE(caller.field->text(), QStringLiteral("99"));
+    QCOMPARE(caller.enter.seen, QStringList());
 }
 
-GTR_TEST_MAIN(TestGridAll)
-#include "tst_gridall.moc"
+GTR_TEST_MAIN(TestCodeLookup)
+#include "tst_codelookup.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/PickerDialog.h"
+#include "lookups/ui/PickerDialog.h"
 
 #include <QList>
 
@@ -14,16 +14,13 @@ namespace gtr {
 
 // "Selecione uma Aplicação": applications of the group found by code, descriptions, centre,
 // state and the uses enabled in the session's company. The query runs on "&Processar".
-class frmGridAplicacao : public PickerDialog {
+class ApplicationLookup : public PickerDialog {
     Q_OBJECT
 public:
     // Opens the picker modally over parent with the given "Permite" options (1 to 6) ticked;
     // the chosen application's code, or nothing when it closed without a choice.
     static std::optional<QString> choose(Session &session, QWidget *parent, const QList<int> &uses);
-    frmGridAplicacao(Session &session, const QList<int> &uses, QWidget *parent = nullptr);
-    // Transitional, for the screens not yet converted to choose(): the code goes into the field
-    // that had the focus inside caller, followed by an Enter key.
-    static void open(QWidget *caller, const QList<int> &uses);
+    ApplicationLookup(Session &session, const QList<int> &uses, QWidget *parent = nullptr);
 
     QCheckBox *useOption(int index) const { return CheckTipo[index]; }
     // "&Processar": false when refused (no "Permite" option ticked).
@@ -44,13 +41,13 @@ private:
 };
 
 // "Aplicação <code> nas Unidades": the units of the company in which an application is enabled.
-class frmGridAplicacaoDet : public PickerDialog {
+class ApplicationUnitsViewer : public PickerDialog {
     Q_OBJECT
 public:
-    frmGridAplicacaoDet(Session &session, const QString &application, QWidget *parent);
-    void load();
+    ApplicationUnitsViewer(Session &session, const QString &application, QWidget *parent);
 
 protected:
+    void fill() override;
     // The detail only shows; a double-click chooses nothing.
     void chooseRow(int) override {}
 

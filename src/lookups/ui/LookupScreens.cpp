@@ -1,6 +1,6 @@
-#include "lookups/LookupScreens.h"
+#include "lookups/ui/LookupScreens.h"
 
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 #include "shell/frmGridConFun.h"
 
 namespace gtr {
@@ -8,7 +8,7 @@ namespace gtr {
 void registerLookupScreens()
 {
     frmGridConFun::setLookupChooser([](Session &session, QWidget *parent, const QString &caption, const QString &sql) {
-        return frmGridAll::choose(session, parent, LookupRequest{caption, sql, {}});
+        return CodeLookup::choose(session, parent, LookupRequest{caption, sql, {}});
     });
 }
 

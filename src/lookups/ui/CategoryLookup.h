@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/PickerDialog.h"
+#include "lookups/ui/PickerDialog.h"
 
 #include <QList>
 
@@ -14,16 +14,13 @@ namespace gtr {
 
 // "Selecione uma Categoria": categories of the suite found by codes, descriptions, account,
 // class, state, permissions and the modules of the company that use them.
-class frmGridCategoria : public PickerDialog {
+class CategoryLookup : public PickerDialog {
     Q_OBJECT
 public:
     // Opens the picker modally over parent with the given "Atributos" options (1 to 6) ticked;
     // the chosen category's code, or nothing when it closed without a choice.
     static std::optional<QString> choose(Session &session, QWidget *parent, const QList<int> &attributes);
-    frmGridCategoria(Session &session, const QList<int> &attributes, QWidget *parent = nullptr);
-    // Transitional, for the screens not yet converted to choose(): the code goes into the field
-    // that had the focus inside caller, followed by an Enter key.
-    static void open(QWidget *caller, const QList<int> &attributes);
+    CategoryLookup(Session &session, const QList<int> &attributes, QWidget *parent = nullptr);
 
     QCheckBox *attributeOption(int index) const { return CheckTipo[index]; }
     // "&Processar": false when refused (neither "Despesa" nor "Receita" ticked).

@@ -1,26 +1,21 @@
-#include "lookups/frmGridAll.h"
+#include "lookups/ui/CodeLookup.h"
 
 #include "data/DbSession.h"
 #include "shell/GridHelpers.h"
-#include "lookups/PickerDialog.h"
 #include "common/Prompter.h"
 #include "shell/Relayout.h"
 #include "shell/ScreenConventions.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMetaProperty>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,41 +25,28 @@ namespace gtr {
 
 namespace {
 
-// Sorts as the suite's grids do: two numbers by value, anything else as text.
-class GridItem : public QTableWidgetItem {
-public:
-    explicit GridItem(const QString &text) : QTableWidgetItem(text) {}
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        bool leftIsNumber = false;
-        bool rightIsNumber = false;
-        const double left = text().trimmed().toDouble(&leftIsNumber);
-        const double right = other.text().trimmed().toDouble(&rightIsNumber);
-        if (leftIsNumber && rightIsNumber)
-            return left < right;
-        return QString::compare(text(), other.text(), Qt::CaseInsensitive) < 0;
-    }
-};
+// Sorts as the suite's look-ups do: numbers by value, anything else as text without regard to
+// case.
+GridCell lookupCell(const QString &text)
+{
+    bool isNumber = false;
+    const double number = text.trimmed().toDouble(&isNumber);
+    GridCell cell(text);
+    cell.sortKey = isNumber ? QVariant(number) : QVariant(text.toCaseFolded());
+    return cell;
+}
 
 } // namespace
 
-std::optional<QString> frmGridAll::choose(Session &session, QWidget *parent, const LookupRequest &request)
+std::optional<QString> CodeLookup::choose(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmGridAll window(session, request, parent);
+    CodeLookup window(session, request, parent);
     if (window.exec() != QDialog::Accepted || window.chosenCode().isEmpty())
         return std::nullopt;
     return window.chosenCode();
 }
 
-void frmGridAll::open(QWidget *caller, const QStringList &headers)
-{
-    QWidget *field = PickerDialog::askingField(caller);
-    const std::optional<QString> code = choose(Session::current(), caller, {handOff().lookupCaption, handOff().lookupSql, headers});
-    if (code)
-        PickerDialog::handBack(field, *code);
-}
-
-frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *parent)
+CodeLookup::CodeLookup(Session &session, const LookupRequest &request, QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_session(session), m_sql(request.sql)
@@ -74,11 +56,14 @@ frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *
     setWindowTitle(request.caption);
     setFixedSize(PixelsFromTwips(7035), PixelsFromTwips(4710));
 
-    m_grid = NewConsultGrid(this, 2);
-    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_model = new GridModel(this);
+    m_grid = NewGridView(this, m_model, mainGridName());
     m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->installEventFilter(this);
+    HeaderSort::Options sorting;
+    sorting.sortable = [](int column) { return column <= 1; };
+    sorting.showIndicator = true;
+    new HeaderSort(m_grid, m_model, sorting);
     setHeaders(request.headers.isEmpty() ? QStringList{QStringLiteral("Código"), QStringLiteral("Descricão")} : request.headers);
 
     m_mensagem = new QLabel(QStringLiteral("Para escolher clique duas vezes, para ordenar selecione a coluna desejada."), this);
@@ -108,22 +93,21 @@ frmGridAll::frmGridAll(Session &session, const LookupRequest &request, QWidget *
     m_grid->setEnabled(false);
     m_fim->setFocus();
 
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmGridAll::sortByColumn);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { chooseRow(index.row()); });
 
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void frmGridAll::setHeaders(const QStringList &headers)
+void CodeLookup::setHeaders(const QStringList &headers)
 {
-    m_grid->setHorizontalHeaderLabels(headers.mid(0, 2));
+    m_model->setHeaders({headers.value(0), headers.value(1)});
     const QFontMetrics metrics(m_grid->horizontalHeader()->font());
     for (int column = 0; column < 2; ++column)
         m_grid->setColumnWidth(column, metrics.horizontalAdvance(QLatin1Char(' ') + headers.value(column) + QLatin1Char(' ')));
 }
 
-void frmGridAll::showEvent(QShowEvent *event)
+void CodeLookup::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_relaidOut)
@@ -135,19 +119,18 @@ void frmGridAll::showEvent(QShowEvent *event)
         });
 }
 
-void frmGridAll::loadGrid()
+void CodeLookup::loadGrid()
 {
     m_loadPending = false;
     WaitCursor wait;
     layout()->activate();
     const int gridWidth = m_grid->width();
     m_grid->hide();
-    m_grid->setSortingEnabled(false);
-    m_grid->setRowCount(0);
+    m_model->clear();
 
     RecordSet rs = m_session.db().query(m_sql);
     if (!rs.ok() && rs.error().number != ErrNoCurrentRecord) {
-        ShowErrorBox(rs.error());
+        ShowErrorBox(m_session, rs.error());
         return;
     }
 
@@ -155,21 +138,16 @@ void frmGridAll::loadGrid()
     const int codeColumn = rs.hasColumn(QStringLiteral("Codigo")) ? -1 : 0;
     const int nameColumn = rs.hasColumn(QStringLiteral("Nome")) ? -1 : 1;
     try {
-        if (!rs.ok() || rs.eof()) {
-            m_grid->setRowCount(1);
-            m_grid->setItem(0, 0, new GridItem(QString()));
-            m_grid->setItem(0, 1, new GridItem(QString()));
-        }
+        if (!rs.ok() || rs.eof())
+            m_model->appendRow({GridCell(), GridCell()});
         for (; rs.ok() && !rs.eof(); rs.moveNext()) {
             const QString code = codeColumn < 0 ? rs.text(QStringLiteral("Codigo")) : rs.textAt(codeColumn);
             const bool nullName = nameColumn < 0 ? rs.isNull(QStringLiteral("Nome")) : rs.valueAt(nameColumn).isNull();
             QString name = nameColumn < 0 ? rs.text(QStringLiteral("Nome")) : rs.textAt(nameColumn);
             if (nullName)
                 name = QStringLiteral(" ");
-            const int row = m_grid->rowCount();
-            m_grid->insertRow(row);
-            m_grid->setItem(row, 0, new GridItem(code));
-            m_grid->setItem(row, 1, new GridItem(name));
+            const int row = m_model->rowCount();
+            m_model->appendRow({lookupCell(code), lookupCell(name)});
             PutGridCell(m_grid, row, 0, Qt::AlignLeft, code);
             PutGridCell(m_grid, row, 1, Qt::AlignLeft, name);
         }
@@ -179,8 +157,8 @@ void frmGridAll::loadGrid()
     }
     rs.close();
 
-    if (m_grid->rowCount() > 0) {
-        m_grid->setCurrentCell(0, 0);
+    if (m_model->rowCount() > 0) {
+        m_grid->setCurrentIndex(m_model->index(0, 0));
         const int available = gridWidth - PixelsFromTwips(400);
         const int used = m_grid->columnWidth(0) + m_grid->columnWidth(1);
         if (used < available)
@@ -191,33 +169,22 @@ void frmGridAll::loadGrid()
     }
 }
 
-void frmGridAll::sortByColumn(int column)
+void CodeLookup::chooseRow(int row)
 {
-    if (column < 0 || column > 1 || m_grid->rowCount() == 0)
+    const QString code = m_model->text(row, 0);
+    if (code.trimmed().isEmpty())
         return;
-    const Qt::SortOrder order = m_sortDescendingNext ? Qt::DescendingOrder : Qt::AscendingOrder;
-    m_sortDescendingNext = !m_sortDescendingNext;
-    m_grid->sortItems(column, order);
-    m_grid->horizontalHeader()->setSortIndicatorShown(true);
-    m_grid->horizontalHeader()->setSortIndicator(column, order);
-}
-
-void frmGridAll::chooseRow(int row)
-{
-    const QTableWidgetItem *cell = m_grid->item(row, 0);
-    if (!cell || cell->text().trimmed().isEmpty())
-        return;
-    m_chosen = cell->text();
+    m_chosen = code;
     accept();
 }
 
-bool frmGridAll::eventFilter(QObject *watched, QEvent *event)
+bool CodeLookup::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: chooseRow(m_grid->currentRow()); return true;
+        case Qt::Key_Enter: chooseRow(m_grid->currentIndex().row()); return true;
         case Qt::Key_F2: CopyGridToClipboard(m_grid); return true;
         default: break;
         }

@@ -1,4 +1,4 @@
-#include "lookups/frmConsTextoVarEm.h"
+#include "lookups/ui/VariableTextViewer.h"
 
 #include "common/Conversions.h"
 #include "data/DbSession.h"
@@ -16,13 +16,13 @@
 
 namespace gtr {
 
-void frmConsTextoVarEm::view(Session &session, QWidget *parent, const LookupRequest &request)
+void VariableTextViewer::view(Session &session, QWidget *parent, const LookupRequest &request)
 {
-    frmConsTextoVarEm window(session, request, parent);
+    VariableTextViewer window(session, request, parent);
     window.exec();
 }
 
-frmConsTextoVarEm::frmConsTextoVarEm(Session &session, const LookupRequest &request, QWidget *parent)
+VariableTextViewer::VariableTextViewer(Session &session, const LookupRequest &request, QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_session(session)
@@ -64,14 +64,14 @@ frmConsTextoVarEm::frmConsTextoVarEm(Session &session, const LookupRequest &requ
     load(request.sql);
 }
 
-void frmConsTextoVarEm::load(const QString &sql)
+void VariableTextViewer::load(const QString &sql)
 {
     WaitCursor wait;
     RecordSet rs = m_session.db().query(sql);
     txtObservacoes->clear();
     if (!rs.ok()) {
         if (rs.error().number != ErrNoCurrentRecord)
-            ShowErrorBox(rs.error());
+            ShowErrorBox(m_session, rs.error());
         return;
     }
     if (!rs.eof())
@@ -79,6 +79,6 @@ void frmConsTextoVarEm::load(const QString &sql)
     rs.close();
 }
 
-QString frmConsTextoVarEm::text() const { return txtObservacoes->toPlainText(); }
+QString VariableTextViewer::text() const { return txtObservacoes->toPlainText(); }
 
 } // namespace gtr
