@@ -4,6 +4,8 @@
 #include "allocation/AllocationStatements.h"
 #include "data/BlockReader.h"
 #include "data/SqlText.h"
+#include "common/Conversions.h"
+#include "services/ReportLayout.h"
 
 #include <QDeadlineTimer>
 #include <QMap>
@@ -166,6 +168,86 @@ PreviewResult CalculationPreview::run(const AllocationParameters &p)
     }
     result.rows = figures.values();
     return result;
+}
+
+QString previewMonthText(const QDate &month) { return month.isValid() ? month.toString(QStringLiteral("MM/yyyy")) : QString(); }
+
+QString previewPeriodText(const AllocationParameters &p)
+{
+    auto shown = [](const QString &digits) {
+        return digits.left(2) + QLatin1Char('/') + digits.mid(2, 2) + QLatin1Char('/') + digits.mid(4);
+    };
+    QString text;
+    if (p.hasInitialDate())
+        text = QStringLiteral("DE ") + shown(p.initialDate) + QLatin1Char(' ');
+    return text + QStringLiteral("ATÉ ") + shown(p.baseDate);
+}
+
+namespace {
+// Columns of a printed line: company, application, month, then three amounts ending at
+// the columns given.
+constexpr int kApplicationColumn = 10;
+constexpr int kMonthColumn = 30;
+constexpr int kStoredEnd = 60;
+constexpr int kCalculatedEnd = 82;
+constexpr int kDifferenceEnd = 104;
+constexpr int kAmountWidth = 20;
+
+QList<std::pair<int, QString>> amountTexts(const Money &stored, const Money &calculated)
+{
+    return {{kStoredEnd - kAmountWidth + 1, ListReport::right(FormatRegional(stored), kAmountWidth)},
+            {kCalculatedEnd - kAmountWidth + 1, ListReport::right(FormatRegional(calculated), kAmountWidth)},
+            {kDifferenceEnd - kAmountWidth + 1, ListReport::right(FormatRegional(calculated - stored), kAmountWidth)}};
+}
+} // namespace
+
+int printPreviewHeading(ListReport &report, const PreviewReportData &d)
+{
+    report.rule();
+    report.line({{1, d.caption}, {139, QStringLiteral("PÁGINA :")}, {151, report.pageNumberText()}});
+    report.line({{1, d.title}, {133, QStringLiteral("DATA :")}, {140, d.printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});
+    report.line({{1, QStringLiteral("PERÍODO ") + d.period + QStringLiteral(" - NADA FOI GRAVADO: O CÁLCULO FOI DESFEITO AO FIM")}});
+    report.line();
+    report.line({{1, QStringLiteral("EMPRESA")},
+                 {kApplicationColumn, QStringLiteral("APLICAÇÃO")},
+                 {kMonthColumn, QStringLiteral("MÊS")},
+                 {kStoredEnd - 6, QStringLiteral("GRAVADO")},
+                 {kCalculatedEnd - 7, QStringLiteral("SIMULADO")},
+                 {kDifferenceEnd - 8, QStringLiteral("DIFERENÇA")}});
+    report.rule();
+    return 6;
+}
+
+void layoutPreviewReport(ListReport &report, const PreviewReportData &d)
+{
+    Money stored, calculated;
+    for (const PreviewRow &row : d.rows) {
+        report.need(1);
+        QList<std::pair<int, QString>> texts{
+            {1, row.company}, {kApplicationColumn, row.application.trimmed()}, {kMonthColumn, previewMonthText(row.month)}};
+        texts << amountTexts(row.stored, row.calculated);
+        report.line(texts);
+        report.count(1);
+        stored += row.stored;
+        calculated += row.calculated;
+    }
+    report.need(2);
+    report.rule();
+    QList<std::pair<int, QString>> total{{1, QStringLiteral("TOTAL GERAL")}};
+    total << amountTexts(stored, calculated);
+    report.line(total);
+    report.count(2);
+    if (d.occurrences.isEmpty())
+        return;
+    report.need(2);
+    report.line();
+    report.line({{1, QStringLiteral("OCORRÊNCIAS DE PROCESSAMENTO")}});
+    report.count(2);
+    for (const QString &line : d.occurrences) {
+        report.need(1);
+        report.line({{1, line.left(ListReport::BlockColumns)}});
+        report.count(1);
+    }
 }
 
 } // namespace gtr

@@ -4,12 +4,16 @@
 #include "common/Money.h"
 #include "data/DbSession.h"
 
+#include <QDateTime>
+
 #include <QDate>
 #include <QList>
 #include <QMap>
 #include <QStringList>
 
 namespace gtr {
+
+class ListReport;
 
 // One line of a preview: what a company's destination application holds for one month in the
 // result tables of the side (instalments net of discount plus surcharge, and bank movements),
@@ -73,5 +77,25 @@ private:
 // application (APL), date (DIA) and the summed amount (VALOR), for the range and the user's
 // permitted companies, from the initial date's month on when one is given.
 QString previewFiguresSql(const AllocationParameters &parameters, bool bank);
+
+// What a printed preview shows besides its rows.
+struct PreviewReportData {
+    QString caption; // the module caption and the company, as page headings begin
+    QString title;   // "SIMULAÇÃO DO RATEIO DE DESPESAS - EMPRESA DE: 01 ATE 03"
+    QString period;  // the dates of the run
+    QDateTime printedAt;
+    QList<PreviewRow> rows;
+    QStringList occurrences; // the lines the run would list, warnings after them
+};
+
+// The printed preview in the common list layout: the page heading, one line per row, the
+// totals, then the occurrences.
+int printPreviewHeading(ListReport &report, const PreviewReportData &data);
+void layoutPreviewReport(ListReport &report, const PreviewReportData &data);
+
+// The dates of a run as headings name them: "ATÉ 30/11/2026" or "DE 01/10/2026 ATÉ 30/11/2026".
+QString previewPeriodText(const AllocationParameters &parameters);
+// "MM/AAAA" of a row's month; empty when it has none.
+QString previewMonthText(const QDate &month);
 
 } // namespace gtr
