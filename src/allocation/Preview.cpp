@@ -215,7 +215,7 @@ int printPreviewHeading(ListReport &report, const PreviewReportData &d)
                  {kCalculatedEnd - 7, QStringLiteral("SIMULADO")},
                  {kDifferenceEnd - 8, QStringLiteral("DIFERENÇA")}});
     report.rule();
-    return 6;
+    return 7;
 }
 
 void layoutPreviewReport(ListReport &report, const PreviewReportData &d)

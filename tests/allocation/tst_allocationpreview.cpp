@@ -1,7 +1,9 @@
 #include "allocation/AllocationEngine.h"
 #include "allocation/Preview.h"
 #include "AllocationFixture.h"
+#include "common/Conversions.h"
 #include "data/SqlText.h"
+#include "services/ReportLayout.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
@@ -111,6 +113,8 @@ private Q_SLOTS:
     void lockedPreviewFails();
     void callerTransactionIsRequired_data() { addBackendRows(); }
     void callerTransactionIsRequired();
+    void printedReport_data();
+    void printedReport();
 };
 
 void TestAllocationPreview::previewShowsWhatTheRunChanges_data()
@@ -264,6 +268,67 @@ void TestAllocationPreview::callerTransactionIsRequired()
     QVERIFY(!outcome.completed);
     QCOMPARE(outcome.error.description, QStringLiteral("O cálculo simulado precisa de uma transação aberta."));
     QCOMPARE(snapshot(tdb), untouched);
+}
+
+void TestAllocationPreview::printedReport_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("linesPerPage");
+    QTest::newRow("one page") << 2 << 60;
+    QTest::newRow("rows over three pages") << 50 << 24;
+}
+
+// The printed preview: the heading on every page, every row once with its amounts ending at
+// their columns, the totals, then the occurrences; nothing wider than the block.
+void TestAllocationPreview::printedReport()
+{
+    QFETCH(int, rows);
+    QFETCH(int, linesPerPage);
+    PreviewReportData data;
+    data.caption = QStringLiteral("GESTÃO DE RESULTADOS - Alfa Indústria Ltda");
+    data.title = QStringLiteral("SIMULAÇÃO DO RATEIO DE DESPESAS - EMPRESA DE:    ATE ZZ");
+    data.period = QStringLiteral("ATÉ 30/11/2026");
+    data.printedAt = QDateTime(QDate(2026, 12, 1), QTime(9, 30));
+    Money stored, calculated;
+    for (int i = 0; i < rows; ++i) {
+        PreviewRow row{QStringLiteral("01"), padCode(QStringLiteral("APL%1").arg(i, 3, 10, QLatin1Char('0')), 15),
+                       i % 2 ? QDate(2026, 1 + i % 12, 1) : QDate(), Money::fromUnits(1234567 * i), Money::fromUnits(1230000 * i + 100)};
+        stored += row.stored;
+        calculated += row.calculated;
+        data.rows << row;
+    }
+    data.occurrences = {QStringLiteral("Rateio finalizado para parâmetros informados.")};
+    ListReport report(linesPerPage, [&data](ListReport &r) { return printPreviewHeading(r, data); });
+    layoutPreviewReport(report, data);
+
+    QStringList body;
+    for (int page = 0; page < report.pageNumber(); ++page) {
+        const QStringList lines = report.pageTexts(page);
+        QVERIFY(lines.size() < linesPerPage);
+        QVERIFY2(lines.value(0).startsWith(data.caption) && lines.value(0).endsWith(QStringLiteral("PÁGINA :        %1").arg(page + 1)),
+                 qPrintable(lines.value(0)));
+        QVERIFY2(lines.value(1).contains(QStringLiteral("DATA : 01/12/2026 09:30")), qPrintable(lines.value(1)));
+        QVERIFY2(lines.value(4).startsWith(QStringLiteral("EMPRESA  APLICAÇÃO")), qPrintable(lines.value(4)));
+        for (const QString &line : lines)
+            QVERIFY2(line.size() <= ListReport::BlockColumns, qPrintable(line));
+        body << lines.mid(5);
+    }
+    QCOMPARE(body.size(), rows + 4);
+    for (int i = 0; i < rows; ++i) {
+        const PreviewRow &row = data.rows.at(i);
+        const QString &line = body.at(i);
+        QVERIFY2(line.startsWith(QStringLiteral("01       ") + row.application.trimmed()), qPrintable(line));
+        QCOMPARE(line.mid(29, 7), row.month.isValid() ? row.month.toString(QStringLiteral("MM/yyyy")) : QString(7, QLatin1Char(' ')));
+        QCOMPARE(line.left(60).section(QLatin1Char(' '), -1), FormatRegional(row.stored));
+        QCOMPARE(line.left(82).section(QLatin1Char(' '), -1), FormatRegional(row.calculated));
+        QCOMPARE(line.left(104).section(QLatin1Char(' '), -1), FormatRegional(row.difference()));
+    }
+    const QString &total = body.at(rows);
+    QVERIFY2(total.startsWith(QStringLiteral("TOTAL GERAL")), qPrintable(total));
+    QCOMPARE(total.left(104).section(QLatin1Char(' '), -1), FormatRegional(calculated - stored));
+    QCOMPARE(body.at(rows + 1), QString());
+    QCOMPARE(body.at(rows + 2), QStringLiteral("OCORRÊNCIAS DE PROCESSAMENTO"));
+    QCOMPARE(body.at(rows + 3), data.occurrences.first());
 }
 
 GTR_TEST_MAIN(TestAllocationPreview)
