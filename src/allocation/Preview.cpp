@@ -120,7 +120,6 @@ PreviewResult CalculationPreview::run(const AllocationParameters &p)
     auto failed = [&result](DbError error) {
         result.outcome.completed = false;
         result.outcome.error = std::move(error);
-        return result;
     };
     AllocationCallbacks callbacks = m_callbacks;
     callbacks.occurrence = [this, &result](const QString &line) {
@@ -137,8 +136,10 @@ PreviewResult CalculationPreview::run(const AllocationParameters &p)
     QMap<QString, PreviewRow> figures;
     {
         DbTransaction transaction(m_session);
-        if (DbError e = transaction.begin())
-            return failed(e);
+        if (DbError e = transaction.begin()) {
+            failed(e);
+            return result;
+        }
         bool otherCalculation = false;
         if (DbError e = takeSideLock(p, &otherCalculation)) {
             // A locked write lock says so in the words of a refused write.

@@ -242,7 +242,7 @@ void CalculationScreen::registerFields()
     for (QCheckBox *box : OptAtributo)
         addField(box, QStringLiteral("Selecione o atributo das Contas."), nullptr, {}, {cmdCalcular, txtInicial});
     addControl(cmdCalcular, QStringLiteral("Calcular rateio até a data informada"));
-    addControl(cmdSimular, QStringLiteral("Simular o cálculo sem gravar: valores gravados, os que o cálculo gravaria e a diferença"));
+    addControl(cmdSimular, QStringLiteral("Simular o cálculo sem gravar nada"));
     addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
 }
