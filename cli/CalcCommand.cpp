@@ -5,6 +5,7 @@
 #include "access/SessionLoader.h"
 #include "allocation/AllocationEngine.h"
 #include "allocation/CalculationInput.h"
+#include "allocation/Preview.h"
 #include "CliOptions.h"
 #include "CliSupport.h"
 #include "common/Conversions.h"
@@ -127,6 +128,54 @@ private:
     QElapsedTimer m_redrawn;
 };
 
+// The preview's table on standard output, after the occurrences: one line per company,
+// application and month, then the totals.
+void printPreview(const PreviewResult &preview)
+{
+    out(QString());
+    out(QStringLiteral("Empresa;Aplicação;Mês;Gravado;Simulado;Diferença"));
+    Money stored, calculated;
+    for (const PreviewRow &row : preview.rows) {
+        out(QStringList{row.company, row.application.trimmed(),
+                        row.month.isValid() ? row.month.toString(QStringLiteral("MM/yyyy")) : QString(), FormatRegional(row.stored),
+                        FormatRegional(row.calculated), FormatRegional(row.difference())}
+                .join(QLatin1Char(';')));
+        stored += row.stored;
+        calculated += row.calculated;
+    }
+    out(QStringList{QStringLiteral("Total"), QString(), QString(), FormatRegional(stored), FormatRegional(calculated),
+                    FormatRegional(calculated - stored)}
+            .join(QLatin1Char(';')));
+}
+
+// gtr-cli calcular --simular: the run rolled back, its figures and occurrences printed.
+int runPreview(Session &session, const AllocationParameters &parameters, const AllocationCallbacks &callbacks, int lockWaitMs,
+               ProgressPrinter &progress)
+{
+    CalculationPreview preview(session.db(), callbacks);
+    preview.setLockWait(lockWaitMs);
+    const PreviewResult result = preview.run(parameters);
+    progress.breakLine();
+    session.db().close();
+    if (!result.completed()) {
+        if (result.outcome.otherCalculationRunning || result.outcome.error.number == ErrRecordLocked)
+            fail(QStringLiteral("simulação não concluída: ") + result.outcome.error.description);
+        else
+            ShowErrorBox(session, result.outcome.error);
+        return ExitFailed;
+    }
+    printPreview(result);
+    if (result.outcome.incomplete()) {
+        fail(QStringLiteral("simulação incompleta (%1 cálculo(s) sem recalcular, %2 aviso(s)): os valores simulados não mostram "
+                            "tudo o que o cálculo mudaria; nada foi gravado")
+                 .arg(result.outcome.passesUnchanged)
+                 .arg(result.outcome.warnings));
+        return ExitIncomplete;
+    }
+    err(QStringLiteral("simulação: %1 linha(s) mudariam; nada foi gravado").arg(result.changedRows()));
+    return ExitDone;
+}
+
 } // namespace
 
 int runCalcCommand(Session &session, const QCommandLineParser &args)
@@ -212,8 +261,11 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
         database.close();
         return ExitFailed;
     }
-    // A failed registration has been shown; the calculation goes on, as after a login.
-    RegisterModuleVersion(session, productCode());
+    // A failed registration has been shown; the calculation goes on, as after a login. A
+    // preview writes nothing, not even that.
+    const bool preview = args.isSet(QStringLiteral("simular"));
+    if (!preview)
+        RegisterModuleVersion(session, productCode());
 
     ProgressPrinter progress(side, standardErrorIsTerminal());
     int warnings = 0;
@@ -245,6 +297,8 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
         progress.reading(AllocationPass::Source);
     else
         announceBank();
+    if (preview)
+        return runPreview(session, parameters, callbacks, lockWaitSeconds * 1000, progress);
     AllocationEngine engine(database, callbacks);
     engine.setLockWait(lockWaitSeconds * 1000);
     const AllocationOutcome outcome = engine.run(parameters);

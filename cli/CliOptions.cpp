@@ -39,6 +39,10 @@ const QList<OptionSpec> &optionSpecs()
          "Quanto cada passo espera por registros bloqueados por outro usuário antes de deixar seus resultados como "
          "estavam (padrão 30).",
          Calcular},
+        {"simular", nullptr,
+         "Simula o cálculo sem gravar nada: mostra, por empresa, aplicação de destino e mês, o valor gravado, o que o "
+         "cálculo gravaria e a diferença, e as ocorrências que listaria.",
+         Calcular},
         {"moeda", "codigo", "Moeda da consulta (padrão: a moeda padrão da empresa).", Consultar},
         {"aplicacao-inicial", "codigo", "Primeira aplicação da faixa (padrão: a primeira).", Consultar},
         {"aplicacao-final", "codigo", "Última aplicação da faixa (padrão: ZZZZZZZZZZZZZZZ).", Consultar},
@@ -164,7 +168,9 @@ QString commandHelp(Command command)
             QStringLiteral("Uso: gtr-cli calcular --config ARQ.INI --usuario MATRICULA --empresa CODIGO --data-base DD/MM/AAAA [opções]\n\n"
                            "Calcula o rateio de despesas ou de receitas como as telas 10.2.1 e 10.2.2, com as mesmas verificações,\n"
                            "a senha e as permissões do usuário. A senha vem da variável de ambiente GTR_SENHA ou é pedida no\n"
-                           "terminal, sem eco. Ocorrências na saída padrão; progresso, avisos e recusas na saída de erros.\n\n"
+                           "terminal, sem eco. Ocorrências na saída padrão; progresso, avisos e recusas na saída de erros.\n"
+                           "Com --simular o cálculo roda numa transação desfeita ao fim: na saída padrão vêm as ocorrências e a\n"
+                           "tabela Empresa;Aplicação;Mês;Gravado;Simulado;Diferença, e nada é gravado.\n\n"
                            "Opções:\n");
     else if (command == Consultar)
         text = QStringLiteral(

@@ -178,6 +178,52 @@ private:
     int m_warnings = 0;
 };
 
+// A pass's transaction. Where the caller owns the transaction (a preview it rolls back), a
+// savepoint inside it instead, released where the pass would commit and rolled back to where
+// it would roll back, so a pass still leaves nothing of itself behind when it fails.
+class PassTransaction {
+public:
+    PassTransaction(DbSession &session, const Dialect &dialect, bool insideCaller)
+        : m_session(session), m_dialect(dialect), m_insideCaller(insideCaller), m_own(session)
+    {
+    }
+    ~PassTransaction()
+    {
+        if (m_open)
+            m_session.executeInBatch(m_dialect.rollbackToSavepointSql(kName));
+        if (m_open && !m_dialect.releaseSavepointSql(kName).isEmpty())
+            m_session.executeInBatch(m_dialect.releaseSavepointSql(kName));
+    }
+    DbError begin()
+    {
+        if (!m_insideCaller)
+            return m_own.begin();
+        if (!m_session.inBatch())
+            return moduleError(ErrServerFailed, QStringLiteral("O cálculo simulado precisa de uma transação aberta."));
+        const DbError e = m_session.executeInBatch(m_dialect.savepointSql(kName));
+        m_open = !e;
+        return e;
+    }
+    DbError commit()
+    {
+        if (!m_insideCaller)
+            return m_own.commit();
+        if (!m_open)
+            return {};
+        m_open = false;
+        const QString release = m_dialect.releaseSavepointSql(kName);
+        return release.isEmpty() ? DbError() : m_session.executeInBatch(release);
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("GTR_PASSO");
+    DbSession &m_session;
+    const Dialect &m_dialect;
+    bool m_insideCaller;
+    bool m_open = false;
+    DbTransaction m_own;
+};
+
 struct InstalmentShare {
     SourceRow row; // the first share: its dates are the ones stored
     Money valor, desconto, acrescimo;
@@ -347,7 +393,7 @@ private:
     const Dialect &m_dialect;
     LiteralForms m_forms;
     GuardedWriter m_writer;
-    std::unique_ptr<DbTransaction> m_transaction;
+    std::unique_ptr<PassTransaction> m_transaction;
     std::unique_ptr<SourceStream> m_source;
     QString m_insertHead;
     QStringList m_batch;
@@ -422,7 +468,7 @@ AllocationOutcome AllocationEngine::Pass::deleteOnly(const QString &deleteSql, c
 {
     AllocationOutcome out;
     // In a transaction of its own, where the lock wait can be bounded as in any pass.
-    m_transaction = std::make_unique<DbTransaction>(m_engine.m_session);
+    m_transaction = std::make_unique<PassTransaction>(m_engine.m_session, m_dialect, m_engine.m_callerTransaction);
     if (DbError e = m_transaction->begin())
         return fatal(e);
     if (DbError e = boundLockWait())
@@ -525,7 +571,7 @@ bool AllocationEngine::Pass::nextRow(SourceRow &row)
 
 bool AllocationEngine::Pass::start(const QString &sourceSql, const QString &deleteSql)
 {
-    m_transaction = std::make_unique<DbTransaction>(m_engine.m_session);
+    m_transaction = std::make_unique<PassTransaction>(m_engine.m_session, m_dialect, m_engine.m_callerTransaction);
     if (DbError e = m_transaction->begin()) {
         m_outcome = fatal(e);
         return false;
@@ -878,7 +924,7 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
     DbSession &session = m_engine.m_session;
     const bool bank = m_which == AllocationPass::Bank;
     const bool sqlite = m_dialect.setBasedForm() == Dialect::SetBasedForm::Sqlite;
-    m_transaction = std::make_unique<DbTransaction>(session);
+    m_transaction = std::make_unique<PassTransaction>(session, m_dialect, m_engine.m_callerTransaction);
     if (DbError e = m_transaction->begin())
         return fatal(e);
     if (!takeSideLock())

@@ -83,6 +83,10 @@ public:
     // per statement, the streaming pass taking over a chunk the database refuses. Off, every
     // pass streams (the benchmark compares both).
     void setComputedInDatabase(bool on) { m_computedInDatabase = on; }
+    // The caller has begun a transaction on the session and ends it (a preview rolls it
+    // back): each pass then works under a savepoint of its own, released where it would
+    // commit, and its locks stay until the caller ends the transaction.
+    void setCallerTransaction(bool on) { m_callerTransaction = on; }
 
 private:
     class Pass;
@@ -100,6 +104,7 @@ private:
     int m_batchRows = 500;
     int m_lockWaitMs = 30000;
     bool m_computedInDatabase = true;
+    bool m_callerTransaction = false;
     qint64 m_chunkRows = 0; // 0: by the pass's rows
     QStringList m_unchangedLines;
 };

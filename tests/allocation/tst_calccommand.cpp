@@ -140,6 +140,8 @@ private Q_SLOTS:
     void refusedRunLeavesNoTrace();
     void negativeSharesEndIncomplete_data();
     void negativeSharesEndIncomplete();
+    void previewWritesNothing_data();
+    void previewWritesNothing();
 };
 
 void TestCalcCommand::helpDocumentsTheCommand()
@@ -637,6 +639,93 @@ void TestCalcCommand::negativeSharesEndIncomplete()
                                              "ocorrências acima")),
              qPrintable(run.err));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP WHERE Valor = 0")), QStringLiteral("2"));
+}
+
+void TestCalcCommand::previewWritesNothing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("state"); // of the database: "empty", "calculated" (then changed), "locked"
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("table");
+    const QString head = QStringLiteral("Empresa;Aplicação;Mês;Gravado;Simulado;Diferença");
+    for (const QString &b : availableBackends()) {
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("nothing stored yet"))))
+            << b << "empty" << 0
+            << QStringList{head, QStringLiteral("01;COM;06/2026;0,00;60,03;60,03"), QStringLiteral("01;PROD;06/2026;0,00;40,02;40,02"),
+                           QStringLiteral("Total;;;0,00;100,05;100,05")};
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("payable changed since the run"))))
+            << b << "calculated" << 0
+            << QStringList{head, QStringLiteral("01;COM;06/2026;60,03;120,05;60,02"), QStringLiteral("01;PROD;06/2026;40,02;80,03;40,01"),
+                           QStringLiteral("Total;;;100,05;200,08;100,03")};
+        QTest::newRow(qPrintable(backendRowName(b, QStringLiteral("another calculation running")))) << b << "locked" << 1 << QStringList();
+    }
+}
+
+// calcular --simular: the occurrences and the table of what the run would change, and a
+// database left as it was (results, registration); a calculation holding the side's lock
+// makes it fail with exit 1 and says why.
+void TestCalcCommand::previewWritesNothing()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, state);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, table);
+    QTemporaryDir dir;
+    DbSession session(QStringLiteral("fixture"));
+    TestDatabase tdb(backend, &session);
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(smallData(tdb));
+    const QString config = writeConfig(dir, tdb, QStringLiteral(","));
+    const QStringList arguments{QStringLiteral("calcular"),
+                                QStringLiteral("--config"),
+                                config,
+                                QStringLiteral("--usuario"),
+                                QStringLiteral("TESTE"),
+                                QStringLiteral("--empresa"),
+                                QStringLiteral("01"),
+                                QStringLiteral("--data-base"),
+                                QStringLiteral("15/06/2026"),
+                                QStringLiteral("--sem-bancos"),
+                                QStringLiteral("--espera-bloqueio"),
+                                QStringLiteral("1")};
+    if (state == QLatin1String("calculated")) {
+        QCOMPARE(runCli(arguments).exitCode, 0);
+        QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAOP SET VALOR = 200.06")));
+    }
+    DbSession holder(QStringLiteral("holder"));
+    const bool sqlite = backend == QLatin1String("sqlite");
+    if (state == QLatin1String("locked")) {
+        QVERIFY(!holder.open(tdb.connectString()));
+        QVERIFY(!holder.beginBatch());
+        AllocationParameters p;
+        p.dialect = &Dialect::forServerType(tdb.serverType());
+        if (sqlite)
+            QVERIFY(!holder.executeInBatch(sideWriteLockSql(p)));
+        else
+            QCOMPARE(holder.query(p.dialect->tryTransactionLockSql(sideLockKey(p.side))).text(QStringLiteral("GOT")), QStringLiteral("1"));
+    }
+    const QMap<QString, QStringList> before = snapshot(session);
+    const QString registrations = tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero"));
+
+    const CliRun run = runCli(arguments + QStringList{QStringLiteral("--simular")});
+    holder.rollbackBatch();
+    holder.close();
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(snapshot(session), before);
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM DocNumero")), registrations);
+    if (exitCode != 0) {
+        const QString why = sqlite ? QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário")
+                                   : QStringLiteral("Outro cálculo de rateio está em andamento. Tente novamente em instantes.");
+        QVERIFY2(run.err.split(QLatin1Char('\n')).contains(QStringLiteral("gtr-cli: simulação não concluída: ") + why),
+                 qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        return;
+    }
+    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             QStringList({QStringLiteral("Não existem registros em Lançamentos Bancários para parâmetros informados."),
+                          QStringLiteral("Rateio finalizado para parâmetros informados.")})
+                 + table);
+    QVERIFY2(run.err.contains(QStringLiteral("simulação: 2 linha(s) mudariam; nada foi gravado\n")), qPrintable(run.err));
 }
 
 GTR_TEST_MAIN(TestCalcCommand)

@@ -1,6 +1,8 @@
 #include "allocation/ui/CalculationScreen.h"
 
 #include "allocation/AllocationEngine.h"
+#include "allocation/Preview.h"
+#include "allocation/ui/PreviewWindow.h"
 #include "common/Conversions.h"
 #include "data/DbSession.h"
 #include "common/Prompter.h"
@@ -129,7 +131,7 @@ CalculationScreen::CalculationScreen(Session &session, AllocationSide side, QWid
     registerFields();
     setStandardCaption(side == AllocationSide::Expense ? QStringLiteral("Calculo de Rateio de Despesas")
                                                        : QStringLiteral("Calculo de Rateio de Receitas"));
-    cmdCalcular->setEnabled(false);
+    setRunEnabled(false);
 }
 
 CalculationScreen::~CalculationScreen() = default;
@@ -206,16 +208,18 @@ void CalculationScreen::buildControls()
     form.wide(lstOcorrencias, 1);
 
     cmdCalcular = form.button(QStringLiteral("&Calcular"), QStringLiteral("cmdCalcular"));
+    cmdSimular = form.button(QStringLiteral("&Simular"), QStringLiteral("cmdSimular"));
     cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
     cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
-    for (QPushButton *button : {cmdCalcular, cmdLimpar, cmdFim}) {
+    for (QPushButton *button : {cmdCalcular, cmdSimular, cmdLimpar, cmdFim}) {
         button->setAutoDefault(false);
         button->setMinimumWidth(106);
     }
-    form.buttons({cmdCalcular, cmdLimpar, cmdFim});
+    form.buttons({cmdCalcular, cmdSimular, cmdLimpar, cmdFim});
 
     connect(chkBanco, &QCheckBox::clicked, this, [this] { bankClicked(); });
     connect(cmdCalcular, &QPushButton::clicked, this, [this] { calculate(); });
+    connect(cmdSimular, &QPushButton::clicked, this, [this] { simulate(); });
     connect(cmdLimpar, &QPushButton::clicked, this, [this] { clearScreen(); });
     connect(cmdFim, &QPushButton::clicked, this, [this] { closeScreen(); });
     // Enter on "Lançamentos Bancários" acts as a click on it.
@@ -238,6 +242,7 @@ void CalculationScreen::registerFields()
     for (QCheckBox *box : OptAtributo)
         addField(box, QStringLiteral("Selecione o atributo das Contas."), nullptr, {}, {cmdCalcular, txtInicial});
     addControl(cmdCalcular, QStringLiteral("Calcular rateio até a data informada"));
+    addControl(cmdSimular, QStringLiteral("Simular o cálculo sem gravar nada"));
     addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
     addControl(cmdFim, QStringLiteral("Terminar a execução do programa"));
 }
@@ -304,7 +309,7 @@ bool CalculationScreen::checkBaseField()
     if (!check.ok)
         return refuse(fieldFor(check.focus), check.message);
     if (!m_running)
-        cmdCalcular->setEnabled(true);
+        setRunEnabled(true);
     return true;
 }
 
@@ -380,7 +385,7 @@ void CalculationScreen::calculate()
 
 void CalculationScreen::runCalculation()
 {
-    cmdCalcular->setEnabled(false);
+    setRunEnabled(false);
     lstOcorrencias->setEnabled(false);
     statusLine()->setText(QStringLiteral("Calculando"));
 
@@ -407,6 +412,7 @@ void CalculationScreen::runCalculation()
         WaitCursor busy;
         QCoreApplication::processEvents();
         AllocationEngine engine(m_session.db(), callbacks);
+        engine.setLockWait(m_lockWaitMs);
         outcome = engine.run(parameters);
         statusLine()->clear();
         m_running = false;
@@ -424,10 +430,75 @@ void CalculationScreen::runCalculation()
     }
 }
 
+void CalculationScreen::setRunEnabled(bool on)
+{
+    cmdCalcular->setEnabled(on);
+    cmdSimular->setEnabled(on);
+}
+
+// "&Simular": the checks of "&Calcular", then the run rolled back and its result in a window of
+// its own. Nothing is written, so the confirmed base date stays confirmed.
+void CalculationScreen::simulate()
+{
+    if (m_running)
+        return;
+    QPointer<CalculationScreen> self(this);
+    DisableExitButtons(this, kNoBrowse);
+    const bool valid = ValidateCalculationInput() && checkCompanyRange();
+    if (!self)
+        return;
+    if (valid)
+        runPreview();
+    if (!self)
+        return;
+    EnableExitButtons(this, kNoBrowse);
+    if (valid && cmdSimular->isEnabled())
+        cmdSimular->setFocus(Qt::OtherFocusReason);
+}
+
+void CalculationScreen::runPreview()
+{
+    const bool wasEnabled = cmdCalcular->isEnabled();
+    setRunEnabled(false);
+    statusLine()->setText(QStringLiteral("Simulando"));
+    AllocationCallbacks callbacks;
+    callbacks.progress = [this](AllocationPass pass, qint64 value, qint64 maximum) {
+        showProgress(pass == AllocationPass::Source ? barOrigem : barBanco, value, maximum);
+    };
+    callbacks.pumpEvents = [] { QCoreApplication::processEvents(); };
+    const SessionContext &s = m_session.context();
+    const AllocationParameters parameters =
+        allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, m_session.dialect(), s.decimalChar());
+    PreviewResult result;
+    {
+        m_running = true;
+        RunInputBlock block;
+        WaitCursor busy;
+        QCoreApplication::processEvents();
+        CalculationPreview preview(m_session.db(), callbacks);
+        preview.setLockWait(m_lockWaitMs);
+        result = preview.run(parameters);
+        statusLine()->clear();
+        m_running = false;
+    }
+    QCoreApplication::processEvents();
+    setRunEnabled(wasEnabled);
+    if (!result.completed()) {
+        // Nothing was written: the session goes on whatever stopped the preview.
+        if (result.outcome.otherCalculationRunning || result.outcome.error.number == ErrRecordLocked)
+            m_session.prompter().message(QStringLiteral("Simulação não concluída: ") + result.outcome.error.description,
+                                         Prompter::Icon::Warning);
+        else
+            ShowErrorBox(m_session, result.outcome.error);
+        return;
+    }
+    PreviewWindow::open(m_session, this, m_side, parameters, result);
+}
+
 void CalculationScreen::clearScreen()
 {
     WaitCursor busy;
-    cmdCalcular->setEnabled(false);
+    setRunEnabled(false);
     lstOcorrencias->clear();
     txtInicial->clear();
     txtDataBase->clear();

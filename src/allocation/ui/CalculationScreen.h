@@ -29,6 +29,8 @@ public:
 
     AllocationSide side() const { return m_side; }
     bool isRunning() const { return m_running; }
+    // How long a run or a preview waits for locks (AllocationEngine::setLockWait).
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
 
     // Lines lstOcorrências holds; the next one starts the list afresh.
     static constexpr int occurrenceCapacity = 32767;
@@ -54,6 +56,10 @@ private:
     bool checkCompanyRange();
     void calculate();
     void runCalculation();
+    void simulate();
+    void runPreview();
+    // "&Calcular" and "&Simular" together: both need a confirmed base date.
+    void setRunEnabled(bool on);
     void clearScreen();
     void fixSubWindowFrame();
     CalculationFields fieldsOfScreen() const;
@@ -62,6 +68,7 @@ private:
 
     AllocationSide m_side;
     bool m_running = false;
+    int m_lockWaitMs = 30000;
     CalculationFields m_validated;
 
     QLabel *lblDataBase;
@@ -83,6 +90,7 @@ private:
     QLabel *lblOcorrencias;
     QListWidget *lstOcorrencias;
     QPushButton *cmdCalcular;
+    QPushButton *cmdSimular;
     QPushButton *cmdLimpar;
     QPushButton *cmdFim;
 };
