@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
     std::unique_ptr<gtr::MDIMainLog> login;
     gtr::StartHooks hooks;
-    hooks.loadSessionContext = [] { return gtr::LoadSessionContext() == gtr::SessionLoadResult::Loaded; };
+    hooks.loadSessionContext = [&session] { return gtr::LoadSessionContext(session) == gtr::SessionLoadResult::Loaded; };
     hooks.showMainWindow = [&desktop] { desktop.openMainWindow(); };
     hooks.setBusy = [](bool busy) {
         if (busy)
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         login->activateWindow();
     };
 
-    const int code = gtr::StartProgram(parameterText, hooks);
+    const int code = gtr::StartProgram(session, parameterText, hooks);
     if (code != gtr::ContinueRun)
         return code;
     const int result = QApplication::exec();

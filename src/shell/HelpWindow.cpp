@@ -54,7 +54,6 @@ QString HelpWindow::pageFor(const QString &topic)
 
 HelpWindow *HelpWindow::existing() { return theWindow(); }
 
-HelpWindow *HelpWindow::showTopic(const QString &topic) { return showTopic(DesktopServices::current(), topic); }
 
 HelpWindow *HelpWindow::showTopic(DesktopServices &desktop, const QString &topic)
 {

@@ -24,8 +24,6 @@ public:
     // page shows the index with a one-line notice.
     // desktop: the services that hand a page or a link to the desktop's viewer.
     static HelpWindow *showTopic(DesktopServices &desktop, const QString &topic);
-    // Over the current desktop services (transitional, for callers not yet handed a session).
-    static HelpWindow *showTopic(const QString &topic);
     // The window, nullptr when none was opened.
     static HelpWindow *existing();
 
@@ -33,14 +31,8 @@ public:
     // case); empty when there is none or the topic is not a plain file name.
     static QString pageFor(const QString &topic);
 
-    QTextBrowser *browser() const { return m_browser; }
     // The notice line above the page; empty when the page asked for was found.
     QString notice() const;
-
-    QPushButton *cmdVoltar = nullptr;
-    QPushButton *cmdAvancar = nullptr;
-    QPushButton *cmdIndice = nullptr;
-    QPushButton *cmdNavegador = nullptr;
 
     ~HelpWindow() override;
 
@@ -54,6 +46,10 @@ private:
     void setNotice(const QString &text);
 
     DesktopServices &m_desktop;
+    QPushButton *cmdVoltar = nullptr;
+    QPushButton *cmdAvancar = nullptr;
+    QPushButton *cmdIndice = nullptr;
+    QPushButton *cmdNavegador = nullptr;
     QTextBrowser *m_browser;
     QLabel *m_notice;
 };

@@ -82,10 +82,9 @@ int ConnectionFileForKey(const QStringList &names, int characterCode)
     }
 }
 
-MDIMainLog::MDIMainLog(bool hasParameterText, QWidget *parent) : MDIMainLog(Session::current(), hasParameterText, parent) {}
 
 MDIMainLog::MDIMainLog(Session &session, bool hasParameterText, QWidget *parent)
-    : Screen(session, QStringLiteral("MDIMainLog"), parent), m_hasParameterText(hasParameterText)
+    : Screen(session, QStringLiteral("MDIMainLog"), parent), m_hasParameterText(hasParameterText), m_validation(session)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(productName() + QStringLiteral(" - Versão ") + versionNumbers());
@@ -358,7 +357,7 @@ void MDIMainLog::OpenChosenConnection()
     BusyPointer busy;
     bool told = false;
     if (!m_hasParameterText) {
-        const ConfigReadStatus status = ReadConnectionConfig(programFile(name));
+        const ConfigReadStatus status = ReadConnectionConfig(m_session, programFile(name));
         // Those were told with the file's name: once is enough.
         told = status == ConfigReadStatus::NotRegular || status == ConfigReadStatus::TooLarge || status == ConfigReadStatus::Invalid;
         s.configFileName = name;
@@ -386,7 +385,7 @@ void MDIMainLog::OpenChosenConnection()
         w->setEnabled(true);
     if (DbError e = m_session.db().open(s.connectString)) {
         busy.release();
-        ShowErrorBox(e);
+        ShowErrorBox(m_session, e);
         unload(1);
         return;
     }
@@ -417,7 +416,7 @@ bool MDIMainLog::passwordEntered()
 {
     SetFieldColour(lblSenha, acceptedLabelColour());
     txtSenha->setText(normalisedPassword(txtSenha->text()));
-    if (CheckPasswordFormat(txtSenha->text())) {
+    if (CheckPasswordFormat(m_session, txtSenha->text())) {
         txtSenha->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -432,9 +431,9 @@ bool MDIMainLog::loadCompanies()
         return false;
     }
     DbError error;
-    const QStringList codes = LoadCompanyList(normalisedName(txtNome->text()), &error);
+    const QStringList codes = LoadCompanyList(m_session, normalisedName(txtNome->text()), &error);
     if (error) {
-        ShowErrorBox(error);
+        ShowErrorBox(m_session, error);
         unload(1);
         return false;
     }
@@ -442,7 +441,7 @@ bool MDIMainLog::loadCompanies()
     cboEmpresa->clear();
     if (codes.isEmpty()) {
         QString text = QStringLiteral("Usuário não possui permissão de acesso cadastrada.");
-        const QString hint = CapitalCodesHint(txtNome->text());
+        const QString hint = CapitalCodesHint(m_session, txtNome->text());
         if (!hint.isEmpty())
             text += QLatin1Char('\n') + hint.left(1).toUpper() + hint.mid(1) + QLatin1Char('.');
         warn(text);
@@ -459,7 +458,7 @@ bool MDIMainLog::loadCompanies()
 void MDIMainLog::showCompanyName()
 {
     if (m_connected)
-        lblNomeEmpresa->setText(GetEmpresaDesc(cboEmpresa->currentText(), QStringLiteral("N")));
+        lblNomeEmpresa->setText(GetEmpresaDesc(m_session, cboEmpresa->currentText(), QStringLiteral("N")));
 }
 
 void MDIMainLog::nextCompany()
@@ -562,7 +561,7 @@ void MDIMainLog::unload(int exitCode)
             if (mdiMain *main = mdiMain::current())
                 main->workArea()->closeAllSubWindows();
         if (m_mainWindowShown && m_session.db().isOpen())
-            DeleteConnection();
+            DeleteConnection(m_session);
         if (m_openedHere)
             m_session.db().close();
     }

@@ -32,8 +32,6 @@ public:
     // start-up has already read. An untrusted hand-off lands here: the window opens that
     // connection at once, shows the handed-over user and company and asks for the password.
     MDIMainLog(Session &session, bool hasParameterText = false, QWidget *parent = nullptr);
-    // On the current session (transitional, for callers not yet handed a session).
-    explicit MDIMainLog(bool hasParameterText = false, QWidget *parent = nullptr);
     ~MDIMainLog() override;
 
     // The loaded login window, nullptr when none.
@@ -63,15 +61,6 @@ public:
     // What the name and password fields hold (the password change window starts from them).
     QString typedName() const;
     QString typedPassword() const;
-
-    QListWidget *flConexao = nullptr;
-    QLineEdit *txtNome = nullptr;
-    QLineEdit *txtSenha = nullptr;
-    QComboBox *cboEmpresa = nullptr;
-    QPushButton *cmdAlterarSenha = nullptr;
-    QLabel *lblNomeEmpresa = nullptr;
-    QAction *mnuConfig = nullptr;
-    QAction *mnuSai = nullptr;
 
 protected:
     void activated(bool first) override;
@@ -107,6 +96,14 @@ private:
     LoginValidation m_validation;
     LoginValidation::Wait m_refusalPause;
     QMenuBar *m_menuBar = nullptr;
+    QListWidget *flConexao = nullptr;
+    QLineEdit *txtNome = nullptr;
+    QLineEdit *txtSenha = nullptr;
+    QComboBox *cboEmpresa = nullptr;
+    QPushButton *cmdAlterarSenha = nullptr;
+    QLabel *lblNomeEmpresa = nullptr;
+    QAction *mnuConfig = nullptr;
+    QAction *mnuSai = nullptr;
     QLabel *lblConexao = nullptr;
     QLabel *lblNome = nullptr;
     QLabel *lblSenha = nullptr;

@@ -23,31 +23,31 @@ void hideAll(const QList<GovernedEntry> &entries)
     }
 }
 
-DbError applyInOrder(const QList<GovernedEntry> &entries, const QString &extraText)
+DbError applyInOrder(Session &session, const QList<GovernedEntry> &entries, const QString &extraText)
 {
     for (const GovernedEntry &e : entries) {
-        if (DbError error = ApplyFunctionAuthorization(e.functionCode, e.entry, extraText))
+        if (DbError error = ApplyFunctionAuthorization(session, e.functionCode, e.entry, extraText))
             return error;
         if (e.entry && e.entry->isVisible() && !e.children.isEmpty())
-            if (DbError error = applyInOrder(e.children, extraText))
+            if (DbError error = applyInOrder(session, e.children, extraText))
                 return error;
     }
     return {};
 }
 } // namespace
 
-DbError ApplyFunctionAuthorization(const QString &code, QAction *entry, const QString &extraText)
+DbError ApplyFunctionAuthorization(Session &session, const QString &code, QAction *entry, const QString &extraText)
 {
     bool allowed = false;
-    const DbError error = FunctionAllowed(code, &allowed, extraText);
+    const DbError error = FunctionAllowed(session, code, &allowed, extraText);
     setAllowed(entry, allowed);
     return error;
 }
 
-DbError ApplyMenuAuthorizations(const QList<GovernedEntry> &tree, const QString &extraText)
+DbError ApplyMenuAuthorizations(Session &session, const QList<GovernedEntry> &tree, const QString &extraText)
 {
     hideAll(tree);
-    return applyInOrder(tree, extraText);
+    return applyInOrder(session, tree, extraText);
 }
 
 } // namespace gtr

@@ -5,8 +5,6 @@
 #include "common/SessionContext.h"
 
 #include <QAbstractSlider>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,7 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -35,14 +32,10 @@ QSize &screenSizeOverride()
 // numerator / denominator rounded half away from zero (both positive).
 std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator) { return (2 * numerator + denominator) / (2 * denominator); }
 
-enum class Kind { Plain, Combo, Indicator, KeepsFont };
+enum class Kind { Plain, KeepsFont };
 
 Kind kindOf(const QWidget *w)
 {
-    if (qobject_cast<const QComboBox *>(w))
-        return Kind::Combo;
-    if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w))
-        return Kind::Indicator;
     if (w->metaObject() == &QFrame::staticMetaObject) // lines and shapes
         return Kind::KeepsFont;
     if (auto *label = qobject_cast<const QLabel *>(w); label && !label->pixmap().isNull())
@@ -61,19 +54,16 @@ bool isContainer(const QWidget *w)
 struct Designed {
     QWidget *control;
     Kind kind;
-    QRect geometry;
-    bool placedByLayout;
     QFont font;
 };
 
 void collect(QWidget *container, QList<Designed> &out)
 {
-    const bool layout = container->layout() != nullptr;
     for (QObject *child : container->children()) {
         auto *w = qobject_cast<QWidget *>(child);
         if (!w || w->isWindow() || qobject_cast<QMenuBar *>(w) || qobject_cast<QMenu *>(w))
             continue;
-        out.append({w, kindOf(w), w->geometry(), layout, w->font()});
+        out.append({w, kindOf(w), w->font()});
         if (isContainer(w))
             collect(w, out);
     }
@@ -141,8 +131,8 @@ bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize, bool scali
         return true;
 
     const ResolutionFactors f = ResolutionFactorsFor(screenSize);
-    // Everything is recorded before anything moves: a container's new font would otherwise
-    // reach its children before their own sizes are read.
+    // Every font is recorded before any changes: a container's new font would otherwise reach
+    // its children before their own are read.
     QList<Designed> controls;
     collect(screen, controls);
     resizeScreen(screen, QSize(scaled(screen->width(), f.x), scaled(screen->height(), f.y)));
@@ -155,15 +145,6 @@ bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize, bool scali
         } else {
             d.control->setFont(scaledFont(d.font, f.font));
         }
-        if (d.placedByLayout)
-            continue;
-        const QRect &g = d.geometry;
-        // A combo box is as tall as its font asks; check and option boxes never shrink below
-        // their indicator, which does not scale with the type.
-        int height = d.kind == Kind::Combo ? d.control->sizeHint().height() : scaled(g.height(), f.y);
-        if (d.kind == Kind::Indicator)
-            height = std::max(height, d.control->sizeHint().height());
-        d.control->setGeometry(scaled(g.x(), f.x), scaled(g.y(), f.y), scaled(g.width(), f.x), height);
     }
     // A screen laid out by a layout grows to what its larger fonts need: the scaled size alone
     // may leave its buttons and status line shorter than their text.

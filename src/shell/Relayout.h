@@ -18,21 +18,21 @@ struct ResolutionFactors {
 };
 ResolutionFactors ResolutionFactorsFor(const QSize &screenSize);
 
-// Scales screen and every control on it by the factors of the actual screen, when the user's
-// screen parameter resAjustada asks for it. Returns true when the screen is done (scaled, or
-// "N": no scaling wanted) and false when the screen has the reference size; a screen keeps the
-// result and asks again on later activations only while it is false.
+// Scales what a layout cannot when the user's screen parameter resAjustada asks for it: the
+// screen's size by the factors of the actual screen and every control's font size by the font
+// factor; the layouts then place the controls in the room their larger text needs. Returns true
+// when the screen is done (scaled, or "N": no scaling wanted) and false when the screen has the
+// reference size; a screen keeps the result and asks again on later activations only while it
+// is false.
 //
 // Controls are the screen's child widgets, and the children of plain containers (QWidget,
-// QFrame, QGroupBox) inside it. Each gets width and left times x, height and top times y and
-// its font size times the font factor, except that combo boxes keep the height their font asks
-// for, and lines, shapes (plain frames), pictures (labels showing a pixmap), progress bars,
-// scroll bars and sliders keep their font. Children placed by a layout only get the font.
+// QFrame, QGroupBox) inside it. Lines, shapes (plain frames), pictures (labels showing a pixmap),
+// progress bars, scroll bars and sliders keep their font. No control is moved or sized here.
 bool AdjustFormToResolution(QWidget *screen);
 // The same for a given screen size (tests, or a window placed on another monitor).
 bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize);
-// The same with the user's choice given (resAjustada other than "N"); the forms above read it
-// from the current session.
+// The same with the user's choice given (resAjustada other than "N"); the forms above are the
+// suite's helper and read it from the current session.
 bool AdjustFormToResolution(QWidget *screen, const QSize &screenSize, bool scalingWanted);
 
 // The size AdjustFormToResolution(screen) uses: the primary screen's, unless overridden.

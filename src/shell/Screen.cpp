@@ -21,10 +21,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QGridLayout>
 
 namespace gtr {
 
-Screen::Screen(const QString &name, QWidget *parent) : Screen(Session::current(), name, parent) {}
 
 Screen::Screen(Session &session, const QString &name, QWidget *parent) : QWidget(parent), m_session(session)
 {
@@ -32,7 +33,7 @@ Screen::Screen(Session &session, const QString &name, QWidget *parent) : QWidget
     m_status = new QLabel(this);
     m_status->setObjectName(statusLineName());
     m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    placeStatusLine();
+    m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 // The children outlive this part of the object: they must not report back into it.
@@ -44,7 +45,7 @@ Screen::~Screen()
 
 QSize Screen::sizeHint() const
 {
-    if (!layout() && testAttribute(Qt::WA_Resized))
+    if ((!layout() || m_statusOnlyLayout) && testAttribute(Qt::WA_Resized))
         return size();
     return QWidget::sizeHint();
 }
@@ -353,6 +354,7 @@ bool Screen::event(QEvent *event)
     switch (event->type()) {
     case QEvent::ChildAdded: watch(static_cast<QChildEvent *>(event)->child()); break;
     case QEvent::ParentChange: followSubWindow(); break;
+    case QEvent::Polish: layOutStatusLine(); break;
     case QEvent::KeyPress:
         if (handleKey(this, static_cast<QKeyEvent *>(event)))
             return true;
@@ -447,21 +449,30 @@ void Screen::activate()
     activated(first);
 }
 
-void Screen::resizeEvent(QResizeEvent *event)
+// Last in the screen's layout (FormBuilder put it there already). A screen without a layout
+// of its own gets one that holds only the status line along the bottom edge; the controls it
+// placed itself stay where they are.
+void Screen::layOutStatusLine()
 {
-    placeStatusLine();
-    QWidget::resizeEvent(event);
-}
-
-// Along the bottom edge, unless the screen put the status line into a layout of its own.
-void Screen::placeStatusLine()
-{
-    if (layout() && layout()->indexOf(m_status) >= 0)
-        return;
     if (m_status->parentWidget() != this)
         return;
-    const int height = m_status->fontMetrics().height() + 2 * m_status->frameWidth() + 4;
-    m_status->setGeometry(0, qMax(0, this->height() - height), width(), height);
+    QLayout *own = layout();
+    if (own && own->indexOf(m_status) >= 0)
+        return;
+    if (!own) {
+        auto *bottom = new QVBoxLayout(this);
+        bottom->setContentsMargins(0, 0, 0, 0);
+        bottom->setSpacing(0);
+        bottom->addStretch(1);
+        bottom->addWidget(m_status);
+        m_statusOnlyLayout = true;
+    } else if (auto *box = qobject_cast<QBoxLayout *>(own)) {
+        box->addWidget(m_status);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(own)) {
+        grid->addWidget(m_status, grid->rowCount(), 0, 1, -1);
+    } else {
+        own->addWidget(m_status);
+    }
 }
 
 void Screen::acceptLookup(QWidget *field, const std::optional<QString> &code)

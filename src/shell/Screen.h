@@ -63,8 +63,6 @@ public:
 
     // name is the screen's Name (objectName), e.g. "frmMovGtrRatD"; the screen works in session.
     Screen(Session &session, const QString &name, QWidget *parent = nullptr);
-    // On the current session; for screens not yet handed theirs.
-    explicit Screen(const QString &name, QWidget *parent = nullptr);
     ~Screen() override;
 
     QLabel *statusLine() const { return m_status; }
@@ -133,7 +131,6 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Control {
@@ -163,7 +160,7 @@ private:
     // The button registered with clickOnEnter that receives the key, if any.
     QAbstractButton *buttonClickedOnEnter(QWidget *receiver) const;
     void activate();
-    void placeStatusLine();
+    void layOutStatusLine();
 
     QLabel *m_status;
     QHash<QWidget *, Control> m_controls;
@@ -175,6 +172,7 @@ private:
     bool m_laidOut = false;
     bool m_activatedOnce = false;
     bool m_fixedFrame = false;
+    bool m_statusOnlyLayout = false;
     QList<QPointer<QAbstractButton>> m_clickOnEnter;
 };
 

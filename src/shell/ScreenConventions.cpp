@@ -162,11 +162,6 @@ void SendKey(QWidget *target, int virtualKey, bool keyDown)
 
 void SendKey(int virtualKey, bool keyDown) { SendKey(QApplication::focusWidget(), virtualKey, keyDown); }
 
-QString ScreenCaption(const QString &title, CompanyName name, const QDateTime &serverTime)
-{
-    return ScreenCaption(Session::current().context(), title, name, serverTime);
-}
-
 QString ScreenCaption(const SessionContext &s, const QString &title, CompanyName name, const QDateTime &serverTime)
 {
     return title + QStringLiteral(" - ") + s.matricula.trimmed() + QStringLiteral(" (")

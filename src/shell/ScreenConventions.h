@@ -68,7 +68,6 @@ void SendKey(int virtualKey, bool keyDown);
 // Which company name a caption shows.
 enum class CompanyName { Short, Full };
 // "<title> - <trimmed matricula> (<company name>) - dd/MM/yyyy HH:mm:ss" from the session.
-QString ScreenCaption(const QString &title, CompanyName name, const QDateTime &serverTime);
 QString ScreenCaption(const SessionContext &context, const QString &title, CompanyName name, const QDateTime &serverTime);
 
 // The screen most recently activated (the active child of the main window); nullptr when

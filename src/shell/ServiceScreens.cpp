@@ -29,17 +29,25 @@ void registerServiceScreens()
 
 void ServiceDesktopServices::editConfiguration(QWidget *parent)
 {
-    auto *editor = new frmConfiguracao(workSession(), parent);
+    if (!workSession())
+        return;
+    auto *editor = new frmConfiguracao(*workSession(), parent);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->show();
     editor->activateWindow();
 }
 
-void ServiceDesktopServices::showNotifications() { ShowUserNotifications(); }
+void ServiceDesktopServices::showNotifications()
+{
+    if (workSession())
+        ShowUserNotifications(*workSession());
+}
 
 bool ServiceDesktopServices::changePassword(QWidget *login, const QString &currentPassword)
 {
-    auto *window = new frmAltSen(workSession(), qobject_cast<MDIMainLog *>(login), currentPassword);
+    if (!workSession())
+        return false;
+    auto *window = new frmAltSen(*workSession(), qobject_cast<MDIMainLog *>(login), currentPassword);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->activateWindow();

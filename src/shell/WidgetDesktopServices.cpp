@@ -15,8 +15,6 @@
 
 namespace gtr {
 
-Session &WidgetDesktopServices::workSession() const { return m_session ? *m_session : Session::current(); }
-
 void WidgetDesktopServices::endRunAfterError()
 {
     if (mdiMain *window = mdiMain::current())
@@ -40,7 +38,9 @@ void WidgetDesktopServices::openMainWindow()
     // The main window is loaded once per run; a new login through "&Voltar" shows it again.
     mdiMain *window = mdiMain::current();
     if (!window) {
-        window = new mdiMain(workSession());
+        if (!m_session)
+            return;
+        window = new mdiMain(*m_session);
         window->setAttribute(Qt::WA_DeleteOnClose);
         // Without a window manager "maximised" means nothing: take the screen explicitly.
         if (QScreen *screen = QGuiApplication::primaryScreen())

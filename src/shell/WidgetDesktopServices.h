@@ -10,7 +10,7 @@ class Session;
 class WidgetDesktopServices : public DesktopServices {
 public:
     // The session of the windows these services open (app/ hands it once the session exists);
-    // the current session until then.
+    // without one they open no window.
     void setSession(Session &session) { m_session = &session; }
 
     void endRunAfterError() override;
@@ -20,7 +20,8 @@ public:
     void openMainWindow() override;
 
 protected:
-    Session &workSession() const;
+    // The session handed in; nullptr until setSession.
+    Session *workSession() const { return m_session; }
 
 private:
     Session *m_session = nullptr;

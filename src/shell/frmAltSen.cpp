@@ -33,7 +33,6 @@ QLineEdit *passwordField(QWidget *parent, const char *name)
 }
 } // namespace
 
-frmAltSen::frmAltSen(MDIMainLog *login, const QString &current) : frmAltSen(Session::current(), login, current) {}
 
 frmAltSen::frmAltSen(Session &session, MDIMainLog *login, const QString &current)
     : Screen(session, QStringLiteral("frmAltSen")), m_login(login)
@@ -121,15 +120,15 @@ bool frmAltSen::currentEntered()
     m_oldRejected = false;
     txtSenhaAnterior->setText(normalisedPassword(txtSenhaAnterior->text()));
     DbError error;
-    const auto check = PasswordChange::checkCurrent(m_name, txtSenhaAnterior->text(), &error);
+    const auto check = PasswordChange::checkCurrent(m_session, m_name, txtSenhaAnterior->text(), &error);
     if (check == PasswordChange::CurrentCheck::DatabaseError) {
         m_oldRejected = true;
-        ShowErrorBox(error);
+        ShowErrorBox(m_session, error);
         finish();
         return false;
     }
     if (check != PasswordChange::CurrentCheck::Accepted) {
-        PasswordChange::tellCurrentRejected(check);
+        PasswordChange::tellCurrentRejected(m_session, check);
         m_oldRejected = true;
         txtSenhaAnterior->setFocus();
         return false;
@@ -151,7 +150,7 @@ bool frmAltSen::newEntered()
 {
     m_newRejected = false;
     txtSenhaAtual->setText(normalisedPassword(txtSenhaAtual->text()));
-    const auto check = PasswordChange::checkNew(txtSenhaAtual->text(), txtSenhaAnterior->text());
+    const auto check = PasswordChange::checkNew(m_session, txtSenhaAtual->text(), txtSenhaAnterior->text());
     if (check != PasswordChange::NewCheck::Accepted) {
         newRejected(check == PasswordChange::NewCheck::SameAsCurrent);
         return false;
@@ -170,12 +169,12 @@ bool frmAltSen::changePassword()
         return false;
     {
         WaitCursor busy(Qt::BusyCursor);
-        const DbError error = PasswordChange::write(m_name, txtSenhaAtual->text(), m_session.desktop().now().date());
+        const DbError error = PasswordChange::write(m_session, m_name, txtSenhaAtual->text(), m_session.desktop().now().date());
         if (error.number == ErrRecordLocked) {
             m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
                                          Prompter::Icon::Warning);
         } else if (error) {
-            ShowErrorBox(error);
+            ShowErrorBox(m_session, error);
         } else {
             m_written = true;
         }

@@ -21,8 +21,6 @@ public:
     // The user is the one typed in the login window's name field; current is the password the
     // login window had, normalised.
     frmAltSen(Session &session, MDIMainLog *login, const QString &current);
-    // On the current session (transitional).
-    frmAltSen(MDIMainLog *login, const QString &current);
     ~frmAltSen() override;
 
     // Whether "&Confirma" wrote the new password.

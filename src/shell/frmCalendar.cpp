@@ -39,8 +39,6 @@ void postEnterKey(QWidget *field)
 // frmCalendar ---------------------------------------------------------------------------------
 
 
-void frmCalendar::PickForField(QLineEdit *field) { PickForField(Session::current(), field); }
-
 void frmCalendar::PickForField(Session &session, QLineEdit *field)
 {
     const auto setDigits = [field](const QString &digits) {
@@ -60,8 +58,6 @@ void frmCalendar::PickForField(Session &session, QLineEdit *field)
     field->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmCalendar::GetDate(QDate &date, const QString &title, QWidget *field) { return GetDate(Session::current(), date, title, field); }
-
 bool frmCalendar::GetDate(Session &session, QDate &date, const QString &title, QWidget *field)
 {
     frmCalendar window(session, field);
@@ -77,8 +73,6 @@ bool frmCalendar::GetDate(Session &session, QDate &date, const QString &title, Q
         date = window.selectedDate();
     return window.confirmed();
 }
-
-frmCalendar::frmCalendar(QWidget *field) : frmCalendar(Session::current(), field) {}
 
 frmCalendar::frmCalendar(Session &session, QWidget *field)
     : QDialog(field ? field->window() : QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)

@@ -24,18 +24,14 @@ public:
     // returns true when the user confirmed; only then is date changed. Confirming and Esc
     // both send the field an Enter key press once the calendar has closed.
     static bool GetDate(Session &session, QDate &date, const QString &title = {}, QWidget *field = nullptr);
-    // Transitional forms on the current session.
-    static bool GetDate(QDate &date, const QString &title = {}, QWidget *field = nullptr);
     // F2 on a masked date field ("##/##/####"): an empty field takes the server's today; a
     // valid date (two-digit year expanded) is written back and the calendar opens on it, the
     // chosen date replacing it. The focus goes back to the field.
     static void PickForField(Session &session, QLineEdit *field);
-    static void PickForField(QLineEdit *field);
 
     // The window alone, for tests and callers that show it themselves. Today is the session's
     // clock (the desktop services').
     explicit frmCalendar(Session &session, QWidget *field = nullptr);
-    explicit frmCalendar(QWidget *field = nullptr);
 
     void setSelectedDate(const QDate &date);
     QDate selectedDate() const { return m_selected; }
@@ -43,9 +39,6 @@ public:
     QDate today() const { return m_today; }
     // The day drawn in bold in the month shown, 0 when today is in another month.
     int boldDay() const;
-    QWidget *monthArea() const { return m_picMonth; }
-    QLabel *previousLabel() const { return m_prev; }
-    QLabel *nextLabel() const { return m_next; }
     // Cell geometry in the drawing area's coordinates.
     QRect cellRect(int column, int row) const;
 

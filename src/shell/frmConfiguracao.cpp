@@ -30,7 +30,6 @@ constexpr int kFileAccess = 75;
 bool filled(QLineEdit *field) { return !field->text().trimmed().isEmpty(); }
 } // namespace
 
-frmConfiguracao::frmConfiguracao(QWidget *parent) : frmConfiguracao(Session::current(), parent) {}
 
 frmConfiguracao::frmConfiguracao(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmConfiguração"), parent)
 {
@@ -137,7 +136,8 @@ bool frmConfiguracao::setFolder(const QString &folder)
     const QStringList folders = ConfigurationEditor::subFolders(folder, &readable);
     const QStringList files = readable ? ConfigurationEditor::configFiles(folder, &readable) : QStringList();
     if (!readable) {
-        ShowErrorBox(moduleError(kPathNotFound, QStringLiteral("Caminho não encontrado")), kNotReady + QDir::toNativeSeparators(folder));
+        ShowErrorBox(m_session, moduleError(kPathNotFound, QStringLiteral("Caminho não encontrado")),
+                     kNotReady + QDir::toNativeSeparators(folder));
         return false;
     }
     m_folder = QDir(folder).absolutePath();
@@ -159,7 +159,7 @@ void frmConfiguracao::loadFile(const QString &fileName)
     ConnectionConfig config;
     const ConfigReadStatus status = ConfigurationEditor::load(m_path, &config);
     if (status == ConfigReadStatus::Unreadable) {
-        ShowErrorBox(moduleError(kPathNotFound, QStringLiteral("Arquivo não encontrado")), kNotReady + m_path);
+        ShowErrorBox(m_session, moduleError(kPathNotFound, QStringLiteral("Arquivo não encontrado")), kNotReady + m_path);
         return;
     }
     // Never read, never written over: nothing of it is loaded.
@@ -198,7 +198,7 @@ bool frmConfiguracao::writeFile()
         return false;
     }
     if (!error.isEmpty()) {
-        ShowErrorBox(moduleError(kFileAccess, error));
+        ShowErrorBox(m_session, moduleError(kFileAccess, error));
         return false;
     }
     cmdAltera->setEnabled(false);

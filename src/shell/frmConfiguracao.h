@@ -17,8 +17,6 @@ class frmConfiguracao : public Screen {
     Q_OBJECT
 public:
     explicit frmConfiguracao(Session &session, QWidget *parent = nullptr);
-    // On the current session (transitional).
-    explicit frmConfiguracao(QWidget *parent = nullptr);
 
     // The folder the lists show; an unreadable one gives the error box and keeps the old one.
     bool setFolder(const QString &folder);

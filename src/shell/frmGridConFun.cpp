@@ -45,17 +45,11 @@ const QColor kOwnModuleColour(255, 0, 0);
 
 void frmGridConFun::setLookupChooser(LookupChooser chooser) { lookupChooser() = std::move(chooser); }
 
-frmGridConFun::frmGridConFun(QWidget *parent) : frmGridConFun(Session::current(), parent) {}
 
-frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmGridConFun"), parent)
+frmGridConFun::frmGridConFun(Session &session, QWidget *parent)
+    : ConsultGridScreen(session, QStringLiteral("frmGridConFun"), QStringLiteral("Consulta Funções"), 0, parent)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setHelpTopic(QStringLiteral("frmGridConFun"));
-    const SessionContext &s = m_session.context();
-    setWindowTitle(QStringLiteral("Consulta Funções - ") + s.matricula.trimmed() + QStringLiteral(" (") + s.empresaNome.trimmed()
-                   + QStringLiteral(") - ")
-                   + m_session.db().serverNow(m_session.dialect()).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 
     FormBuilder form(this);
     auto *lblFuncao = form.label(QStringLiteral("Descrição da Função"), QStringLiteral("lblFuncaoInicial"));
@@ -104,22 +98,10 @@ frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session
     }
     form.wide(moduleRow);
 
-    m_model = new GridModel(this);
-    grdconsulta = NewGridView(this, m_model, mainGridName());
-    grdconsulta->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grdconsulta->setMinimumSize(736, 300);
-    grdconsulta->setEnabled(false);
-    QSizePolicy keepRoom = grdconsulta->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    grdconsulta->setSizePolicy(keepRoom);
-    grdconsulta->hide();
-    form.wide(grdconsulta, 1);
-
-    cmdImprimir = form.button(QStringLiteral("&Imprimir"), QStringLiteral("cmdImprimir"));
-    cmdConsultar = form.button(QStringLiteral("&Consultar"), QStringLiteral("cmdConsultar"));
-    cmdLimpar = form.button(QStringLiteral("&Limpar"), QStringLiteral("cmdLimpar"));
-    cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
-    form.buttons({cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
+    addGrid(form, QSize(736, 300),
+            QStringLiteral("Consultando conforme parâmetros solicitados. Selecione a opção de menu para abrir um "
+                           "programa. F2-Copia seleção"));
+    addButtons(form);
 
     m_fieldHints.insert(txtFuncaoInicial,
                         QStringLiteral("Informe a descrição da função que deseja consultar. Use % ou _ para "
@@ -139,17 +121,10 @@ frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session
             box->click();
             return true;
         });
-    addControl(grdconsulta,
-               QStringLiteral("Consultando conforme parâmetros solicitados. Selecione a opção de menu para abrir um "
-                              "programa. F2-Copia seleção"));
-    addControl(cmdImprimir, QString());
-    addControl(cmdConsultar, QStringLiteral("Iniciar a consulta conforme os parâmetros informados"));
-    addControl(cmdLimpar, QStringLiteral("Cancelar a operação em andamento"));
-    addControl(cmdFim, QStringLiteral("Termina o programa"));
     setTabOrder(txtFuncaoInicial, chkTodos);
     setTabOrder(chkTodos, chkModuloAtual);
-    setTabOrder(chkModuloAtual, grdconsulta);
-    setTabOrder(grdconsulta, cmdImprimir);
+    setTabOrder(chkModuloAtual, m_grid);
+    setTabOrder(m_grid, cmdImprimir);
     setTabOrder(cmdImprimir, cmdConsultar);
     setTabOrder(cmdConsultar, cmdLimpar);
     setTabOrder(cmdLimpar, cmdFim);
@@ -160,12 +135,7 @@ frmGridConFun::frmGridConFun(Session &session, QWidget *parent) : Screen(session
         lblCorAtual->setVisible(!on);
         lblAtual->setVisible(!on);
     });
-    connect(grdconsulta, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { openRowMenu(index.row(), QCursor::pos()); });
-    connect(cmdImprimir, &QPushButton::clicked, this, &frmGridConFun::printFunctions);
-    connect(cmdConsultar, &QPushButton::clicked, this, &frmGridConFun::searchFunctions);
-    connect(cmdLimpar, &QPushButton::clicked, this, &frmGridConFun::clearSearch);
-    connect(cmdFim, &QPushButton::clicked, this, &Screen::closeScreen);
-    cmdImprimir->setEnabled(false);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { openRowMenu(index.row(), QCursor::pos()); });
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -182,33 +152,21 @@ void frmGridConFun::fieldLeft(QWidget *control)
         txtFuncaoInicial->setText(SqlSafeText(txtFuncaoInicial->text()));
 }
 
-bool frmGridConFun::event(QEvent *event)
-{
-    const bool handled = Screen::event(event);
-    // A fixed window with a title and a close button only: no window menu, no minimise or maximise.
-    if (event->type() == QEvent::ParentChange)
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-            sub->setSystemMenu(nullptr);
-        }
-    return handled;
-}
-
 void frmGridConFun::f2Pressed(QWidget *field)
 {
-    if (field == grdconsulta) {
-        CopyGridToClipboard(grdconsulta);
-    } else if (field == txtFuncaoInicial && lookupChooser()) {
+    if (field == txtFuncaoInicial && lookupChooser()) {
         acceptLookup(
             txtFuncaoInicial,
             lookupChooser()(m_session, this, QStringLiteral("Selecione uma Função"), FunctionsConsult::lookupSql(txtArqMenu->text())));
+    } else {
+        ConsultGridScreen::f2Pressed(field);
     }
 }
 
 void frmGridConFun::checkBoxClicked()
 {
     if (cmdImprimir->isEnabled())
-        searchFunctions();
+        consult();
     else if (cmdConsultar->isEnabled())
         cmdConsultar->setFocus(Qt::OtherFocusReason);
 }
@@ -217,10 +175,10 @@ void frmGridConFun::prepareGrid()
 {
     m_model->clear();
     m_model->setHeaders({QStringLiteral("Descrição"), QStringLiteral("Módulo"), QString(), QString()});
-    HideGridColumns(grdconsulta, ColumnCount);
+    HideGridColumns(m_grid, ColumnCount);
     // The fixed widths hold whatever the texts: the description and module scroll inside them.
-    grdconsulta->setColumnWidth(ColDescricao, PixelsFromTwips(DescricaoWidth));
-    grdconsulta->setColumnWidth(ColModulo, PixelsFromTwips(ModuloWidth));
+    m_grid->setColumnWidth(ColDescricao, PixelsFromTwips(DescricaoWidth));
+    m_grid->setColumnWidth(ColModulo, PixelsFromTwips(ModuloWidth));
 }
 
 void frmGridConFun::addGridRow(const QString &text, const QString &modulo, const QString &funcao, const QString &nome, bool heading,
@@ -239,35 +197,22 @@ void frmGridConFun::addGridRow(const QString &text, const QString &modulo, const
     m_model->appendRow(row);
 }
 
-bool frmGridConFun::searchFunctions()
+bool frmGridConFun::consult()
 {
-    DisableExitButtons(this, QString());
     txtFuncaoInicial->setText(SqlSafeText(txtFuncaoInicial->text()));
-    cmdConsultar->setEnabled(false);
-    cmdImprimir->setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
-    grdconsulta->setEnabled(false);
-    grdconsulta->hide();
+    beginConsult();
 
     const FunctionsConsult::Query query = [this] {
-        FunctionsConsult::Query q = FunctionsConsult::sessionQuery(txtFuncaoInicial->text(), chkTodos->isChecked());
+        FunctionsConsult::Query q = FunctionsConsult::sessionQuery(m_session, txtFuncaoInicial->text(), chkTodos->isChecked());
         q.authorizationTable = txtArqMatr->text();
         q.catalogueTable = txtArqMenu->text();
         return q;
     }();
     FunctionsConsult::Result result;
-    if (const DbError error = FunctionsConsult::run(query, &result)) {
-        QGuiApplication::restoreOverrideCursor();
-        ShowErrorBox(error);
-        m_session.desktop().endRunAfterError();
-        return false;
-    }
+    if (const DbError error = FunctionsConsult::run(m_session.db(), query, &result))
+        return consultFailed(error);
     if (!result.found) {
-        cmdConsultar->setEnabled(true);
-        cmdImprimir->setEnabled(false);
-        EnableExitButtons(this, QString());
-        QGuiApplication::restoreOverrideCursor();
+        endConsult(false);
         m_session.prompter().message(QStringLiteral("Não existe informação para os parâmetros informados."), Prompter::Icon::Warning);
         txtFuncaoInicial->setFocus(Qt::OtherFocusReason);
         return true;
@@ -288,24 +233,15 @@ bool frmGridConFun::searchFunctions()
         for (const FunctionsConsult::Row &r : std::as_const(result.rows))
             addGridRow(r.text, r.modulo, r.funcao, r.nome, r.heading, r.ownModule);
     }
-    if (m_model->rowCount() > 0) {
-        grdconsulta->setCurrentIndex(m_model->index(0, 0));
-        grdconsulta->setEnabled(true);
-        grdconsulta->show();
-        grdconsulta->setFocus(Qt::OtherFocusReason);
-    }
-    cmdConsultar->setEnabled(true);
-    cmdImprimir->setEnabled(true);
-    QGuiApplication::restoreOverrideCursor();
-    EnableExitButtons(this, QString());
+    if (m_model->rowCount() > 0)
+        showGrid();
+    endConsult(true);
     return true;
 }
 
-void frmGridConFun::clearSearch()
+void frmGridConFun::clear()
 {
-    cmdImprimir->setEnabled(false);
-    grdconsulta->setEnabled(false);
-    grdconsulta->hide();
+    ConsultGridScreen::clear();
     chkModuloAtual->setChecked(false);
     chkTodos->setChecked(true);
     txtFuncaoInicial->clear();
@@ -349,9 +285,8 @@ QMenu *frmGridConFun::openRowMenu(int row, const QPoint &globalPos)
     return menu;
 }
 
-bool frmGridConFun::printFunctions()
+bool frmGridConFun::print()
 {
-    DisableExitButtons(this, QString());
     FunctionsConsult::ReportData data;
     const MenuEntry *entry = findMenuEntry(QStringLiteral("mnuGridConFun"));
     data.menuCaption = entry ? entry->caption : QString();
@@ -373,15 +308,7 @@ bool frmGridConFun::printFunctions()
     job.requiredOrientation = OrientationLandscape;
     job.heading = [data](ListReport &report) { return FunctionsConsult::reportHeading(report, data); };
     job.body = [data](ListReport &report) { FunctionsConsult::layoutReport(report, data); };
-    cmdConsultar->setEnabled(false);
-    cmdImprimir->setEnabled(false);
-    const bool printed = printListReport(m_session.prompter(), job);
-    cmdConsultar->setEnabled(true);
-    cmdImprimir->setEnabled(true);
-    EnableExitButtons(this, QString());
-    if (printed)
-        cmdFim->setFocus(Qt::OtherFocusReason);
-    return printed;
+    return printJob(job);
 }
 
 } // namespace gtr

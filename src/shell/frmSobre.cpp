@@ -34,7 +34,6 @@ QLineEdit *plainText(QWidget *parent, const char *name)
 }
 } // namespace
 
-frmSobre::frmSobre(QWidget *parent) : frmSobre(Session::current(), parent) {}
 
 frmSobre::frmSobre(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
 {
@@ -122,12 +121,12 @@ QList<CatalogueEntry> frmSobre::menuEntries(const mdiMain *window)
 
 bool frmSobre::loadCatalogue()
 {
-    const DbError error = FunctionCatalogue::load(menuEntries(mdiMain::current()), [this] {
+    const DbError error = FunctionCatalogue::load(m_session, menuEntries(mdiMain::current()), [this] {
         m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
                                      Prompter::Icon::Warning);
     });
     if (error) {
-        ShowErrorBox(error);
+        ShowErrorBox(m_session, error);
         close();
         return false;
     }

@@ -19,8 +19,6 @@ class frmSobre : public QWidget {
     Q_OBJECT
 public:
     explicit frmSobre(Session &session, QWidget *parent = nullptr);
-    // On the current session (transitional).
-    explicit frmSobre(QWidget *parent = nullptr);
 
     // The main window's menu entries in its order, as the catalogue load reads them: the
     // captions and help context numbers the window shows, or the menu table without one.

@@ -12,7 +12,6 @@
 
 namespace gtr {
 
-frmTabAmb::frmTabAmb(QWidget *parent) : frmTabAmb(Session::current(), parent) {}
 
 frmTabAmb::frmTabAmb(Session &session, QWidget *parent) : Screen(session, QStringLiteral("frmTabAmb"), parent)
 {
@@ -43,8 +42,8 @@ frmTabAmb::frmTabAmb(Session &session, QWidget *parent) : Screen(session, QStrin
 
     cmdAlterar->setEnabled(false);
     ScreenParameters values;
-    if (const DbError error = ScreenParameters::load(&values)) {
-        ShowErrorBox(error);
+    if (const DbError error = ScreenParameters::load(m_session, &values)) {
+        ShowErrorBox(m_session, error);
         m_session.desktop().endRunAfterError();
         return;
     }
@@ -59,13 +58,13 @@ bool frmTabAmb::saveParameters()
     ScreenParameters values;
     values.ambTelas = chkAmbTelas->isChecked();
     values.resAjustada = chkResAju->isChecked();
-    const DbError error = values.save();
+    const DbError error = values.save(m_session);
     QGuiApplication::restoreOverrideCursor();
     if (error.number == ErrRecordLocked) {
         m_session.prompter().message(QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"),
                                      Prompter::Icon::Warning);
     } else if (error) {
-        ShowErrorBox(error);
+        ShowErrorBox(m_session, error);
         m_session.desktop().endRunAfterError();
         return false;
     }

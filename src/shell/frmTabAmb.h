@@ -13,8 +13,6 @@ class frmTabAmb : public Screen {
     Q_OBJECT
 public:
     explicit frmTabAmb(Session &session, QWidget *parent = nullptr);
-    // On the current session (transitional).
-    explicit frmTabAmb(QWidget *parent = nullptr);
 
 private:
     // "&Alterar": both rows and the session's values; the screen closes.

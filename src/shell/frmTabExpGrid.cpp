@@ -31,11 +31,6 @@ frmTabExpGrid::GridSource frmTabExpGrid::readingView(const QTableView *grid, boo
     return [view = QPointer<const QTableView>(grid), withHeadings] { return view ? ExportGridOf(view, withHeadings) : ExportGrid(); };
 }
 
-frmTabExpGrid::frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent)
-    : frmTabExpGrid(Session::current(), std::move(grid), std::move(kind), parent)
-{
-}
-
 frmTabExpGrid::frmTabExpGrid(Session &session, const QTableView *grid, bool withHeadings, KindSource kind, QWidget *parent)
     : frmTabExpGrid(session, readingView(grid, withHeadings), std::move(kind), parent)
 {
@@ -130,11 +125,6 @@ QList<QPointer<frmTabExpGrid>> &openExportWindows()
 }
 
 } // namespace
-
-frmTabExpGrid *frmTabExpGrid::openFor(QWidget *caller, GridSource grid, KindSource kind)
-{
-    return openFor(Session::current(), caller, std::move(grid), std::move(kind));
-}
 
 frmTabExpGrid *frmTabExpGrid::openFor(Session &session, QWidget *caller, const QTableView *grid, bool withHeadings, KindSource kind)
 {

@@ -26,16 +26,12 @@ public:
     // (with the model's headings as the first row when withHeadings).
     frmTabExpGrid(Session &session, const QTableView *grid, bool withHeadings, KindSource kind, QWidget *parent = nullptr);
     frmTabExpGrid(Session &session, GridSource grid, KindSource kind, QWidget *parent = nullptr);
-    // Transitional: on the current session.
-    frmTabExpGrid(GridSource grid, KindSource kind, QWidget *parent = nullptr);
 
     // The export window of caller: a new one, or the one it already has brought forward, so a
     // consult has one export window at a time. It opens in caller's work area when caller is a
     // sub-window of one, else as a window of its own.
     static frmTabExpGrid *openFor(Session &session, QWidget *caller, const QTableView *grid, bool withHeadings, KindSource kind);
     static frmTabExpGrid *openFor(Session &session, QWidget *caller, GridSource grid, KindSource kind);
-    // Transitional: on the current session.
-    static frmTabExpGrid *openFor(QWidget *caller, GridSource grid, KindSource kind);
     // What the export reads from a grid view (ExportGridOf while the view lasts).
     static GridSource readingView(const QTableView *grid, bool withHeadings);
     // The consult that opened this window, while it lasts.
@@ -52,6 +48,11 @@ public:
     bool geraArquivo();
     void limpar();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void activated(bool first) override;
+
+private:
     QLineEdit *txtArqLog;
     QCheckBox *chkSemAcento;
     QCheckBox *chkDelimitar;
@@ -59,12 +60,6 @@ public:
     QPushButton *cmdIncluir;
     QPushButton *cmdLimpar;
     QPushButton *cmdFim;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void activated(bool first) override;
-
-private:
     GridSource m_grid;
     KindSource m_kind;
     QString m_startFolder;

@@ -50,13 +50,13 @@ QPointer<mdiMain> &currentMainWindow()
 }
 
 // A program or document that could not be started: the suite's "file not found".
-void showInstallationError(const QString &what)
+void showInstallationError(Session &session, const QString &what)
 {
     DbError e;
     e.number = 53;
     e.description = QStringLiteral("Arquivo não encontrado: ") + what;
     e.source = productCode();
-    ShowErrorBox(e, QStringLiteral("Erro na Instalação do Aplicativo"));
+    ShowErrorBox(session, e, QStringLiteral("Erro na Instalação do Aplicativo"));
 }
 
 // The mark shows only while the entry's screen is open; an unmarked entry draws no box.
@@ -96,11 +96,6 @@ QList<GovernedEntry> governedTree(const QHash<QString, QAction *> &entries)
 } // namespace
 
 void mdiMain::registerScreen(const QString &menuName, ScreenFactory factory) { screenFactories().insert(menuName, std::move(factory)); }
-
-void mdiMain::registerScreen(const QString &menuName, ParentOnlyFactory factory)
-{
-    registerScreen(menuName, [factory = std::move(factory)](Session &, QWidget *parent) { return factory(parent); });
-}
 
 void mdiMain::registerAction(const QString &menuName, MenuAction action) { menuActions().insert(menuName, std::move(action)); }
 
@@ -156,9 +151,6 @@ QString mdiMain::activeCaption(const SessionContext &context)
     return productName() + QStringLiteral(" - Versão ") + versionNumbers() + QStringLiteral(" - ") + context.empresaNome;
 }
 
-QString mdiMain::activeCaption() { return activeCaption(Session::current().context()); }
-
-mdiMain::mdiMain(QWidget *parent) : mdiMain(Session::current(), parent) {}
 
 mdiMain::mdiMain(Session &workSession, QWidget *parent) : QMainWindow(parent), m_session(workSession)
 {
@@ -313,12 +305,12 @@ void mdiMain::startCalculator()
 {
     QStringList command = calculatorCommand();
     if (command.isEmpty()) {
-        showInstallationError(knownCalculators().join(QStringLiteral(", ")));
+        showInstallationError(m_session, knownCalculators().join(QStringLiteral(", ")));
         return;
     }
     const QString program = command.takeFirst();
     if (!m_session.desktop().startProgram(program, command))
-        showInstallationError(program);
+        showInstallationError(m_session, program);
 }
 
 void mdiMain::back()
@@ -340,7 +332,7 @@ DbError mdiMain::applyAuthorizations()
         a->setVisible(true);
         a->setEnabled(true);
     }
-    return ApplyMenuAuthorizations(governedTree(m_entries), activationErrorText());
+    return ApplyMenuAuthorizations(m_session, governedTree(m_entries), activationErrorText());
 }
 
 void mdiMain::activationWork()
@@ -348,7 +340,7 @@ void mdiMain::activationWork()
     if (m_activating || m_closing)
         return;
     m_activating = true;
-    if (RegisterConnection(GetWorkstationIp())) {
+    if (RegisterConnection(m_session, GetWorkstationIp())) {
         m_activating = false;
         endAfterError();
         return;
@@ -408,7 +400,7 @@ void mdiMain::closeEvent(QCloseEvent *event)
     m_area->closeAllSubWindows();
     {
         WaitCursor busy(Qt::BusyCursor);
-        DeleteConnection();
+        DeleteConnection(m_session);
     }
     hide();
     m_session.desktop().endProgram(m_exitCode);

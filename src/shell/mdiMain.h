@@ -38,18 +38,13 @@ class mdiMain : public QMainWindow {
     Q_OBJECT
 public:
     using ScreenFactory = std::function<QWidget *(Session &session, QWidget *parent)>;
-    using ParentOnlyFactory = std::function<QWidget *(QWidget *parent)>;
     using MenuAction = std::function<void(mdiMain *window)>;
 
     explicit mdiMain(Session &session, QWidget *parent = nullptr);
-    // On the current session (transitional: until every caller hands its session).
-    explicit mdiMain(QWidget *parent = nullptr);
     Session &workSession() const { return m_session; }
     ~mdiMain() override;
 
     static void registerScreen(const QString &menuName, ScreenFactory factory);
-    // A screen that takes the current session (until every screen is handed its own).
-    static void registerScreen(const QString &menuName, ParentOnlyFactory factory);
     // Takes the entry's screen away again (registerScreen(name, {}), as tests do).
     static void registerScreen(const QString &menuName, std::nullptr_t) { registerScreen(menuName, ScreenFactory()); }
     static void registerAction(const QString &menuName, MenuAction action);
@@ -69,8 +64,6 @@ public:
 
     // "<description> - Versão M.m Rev.r - <company>", as set on every activation.
     static QString activeCaption(const SessionContext &context);
-    // On the current session's context (transitional, for callers not yet handed a session).
-    static QString activeCaption();
     static QString loadCaption();
 
     QMdiArea *workArea() const { return m_area; }

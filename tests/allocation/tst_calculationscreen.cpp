@@ -1,3 +1,4 @@
+#include "WindowControls.h"
 #include "data/Session.h"
 #include "allocation/AllocationEngine.h"
 #include "AllocationFixture.h"
@@ -141,7 +142,7 @@ struct HelpShowingServices : RecordingDesktopServices {
     void showHelp(const QString &topic) override
     {
         RecordingDesktopServices::showHelp(topic);
-        HelpWindow::showTopic(topic);
+        HelpWindow::showTopic(*this, topic);
     }
 };
 } // namespace
@@ -929,7 +930,7 @@ void TestCalculationScreen::openedFromTheMenu()
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QCOMPARE(help->windowTitle(), helpTitle);
         QCOMPARE(help->notice(), QString());
-        QVERIFY(!help->cmdNavegador->isEnabled());
+        QVERIFY(!helpControls(help).cmdNavegador->isEnabled());
         QCOMPARE(services->count(QStringLiteral("openDocument")), 0);
         QCOMPARE(cutTexts(help), QStringList());
         if (topic == QLatin1String("F21"))
@@ -964,7 +965,7 @@ void TestCalculationScreen::keepsItsTextsOnOtherScreens()
     SetLayoutScreenSize(screenSize);
     registerAllocationScreens();
     {
-        mdiMain window;
+        mdiMain window(*m_ts);
         window.setGeometry(QRect(QPoint(0, 0), screenSize));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -1019,7 +1020,7 @@ void TestCalculationScreen::captureOnVirtualDisplay()
     registerAllocationScreens();
     RecordingPrompter *recorder = &m_ts->prompter();
     {
-        mdiMain window;
+        mdiMain window(*m_ts);
         window.setGeometry(0, 0, 1280, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -3,6 +3,7 @@
 // figure, the chart, printing and export, a message through the mail screens, and the way out.
 // One fresh database with the demo data is shared by the steps, which run in order; each step
 // checks the database and the windows and takes a picture of the whole screen.
+#include "WindowControls.h"
 #include "allocation/ui/AllocationScreens.h"
 #include "startup/ConnectionConfig.h"
 #include "data/DbSession.h"
@@ -321,31 +322,31 @@ void TestJourney::loginReachesTheMainWindow()
     if (!QTest::qWaitForWindowActive(m_login.get(), 3000))
         qInfo("the login window is not active");
     // The list is read as the window activates.
-    QTRY_COMPARE(m_login->flConexao->count(), 2);
+    QTRY_COMPARE(loginControls(*m_login).flConexao->count(), 2);
     QStringList listed;
-    for (int i = 0; i < m_login->flConexao->count(); ++i)
-        listed << m_login->flConexao->item(i)->text();
+    for (int i = 0; i < loginControls(*m_login).flConexao->count(); ++i)
+        listed << loginControls(*m_login).flConexao->item(i)->text();
     QCOMPARE(listed, (QStringList{"DEMO.INI", "JORNADA.INI"}));
     QCoreApplication::processEvents();
-    QTest::keyClicks(m_login->flConexao, QStringLiteral("j"));
-    QTest::keyClick(m_login->flConexao, Qt::Key_Return);
+    QTest::keyClicks(loginControls(*m_login).flConexao, QStringLiteral("j"));
+    QTest::keyClick(loginControls(*m_login).flConexao, Qt::Key_Return);
     QTRY_VERIFY(m_login->isConnected());
     QCOMPARE(m_context->configFileName.toUpper(), QStringLiteral("JORNADA.INI"));
-    QTRY_VERIFY(m_login->txtNome->isEnabled());
+    QTRY_VERIFY(loginControls(*m_login).txtNome->isEnabled());
 
-    QTest::keyClicks(m_login->txtNome, QStringLiteral("DEMO"));
-    QTest::keyClick(m_login->txtNome, Qt::Key_Return);
-    QTest::keyClicks(m_login->txtSenha, QStringLiteral("DEMO2026"));
-    QTest::keyClick(m_login->txtSenha, Qt::Key_Return);
-    QCOMPARE(m_login->cboEmpresa->currentText(), QStringLiteral("01"));
-    QVERIFY(!m_login->lblNomeEmpresa->text().isEmpty());
+    QTest::keyClicks(loginControls(*m_login).txtNome, QStringLiteral("DEMO"));
+    QTest::keyClick(loginControls(*m_login).txtNome, Qt::Key_Return);
+    QTest::keyClicks(loginControls(*m_login).txtSenha, QStringLiteral("DEMO2026"));
+    QTest::keyClick(loginControls(*m_login).txtSenha, Qt::Key_Return);
+    QCOMPARE(loginControls(*m_login).cboEmpresa->currentText(), QStringLiteral("01"));
+    QVERIFY(!loginControls(*m_login).lblNomeEmpresa->text().isEmpty());
     // The company's name just filled in is laid out by the next pending layout pass.
     QTRY_VERIFY_WITH_TIMEOUT(cutTexts(m_login.get()).isEmpty(), 2000);
     const QStringList loginCut = cutTexts(m_login.get());
     QVERIFY2(loginCut.isEmpty(), qPrintable(loginCut.join(QLatin1Char('\n'))));
     shootScreen(QStringLiteral("login"));
 
-    QTest::keyClick(m_login->cboEmpresa, Qt::Key_Return);
+    QTest::keyClick(loginControls(*m_login).cboEmpresa, Qt::Key_Return);
     QTRY_VERIFY(mdiMain::current() && mdiMain::current()->isVisible());
     mdiMain *main = mdiMain::current();
     QVERIFY(QTest::qWaitForWindowExposed(main));
@@ -353,7 +354,7 @@ void TestJourney::loginReachesTheMainWindow()
     QCOMPARE(m_prompter->texts(), QStringList());
     QCOMPARE(m_context->matricula, padCode(QStringLiteral("DEMO"), 15));
     QCOMPARE(m_context->codigoEmp, QStringLiteral("01"));
-    QTRY_COMPARE(main->windowTitle(), mdiMain::activeCaption());
+    QTRY_COMPARE(main->windowTitle(), mdiMain::activeCaption(m_session->context()));
     QCOMPARE(m_services->notifications, 1);
     // The workstation's connection is registered, and the module's version.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = '%1' AND Aplicacao = '%2'")
@@ -714,16 +715,16 @@ void TestJourney::exportDelimitedAndFixedWidth()
     auto exportTo = [&](const QString &name, bool delimited) -> QStringList {
         const QString path = m_home->filePath(name);
         (*m_prompter).fileAnswers << FileChoice{path, QString()};
-        QTest::mouseDClick(exporter->txtArqLog, Qt::LeftButton);
-        if (exporter->txtArqLog->text() != path)
+        QTest::mouseDClick(exportControls(exporter).txtArqLog, Qt::LeftButton);
+        if (exportControls(exporter).txtArqLog->text() != path)
             return {QStringLiteral("no file chosen")};
-        if (exporter->chkDelimitar->isChecked() != delimited)
-            QTest::mouseClick(exporter->chkDelimitar, Qt::LeftButton);
+        if (exportControls(exporter).chkDelimitar->isChecked() != delimited)
+            QTest::mouseClick(exportControls(exporter).chkDelimitar, Qt::LeftButton);
         if (delimited)
-            typeAndEnter(exporter->txtDelimitador, QStringLiteral(";"));
-        if (!exporter->cmdIncluir->isEnabled())
+            typeAndEnter(exportControls(exporter).txtDelimitador, QStringLiteral(";"));
+        if (!exportControls(exporter).cmdIncluir->isEnabled())
             return {QStringLiteral("Gera Arquivo disabled")};
-        QTest::mouseClick(exporter->cmdIncluir, Qt::LeftButton);
+        QTest::mouseClick(exportControls(exporter).cmdIncluir, Qt::LeftButton);
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return {QStringLiteral("not written: ") + path};
@@ -766,7 +767,7 @@ void TestJourney::exportDelimitedAndFixedWidth()
                 ++found;
     }
     QVERIFY2(found >= applications, qPrintable(QStringLiteral("%1 of %2 lines").arg(found).arg(applications)));
-    QTest::mouseClick(exporter->cmdFim, Qt::LeftButton);
+    QTest::mouseClick(exportControls(exporter).cmdFim, Qt::LeftButton);
     QTRY_VERIFY(!mdiMain::current()->workArea()->findChild<frmTabExpGrid *>());
 }
 
@@ -872,7 +873,7 @@ void TestJourney::backToLoginAndExit()
     shootScreen(QStringLiteral("back-to-login"));
     QMenuBar *loginBar = m_login->findChild<QMenuBar *>();
     QVERIFY(loginBar);
-    QTest::mouseClick(loginBar, Qt::LeftButton, {}, loginBar->actionGeometry(m_login->mnuSai).center());
+    QTest::mouseClick(loginBar, Qt::LeftButton, {}, loginBar->actionGeometry(loginControls(*m_login).mnuSai).center());
     QTRY_COMPARE(m_services->endCodes, QList<int>{0});
     QVERIFY(!m_login->isVisible());
     // What the program does once its event loop has ended.

@@ -304,7 +304,7 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
     SetLayoutScreenSize(referenceScreenSize());
     RecordingPrompter *prompter = &ts.prompter();
     {
-        mdiMain main;
+        mdiMain main(ts);
         main.resize(1280, 880);
         QVERIFY(showActive(main));
         auto *w = qobject_cast<MonthlyResultsScreen *>(main.openScreen(QStringLiteral("mnuConGtrAno")));

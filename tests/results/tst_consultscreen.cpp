@@ -1,3 +1,4 @@
+#include "WindowControls.h"
 #include "allocation/AllocationEngine.h"
 #include "allocation/CalculationInput.h"
 #include "DemoData.h"
@@ -481,23 +482,24 @@ void TestConsultScreen::exportWindow()
     QVERIFY(consult(w));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mensal.csv"));
-    frmTabExpGrid exp([&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
+    frmTabExpGrid exp(
+        ts, [&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
     QVERIFY(showActive(exp));
     const QStringList cut = cutTexts(&exp);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     saveScreenshot(&exp, QStringLiteral("frmTabExpGrid"));
-    QVERIFY(!exp.cmdIncluir->isEnabled());
+    QVERIFY(!exportControls(exp).cmdIncluir->isEnabled());
     prompter->fileAnswers << FileChoice{path, QStringLiteral("Arquivos de Troca de Dados (*.csv)")};
     exp.chooseFile();
-    QVERIFY(exp.cmdIncluir->isEnabled());
-    exp.chkDelimitar->setChecked(true);
-    exp.txtDelimitador->setText(QStringLiteral(" "));
+    QVERIFY(exportControls(exp).cmdIncluir->isEnabled());
+    exportControls(exp).chkDelimitar->setChecked(true);
+    exportControls(exp).txtDelimitador->setText(QStringLiteral(" "));
     QVERIFY(!exp.geraArquivo());
     QCOMPARE(prompter->texts().last(), QStringLiteral("Simbolo delimitador deverá ser informado"));
     QVERIFY(!QFile::exists(path));
-    exp.txtDelimitador->setText(QStringLiteral(";"));
+    exportControls(exp).txtDelimitador->setText(QStringLiteral(";"));
     QVERIFY(exp.geraArquivo());
-    QVERIFY(!exp.cmdIncluir->isEnabled());
+    QVERIFY(!exportControls(exp).cmdIncluir->isEnabled());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
@@ -534,7 +536,7 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
     SetLayoutScreenSize(screenSize);
     registerResultsScreens();
     {
-        mdiMain window;
+        mdiMain window(ts);
         window.resize(screenSize - QSize(0, 20));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,5 +1,6 @@
 // Runs on an offscreen screen of 1366×768 (see CMakeLists.txt): the export window of the
 // monthly results consult, opened inside the main window's work area.
+#include "WindowControls.h"
 #include "ResultsFixture.h"
 #include "common/Prompter.h"
 #include "shell/Relayout.h"
@@ -83,7 +84,7 @@ void TestExportWindow::opensInViewOncePerConsult()
     registerResultsScreens();
     RecordingPrompter *prompter = &ts.prompter();
     {
-        mdiMain main;
+        mdiMain main(ts);
         main.setGeometry(screen->availableGeometry());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -117,9 +118,10 @@ void TestExportWindow::opensInViewOncePerConsult()
                                     .arg(visible.width())
                                     .arg(visible.height())));
         QCOMPARE(sub->geometry(), frmTabExpGrid::placement(visible, sub->size(), sub->minimumSizeHint()));
-        for (QWidget *control :
-             std::initializer_list<QWidget *>{exporter->txtArqLog, exporter->chkSemAcento, exporter->chkDelimitar, exporter->txtDelimitador,
-                                              exporter->cmdIncluir, exporter->cmdLimpar, exporter->cmdFim})
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 exportControls(exporter).txtArqLog, exportControls(exporter).chkSemAcento, exportControls(exporter).chkDelimitar,
+                 exportControls(exporter).txtDelimitador, exportControls(exporter).cmdIncluir, exportControls(exporter).cmdLimpar,
+                 exportControls(exporter).cmdFim})
             QVERIFY2(visible.contains(inViewport(control, area)), qPrintable(control->objectName()));
         const QStringList cut = cutTexts(exporter);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
@@ -134,7 +136,7 @@ void TestExportWindow::opensInViewOncePerConsult()
         QTRY_COMPARE(area->activeSubWindow(), sub);
 
         // Once closed, the next click opens a new one.
-        exporter->cmdFim->click();
+        exportControls(exporter).cmdFim->click();
         QTRY_COMPARE(exportWindows(main).size(), 0);
         geraArq->click();
         QTRY_COMPARE(exportWindows(main).size(), 1);

@@ -131,7 +131,7 @@ void TestAbout::lockedRowIsPassedOver()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     TestDatabase &tdb = ts.database();
-    QCOMPARE(FunctionCatalogue::load(frmSobre::menuEntries(nullptr), {}).number, int(ErrNone));
+    QCOMPARE(FunctionCatalogue::load(ts, frmSobre::menuEntries(nullptr), {}).number, int(ErrNone));
     QVERIFY(tdb.exec(QStringLiteral("UPDATE KORAMENUSEL SET Nome = 'velho' WHERE Funcao IN ('F21     ', 'F22     ')")));
     // Another workstation holds F21 in an open transaction.
     DbSession other(QStringLiteral("other"));

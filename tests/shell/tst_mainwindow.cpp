@@ -485,7 +485,8 @@ void TestMainWindow::desktopSetUp()
     // No display name of its own: the platform would append it to every caption, which already
     // begins with the product's name.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-    mdiMain window;
+    Session session;
+    mdiMain window(session);
     QVERIFY(!window.windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
     if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pt_BR.qm")))
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));

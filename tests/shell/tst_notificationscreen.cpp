@@ -92,6 +92,8 @@ private Q_SLOTS:
     }
     void consult_data();
     void consult();
+    void worksInTheSessionHandedIn_data();
+    void worksInTheSessionHandedIn();
     void copiesWithF2();
     void printsHeadingOnEveryPage();
     void boxOnFirstActivation_data();
@@ -143,6 +145,38 @@ void TestNotificationScreen::consult()
     QVERIFY(grid(w)->isHidden());
     QCOMPARE(QApplication::focusWidget(), child(w, "cmdConsultar"));
     QVERIFY(ts.prompter().entries.isEmpty());
+}
+
+void TestNotificationScreen::worksInTheSessionHandedIn_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &b : availableBackends())
+        QTest::newRow(qPrintable(b)) << b;
+}
+
+// The screen reads, asks and ends the run through the session it was handed, never through the
+// session that happens to be current: a database error of the handed session shows in its own
+// prompter and ends its own run.
+void TestNotificationScreen::worksInTheSessionHandedIn()
+{
+    QFETCH(QString, backend);
+    TestSession handed(backend);
+    QVERIFY2(handed.ok(), qPrintable(handed.error()));
+    setUser(handed.context());
+    TestSession current(backend); // made last: the current one
+    QVERIFY2(current.ok(), qPrintable(current.error()));
+    setUser(current.context());
+    QVERIFY(insertNotifications(current.database(), kUser, {QStringLiteral("Da sessão corrente")}));
+    QVERIFY(handed.database().exec(QStringLiteral("DROP TABLE NOTIFICACOES")));
+    frmGridCNoti w(handed);
+    QVERIFY(showActive(w));
+    QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
+    QCOMPARE(handed.prompter().entries.size(), 1);
+    QVERIFY(handed.prompter().entries.first().text.startsWith(QStringLiteral("Error #  ")));
+    QCOMPARE(handed.desktop().count(QStringLiteral("endRunAfterError")), 1);
+    QVERIFY(current.prompter().entries.isEmpty());
+    QCOMPARE(current.desktop().count(QStringLiteral("endRunAfterError")), 0);
+    QVERIFY(grid(w)->isHidden());
 }
 
 void TestNotificationScreen::copiesWithF2()

@@ -250,7 +250,7 @@ void TestPasswordChange::loginAfterChange()
     QVERIFY(window.written());
 
     // The login goes on with the password the window handed back, without retyping it.
-    LoginValidation validation([loginDay] { return QDateTime(loginDay, QTime(9, 0)); });
+    LoginValidation validation(ts, [loginDay] { return QDateTime(loginDay, QTime(9, 0)); });
     const LoginValidation::Result result =
         validation.validate(field(login, "txtNome")->text(), field(login, "txtSenha")->text(), QStringLiteral("01"));
     QCOMPARE(result.outcome, accepted ? LoginValidation::Outcome::Accepted : LoginValidation::Outcome::PasswordExpired);

@@ -144,7 +144,7 @@ void TestHandOffLogin::untrustedHandOffAsksForThePassword()
         login->show();
         login->activateWindow();
     };
-    QCOMPARE(StartProgram(handOff(company, QStringLiteral("DEMO")), hooks), int(ContinueRun));
+    QCOMPARE(StartProgram(*m_session, handOff(company, QStringLiteral("DEMO")), hooks), int(ContinueRun));
     QVERIFY(!mainShown);
     QVERIFY(login);
     QVERIFY(QTest::qWaitForWindowActive(login.get()));
@@ -183,7 +183,7 @@ void TestHandOffLogin::trustedHandOffOpensTheMainWindow()
     hooks.loadSessionContext = [] { return true; };
     hooks.showMainWindow = [&] { mainShown = true; };
     hooks.showLoginWindow = [&] { loginShown = true; };
-    QCOMPARE(StartProgram(handOff(QStringLiteral("01"), QStringLiteral("DEMO")), hooks), int(ContinueRun));
+    QCOMPARE(StartProgram(*m_session, handOff(QStringLiteral("01"), QStringLiteral("DEMO")), hooks), int(ContinueRun));
     QVERIFY(mainShown && !loginShown);
     QVERIFY(m_connection->isOpen());
 }

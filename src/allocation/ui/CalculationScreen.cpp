@@ -452,7 +452,7 @@ void CalculationScreen::f2Pressed(QWidget *field)
                      frmGridAll::choose(m_session, this,
                                         {QStringLiteral("Selecione uma Empresa"), companyLookupSql(m_session.context().matricula), {}}));
     } else if (field == txtInicial || field == txtDataBase) {
-        frmCalendar::PickForField(static_cast<QLineEdit *>(field));
+        frmCalendar::PickForField(m_session, static_cast<QLineEdit *>(field));
     }
 }
 

@@ -434,7 +434,7 @@ bool MailConsultScreen::printList()
         const BusyButtons busy({cmdImprimir, cmdConsultar, cmdLimpar, cmdFim});
         WaitCursor wait;
         m_printing = true;
-        printed = printListReport(job);
+        printed = printListReport(m_session.prompter(), job);
         m_printing = false;
     }
     if (m_closeRequested) {
@@ -449,7 +449,7 @@ bool MailConsultScreen::printList()
 void MailConsultScreen::f2Pressed(QWidget *field)
 {
     if (field == txtInicial || field == txtFinal)
-        frmCalendar::PickForField(static_cast<QLineEdit *>(field));
+        frmCalendar::PickForField(m_session, static_cast<QLineEdit *>(field));
     else if (field == grdconsulta)
         CopyGridToClipboard(grdconsulta);
 }

@@ -68,7 +68,7 @@ DocumentListWindow::DocumentListWindow(Session &session, const DocumentListReque
 {
     setObjectName(QStringLiteral("frmConsTitulos"));
     setModal(true);
-    setWindowTitle(ScreenCaption(m_request.caption, CompanyName::Short, ServerNow()));
+    setWindowTitle(ScreenCaption(m_session.context(), m_request.caption, CompanyName::Short, ServerNow(m_session)));
 
     m_model = new GridModel(this);
     grdconsulta = NewGridView(this, m_model, QStringLiteral("grdconsulta"));
@@ -157,7 +157,7 @@ void DocumentListWindow::load()
     DocumentLoad out;
     {
         WaitCursor wait;
-        setWindowTitle(ScreenCaption(m_request.caption, CompanyName::Short, ServerNow()));
+        setWindowTitle(ScreenCaption(m_session.context(), m_request.caption, CompanyName::Short, ServerNow(m_session)));
         out = loadDocumentList(m_session.db(), m_request.sql, m_request.heading, lblMoeda->text(), quotationCachingConverter(), m_list);
         m_loadPending = false;
         fillGrid();
@@ -332,7 +332,7 @@ bool DocumentListWindow::printList()
     bool printed = false;
     {
         BusyButtons busy({cmdImprimir, cmdFim});
-        printed = printListReport(job);
+        printed = printListReport(m_session.prompter(), job);
     }
     cmdFim->setFocus(Qt::OtherFocusReason);
     return printed;

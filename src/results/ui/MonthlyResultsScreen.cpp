@@ -584,7 +584,7 @@ void MonthlyResultsScreen::exportResults()
     // it forward instead of opening another.
     QPointer<MonthlyResultsScreen> self(this);
     frmTabExpGrid::openFor(
-        this, [self] { return self ? self->exportGrid() : ExportGrid(); },
+        m_session, this, [self] { return self ? self->exportGrid() : ExportGrid(); },
         [self] { return self ? self->exportSource() : ExportSource::Other; });
 }
 
@@ -628,7 +628,7 @@ bool MonthlyResultsScreen::printResults()
     bool printed = false;
     {
         BusyButtons busy({cmdLimpar, cmdFim, cmdConsultar, cmdGrafPos, cmdGeraArq, cmdImprimir});
-        printed = printListReport(job);
+        printed = printListReport(m_session.prompter(), job);
     }
     if (printed)
         cmdFim->setFocus(Qt::OtherFocusReason);
@@ -690,7 +690,7 @@ void MonthlyResultsScreen::f2Pressed(QWidget *field)
         if (digitsOf(txtInicial).isEmpty())
             txtInicial->setText(ServerNow().date().toString(QStringLiteral("ddMMyyyy")));
         QDate date = QDate::fromString(ExpandYear(digitsOf(txtInicial)), QStringLiteral("ddMMyyyy"));
-        if (date.isValid() && frmCalendar::GetDate(date, QString(), txtInicial))
+        if (date.isValid() && frmCalendar::GetDate(m_session, date, QString(), txtInicial))
             txtInicial->setText(date.toString(QStringLiteral("ddMMyyyy")));
         txtInicial->setFocus(Qt::OtherFocusReason);
     } else if (field == txtAplicacaoInicial || field == txtAplicacaoFinal) {

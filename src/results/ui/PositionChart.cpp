@@ -320,7 +320,7 @@ bool PositionChart::printChart()
     if (!choice.accepted)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    if (!SetupPrinter(printer, choice, OrientationPortrait))
+    if (!SetupPrinter(m_session.prompter(), printer, choice, OrientationPortrait))
         return false;
     if (!paintChart(printer)) {
         // The window stays open; only this print ends.

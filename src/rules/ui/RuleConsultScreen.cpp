@@ -383,7 +383,8 @@ void RuleConsultScreen::exportRules()
         return;
     }
     QPointer<RuleConsultScreen> self(this);
-    auto *window = new frmTabExpGrid([self] { return self ? self->exportGrid() : ExportGrid(); }, [] { return ExportSource::Other; });
+    auto *window = new frmTabExpGrid(
+        m_session, [self] { return self ? self->exportGrid() : ExportGrid(); }, [] { return ExportSource::Other; });
     window->setAttribute(Qt::WA_DeleteOnClose);
     // This screen waits, disabled, while the export window is open.
     setEnabled(false);
@@ -411,7 +412,7 @@ void RuleConsultScreen::printRules()
     job.requiredOrientation = OrientationLandscape;
     job.heading = [data](ListReport &report) { return printRuleConsultHeading(report, data); };
     job.body = [data](ListReport &report) { layoutRuleConsultReport(report, data); };
-    printListReport(job);
+    printListReport(m_session.prompter(), job);
 }
 
 void RuleConsultScreen::clearScreen()
