@@ -3,21 +3,21 @@
 #include "rules/ui/RulesScreens.h"
 #include "data/DbSession.h"
 #include "common/DesktopServices.h"
-#include "shell/HelpWindow.h"
+#include "shell/ui/HelpWindow.h"
 #include "lookups/LookupScreens.h"
 #include "results/ui/ResultsScreens.h"
 #include "mail/ui/MailScreens.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "data/OdbcEnvironment.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "access/SessionLoader.h"
 #include "startup/StartProgram.h"
-#include "shell/WidgetDesktopServices.h"
-#include "shell/WidgetPrompter.h"
+#include "shell/ui/WidgetDesktopServices.h"
+#include "shell/ui/WidgetPrompter.h"
 #include "startup/ui/frmSplash.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     const gtr::ScopedSession current(session);
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
-    std::unique_ptr<gtr::MDIMainLog> login;
+    std::unique_ptr<gtr::LoginWindow> login;
     gtr::StartHooks hooks;
     hooks.loadSessionContext = [&session] { return gtr::LoadSessionContext(session) == gtr::SessionLoadResult::Loaded; };
     hooks.showMainWindow = [&desktop] { desktop.openMainWindow(); };
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         auto splash = std::make_unique<gtr::frmSplash>();
         splash->show();
         QApplication::processEvents();
-        login = std::make_unique<gtr::MDIMainLog>(session, !parameterText.isEmpty());
+        login = std::make_unique<gtr::LoginWindow>(session, !parameterText.isEmpty());
         splash.reset();
         login->show();
         login->activateWindow();
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     if (code != gtr::ContinueRun)
         return code;
     const int result = QApplication::exec();
-    delete gtr::mdiMain::current();
+    delete gtr::MainWindow::current();
     delete gtr::HelpWindow::existing();
     return result;
 }

@@ -1,13 +1,13 @@
 #include "lookups/LookupScreens.h"
 
 #include "lookups/frmGridAll.h"
-#include "shell/frmGridConFun.h"
+#include "shell/ui/FunctionsConsultScreen.h"
 
 namespace gtr {
 
 void registerLookupScreens()
 {
-    frmGridConFun::setLookupChooser([](Session &session, QWidget *parent, const QString &caption, const QString &sql) {
+    FunctionsConsultScreen::setLookupChooser([](Session &session, QWidget *parent, const QString &caption, const QString &sql) {
         return frmGridAll::choose(session, parent, LookupRequest{caption, sql, {}});
     });
 }

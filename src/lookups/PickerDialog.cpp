@@ -1,7 +1,7 @@
 #include "lookups/PickerDialog.h"
 
-#include "shell/GridHelpers.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/ScreenConventions.h"
 #include "data/Session.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "lookups/frmGridAll.h"
 
 #include "data/DbSession.h"
-#include "shell/GridHelpers.h"
+#include "shell/ui/GridHelpers.h"
 #include "lookups/PickerDialog.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/ScreenConventions.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
 

@@ -8,9 +8,9 @@
 #include "data/SqlText.h"
 #include "DemoData.h"
 #include "ScreenChecks.h"
-#include "shell/mdiMain.h"
-#include "shell/MDIMainLog.h"
-#include "shell/Relayout.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/LoginWindow.h"
+#include "shell/ui/Relayout.h"
 #include "startup/ConnectionConfig.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -100,7 +100,7 @@ struct LoginServices : RecordingDesktopServices {
 };
 
 // Name and password typed and confirmed with Enter, which loads the company list.
-void typeCredentials(MDIMainLog &window, const QString &name, const QString &password)
+void typeCredentials(LoginWindow &window, const QString &name, const QString &password)
 {
     QTest::keyClicks(loginControls(window).txtNome, name);
     QTest::keyClick(loginControls(window).txtNome, Qt::Key_Return);
@@ -134,7 +134,7 @@ private Q_SLOTS:
 
 private:
     void writeFile(const QString &name, FileKind kind);
-    bool showAndConnect(MDIMainLog &window);
+    bool showAndConnect(LoginWindow &window);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TestDatabase> m_db;
@@ -203,7 +203,7 @@ void TestLogin::writeFile(const QString &name, FileKind kind)
     QCOMPARE(WriteConnectionConfig(path, c), QString());
 }
 
-bool TestLogin::showAndConnect(MDIMainLog &window)
+bool TestLogin::showAndConnect(LoginWindow &window)
 {
     window.show();
     window.activateWindow();
@@ -276,7 +276,7 @@ void TestLogin::connectionStep()
                                                       : FileKind::Empty);
     }
     ScopedRecordingPrompter recorder;
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -402,7 +402,7 @@ void TestLogin::loginCases()
 
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     QStringList pauses; // the messages already given when each pause began
     QStringList logLines;
     window.setRefusalPause([&](std::chrono::milliseconds) { pauses << recorder->texts().join(QLatin1Char('|')); });
@@ -498,7 +498,7 @@ void TestLogin::companyKeysWalkTheList()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
@@ -529,7 +529,7 @@ void TestLogin::refusedPasswordIsHeldBackAndRecorded()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     struct Pause {
         std::chrono::milliseconds delay;
         bool windowEnabled;
@@ -586,7 +586,7 @@ void TestLogin::alterarSenhaNeedsConnection()
     writeFile(QStringLiteral("A.INI"), FileKind::Empty);
     writeFile(QStringLiteral("B.INI"), FileKind::Empty);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // The button is enabled only with the fields; called while not connected it refuses.
@@ -609,7 +609,7 @@ void TestLogin::passwordWindowThroughTheServices()
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     services().passwordWindowAnswers = {windowOpens};
     ScopedRecordingPrompter recorder;
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     QVERIFY(showAndConnect(window));
     loginControls(window).txtSenha->setText(QStringLiteral("demo2026"));
     loginControls(window).cmdAlterarSenha->click();
@@ -630,7 +630,7 @@ void TestLogin::configurarOpensTheEditor()
 {
     writeFile(QStringLiteral("KORA.INI"), FileKind::ConfigurationOnly);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTRY_VERIFY(loginControls(window).mnuConfig->isEnabled());
@@ -643,15 +643,15 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    std::unique_ptr<mdiMain> main;
+    std::unique_ptr<MainWindow> main;
     auto notifications = [this] { return services().count(QStringLiteral("showNotifications")); };
     services().opener = [&] {
         if (!main)
-            main = std::make_unique<mdiMain>(*m_session);
+            main = std::make_unique<MainWindow>(*m_session);
         main->show();
         main->activateWindow();
     };
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     window.setRefusalPause([](std::chrono::milliseconds) {});
     window.setRefusalRecord([](const QString &) {});
     services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
@@ -716,18 +716,18 @@ void TestLogin::screensCloseBeforeTheDatabase()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    std::unique_ptr<mdiMain> main;
+    std::unique_ptr<MainWindow> main;
     services().opener = [&] {
         if (!main)
-            main = std::make_unique<mdiMain>(*m_session);
+            main = std::make_unique<MainWindow>(*m_session);
         main->show();
         main->activateWindow();
     };
     QList<bool> openAtClose;
-    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"), [&openAtClose](Session &session, QWidget *parent) -> QWidget * {
+    MainWindow::registerScreen(QStringLiteral("mnuTabAmb"), [&openAtClose](Session &session, QWidget *parent) -> QWidget * {
         return new ClosingProbe(session, parent, &openAtClose);
     });
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
@@ -741,7 +741,7 @@ void TestLogin::screensCloseBeforeTheDatabase()
     QCOMPARE(openAtClose, QList<bool>{true});
     QVERIFY(!m_session->db().isOpen());
     main.reset();
-    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuTabAmb"), MainWindow::ScreenFactory());
     QCOMPARE(recorder->texts(), QStringList());
 }
 
@@ -761,16 +761,16 @@ void TestLogin::realDisplayLogin()
     c.connectString = demo.connectString();
     c.decimalSeparator = QStringLiteral(".");
     QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("DEMO.INI")), c), QString());
-    std::unique_ptr<mdiMain> main;
+    std::unique_ptr<MainWindow> main;
     services().opener = [&] {
-        main = std::make_unique<mdiMain>(*m_session);
+        main = std::make_unique<MainWindow>(*m_session);
         // No window manager: the geometry is set explicitly.
         main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         main->show();
         main->activateWindow();
     };
     ScopedRecordingPrompter recorder;
-    MDIMainLog window(*m_session);
+    LoginWindow window(*m_session);
     QVERIFY(showAndConnect(window));
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
     QTest::keyClick(loginControls(window).cboEmpresa, Qt::Key_Return);
@@ -778,7 +778,7 @@ void TestLogin::realDisplayLogin()
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     QVERIFY(!window.isVisible());
     QVERIFY(recorder->entries.isEmpty());
-    QCOMPARE(main->windowTitle(), mdiMain::activeCaption(m_session->context()));
+    QCOMPARE(main->windowTitle(), MainWindow::activeCaption(m_session->context()));
     // The first menu open, to show the tree.
     QMenu *tabelas = main->findChild<QMenu *>(QStringLiteral("mnuTabGtr"));
     QVERIFY(tabelas);

@@ -3,7 +3,7 @@
 #include "common/Prompter.h"
 #include "common/SessionContext.h"
 #include "data/DbSession.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "startup/ConnectionConfig.h"
 #include "startup/StartProgram.h"
 #include "TestMain.h"
@@ -85,7 +85,7 @@ void TestMissingDatabase::refusedEverywhere()
         Session session;
         if (way == QLatin1String("login")) {
             ScopedDesktopServices<> services;
-            MDIMainLog window(session);
+            LoginWindow window(session);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTRY_COMPARE(services->count(QStringLiteral("endProgram")), 1);

@@ -9,7 +9,7 @@
 #include "data/DbSession.h"
 #include "DemoData.h"
 #include "common/DesktopServices.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "mail/ui/MailScreens.h"
 #include "common/Money.h"
 #include "data/OdbcEnvironment.h"
@@ -17,26 +17,26 @@
 #include "results/ui/ResultsScreens.h"
 #include "rules/ui/RulesScreens.h"
 #include "ScreenChecks.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "data/Session.h"
 #include "TestMain.h"
-#include "shell/WidgetDesktopServices.h"
+#include "shell/ui/WidgetDesktopServices.h"
 #include "mail/ui/MailConsultScreen.h"
 #include "results/ui/MonthlyResultsScreen.h"
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/PositionChart.h"
-#include "shell/GridModel.h"
+#include "shell/ui/GridModel.h"
 #include "lookups/frmGridAplCat.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "mail/ui/AddressBookWindow.h"
 #include "mail/ui/MailComposeScreen.h"
 #include "allocation/ui/CalculationScreen.h"
-#include "shell/frmTabExpGrid.h"
+#include "shell/ui/GridExportWindow.h"
 #include "rules/ui/RuleScreen.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAbstractSeries>
 #include <QAction>
@@ -169,7 +169,7 @@ private:
     std::unique_ptr<RecordingPrompter> m_prompter;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ScopedSession> m_current;
-    std::unique_ptr<MDIMainLog> m_login;
+    std::unique_ptr<LoginWindow> m_login;
     QDir m_output;
     QElapsedTimer m_stepTimer;
     QStringList m_timings;
@@ -233,7 +233,7 @@ void TestJourney::cleanupTestCase()
 {
     for (const QString &t : std::as_const(m_timings))
         qInfo("%s", qPrintable(t));
-    delete mdiMain::current();
+    delete MainWindow::current();
     m_login.reset();
     m_session->db().close();
     m_current.reset();
@@ -283,7 +283,7 @@ QString TestJourney::shootScreen(const QString &name)
 // A click on the menu bar's sub-menu and one on its entry, as the user chooses a screen.
 void TestJourney::chooseMenu(const QString &menuName, const QString &entryName)
 {
-    mdiMain *main = mdiMain::current();
+    MainWindow *main = MainWindow::current();
     QVERIFY(main);
     // A window manager hands the activation back to the main window when a modal window
     // closes; the virtual display has none, and without it no field gets focus events.
@@ -306,7 +306,7 @@ void TestJourney::chooseMenu(const QString &menuName, const QString &entryName)
 
 MonthlyResultsScreen *TestJourney::resultsScreen() const
 {
-    mdiMain *main = mdiMain::current();
+    MainWindow *main = MainWindow::current();
     return main ? qobject_cast<MonthlyResultsScreen *>(main->openedScreen(QStringLiteral("mnuConGtrAno"))) : nullptr;
 }
 
@@ -314,7 +314,7 @@ MonthlyResultsScreen *TestJourney::resultsScreen() const
 // demo user's name, password and company reach the main window.
 void TestJourney::loginReachesTheMainWindow()
 {
-    m_login = std::make_unique<MDIMainLog>(*m_session);
+    m_login = std::make_unique<LoginWindow>(*m_session);
     m_login->show();
     m_login->activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_login.get()));
@@ -347,14 +347,14 @@ void TestJourney::loginReachesTheMainWindow()
     shootScreen(QStringLiteral("login"));
 
     QTest::keyClick(loginControls(*m_login).cboEmpresa, Qt::Key_Return);
-    QTRY_VERIFY(mdiMain::current() && mdiMain::current()->isVisible());
-    mdiMain *main = mdiMain::current();
+    QTRY_VERIFY(MainWindow::current() && MainWindow::current()->isVisible());
+    MainWindow *main = MainWindow::current();
     QVERIFY(QTest::qWaitForWindowExposed(main));
     QTRY_VERIFY(!m_login->isVisible());
     QCOMPARE(m_prompter->texts(), QStringList());
     QCOMPARE(m_context->matricula, padCode(QStringLiteral("DEMO"), 15));
     QCOMPARE(m_context->codigoEmp, QStringLiteral("01"));
-    QTRY_COMPARE(main->windowTitle(), mdiMain::activeCaption(m_session->context()));
+    QTRY_COMPARE(main->windowTitle(), MainWindow::activeCaption(m_session->context()));
     QCOMPARE(m_services->notifications, 1);
     // The workstation's connection is registered, and the module's version.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = '%1' AND Aplicacao = '%2'")
@@ -383,7 +383,7 @@ void TestJourney::loginReachesTheMainWindow()
 void TestJourney::expenseRulesCompletedAndChanged()
 {
     chooseMenu(QStringLiteral("mnuTabGtr"), QStringLiteral("mnuTabGtrRatD"));
-    auto *screen = qobject_cast<RuleScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
+    auto *screen = qobject_cast<RuleScreen *>(MainWindow::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
     QVERIFY(screen);
     auto *origin = child<QLineEdit>(screen, "txtAplicação");
     auto *destination = child<QLineEdit>(screen, "txtAplicaçãoDest");
@@ -478,7 +478,7 @@ void TestJourney::expenseRulesCompletedAndChanged()
              2 + 3);
 
     QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
-    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
+    QTRY_VERIFY(!MainWindow::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
     QCOMPARE(m_prompter->texts(), QStringList());
 }
 
@@ -497,7 +497,7 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         const QString entry = QString::fromLatin1(side.entry);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(side.table))), 0);
         chooseMenu(QStringLiteral("mnuMovGtr"), entry);
-        auto *screen = qobject_cast<CalculationScreen *>(mdiMain::current()->openedScreen(entry));
+        auto *screen = qobject_cast<CalculationScreen *>(MainWindow::current()->openedScreen(entry));
         QVERIFY(screen);
         auto *calcular = child<QPushButton>(screen, "cmdCalcular");
         auto *occurrences = child<QListWidget>(screen, "lstOcorrências");
@@ -513,7 +513,7 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         shootScreen(QString::fromLatin1(side.picture));
         qInfo("%s: %lld ms, %d occurrence lines", side.entry, timer.elapsed(), int(occurrences->count()));
         QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
-        QTRY_VERIFY(!mdiMain::current()->openedScreen(entry));
+        QTRY_VERIFY(!MainWindow::current()->openedScreen(entry));
     }
     // The completed set sends a quarter-less-five of ADM's category 11 to LOGISTICA now.
     QVERIFY(count(QStringLiteral(
@@ -705,8 +705,8 @@ void TestJourney::exportDelimitedAndFixedWidth()
     MonthlyResultsScreen *screen = resultsScreen();
     QVERIFY(screen);
     QTest::mouseClick(child<QPushButton>(screen, "cmdGeraArq"), Qt::LeftButton);
-    frmTabExpGrid *exporter = nullptr;
-    QTRY_VERIFY((exporter = mdiMain::current()->workArea()->findChild<frmTabExpGrid *>()));
+    GridExportWindow *exporter = nullptr;
+    QTRY_VERIFY((exporter = MainWindow::current()->workArea()->findChild<GridExportWindow *>()));
     QTRY_VERIFY(exporter->isVisible());
     shootScreen(QStringLiteral("export"));
     const QStringList cut = cutTexts(exporter);
@@ -768,7 +768,7 @@ void TestJourney::exportDelimitedAndFixedWidth()
     }
     QVERIFY2(found >= applications, qPrintable(QStringLiteral("%1 of %2 lines").arg(found).arg(applications)));
     QTest::mouseClick(exportControls(exporter).cmdFim, Qt::LeftButton);
-    QTRY_VERIFY(!mdiMain::current()->workArea()->findChild<frmTabExpGrid *>());
+    QTRY_VERIFY(!MainWindow::current()->workArea()->findChild<GridExportWindow *>());
 }
 
 // 7: "&EMail" › "Novo": a message to the manager, picked in the address book, waits for the
@@ -781,7 +781,7 @@ void TestJourney::mailToAnotherUser()
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuMovEmlEn"));
     if (QTest::currentTestFailed())
         return;
-    auto *screen = qobject_cast<MailComposeScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
+    auto *screen = qobject_cast<MailComposeScreen *>(MainWindow::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(screen);
     QTRY_VERIFY(screen->isVisible());
     // Entering "Para" identifies the sender, which enables sending and the address book.
@@ -831,12 +831,12 @@ void TestJourney::mailToAnotherUser()
     QCOMPARE(scalar(QStringLiteral("SELECT ASSUNTO ") + sent).trimmed(), subject);
     QCOMPARE(scalar(QStringLiteral("SELECT MENSAGEM ") + sent), body);
     QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
-    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
+    QTRY_VERIFY(!MainWindow::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
 
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuConEMLGer"));
     if (QTest::currentTestFailed())
         return;
-    auto *consult = qobject_cast<MailConsultScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
+    auto *consult = qobject_cast<MailConsultScreen *>(MainWindow::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     QTRY_VERIFY(consult->isVisible());
     typeAndEnter(child<QLineEdit>(consult, "txtAssunto"), subject + QLatin1Char('%'));
@@ -856,7 +856,7 @@ void TestJourney::mailToAnotherUser()
     QCOMPARE(cutTexts(consult), QStringList());
     shootScreen(QStringLiteral("mail-consult"));
     QTest::mouseClick(child<QPushButton>(consult, "cmdFim"), Qt::LeftButton);
-    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
+    QTRY_VERIFY(!MainWindow::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
     QCOMPARE(m_prompter->texts(), QStringList());
 }
 
@@ -864,7 +864,7 @@ void TestJourney::mailToAnotherUser()
 // connection row and the temporary view of the results are gone.
 void TestJourney::backToLoginAndExit()
 {
-    mdiMain *main = mdiMain::current();
+    MainWindow *main = MainWindow::current();
     QVERIFY(main);
     const QString view = resultsScreen() ? resultsScreen()->viewName() : QString();
     QMenuBar *bar = main->menuBar();
@@ -877,7 +877,7 @@ void TestJourney::backToLoginAndExit()
     QTRY_COMPARE(m_services->endCodes, QList<int>{0});
     QVERIFY(!m_login->isVisible());
     // What the program does once its event loop has ended.
-    delete mdiMain::current();
+    delete MainWindow::current();
     QCOMPARE(m_prompter->texts(), QStringList());
 
     if (!m_session->db().isOpen())

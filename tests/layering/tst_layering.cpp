@@ -19,7 +19,7 @@ const QStringList kLayers = {
 };
 const QStringList kFeatures = {QStringLiteral("rules"), QStringLiteral("allocation"), QStringLiteral("results"), QStringLiteral("mail")};
 // Folders whose every file is widget code.
-const QStringList kWidgetFolders = {QStringLiteral("shell"), QStringLiteral("lookups")};
+const QStringList kWidgetFolders = {QStringLiteral("lookups")};
 // Qt modules a logic file must not use.
 const QStringList kWidgetModules = {QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),
                                     QStringLiteral("QtCharts")};
@@ -159,7 +159,7 @@ void TestLayering::violationsAreFound_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("lower includes higher") << "data/Low.cpp" << QByteArray("#include \"shell/Screen.h\"\n")
+    QTest::newRow("lower includes higher") << "data/Low.cpp" << QByteArray("#include \"shell/ui/Screen.h\"\n")
                                            << "data/Low.cpp:1: includes shell/Screen.h of a higher layer";
     QTest::newRow("sibling feature") << "rules/Rule.cpp" << QByteArray("// x\n#include \"allocation/Engine.h\"\n")
                                      << "rules/Rule.cpp:2: includes allocation/Engine.h of a sibling feature";

@@ -13,15 +13,15 @@
 #include "TestMain.h"
 #include "TestSession.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "results/ui/ResultsScreens.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/MonthlyResultsScreen.h"
 #include "results/ui/PositionChart.h"
 #include "lookups/frmGridAplicacao.h"
 #include "lookups/frmGridCategoria.h"
-#include "shell/frmTabExpGrid.h"
+#include "shell/ui/GridExportWindow.h"
 #include "common/Cp1252.h"
 #include "services/UserFolders.h"
 #include "data/SqlText.h"
@@ -482,7 +482,7 @@ void TestConsultScreen::exportWindow()
     QVERIFY(consult(w));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mensal.csv"));
-    frmTabExpGrid exp(
+    GridExportWindow exp(
         ts, [&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
     QVERIFY(showActive(exp));
     const QStringList cut = cutTexts(&exp);
@@ -536,7 +536,7 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
     SetLayoutScreenSize(screenSize);
     registerResultsScreens();
     {
-        mdiMain window(ts);
+        MainWindow window(ts);
         window.resize(screenSize - QSize(0, 20));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -552,7 +552,7 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
         QVERIFY2(sub->contentsRect().contains(w->geometry()),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(w->width()).arg(w->height()).arg(sub->width()).arg(sub->height())));
     }
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuConGtrAno"), MainWindow::ScreenFactory());
     SetLayoutScreenSize(QSize());
 }
 

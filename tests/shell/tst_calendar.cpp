@@ -2,7 +2,7 @@
 #include "ScreenChecks.h"
 #include "data/Session.h"
 #include "TestMain.h"
-#include "shell/frmCalendar.h"
+#include "shell/ui/CalendarWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +64,7 @@ void doubleClick(QWidget *widget, QPoint position = QPoint())
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
-QPoint cellCentre(const frmCalendar &calendar, int column, int row) { return calendar.cellRect(column, row).center(); }
+QPoint cellCentre(const CalendarWindow &calendar, int column, int row) { return calendar.cellRect(column, row).center(); }
 
 } // namespace
 
@@ -214,7 +214,7 @@ void TestCalendar::fieldDate()
 void TestCalendar::opensOnDateBelowField()
 {
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     QCOMPARE(calendar.windowTitle(), QStringLiteral("Calendário"));
     QCOMPARE(calendar.today(), Today);
     QCOMPARE(calendar.selectedDate(), Today);
@@ -253,7 +253,7 @@ void TestCalendar::keysMoveSelection()
     QFETCH(QDate, to);
     QFETCH(QString, month);
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.setSelectedDate(from);
     calendar.show();
     QTest::keyClick(monthArea(calendar), Qt::Key(key));
@@ -281,7 +281,7 @@ void TestCalendar::pressInMonthSelectsDay()
     QFETCH(int, row);
     QFETCH(QDate, selected);
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 3, 20));
     calendar.show();
     QTest::mouseClick(monthArea(calendar), Qt::LeftButton, {}, cellCentre(calendar, column, row));
@@ -301,7 +301,7 @@ void TestCalendar::pressInMonthSelectsDay()
 void TestCalendar::monthLabelsStepMonths()
 {
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 1, 31));
     calendar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calendar));
@@ -318,7 +318,7 @@ void TestCalendar::monthLabelsStepMonths()
 void TestCalendar::todayIsBold()
 {
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.show();
     calendar.setSelectedDate(QDate(2025, 3, 3));
     QCOMPARE(calendar.boldDay(), 15);
@@ -334,7 +334,7 @@ void TestCalendar::todayIsBold()
 
     // Drawn with the clock a month later, the 15th loses its bold and nothing else changes.
     m_desktop->clock = QDateTime(QDate(2025, 4, 15), QTime(8, 0));
-    frmCalendar later(*m_session, screen.field);
+    CalendarWindow later(*m_session, screen.field);
     later.show();
     later.setSelectedDate(QDate(2025, 3, 3));
     QCOMPARE(later.boldDay(), 0);
@@ -361,7 +361,7 @@ void TestCalendar::confirmAndCancel()
     QFETCH(int, how);
     QFETCH(bool, confirmed);
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 3, 20));
     calendar.show();
     switch (how) {
@@ -396,14 +396,14 @@ void TestCalendar::getDateReturnsChoice()
     QFETCH(QString, title);
     DateScreen screen;
     QString caption;
-    whenModalOpen<frmCalendar>([&](frmCalendar *calendar) {
+    whenModalOpen<CalendarWindow>([&](CalendarWindow *calendar) {
         caption = calendar->windowTitle();
         QTest::keyClick(monthArea(calendar), Qt::Key_Right);
         QTest::keyClick(monthArea(calendar), confirm ? Qt::Key_Return : Qt::Key_Escape);
     });
 
     QDate date(2025, 3, 31);
-    const bool result = frmCalendar::GetDate(*m_session, date, title, screen.field);
+    const bool result = CalendarWindow::GetDate(*m_session, date, title, screen.field);
     QCOMPARE(result, confirm);
     QCOMPARE(caption, title.isEmpty() ? QStringLiteral("Calendário") : title);
     QCOMPARE(date, confirm ? QDate(2025, 4, 1) : QDate(2025, 3, 31));

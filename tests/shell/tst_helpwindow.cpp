@@ -1,7 +1,7 @@
 #include "WindowControls.h"
 #include "common/DesktopServices.h"
 #include "shell/HelpService.h"
-#include "shell/HelpWindow.h"
+#include "shell/ui/HelpWindow.h"
 #include "common/Prompter.h"
 #include "ScreenChecks.h"
 #include "data/Session.h"

@@ -2,12 +2,12 @@
 // on SQLite and PostgreSQL.
 #include "data/DbSession.h"
 #include "DemoData.h"
-#include "shell/WidgetPrompter.h"
+#include "shell/ui/WidgetPrompter.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "data/Session.h"
@@ -15,8 +15,8 @@
 #include "TestSession.h"
 #include "TestMain.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/frmGridCNoti.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/NotificationsScreen.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -125,7 +125,7 @@ void TestNotificationScreen::consult()
     setUser(ts.context());
     QVERIFY(insertNotifications(ts.database(), kUser, stored));
     QVERIFY(insertNotifications(ts.database(), padCode(QStringLiteral("OUTRO"), 15), {QStringLiteral("Não é sua")}));
-    frmGridCNoti w(ts);
+    NotificationsScreen w(ts);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("Consulta Notificações - ANA (EMPRESA ALFA CO) - ")));
     QVERIFY(showActive(w));
     QVERIFY(!child(w, "cmdImprimir")->isEnabled());
@@ -168,7 +168,7 @@ void TestNotificationScreen::worksInTheSessionHandedIn()
     setUser(current.context());
     QVERIFY(insertNotifications(current.database(), kUser, {QStringLiteral("Da sessão corrente")}));
     QVERIFY(handed.database().exec(QStringLiteral("DROP TABLE NOTIFICACOES")));
-    frmGridCNoti w(handed);
+    NotificationsScreen w(handed);
     QVERIFY(showActive(w));
     QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
     QCOMPARE(handed.prompter().entries.size(), 1);
@@ -185,7 +185,7 @@ void TestNotificationScreen::copiesWithF2()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     QVERIFY(insertNotifications(ts.database(), kUser, {QStringLiteral("Primeira"), QStringLiteral("Segunda")}));
-    frmGridCNoti w(ts);
+    NotificationsScreen w(ts);
     QVERIFY(showActive(w));
     QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
     QApplication::clipboard()->clear();
@@ -205,7 +205,7 @@ void TestNotificationScreen::printsHeadingOnEveryPage()
     for (int i = 1; i <= 150; ++i)
         many << QStringLiteral("Aviso número %1").arg(i, 3, 10, QLatin1Char('0'));
     QVERIFY(insertNotifications(ts.database(), kUser, many));
-    frmGridCNoti w(ts);
+    NotificationsScreen w(ts);
     QVERIFY(showActive(w));
     QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
     QTemporaryDir dir;
@@ -260,13 +260,13 @@ void TestNotificationScreen::boxOnFirstActivation()
     const ScopedSession current(session);
     ts.context().chamada = QStringLiteral("MENU    ");
     {
-        mdiMain window(session);
+        MainWindow window(session);
         QTEST(ts.prompter().texts(), "boxes");
         // Later activations do not show it again.
         window.activationWork();
         QTEST(ts.prompter().texts(), "boxes");
         // The menu entry opens the consult.
-        QVERIFY(qobject_cast<frmGridCNoti *>(window.openScreen(QStringLiteral("mnuGridCNoti"))));
+        QVERIFY(qobject_cast<NotificationsScreen *>(window.openScreen(QStringLiteral("mnuGridCNoti"))));
         window.close();
     }
 }
@@ -295,7 +295,7 @@ void TestNotificationScreen::realDisplayBoxAtLogin()
                        saveScreenScreenshot(QStringLiteral("notificacoes-login"));
                    });
     {
-        mdiMain window(session);
+        MainWindow window(session);
         // No window manager: the geometry is set explicitly.
         window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         window.show();

@@ -1,5 +1,5 @@
-#include "shell/Relayout.h"
-#include "shell/Screen.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/Screen.h"
 #include "common/SessionContext.h"
 #include "data/Session.h"
 #include "TestMain.h"

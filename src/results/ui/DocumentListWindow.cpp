@@ -8,12 +8,12 @@
 #include "common/SessionContext.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "lookups/frmConsHist.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
 #include "shell/HelpService.h"
-#include "shell/Relayout.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QEvent>
 #include <QGridLayout>

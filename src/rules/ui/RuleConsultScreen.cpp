@@ -9,13 +9,13 @@
 #include "services/ReferenceLookups.h"
 #include "services/ReportLayout.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
 #include "shell/HelpService.h"
-#include "shell/ScreenConventions.h"
-#include "shell/frmTabExpGrid.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/ScreenConventions.h"
+#include "shell/ui/GridExportWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -383,7 +383,7 @@ void RuleConsultScreen::exportRules()
         return;
     }
     QPointer<RuleConsultScreen> self(this);
-    auto *window = new frmTabExpGrid(
+    auto *window = new GridExportWindow(
         m_session, [self] { return self ? self->exportGrid() : ExportGrid(); }, [] { return ExportSource::Other; });
     window->setAttribute(Qt::WA_DeleteOnClose);
     // This screen waits, disabled, while the export window is open.
@@ -392,7 +392,7 @@ void RuleConsultScreen::exportRules()
         if (self)
             self->setEnabled(true);
     });
-    if (auto *main = qobject_cast<mdiMain *>(this->window()))
+    if (auto *main = qobject_cast<MainWindow *>(this->window()))
         main->workArea()->addSubWindow(window)->show();
     else
         window->show();

@@ -7,9 +7,9 @@
 #include "lookups/frmGridAplicacao.h"
 #include "rules/RuleInput.h"
 #include "services/ReferenceLookups.h"
-#include "shell/FormBuilder.h"
+#include "shell/ui/FormBuilder.h"
 #include "shell/HelpService.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rules/BulkRules.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,9 +5,9 @@
 #include "data/SqlText.h"
 #include "lookups/frmGridAll.h"
 #include "services/ReferenceLookups.h"
-#include "shell/FormBuilder.h"
+#include "shell/ui/FormBuilder.h"
 #include "shell/HelpService.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QGroupBox>
 #include <QLabel>

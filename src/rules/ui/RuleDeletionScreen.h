@@ -3,7 +3,7 @@
 #include "rules/BulkRules.h"
 #include "rules/RuleInput.h"
 #include "rules/ui/RuleSideChoice.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QLabel;
 class QLineEdit;

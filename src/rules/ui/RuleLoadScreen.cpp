@@ -5,9 +5,9 @@
 #include "lookups/frmGridAplicacao.h"
 #include "rules/PercentInput.h"
 #include "rules/RuleFacts.h"
-#include "shell/FormBuilder.h"
+#include "shell/ui/FormBuilder.h"
 #include "shell/HelpService.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QGroupBox>
 #include <QLabel>

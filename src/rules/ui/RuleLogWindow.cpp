@@ -3,7 +3,7 @@
 #include "common/Prompter.h"
 #include "data/DbSession.h"
 #include "data/Session.h"
-#include "shell/GridHelpers.h"
+#include "shell/ui/GridHelpers.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
