@@ -16,7 +16,7 @@
 #include "startup/StartProgram.h"
 #include "shell/ui/WidgetDesktopServices.h"
 #include "shell/ui/WidgetPrompter.h"
-#include "startup/ui/frmSplash.h"
+#include "startup/ui/SplashWindow.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QApplication>
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     };
     hooks.showLoginWindow = [&login, &parameterText, &session] {
         // The splash is seen only while the login window loads.
-        auto splash = std::make_unique<gtr::frmSplash>();
+        auto splash = std::make_unique<gtr::SplashWindow>();
         splash->show();
         QApplication::processEvents();
         login = std::make_unique<gtr::LoginWindow>(session, !parameterText.isEmpty());

@@ -1,4 +1,4 @@
-#include "startup/ui/frmSplash.h"
+#include "startup/ui/SplashWindow.h"
 
 #include "common/SessionContext.h"
 
@@ -14,7 +14,7 @@ namespace {
 int twips(int t) { return t * 96 / 1440; }
 } // namespace
 
-frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setCursor(Qt::WaitCursor);
@@ -23,7 +23,7 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     move(screen.center() - rect().center());
 }
 
-void frmSplash::paintEvent(QPaintEvent *)
+void SplashWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QLinearGradient background(0, 0, 0, height());
