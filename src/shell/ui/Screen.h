@@ -24,23 +24,31 @@ class Session;
 // that applies the common field, key and caption rules, so a screen states only its fields
 // (hint, caption label, Enter validation), where the focus goes after each and its look-ups.
 //
-//   class frmTabExemplo : public Screen {
+//   class ExampleScreen : public Screen {
 //   public:
-//       frmTabExemplo() : Screen(QStringLiteral("frmTabExemplo")) {
+//       explicit ExampleScreen(Session &session, QWidget *parent = nullptr)
+//           : Screen(session, QStringLiteral("frmTabExemplo"), parent) {
 //           setStandardCaption(QStringLiteral("Exemplo")); setHelpTopic(HelpTopicForContext(1011));
-//           resize(500, 200); auto *lbl = new QLabel(QStringLiteral("Aplicação"), this);
-//           txtAplicacao = new QLineEdit(this); auto *cmdFim = new QPushButton(QStringLiteral("&Fim"), this);
+//           FormBuilder form(this);
+//           txtAplicacao = form.codeField(QStringLiteral("txtAplicação"), 15);
+//           auto *lbl = form.label(QStringLiteral("Aplicação"), QStringLiteral("lblAplicação"));
+//           form.row(lbl, {txtAplicacao});
+//           auto *cmdFim = form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"));
+//           form.buttons({cmdFim});
 //           addField(txtAplicacao, QStringLiteral("Informe o código da Aplicação. F2 - Consulta Aplicações"), lbl,
 //                    [this] { return aplicacaoValida() || refuse(txtAplicacao, QStringLiteral("Aplicação inválida.")); }, {cmdFim});
 //       }
 //   protected:
-//       void f2Pressed(QWidget *field) override { if (field == txtAplicacao) frmGridAll::open(this); }
+//       void f2Pressed(QWidget *field) override {
+//           if (field == txtAplicacao)
+//               acceptLookup(txtAplicacao, frmGridAll::choose(m_session, this, LookupRequest{...}));
+//       }
 //       QLineEdit *txtAplicacao;
 //   };
 //
 // What the base does:
 // - Focus: a registered control entering the focus turns dark blue and shows its hint on the
-//   status label lblComentário (created here and kept along the bottom edge); a text box gets
+//   status label lblComentário (created here and kept last in the screen's layout); a text box gets
 //   its text selected and, unless first in the tab order, its trailing blanks removed. Leaving
 //   turns it black; buttons and other controls added with clearHintOnLeave empty the status.
 //   Focus changes caused by another window (a look-up opening and closing) are not entries.
