@@ -646,8 +646,8 @@ void TestCalculationScreen::calendarOnDates()
     whenModalOpen<CalendarWindow>(
         [&](CalendarWindow *calendar) {
             opened = true;
-            QTest::keyClick(calendar->monthArea(), Qt::Key_Right);
-            QTest::keyClick(calendar->monthArea(), Qt::Key_Return);
+            QTest::keyClick(calendar->findChild<QWidget *>(QStringLiteral("picMonth")), Qt::Key_Right);
+            QTest::keyClick(calendar->findChild<QWidget *>(QStringLiteral("picMonth")), Qt::Key_Return);
         },
         opens ? 300 : 20);
     QTest::keyClick(date, Qt::Key_F2);
