@@ -4,21 +4,21 @@
 #include "rules/ui/RulesScreens.h"
 #include "data/DbSession.h"
 #include "common/DesktopServices.h"
-#include "shell/HelpWindow.h"
+#include "shell/ui/HelpWindow.h"
 #include "lookups/ui/LookupScreens.h"
 #include "results/ui/ResultsScreens.h"
 #include "mail/ui/MailScreens.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "data/OdbcEnvironment.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "access/SessionLoader.h"
 #include "startup/StartProgram.h"
-#include "shell/WidgetDesktopServices.h"
-#include "shell/WidgetPrompter.h"
-#include "startup/ui/frmSplash.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/WidgetDesktopServices.h"
+#include "shell/ui/WidgetPrompter.h"
+#include "startup/ui/SplashWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -56,9 +56,9 @@ int main(int argc, char **argv)
     const gtr::ScopedSession current(session);
 
     const QString parameterText = gtr::parameterTextFrom(QApplication::arguments());
-    std::unique_ptr<gtr::MDIMainLog> login;
+    std::unique_ptr<gtr::LoginWindow> login;
     gtr::StartHooks hooks;
-    hooks.loadSessionContext = [] { return gtr::LoadSessionContext() == gtr::SessionLoadResult::Loaded; };
+    hooks.loadSessionContext = [&session] { return gtr::LoadSessionContext(session) == gtr::SessionLoadResult::Loaded; };
     hooks.showMainWindow = [&desktop] { desktop.openMainWindow(); };
     hooks.setBusy = [](bool busy) {
         if (busy)
@@ -68,20 +68,20 @@ int main(int argc, char **argv)
     };
     hooks.showLoginWindow = [&login, &parameterText, &session] {
         // The splash is seen only while the login window loads.
-        auto splash = std::make_unique<gtr::frmSplash>();
+        auto splash = std::make_unique<gtr::SplashWindow>();
         splash->show();
         QApplication::processEvents();
-        login = std::make_unique<gtr::MDIMainLog>(session, !parameterText.isEmpty());
+        login = std::make_unique<gtr::LoginWindow>(session, !parameterText.isEmpty());
         splash.reset();
         login->show();
         login->activateWindow();
     };
 
-    const int code = gtr::StartProgram(parameterText, hooks);
+    const int code = gtr::StartProgram(session, parameterText, hooks);
     if (code != gtr::ContinueRun)
         return code;
     const int result = QApplication::exec();
-    delete gtr::mdiMain::current();
+    delete gtr::MainWindow::current();
     delete gtr::HelpWindow::existing();
     return result;
 }

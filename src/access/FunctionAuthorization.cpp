@@ -33,9 +33,4 @@ DbError FunctionAllowed(Session &session, const QString &code, bool *allowed, co
     return {};
 }
 
-DbError FunctionAllowed(const QString &code, bool *allowed, const QString &extraText)
-{
-    return FunctionAllowed(Session::current(), code, allowed, extraText);
-}
-
 } // namespace gtr

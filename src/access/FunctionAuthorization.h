@@ -15,7 +15,5 @@ QString functionGrantSql(const QString &codigoEmp, const QString &matricula, con
 // false) may use everything, and no query is sent for them. A database error is shown (with
 // the caller's extra text) and returned, with allowed false.
 DbError FunctionAllowed(Session &session, const QString &code, bool *allowed, const QString &extraText = QString());
-// Transitional adapter over the current session, for the menus until they hold one.
-DbError FunctionAllowed(const QString &code, bool *allowed, const QString &extraText = QString());
 
 } // namespace gtr

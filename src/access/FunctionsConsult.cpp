@@ -101,7 +101,6 @@ Query sessionQuery(const Session &session, const QString &search, bool todos)
     return q;
 }
 
-Query sessionQuery(const QString &search, bool todos) { return sessionQuery(Session::current(), search, todos); }
 
 bool isPattern(const QString &safeText) { return safeText.contains(QLatin1Char('%')) || safeText.contains(QLatin1Char('_')); }
 
@@ -230,7 +229,6 @@ DbError run(DbSession &database, const Query &q, Result *result)
     return {};
 }
 
-DbError run(const Query &q, Result *result) { return run(Session::current().db(), q, result); }
 
 QString reportTitle(const ReportData &data)
 {

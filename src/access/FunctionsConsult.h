@@ -42,8 +42,6 @@ struct Query {
 };
 // From the session and this module's tables.
 Query sessionQuery(const Session &session, const QString &search, bool todos);
-// Transitional adapter over the current session, for the window until it holds one.
-Query sessionQuery(const QString &search, bool todos);
 
 // The search is a pattern when it holds "%" or "_": then it is used as typed, otherwise
 // trimmed and wrapped in "%".
@@ -81,8 +79,6 @@ struct Result {
 };
 // Runs the three statements; a database error other than "no current record" is returned.
 DbError run(DbSession &database, const Query &q, Result *result);
-// Transitional adapter on the current session's connection.
-DbError run(const Query &q, Result *result);
 
 // Marks the rows of this product's menu.
 void markOwnRows(QList<Row> &rows, const QList<CatalogueEntry> &menu, const ProductLine &line);

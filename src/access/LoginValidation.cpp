@@ -148,30 +148,12 @@ QStringList LoadCompanyList(Session &session, const QString &name, DbError *erro
     return codes;
 }
 
-bool CheckPasswordFormat(const QString &password) { return CheckPasswordFormat(Session::current(), password); }
-
-QString CapitalCodesHint(const QString &typedName, const QString &suggestionPrefix)
-{
-    return CapitalCodesHint(Session::current(), typedName, suggestionPrefix);
-}
-
-QStringList LoadCompanyList(const QString &name, DbError *error) { return LoadCompanyList(Session::current(), name, error); }
-
 LoginValidation::LoginValidation(Session &session, std::function<QDateTime()> clock) : m_session(&session)
 {
     setClock(std::move(clock));
     setRefusalWait({});
     setRefusalRecord({});
 }
-
-LoginValidation::LoginValidation(std::function<QDateTime()> clock)
-{
-    setClock(std::move(clock));
-    setRefusalWait({});
-    setRefusalRecord({});
-}
-
-Session &LoginValidation::session() const { return m_session ? *m_session : Session::current(); }
 
 void LoginValidation::setRefusalWait(Wait wait) { m_wait = wait ? std::move(wait) : Wait(&PauseWithEvents); }
 
@@ -180,22 +162,21 @@ void LoginValidation::setRefusalRecord(Record record) { m_record = record ? std:
 void LoginValidation::passwordRefused(const Result &result, const QString &typedCompany)
 {
     m_wait(refusedPasswordDelay);
-    m_record(refusedPasswordLogLine(result.name, SqlSafeText(typedCompany), GetWorkstationIp(), session().context().configFileName));
+    m_record(refusedPasswordLogLine(result.name, SqlSafeText(typedCompany), GetWorkstationIp(), m_session->context().configFileName));
 }
 
 void LoginValidation::setClock(std::function<QDateTime()> clock)
 {
     // The session, not this object: a copied validation keeps a working clock.
-    m_clock =
-        clock ? std::move(clock) : std::function<QDateTime()>([s = m_session] { return (s ? *s : Session::current()).desktop().now(); });
+    m_clock = clock ? std::move(clock) : std::function<QDateTime()>([s = m_session] { return s->desktop().now(); });
 }
 
 LoginValidation::Result LoginValidation::failed(Result result, const QString &message)
 {
-    warn(session(), message);
+    warn(*m_session, message);
     ++m_failed;
     if (m_failed >= maxAttempts) {
-        session().prompter().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
+        m_session->prompter().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
         result.endsRun = true;
     }
     return result;
@@ -205,7 +186,7 @@ LoginValidation::Result LoginValidation::validate(const QString &typedName, cons
 {
     Result r;
     if (m_failed >= maxAttempts) {
-        session().prompter().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
+        m_session->prompter().message(kAttemptsExceeded, Prompter::Icon::Critical, QStringLiteral("Sinto muito!!!"));
         r.outcome = Outcome::AttemptsExceeded;
         r.endsRun = true;
         return r;
@@ -221,7 +202,7 @@ LoginValidation::Result LoginValidation::validate(const QString &typedName, cons
     r.name = normalisedName(typedName);
     r.password = normalisedPassword(typedPassword);
 
-    Session &current = session();
+    Session &current = *m_session;
     auto databaseFailure = [&r, &current](const DbError &error) {
         ShowErrorBox(current, error);
         r.outcome = Outcome::DatabaseError;

@@ -53,10 +53,6 @@ void WriteSecurityLog(const QString &line);
 // from the login (chamada "ChamadaModulo"). A database error is returned, not shown.
 QStringList LoadCompanyList(Session &session, const QString &name, DbError *error);
 
-// Transitional adapters over the current session, for the login window until it holds one.
-bool CheckPasswordFormat(const QString &password);
-QString CapitalCodesHint(const QString &typedName, const QString &suggestionPrefix = QString());
-QStringList LoadCompanyList(const QString &name, DbError *error);
 
 // The credential check of the login window and its failed-attempt counter, which is never reset
 // while the program runs. Messages go through the prompter; the window clears its fields after
@@ -91,8 +87,6 @@ public:
     // Validates against the session's database and fills its context. today's date comes from
     // clock(); by default the session's desktop services' clock (the server's).
     explicit LoginValidation(Session &session, std::function<QDateTime()> clock = {});
-    // Transitional: on the current session (at each call), for the login window until it holds one.
-    explicit LoginValidation(std::function<QDateTime()> clock = {});
 
     // A refused password first waits (by default PauseWithEvents for refusedPasswordDelay),
     // then leaves a line for the administrator (by default in the system log), and only then
@@ -113,12 +107,11 @@ public:
     void setClock(std::function<QDateTime()> clock);
 
 private:
-    Session &session() const;
     Result failed(Result result, const QString &message);
 
     void passwordRefused(const Result &result, const QString &typedCompany);
 
-    Session *m_session = nullptr; // none: the current one
+    Session *m_session;
     std::function<QDateTime()> m_clock;
     Wait m_wait;
     Record m_record;

@@ -62,7 +62,6 @@ DbError Notifications::list(Session &session, QStringList *notifications)
     return {};
 }
 
-DbError Notifications::list(QStringList *notifications) { return list(Session::current(), notifications); }
 
 int Notifications::reportHeading(ListReport &report, const ReportData &data)
 {
@@ -99,6 +98,5 @@ void ShowUserNotifications(Session &session)
         session.prompter().message(text, Prompter::Icon::Warning, QString());
 }
 
-void ShowUserNotifications() { ShowUserNotifications(Session::current()); }
 
 } // namespace gtr

@@ -32,8 +32,6 @@ DbError loginBoxText(Session &session, QString *text);
 
 // Every notification of the session's user, right-trimmed, in server order.
 DbError list(Session &session, QStringList *notifications);
-// Transitional adapter over the current session, for the window until it holds one.
-DbError list(QStringList *notifications);
 
 // What the printed list shows: its heading's values and one line per grid row.
 struct ReportData {
@@ -54,7 +52,5 @@ void layoutReport(ListReport &report, const ReportData &data);
 // warning box, or nothing when there are none. A database error is shown with its own extra
 // text and the run goes on.
 void ShowUserNotifications(Session &session);
-// The suite's helper: the adapter over the current session.
-void ShowUserNotifications();
 
 } // namespace gtr

@@ -92,18 +92,5 @@ DbError write(Session &session, const QString &name, const QString &newPassword,
     return session.db().execute(updateSql(name, CipherPassword(padCode(newPassword, 8), QStringLiteral("1")), today));
 }
 
-CurrentCheck checkCurrent(const QString &name, const QString &current, DbError *error)
-{
-    return checkCurrent(Session::current(), name, current, error);
-}
-
-NewCheck checkNew(const QString &newPassword, const QString &current) { return checkNew(Session::current(), newPassword, current); }
-
-void tellCurrentRejected(CurrentCheck check) { tellCurrentRejected(Session::current(), check); }
-
-DbError write(const QString &name, const QString &newPassword, const QDate &today)
-{
-    return write(Session::current(), name, newPassword, today);
-}
 
 } // namespace gtr::PasswordChange

@@ -30,11 +30,6 @@ void tellCurrentRejected(Session &session, CurrentCheck check);
 // Writes the enciphered password and today's date as the renewal, in one statement.
 DbError write(Session &session, const QString &name, const QString &newPassword, const QDate &today);
 
-// Transitional adapters over the current session, for the window until it holds one.
-CurrentCheck checkCurrent(const QString &name, const QString &current, DbError *error);
-NewCheck checkNew(const QString &newPassword, const QString &current);
-void tellCurrentRejected(CurrentCheck check);
-DbError write(const QString &name, const QString &newPassword, const QDate &today);
 
 // The text shown when the new password holds a character the cipher cannot keep.
 QString alphabetMessage();

@@ -90,9 +90,6 @@ DbError ScreenParameters::save(Session &session) const
     return {};
 }
 
-DbError ScreenParameters::load(ScreenParameters *out) { return load(Session::current(), out); }
-
-DbError ScreenParameters::save() const { return save(Session::current()); }
 
 namespace FunctionCatalogue {
 
@@ -149,11 +146,6 @@ DbError load(Session &session, const QList<CatalogueEntry> &entries, const std::
             return e;
     }
     return {};
-}
-
-DbError load(const QList<CatalogueEntry> &entries, const std::function<void()> &locked)
-{
-    return load(Session::current(), entries, locked);
 }
 
 } // namespace FunctionCatalogue

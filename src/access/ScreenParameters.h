@@ -21,9 +21,6 @@ struct ScreenParameters {
     // Updates both rows and the session context's values. A failed first update leaves the
     // second unsent.
     DbError save(Session &session) const;
-    // Transitional adapters over the current session, for the window until it holds one.
-    static DbError load(ScreenParameters *out);
-    DbError save() const;
 
     static QString productKey();
     static QString selectAmbSql(const QString &matricula);
@@ -53,8 +50,6 @@ QString selectSql(const QString &code);
 QString updateSql(const CatalogueEntry &entry, const QString &code);
 QString insertSql(const CatalogueEntry &entry, const QString &code);
 DbError load(Session &session, const QList<CatalogueEntry> &entries, const std::function<void()> &locked);
-// Transitional adapter over the current session.
-DbError load(const QList<CatalogueEntry> &entries, const std::function<void()> &locked);
 } // namespace FunctionCatalogue
 
 } // namespace gtr

@@ -112,6 +112,5 @@ SessionLoadResult LoadSessionContext(Session &session)
     return LoadSessionParameters(session) ? SessionLoadResult::Loaded : SessionLoadResult::DatabaseError;
 }
 
-SessionLoadResult LoadSessionContext() { return LoadSessionContext(Session::current()); }
 
 } // namespace gtr

@@ -31,8 +31,5 @@ void TakeCompanyRow(SessionContext &context, const RecordSet &row);
 // parameters. False after a database error (already shown).
 bool LoadSessionParameters(Session &session);
 
-// The suite's LoadSessionContext: the adapter over the current session, for app/ until it
-// hands its session in.
-SessionLoadResult LoadSessionContext();
 
 } // namespace gtr

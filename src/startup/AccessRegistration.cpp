@@ -143,10 +143,5 @@ DbError DeleteConnection(Session &session)
     return shown(session, session.db().execute(connectionDeleteSql(sessionUser(session), productCode())));
 }
 
-// Transitional adapters over the current session.
-DbError RegisterModuleVersion(const QString &code) { return RegisterModuleVersion(Session::current(), code); }
-DbError RegisterConnection(const QString &address) { return RegisterConnection(Session::current(), address); }
-DbError RegisterConnection(const QString &address, const QDateTime &now) { return RegisterConnection(Session::current(), address, now); }
-DbError DeleteConnection() { return DeleteConnection(Session::current()); }
 
 } // namespace gtr

@@ -39,10 +39,5 @@ DbError RegisterConnection(Session &session, const QString &address, const QDate
 // Removes this module's row of the session's user; errors are shown as above.
 DbError DeleteConnection(Session &session);
 
-// Transitional adapters over the current session, for the windows not yet handed a session.
-DbError RegisterModuleVersion(const QString &code);
-DbError RegisterConnection(const QString &address);
-DbError RegisterConnection(const QString &address, const QDateTime &now);
-DbError DeleteConnection();
 
 } // namespace gtr

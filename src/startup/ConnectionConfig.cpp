@@ -172,11 +172,6 @@ ConfigReadStatus ReadConnectionConfig(Session &session, const QString &path, Con
     return status;
 }
 
-ConfigReadStatus ReadConnectionConfig(const QString &path, ConnectionConfig *read)
-{
-    return ReadConnectionConfig(Session::current(), path, read);
-}
-
 QString WriteConnectionConfig(const QString &path, const ConnectionConfig &config)
 {
     QList<std::pair<QString, QString>> records = {

@@ -70,8 +70,6 @@ QString userFromConnectString(const QString &connectString);
 // and nothing is stored. An unreadable file is reported to the caller, which decides what the
 // run does. *read, when given, receives what the file holds.
 ConfigReadStatus ReadConnectionConfig(Session &session, const QString &path, ConnectionConfig *read = nullptr);
-// Transitional adapter over the current session, for the login window until it holds one.
-ConfigReadStatus ReadConnectionConfig(const QString &path, ConnectionConfig *read = nullptr);
 
 // Writes the four records in their order, each value scrambled, CRLF lines, Windows-1252,
 // and the trusted hand-off record after them when it is on. A new file is the owner's alone

@@ -113,6 +113,5 @@ int StartProgram(Session &session, const QString &parameterText, const StartHook
     return ContinueRun;
 }
 
-int StartProgram(const QString &parameterText, const StartHooks &hooks) { return StartProgram(Session::current(), parameterText, hooks); }
 
 } // namespace gtr

@@ -38,7 +38,5 @@ enum : int { ContinueRun = -1 };
 // hand-off, the splash and the login window (which, after a hand-off, finds the configuration,
 // user and company in the session's context). The database opened is the session's.
 int StartProgram(Session &session, const QString &parameterText, const StartHooks &hooks);
-// Transitional adapter over the current session, for app/ until it hands its session in.
-int StartProgram(const QString &parameterText, const StartHooks &hooks);
 
 } // namespace gtr

@@ -2,8 +2,8 @@
 #include "common/Prompter.h"
 #include "common/SessionContext.h"
 #include "data/DbSession.h"
-#include "shell/mdiMain.h"
-#include "shell/MenuAuthorization.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/MenuAuthorization.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
@@ -77,7 +77,7 @@ void TestAuthorization::menuEntries()
                                        .arg(g.section(QLatin1Char(':'), 0, 0), kUser, g.section(QLatin1Char(':'), 1))));
     ts.context().restrictedByFunction = restricted;
 
-    mdiMain window;
+    MainWindow window(ts);
     // A previous activation may have left anything visible.
     for (const QString &name : kGoverned)
         window.menuEntry(name)->setVisible(!allowed.contains(name));
@@ -106,7 +106,7 @@ void TestAuthorization::databaseErrorHidesAndIsShown()
     QVERIFY(ts.database().exec(QStringLiteral("DROP TABLE AutorizaMatr")));
     ts.context().restrictedByFunction = true;
     QAction entry(QStringLiteral("10.1- &Tabelas"));
-    QVERIFY(ApplyFunctionAuthorization(QStringLiteral("F1"), &entry));
+    QVERIFY(ApplyFunctionAuthorization(ts, QStringLiteral("F1"), &entry));
     QVERIFY(!entry.isVisible());
     QVERIFY(!entry.isEnabled());
     QCOMPARE(ts.prompter().entries.size(), 1);

@@ -1,14 +1,16 @@
+#include "WindowControls.h"
 #include "access/PasswordCipher.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
 #include "common/SessionContext.h"
 #include "data/DbSession.h"
+#include "data/Session.h"
 #include "data/SqlText.h"
 #include "DemoData.h"
 #include "ScreenChecks.h"
-#include "shell/mdiMain.h"
-#include "shell/MDIMainLog.h"
-#include "shell/Relayout.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/LoginWindow.h"
+#include "shell/ui/Relayout.h"
 #include "startup/ConnectionConfig.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -72,16 +74,17 @@ enum class FileKind { Database, ConfigurationOnly, Empty };
 // A screen that notes, as it closes, whether the database was still open.
 class ClosingProbe : public QWidget {
 public:
-    ClosingProbe(QWidget *parent, QList<bool> *seen) : QWidget(parent), m_seen(seen) {}
+    ClosingProbe(Session &session, QWidget *parent, QList<bool> *seen) : QWidget(parent), m_session(session), m_seen(seen) {}
 
 protected:
     void closeEvent(QCloseEvent *event) override
     {
-        m_seen->append(db().isOpen());
+        m_seen->append(m_session.db().isOpen());
         QWidget::closeEvent(event);
     }
 
 private:
+    Session &m_session;
     QList<bool> *m_seen;
 };
 
@@ -97,12 +100,12 @@ struct LoginServices : RecordingDesktopServices {
 };
 
 // Name and password typed and confirmed with Enter, which loads the company list.
-void typeCredentials(MDIMainLog &window, const QString &name, const QString &password)
+void typeCredentials(LoginWindow &window, const QString &name, const QString &password)
 {
-    QTest::keyClicks(window.txtNome, name);
-    QTest::keyClick(window.txtNome, Qt::Key_Return);
-    QTest::keyClicks(window.txtSenha, password);
-    QTest::keyClick(window.txtSenha, Qt::Key_Return);
+    QTest::keyClicks(loginControls(window).txtNome, name);
+    QTest::keyClick(loginControls(window).txtNome, Qt::Key_Return);
+    QTest::keyClicks(loginControls(window).txtSenha, password);
+    QTest::keyClick(loginControls(window).txtSenha, Qt::Key_Return);
 }
 } // namespace
 
@@ -131,7 +134,7 @@ private Q_SLOTS:
 
 private:
     void writeFile(const QString &name, FileKind kind);
-    bool showAndConnect(MDIMainLog &window);
+    bool showAndConnect(LoginWindow &window);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TestDatabase> m_db;
@@ -146,13 +149,20 @@ private:
     int mainOpened() { return services().count(QStringLiteral("openMainWindow")); }
 
     std::unique_ptr<ScopedDesktopServices<LoginServices>> m_services;
+    // The run's session: the process's connection (the login opens it), its own context, the
+    // prompter and services the test installs.
+    std::unique_ptr<SessionContext> m_context;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<ScopedSession> m_current;
     int m_statements = 0;
 };
 
 void TestLogin::init()
 {
-    resetSession();
     m_services = std::make_unique<ScopedDesktopServices<LoginServices>>();
+    m_context = std::make_unique<SessionContext>();
+    m_session = std::make_unique<Session>(&DbSession::instance(), m_context.get());
+    m_current = std::make_unique<ScopedSession>(*m_session);
     m_statements = 0;
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("GTR_HOME", m_home->path().toLocal8Bit());
@@ -161,15 +171,18 @@ void TestLogin::init()
     QVERIFY(fillUsers(*m_db));
     // The login opens the database itself, from the configuration file.
     m_db->session().close();
-    session().connectString.clear();
-    db().setStatementObserver([this](const QString &) { ++m_statements; });
+    m_context->connectString.clear();
+    m_session->db().setStatementObserver([this](const QString &) { ++m_statements; });
 }
 
 void TestLogin::cleanup()
 {
-    db().setStatementObserver({});
+    m_session->db().setStatementObserver({});
+    m_current.reset();
+    m_session.reset();
+    m_context.reset();
     m_services.reset();
-    db().close();
+    DbSession::instance().close();
     m_db.reset();
     qunsetenv("GTR_HOME");
     m_home.reset();
@@ -190,7 +203,7 @@ void TestLogin::writeFile(const QString &name, FileKind kind)
     QCOMPARE(WriteConnectionConfig(path, c), QString());
 }
 
-bool TestLogin::showAndConnect(MDIMainLog &window)
+bool TestLogin::showAndConnect(LoginWindow &window)
 {
     window.show();
     window.activateWindow();
@@ -263,29 +276,29 @@ void TestLogin::connectionStep()
                                                       : FileKind::Empty);
     }
     ScopedRecordingPrompter recorder;
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // The list's entry step is queued behind its focus event.
     QCoreApplication::processEvents();
     if (!keys.isEmpty())
-        QTest::keyClicks(window.flConexao, keys);
+        QTest::keyClicks(loginControls(window).flConexao, keys);
     QCoreApplication::processEvents();
 
     QCOMPARE(recorder->texts(), messages);
     QCOMPARE(window.isConnected(), connected);
-    QCOMPARE(db().isOpen(), connected);
-    QCOMPARE(window.mnuConfig->isEnabled(), configurable);
+    QCOMPARE(m_session->db().isOpen(), connected);
+    QCOMPARE(loginControls(window).mnuConfig->isEnabled(), configurable);
     QCOMPARE(endedCodes(), ended ? QList<int>{1} : QList<int>{});
-    QCOMPARE(window.txtNome->isEnabled(), connected);
-    QCOMPARE(window.cboEmpresa->isEnabled(), connected);
+    QCOMPARE(loginControls(window).txtNome->isEnabled(), connected);
+    QCOMPARE(loginControls(window).cboEmpresa->isEnabled(), connected);
     // Once a file was taken (database or configuration only) the list is closed.
-    QCOMPARE(window.flConexao->isEnabled(), !connected && !configurable);
+    QCOMPARE(loginControls(window).flConexao->isEnabled(), !connected && !configurable);
     QCOMPARE(window.isVisible(), !ended);
     if (connected) {
-        QCOMPARE(window.focusWidget(), window.txtNome);
-        QCOMPARE(session().configFileName.toUpper(), QStringLiteral("TESTE.INI"));
+        QCOMPARE(window.focusWidget(), loginControls(window).txtNome);
+        QCOMPARE(m_context->configFileName.toUpper(), QStringLiteral("TESTE.INI"));
         QCOMPARE(window.statusLine()->text().isEmpty(), false);
     }
 }
@@ -389,19 +402,19 @@ void TestLogin::loginCases()
 
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     QStringList pauses; // the messages already given when each pause began
     QStringList logLines;
     window.setRefusalPause([&](std::chrono::milliseconds) { pauses << recorder->texts().join(QLatin1Char('|')); });
     window.setRefusalRecord([&](const QString &line) { logLines << line; });
     services().clock = QDateTime(today, QTime(9, 30));
     QVERIFY(showAndConnect(window));
-    QComboBox *companyText = window.cboEmpresa;
+    QComboBox *companyText = loginControls(window).cboEmpresa;
 
     for (int i = 0; i < priorFailures; ++i) {
-        window.txtNome->setText(QStringLiteral("DEMO"));
-        window.txtSenha->setText(QStringLiteral("ERRADA12"));
-        window.cboEmpresa->setEditText(QStringLiteral("01"));
+        loginControls(window).txtNome->setText(QStringLiteral("DEMO"));
+        loginControls(window).txtSenha->setText(QStringLiteral("ERRADA12"));
+        loginControls(window).cboEmpresa->setEditText(QStringLiteral("01"));
         QTest::keyClick(companyText, Qt::Key_Return);
     }
     QCOMPARE(window.failedAttempts(), priorFailures);
@@ -409,13 +422,13 @@ void TestLogin::loginCases()
     pauses.clear();
     logLines.clear();
 
-    window.txtNome->setFocus();
-    QTest::keyClicks(window.txtNome, name);
-    QTest::keyClick(window.txtNome, Qt::Key_Return);
-    QCOMPARE(window.focusWidget(), window.txtSenha);
-    QTest::keyClicks(window.txtSenha, password);
+    loginControls(window).txtNome->setFocus();
+    QTest::keyClicks(loginControls(window).txtNome, name);
+    QTest::keyClick(loginControls(window).txtNome, Qt::Key_Return);
+    QCOMPARE(window.focusWidget(), loginControls(window).txtSenha);
+    QTest::keyClicks(loginControls(window).txtSenha, password);
     m_statements = 0;
-    QTest::keyClick(window.txtSenha, Qt::Key_Return);
+    QTest::keyClick(loginControls(window).txtSenha, Qt::Key_Return);
     const bool formatRefused = recorder->texts().contains(QStringLiteral("Verifique a senha digitada."))
         || recorder->texts().contains(QStringLiteral("Senha não cadastrada. Favor cadastrar a sua senha."));
     // A refused format sends nothing; otherwise the company list goes out, and the name of its
@@ -425,7 +438,7 @@ void TestLogin::loginCases()
     const int companyStatements = noPermission ? (name == name.toUpper() ? 1 : 2) : 2;
     QCOMPARE(m_statements, formatRefused ? 0 : companyStatements);
     if (company != QLatin1String("-")) {
-        window.cboEmpresa->setEditText(company);
+        loginControls(window).cboEmpresa->setEditText(company);
         QTest::keyClick(companyText, Qt::Key_Return);
     }
 
@@ -449,10 +462,12 @@ void TestLogin::loginCases()
     QCOMPARE(window.isVisible(), !accepted && failures < LoginValidation::maxAttempts);
     QCOMPARE(endedCodes(), failures >= LoginValidation::maxAttempts ? QList<int>{1} : QList<int>{});
     if (failures >= LoginValidation::maxAttempts)
-        QVERIFY(!db().isOpen());
-    QCOMPARE((QStringList{window.txtNome->text(), window.txtSenha->text(), window.cboEmpresa->currentText()}), fieldsAfter);
+        QVERIFY(!m_session->db().isOpen());
+    QCOMPARE((QStringList{loginControls(window).txtNome->text(), loginControls(window).txtSenha->text(),
+                          loginControls(window).cboEmpresa->currentText()}),
+             fieldsAfter);
 
-    const SessionContext &s = session();
+    const SessionContext &s = *m_context;
     if (accepted) {
         QCOMPARE(s.matricula, user("DEMO"));
         QCOMPARE(s.codigoEmp, fieldsAfter.at(2));
@@ -466,7 +481,7 @@ void TestLogin::loginCases()
             QCOMPARE(s.moedaPadrao, QStringLiteral("R$   "));
             QCOMPARE(s.codigoEmpresa, QStringLiteral("11222333000181"));
             QCOMPARE(s.nivel, QStringLiteral("5"));
-            QCOMPARE(window.lblNomeEmpresa->text(), QStringLiteral("Alfa Indústria Ltda"));
+            QCOMPARE(loginControls(window).lblNomeEmpresa->text(), QStringLiteral("Alfa Indústria Ltda"));
         } else {
             QCOMPARE(s.nivel, QStringLiteral("7"));
         }
@@ -483,26 +498,26 @@ void TestLogin::companyKeysWalkTheList()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
-    QCOMPARE(window.focusWidget(), window.cboEmpresa);
-    QCOMPARE(window.cboEmpresa->count(), 2);
-    QCOMPARE(window.cboEmpresa->currentText(), QStringLiteral("01"));
-    QCOMPARE(window.lblNomeEmpresa->text(), QStringLiteral("Alfa Indústria Ltda"));
+    QCOMPARE(window.focusWidget(), loginControls(window).cboEmpresa);
+    QCOMPARE(loginControls(window).cboEmpresa->count(), 2);
+    QCOMPARE(loginControls(window).cboEmpresa->currentText(), QStringLiteral("01"));
+    QCOMPARE(loginControls(window).lblNomeEmpresa->text(), QStringLiteral("Alfa Indústria Ltda"));
     QCOMPARE(gtr::test::cutTexts(&window), QStringList());
     gtr::test::saveScreenshot(&window, QStringLiteral("login"));
     // Typed characters are not taken: each one moves to the next company, the last one stays.
-    QTest::keyClicks(window.cboEmpresa, QStringLiteral("9"));
-    QCOMPARE(window.cboEmpresa->currentText(), QStringLiteral("02"));
-    QCOMPARE(window.lblNomeEmpresa->text(), QStringLiteral("Beta S.A."));
-    QTest::keyClicks(window.cboEmpresa, QStringLiteral("x"));
-    QCOMPARE(window.cboEmpresa->currentText(), QStringLiteral("02"));
+    QTest::keyClicks(loginControls(window).cboEmpresa, QStringLiteral("9"));
+    QCOMPARE(loginControls(window).cboEmpresa->currentText(), QStringLiteral("02"));
+    QCOMPARE(loginControls(window).lblNomeEmpresa->text(), QStringLiteral("Beta S.A."));
+    QTest::keyClicks(loginControls(window).cboEmpresa, QStringLiteral("x"));
+    QCOMPARE(loginControls(window).cboEmpresa->currentText(), QStringLiteral("02"));
     // A double-click confirms the company as Enter does.
-    QTest::mouseDClick(window.cboEmpresa->lineEdit(), Qt::LeftButton);
+    QTest::mouseDClick(loginControls(window).cboEmpresa->lineEdit(), Qt::LeftButton);
     QCOMPARE(mainOpened(), 1);
-    QCOMPARE(session().codigoEmp, QStringLiteral("02"));
+    QCOMPARE(m_context->codigoEmp, QStringLiteral("02"));
     QVERIFY(recorder->entries.isEmpty());
     QCOMPARE(window.windowTitle(),
              productName() + QStringLiteral(" %1.%2 Rev. %3").arg(GTR_VERSION_MAJOR).arg(GTR_VERSION_MINOR).arg(GTR_VERSION_REVISION));
@@ -514,7 +529,7 @@ void TestLogin::refusedPasswordIsHeldBackAndRecorded()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     struct Pause {
         std::chrono::milliseconds delay;
         bool windowEnabled;
@@ -529,8 +544,8 @@ void TestLogin::refusedPasswordIsHeldBackAndRecorded()
     services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("SEGREDO9"));
-    window.cboEmpresa->setEditText(QStringLiteral("02"));
-    QTest::keyClick(window.cboEmpresa, Qt::Key_Return);
+    loginControls(window).cboEmpresa->setEditText(QStringLiteral("02"));
+    QTest::keyClick(loginControls(window).cboEmpresa, Qt::Key_Return);
 
     QCOMPARE(recorder->texts(), QStringList{kWrongPassword});
     QCOMPARE(pauses.size(), 1);
@@ -545,7 +560,7 @@ void TestLogin::refusedPasswordIsHeldBackAndRecorded()
 
     // The right password is answered at once.
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
-    QTest::keyClick(window.cboEmpresa, Qt::Key_Return);
+    QTest::keyClick(loginControls(window).cboEmpresa, Qt::Key_Return);
     QCOMPARE(mainOpened(), 1);
     QCOMPARE(pauses.size(), 1);
     QCOMPARE(logLines.size(), 1);
@@ -571,13 +586,13 @@ void TestLogin::alterarSenhaNeedsConnection()
     writeFile(QStringLiteral("A.INI"), FileKind::Empty);
     writeFile(QStringLiteral("B.INI"), FileKind::Empty);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // The button is enabled only with the fields; called while not connected it refuses.
-    QVERIFY(!window.cmdAlterarSenha->isEnabled());
-    window.cmdAlterarSenha->setEnabled(true);
-    window.cmdAlterarSenha->click();
+    QVERIFY(!loginControls(window).cmdAlterarSenha->isEnabled());
+    loginControls(window).cmdAlterarSenha->setEnabled(true);
+    loginControls(window).cmdAlterarSenha->click();
     QCOMPARE(recorder->texts(), QStringList{kChooseConnection});
 }
 
@@ -594,19 +609,19 @@ void TestLogin::passwordWindowThroughTheServices()
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     services().passwordWindowAnswers = {windowOpens};
     ScopedRecordingPrompter recorder;
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     QVERIFY(showAndConnect(window));
-    window.txtSenha->setText(QStringLiteral("demo2026"));
-    window.cmdAlterarSenha->click();
+    loginControls(window).txtSenha->setText(QStringLiteral("demo2026"));
+    loginControls(window).cmdAlterarSenha->click();
     // The typed password, as the login normalises it, is the window's current one.
     QCOMPARE(services().callsOf(QStringLiteral("changePassword")), QList<QStringList>{{"DEMO2026"}});
     QCOMPARE(window.isEnabled(), !windowOpens);
-    QCOMPARE(window.cmdAlterarSenha->isEnabled(), !windowOpens);
-    QVERIFY(window.mnuSai->isEnabled());
+    QCOMPARE(loginControls(window).cmdAlterarSenha->isEnabled(), !windowOpens);
+    QVERIFY(loginControls(window).mnuSai->isEnabled());
     if (windowOpens) {
         window.passwordChangeClosed(QStringLiteral("NOVA2027"));
         QVERIFY(window.isEnabled());
-        QCOMPARE(window.txtSenha->text(), QStringLiteral("NOVA2027"));
+        QCOMPARE(loginControls(window).txtSenha->text(), QStringLiteral("NOVA2027"));
     }
     QVERIFY(recorder->entries.isEmpty());
 }
@@ -615,11 +630,11 @@ void TestLogin::configurarOpensTheEditor()
 {
     writeFile(QStringLiteral("KORA.INI"), FileKind::ConfigurationOnly);
     ScopedRecordingPrompter recorder;
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY(window.mnuConfig->isEnabled());
-    window.mnuConfig->trigger();
+    QTRY_VERIFY(loginControls(window).mnuConfig->isEnabled());
+    loginControls(window).mnuConfig->trigger();
     QCOMPARE(services().count(QStringLiteral("editConfiguration")), 1);
     QVERIFY(recorder->entries.isEmpty());
 }
@@ -628,27 +643,27 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    std::unique_ptr<mdiMain> main;
+    std::unique_ptr<MainWindow> main;
     auto notifications = [this] { return services().count(QStringLiteral("showNotifications")); };
     services().opener = [&] {
         if (!main)
-            main = std::make_unique<mdiMain>();
+            main = std::make_unique<MainWindow>(*m_session);
         main->show();
         main->activateWindow();
     };
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     window.setRefusalPause([](std::chrono::milliseconds) {});
     window.setRefusalRecord([](const QString &) {});
     services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     auto login = [&](const QString &company, const QString &password) {
-        window.txtNome->setFocus();
-        window.txtNome->setText(QStringLiteral("DEMO"));
-        QTest::keyClick(window.txtNome, Qt::Key_Return);
-        window.txtSenha->setText(password);
-        QTest::keyClick(window.txtSenha, Qt::Key_Return);
-        window.cboEmpresa->setEditText(company);
-        QTest::keyClick(window.cboEmpresa, Qt::Key_Return);
+        loginControls(window).txtNome->setFocus();
+        loginControls(window).txtNome->setText(QStringLiteral("DEMO"));
+        QTest::keyClick(loginControls(window).txtNome, Qt::Key_Return);
+        loginControls(window).txtSenha->setText(password);
+        QTest::keyClick(loginControls(window).txtSenha, Qt::Key_Return);
+        loginControls(window).cboEmpresa->setEditText(company);
+        QTest::keyClick(loginControls(window).cboEmpresa, Qt::Key_Return);
     };
     login(QStringLiteral("01"), QStringLiteral("ERRADA12"));
     login(QStringLiteral("01"), QStringLiteral("DEMO2026"));
@@ -663,15 +678,15 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
     voltar->trigger();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // Still connected, with the fields and the counter as they were.
-    QCOMPARE(window.txtNome->text(), user("DEMO"));
-    QCOMPARE(window.cboEmpresa->currentText(), QStringLiteral("01"));
+    QCOMPARE(loginControls(window).txtNome->text(), user("DEMO"));
+    QCOMPARE(loginControls(window).cboEmpresa->currentText(), QStringLiteral("01"));
     QCOMPARE(window.failedAttempts(), 1);
-    QVERIFY(db().isOpen());
+    QVERIFY(m_session->db().isOpen());
 
     login(QStringLiteral("02"), QStringLiteral("DEMO2026"));
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
     QCOMPARE(mainOpened(), 2);
-    QCOMPARE(session().codigoEmp, QStringLiteral("02"));
+    QCOMPARE(m_context->codigoEmp, QStringLiteral("02"));
     QTRY_VERIFY(main->windowTitle().endsWith(QStringLiteral(" - Beta S.A.")));
     // "&Voltar" re-armed the notifications of the first activation.
     QCOMPARE(notifications(), 2);
@@ -681,7 +696,7 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
     // workstation's connection row of this module goes with it.
     const QString rows = QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE Aplicacao = 'KORAGTR        '");
     auto count = [&] {
-        RecordSet rs = db().query(rows);
+        RecordSet rs = m_session->db().query(rows);
         return rs.eof() ? QString() : rs.textAt(0);
     };
     QCOMPARE(count(), QStringLiteral("1"));
@@ -689,7 +704,7 @@ void TestLogin::backReturnsToLoginAndLogsInAgain()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.close();
     QCOMPARE(endedCodes(), QList<int>{0});
-    db().open(m_db->connectString());
+    m_session->db().open(m_db->connectString());
     QCOMPARE(count(), QStringLiteral("0"));
     main.reset();
 }
@@ -701,21 +716,22 @@ void TestLogin::screensCloseBeforeTheDatabase()
 {
     writeFile(QStringLiteral("TESTE.INI"), FileKind::Database);
     ScopedRecordingPrompter recorder;
-    std::unique_ptr<mdiMain> main;
+    std::unique_ptr<MainWindow> main;
     services().opener = [&] {
         if (!main)
-            main = std::make_unique<mdiMain>();
+            main = std::make_unique<MainWindow>(*m_session);
         main->show();
         main->activateWindow();
     };
     QList<bool> openAtClose;
-    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"),
-                            [&openAtClose](QWidget *parent) -> QWidget * { return new ClosingProbe(parent, &openAtClose); });
-    MDIMainLog window;
+    MainWindow::registerScreen(QStringLiteral("mnuTabAmb"), [&openAtClose](Session &session, QWidget *parent) -> QWidget * {
+        return new ClosingProbe(session, parent, &openAtClose);
+    });
+    LoginWindow window(*m_session);
     services().clock = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
     QVERIFY(showAndConnect(window));
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
-    QTest::keyClick(window.cboEmpresa, Qt::Key_Return);
+    QTest::keyClick(loginControls(window).cboEmpresa, Qt::Key_Return);
     QVERIFY(main);
     QVERIFY(main->openScreen(QStringLiteral("mnuTabAmb")));
     main->menuEntry(QStringLiteral("mnuVolta"))->trigger();
@@ -723,9 +739,9 @@ void TestLogin::screensCloseBeforeTheDatabase()
     window.close();
     QCOMPARE(endedCodes(), QList<int>{0});
     QCOMPARE(openAtClose, QList<bool>{true});
-    QVERIFY(!db().isOpen());
+    QVERIFY(!m_session->db().isOpen());
     main.reset();
-    mdiMain::registerScreen(QStringLiteral("mnuTabAmb"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuTabAmb"), MainWindow::ScreenFactory());
     QCOMPARE(recorder->texts(), QStringList());
 }
 
@@ -745,24 +761,24 @@ void TestLogin::realDisplayLogin()
     c.connectString = demo.connectString();
     c.decimalSeparator = QStringLiteral(".");
     QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("DEMO.INI")), c), QString());
-    std::unique_ptr<mdiMain> main;
+    std::unique_ptr<MainWindow> main;
     services().opener = [&] {
-        main = std::make_unique<mdiMain>();
+        main = std::make_unique<MainWindow>(*m_session);
         // No window manager: the geometry is set explicitly.
         main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         main->show();
         main->activateWindow();
     };
     ScopedRecordingPrompter recorder;
-    MDIMainLog window;
+    LoginWindow window(*m_session);
     QVERIFY(showAndConnect(window));
     typeCredentials(window, QStringLiteral("DEMO"), QStringLiteral("DEMO2026"));
-    QTest::keyClick(window.cboEmpresa, Qt::Key_Return);
+    QTest::keyClick(loginControls(window).cboEmpresa, Qt::Key_Return);
     QVERIFY(main);
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     QVERIFY(!window.isVisible());
     QVERIFY(recorder->entries.isEmpty());
-    QCOMPARE(main->windowTitle(), mdiMain::activeCaption());
+    QCOMPARE(main->windowTitle(), MainWindow::activeCaption(m_session->context()));
     // The first menu open, to show the tree.
     QMenu *tabelas = main->findChild<QMenu *>(QStringLiteral("mnuTabGtr"));
     QVERIFY(tabelas);

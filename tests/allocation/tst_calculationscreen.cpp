@@ -1,3 +1,4 @@
+#include "WindowControls.h"
 #include "data/Session.h"
 #include "allocation/AllocationEngine.h"
 #include "AllocationFixture.h"
@@ -6,21 +7,21 @@
 #include "common/DesktopServices.h"
 #include "data/Dialect.h"
 #include "shell/HelpService.h"
-#include "shell/HelpWindow.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/HelpWindow.h"
+#include "shell/ui/LoginWindow.h"
 #include "common/Prompter.h"
 #include "services/ReferenceLookups.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "common/SessionContext.h"
 #include "ScreenChecks.h"
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "shell/frmCalendar.h"
+#include "shell/ui/CalendarWindow.h"
 #include "allocation/ui/CalculationScreen.h"
 #include "lookups/ui/CodeLookup.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -141,7 +142,7 @@ struct HelpShowingServices : RecordingDesktopServices {
     void showHelp(const QString &topic) override
     {
         RecordingDesktopServices::showHelp(topic);
-        HelpWindow::showTopic(topic);
+        HelpWindow::showTopic(*this, topic);
     }
 };
 } // namespace
@@ -643,11 +644,11 @@ void TestCalculationScreen::calendarOnDates()
     QLineEdit *date = edit(screen, field);
     typeInto(date, typed);
     bool opened = false;
-    whenModalOpen<frmCalendar>(
-        [&](frmCalendar *calendar) {
+    whenModalOpen<CalendarWindow>(
+        [&](CalendarWindow *calendar) {
             opened = true;
-            QTest::keyClick(calendar->monthArea(), Qt::Key_Right);
-            QTest::keyClick(calendar->monthArea(), Qt::Key_Return);
+            QTest::keyClick(calendar->findChild<QWidget *>(QStringLiteral("picMonth")), Qt::Key_Right);
+            QTest::keyClick(calendar->findChild<QWidget *>(QStringLiteral("picMonth")), Qt::Key_Return);
         },
         opens ? 300 : 20);
     QTest::keyClick(date, Qt::Key_F2);
@@ -905,7 +906,7 @@ void TestCalculationScreen::openedFromTheMenu()
     ScopedSession current(withHelp);
     registerAllocationScreens();
     {
-        mdiMain window(withHelp);
+        MainWindow window(withHelp);
         window.setGeometry(0, 0, 1024, 768);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -930,7 +931,7 @@ void TestCalculationScreen::openedFromTheMenu()
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QCOMPARE(help->windowTitle(), helpTitle);
         QCOMPARE(help->notice(), QString());
-        QVERIFY(!help->cmdNavegador->isEnabled());
+        QVERIFY(!helpControls(help).cmdNavegador->isEnabled());
         QCOMPARE(services->count(QStringLiteral("openDocument")), 0);
         QCOMPARE(cutTexts(help), QStringList());
         if (topic == QLatin1String("F21"))
@@ -941,8 +942,8 @@ void TestCalculationScreen::openedFromTheMenu()
         QTRY_VERIFY(!window.openedScreen(entry));
         QVERIFY(!window.menuEntry(entry)->isChecked());
     }
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatD"), MainWindow::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatR"), MainWindow::ScreenFactory());
     qunsetenv("GTR_HOME");
 }
 
@@ -965,7 +966,7 @@ void TestCalculationScreen::keepsItsTextsOnOtherScreens()
     SetLayoutScreenSize(screenSize);
     registerAllocationScreens();
     {
-        mdiMain window;
+        MainWindow window(*m_ts);
         window.setGeometry(QRect(QPoint(0, 0), screenSize));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -979,8 +980,8 @@ void TestCalculationScreen::keepsItsTextsOnOtherScreens()
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
     SetLayoutScreenSize(referenceScreenSize());
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatD"), MainWindow::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatR"), MainWindow::ScreenFactory());
 }
 
 // The tax box as it was first drawn (fixed rectangles sized for narrower fonts): the check names
@@ -1020,7 +1021,7 @@ void TestCalculationScreen::captureOnVirtualDisplay()
     registerAllocationScreens();
     RecordingPrompter *recorder = &m_ts->prompter();
     {
-        mdiMain window;
+        MainWindow window(*m_ts);
         window.setGeometry(0, 0, 1280, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -1061,8 +1062,8 @@ void TestCalculationScreen::captureOnVirtualDisplay()
         QVERIFY2(captured, "the run ended before its bar moved: more demo data is needed");
         QCOMPARE(recorder->texts(), QStringList());
     }
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatD"), MainWindow::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatR"), MainWindow::ScreenFactory());
 }
 
 GTR_TEST_MAIN(TestCalculationScreen)

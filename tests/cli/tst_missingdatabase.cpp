@@ -1,8 +1,9 @@
+#include "data/Session.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
 #include "common/SessionContext.h"
 #include "data/DbSession.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "startup/ConnectionConfig.h"
 #include "startup/StartProgram.h"
 #include "TestMain.h"
@@ -80,9 +81,11 @@ void TestMissingDatabase::refusedEverywhere()
         QVERIFY2(said.startsWith(QStringLiteral("gtr-cli: ")), qPrintable(said));
     } else {
         ScopedRecordingPrompter recorder;
+        // The process's own pieces, as the desktop program's session has them.
+        Session session;
         if (way == QLatin1String("login")) {
             ScopedDesktopServices<> services;
-            MDIMainLog window;
+            LoginWindow window(session);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTRY_COMPARE(services->count(QStringLiteral("endProgram")), 1);
@@ -93,7 +96,8 @@ void TestMissingDatabase::refusedEverywhere()
             StartHooks hooks;
             hooks.loadSessionContext = [] { return true; };
             hooks.showMainWindow = [&mainShown] { mainShown = true; };
-            code = StartProgram(QStringLiteral("FALTA.INI").leftJustified(20) + QStringLiteral("01") + QString(8, QLatin1Char(' '))
+            code = StartProgram(session,
+                                QStringLiteral("FALTA.INI").leftJustified(20) + QStringLiteral("01") + QString(8, QLatin1Char(' '))
                                     + QStringLiteral("DEMO"),
                                 hooks);
             QVERIFY(!mainShown);

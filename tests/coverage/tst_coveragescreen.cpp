@@ -8,7 +8,7 @@
 #include "rules/ui/RulesScreens.h"
 #include "ScreenChecks.h"
 #include "services/GridExport.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
@@ -193,7 +193,7 @@ void TestCoverageScreen::doubleClickOpensTheRules()
     setUpSession(ts);
     registerRulesScreens();
     registerCoverageScreens();
-    mdiMain main;
+    MainWindow main(ts);
     main.resize(1280, 900);
     QVERIFY(showActive(main));
     auto *w = qobject_cast<RuleCoverageScreen *>(main.openScreen(QStringLiteral("mnuConGtrCob")));
@@ -224,7 +224,7 @@ void TestCoverageScreen::doubleClickOpensTheRules()
     doubleClickRow(grid, rowStarting(grid, QStringLiteral("Despesa|02|")));
     QCOMPARE(ts.prompter().texts().mid(before),
              QStringList{QStringLiteral("As regras de rateio da empresa 02 são mantidas com a empresa 02 em uso")});
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrCob"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuConGtrCob"), MainWindow::ScreenFactory());
 }
 
 // The demonstration data of the last six months: the screenshot and the printed list.

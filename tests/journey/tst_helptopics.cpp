@@ -7,20 +7,20 @@
 #include "DemoData.h"
 #include "common/DesktopServices.h"
 #include "shell/HelpService.h"
-#include "shell/HelpWindow.h"
+#include "shell/ui/HelpWindow.h"
 #include "mail/ui/MailScreens.h"
 #include "shell/MenuTable.h"
 #include "common/Prompter.h"
 #include "results/ui/ResultsScreens.h"
 #include "rules/ui/RulesScreens.h"
-#include "shell/Screen.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/Screen.h"
+#include "shell/ui/ServiceScreens.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -104,7 +104,7 @@ void TestHelpTopics::cleanupTestCase()
 // The help context of each governed entry, and the general page of the main window.
 void TestHelpTopics::menuEntriesHavePages()
 {
-    QList<QPair<QString, QString>> topics{{QStringLiteral("mdiMain (F1, \"Ajuda\")"), mdiMain::generalHelpTopic}};
+    QList<QPair<QString, QString>> topics{{QStringLiteral("mdiMain (F1, \"Ajuda\")"), MainWindow::generalHelpTopic}};
     for (const MenuEntry &e : menuTable())
         if (e.helpContext)
             topics.append({QStringLiteral("%1 \"%2\" (%3)").arg(e.name, e.caption).arg(e.helpContext), HelpTopicForContext(e.helpContext)});
@@ -119,11 +119,11 @@ void TestHelpTopics::registeredScreensHavePages()
 {
     QList<QPair<QString, QString>> topics;
     QStringList withoutTopic;
-    mdiMain window(*m_session);
+    MainWindow window(*m_session);
     window.resize(1024, 768);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QStringList screens = mdiMain::registeredScreens();
+    const QStringList screens = MainWindow::registeredScreens();
     QVERIFY(!screens.isEmpty());
     for (const QString &entry : screens) {
         QWidget *opened = window.openScreen(entry);
@@ -137,7 +137,7 @@ void TestHelpTopics::registeredScreensHavePages()
         window.workArea()->closeAllSubWindows();
         QTRY_VERIFY(!window.openedScreen(entry));
     }
-    for (const QString &entry : mdiMain::registeredActions()) {
+    for (const QString &entry : MainWindow::registeredActions()) {
         const QWidgetList shown = QApplication::topLevelWidgets();
         const QSet<QWidget *> before(shown.cbegin(), shown.cend());
         window.menuEntry(entry)->trigger();

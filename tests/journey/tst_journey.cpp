@@ -3,12 +3,13 @@
 // figure, the chart, printing and export, a message through the mail screens, and the way out.
 // One fresh database with the demo data is shared by the steps, which run in order; each step
 // checks the database and the windows and takes a picture of the whole screen.
+#include "WindowControls.h"
 #include "allocation/ui/AllocationScreens.h"
 #include "startup/ConnectionConfig.h"
 #include "data/DbSession.h"
 #include "DemoData.h"
 #include "common/DesktopServices.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "mail/ui/MailScreens.h"
 #include "common/Money.h"
 #include "data/OdbcEnvironment.h"
@@ -16,26 +17,26 @@
 #include "results/ui/ResultsScreens.h"
 #include "rules/ui/RulesScreens.h"
 #include "ScreenChecks.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "data/Session.h"
 #include "TestMain.h"
-#include "shell/WidgetDesktopServices.h"
+#include "shell/ui/WidgetDesktopServices.h"
 #include "mail/ui/MailConsultScreen.h"
 #include "results/ui/MonthlyResultsScreen.h"
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/PositionChart.h"
-#include "shell/GridModel.h"
+#include "shell/ui/GridModel.h"
 #include "lookups/ui/ApplicationCategoryLookup.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "mail/ui/AddressBookWindow.h"
 #include "mail/ui/MailComposeScreen.h"
 #include "allocation/ui/CalculationScreen.h"
-#include "shell/frmTabExpGrid.h"
+#include "shell/ui/GridExportWindow.h"
 #include "rules/ui/RuleScreen.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAbstractSeries>
 #include <QAction>
@@ -168,7 +169,7 @@ private:
     std::unique_ptr<RecordingPrompter> m_prompter;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ScopedSession> m_current;
-    std::unique_ptr<MDIMainLog> m_login;
+    std::unique_ptr<LoginWindow> m_login;
     QDir m_output;
     QElapsedTimer m_stepTimer;
     QStringList m_timings;
@@ -232,7 +233,7 @@ void TestJourney::cleanupTestCase()
 {
     for (const QString &t : std::as_const(m_timings))
         qInfo("%s", qPrintable(t));
-    delete mdiMain::current();
+    delete MainWindow::current();
     m_login.reset();
     m_session->db().close();
     m_current.reset();
@@ -282,7 +283,7 @@ QString TestJourney::shootScreen(const QString &name)
 // A click on the menu bar's sub-menu and one on its entry, as the user chooses a screen.
 void TestJourney::chooseMenu(const QString &menuName, const QString &entryName)
 {
-    mdiMain *main = mdiMain::current();
+    MainWindow *main = MainWindow::current();
     QVERIFY(main);
     // A window manager hands the activation back to the main window when a modal window
     // closes; the virtual display has none, and without it no field gets focus events.
@@ -305,7 +306,7 @@ void TestJourney::chooseMenu(const QString &menuName, const QString &entryName)
 
 MonthlyResultsScreen *TestJourney::resultsScreen() const
 {
-    mdiMain *main = mdiMain::current();
+    MainWindow *main = MainWindow::current();
     return main ? qobject_cast<MonthlyResultsScreen *>(main->openedScreen(QStringLiteral("mnuConGtrAno"))) : nullptr;
 }
 
@@ -313,7 +314,7 @@ MonthlyResultsScreen *TestJourney::resultsScreen() const
 // demo user's name, password and company reach the main window.
 void TestJourney::loginReachesTheMainWindow()
 {
-    m_login = std::make_unique<MDIMainLog>(*m_session);
+    m_login = std::make_unique<LoginWindow>(*m_session);
     m_login->show();
     m_login->activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_login.get()));
@@ -321,39 +322,39 @@ void TestJourney::loginReachesTheMainWindow()
     if (!QTest::qWaitForWindowActive(m_login.get(), 3000))
         qInfo("the login window is not active");
     // The list is read as the window activates.
-    QTRY_COMPARE(m_login->flConexao->count(), 2);
+    QTRY_COMPARE(loginControls(*m_login).flConexao->count(), 2);
     QStringList listed;
-    for (int i = 0; i < m_login->flConexao->count(); ++i)
-        listed << m_login->flConexao->item(i)->text();
+    for (int i = 0; i < loginControls(*m_login).flConexao->count(); ++i)
+        listed << loginControls(*m_login).flConexao->item(i)->text();
     QCOMPARE(listed, (QStringList{"DEMO.INI", "JORNADA.INI"}));
     QCoreApplication::processEvents();
-    QTest::keyClicks(m_login->flConexao, QStringLiteral("j"));
-    QTest::keyClick(m_login->flConexao, Qt::Key_Return);
+    QTest::keyClicks(loginControls(*m_login).flConexao, QStringLiteral("j"));
+    QTest::keyClick(loginControls(*m_login).flConexao, Qt::Key_Return);
     QTRY_VERIFY(m_login->isConnected());
     QCOMPARE(m_context->configFileName.toUpper(), QStringLiteral("JORNADA.INI"));
-    QTRY_VERIFY(m_login->txtNome->isEnabled());
+    QTRY_VERIFY(loginControls(*m_login).txtNome->isEnabled());
 
-    QTest::keyClicks(m_login->txtNome, QStringLiteral("DEMO"));
-    QTest::keyClick(m_login->txtNome, Qt::Key_Return);
-    QTest::keyClicks(m_login->txtSenha, QStringLiteral("DEMO2026"));
-    QTest::keyClick(m_login->txtSenha, Qt::Key_Return);
-    QCOMPARE(m_login->cboEmpresa->currentText(), QStringLiteral("01"));
-    QVERIFY(!m_login->lblNomeEmpresa->text().isEmpty());
+    QTest::keyClicks(loginControls(*m_login).txtNome, QStringLiteral("DEMO"));
+    QTest::keyClick(loginControls(*m_login).txtNome, Qt::Key_Return);
+    QTest::keyClicks(loginControls(*m_login).txtSenha, QStringLiteral("DEMO2026"));
+    QTest::keyClick(loginControls(*m_login).txtSenha, Qt::Key_Return);
+    QCOMPARE(loginControls(*m_login).cboEmpresa->currentText(), QStringLiteral("01"));
+    QVERIFY(!loginControls(*m_login).lblNomeEmpresa->text().isEmpty());
     // The company's name just filled in is laid out by the next pending layout pass.
     QTRY_VERIFY_WITH_TIMEOUT(cutTexts(m_login.get()).isEmpty(), 2000);
     const QStringList loginCut = cutTexts(m_login.get());
     QVERIFY2(loginCut.isEmpty(), qPrintable(loginCut.join(QLatin1Char('\n'))));
     shootScreen(QStringLiteral("login"));
 
-    QTest::keyClick(m_login->cboEmpresa, Qt::Key_Return);
-    QTRY_VERIFY(mdiMain::current() && mdiMain::current()->isVisible());
-    mdiMain *main = mdiMain::current();
+    QTest::keyClick(loginControls(*m_login).cboEmpresa, Qt::Key_Return);
+    QTRY_VERIFY(MainWindow::current() && MainWindow::current()->isVisible());
+    MainWindow *main = MainWindow::current();
     QVERIFY(QTest::qWaitForWindowExposed(main));
     QTRY_VERIFY(!m_login->isVisible());
     QCOMPARE(m_prompter->texts(), QStringList());
     QCOMPARE(m_context->matricula, padCode(QStringLiteral("DEMO"), 15));
     QCOMPARE(m_context->codigoEmp, QStringLiteral("01"));
-    QTRY_COMPARE(main->windowTitle(), mdiMain::activeCaption());
+    QTRY_COMPARE(main->windowTitle(), MainWindow::activeCaption(m_session->context()));
     QCOMPARE(m_services->notifications, 1);
     // The workstation's connection is registered, and the module's version.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = '%1' AND Aplicacao = '%2'")
@@ -382,7 +383,7 @@ void TestJourney::loginReachesTheMainWindow()
 void TestJourney::expenseRulesCompletedAndChanged()
 {
     chooseMenu(QStringLiteral("mnuTabGtr"), QStringLiteral("mnuTabGtrRatD"));
-    auto *screen = qobject_cast<RuleScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
+    auto *screen = qobject_cast<RuleScreen *>(MainWindow::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
     QVERIFY(screen);
     auto *origin = child<QLineEdit>(screen, "txtAplicação");
     auto *destination = child<QLineEdit>(screen, "txtAplicaçãoDest");
@@ -477,7 +478,7 @@ void TestJourney::expenseRulesCompletedAndChanged()
              2 + 3);
 
     QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
-    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
+    QTRY_VERIFY(!MainWindow::current()->openedScreen(QStringLiteral("mnuTabGtrRatD")));
     QCOMPARE(m_prompter->texts(), QStringList());
 }
 
@@ -496,7 +497,7 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         const QString entry = QString::fromLatin1(side.entry);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(side.table))), 0);
         chooseMenu(QStringLiteral("mnuMovGtr"), entry);
-        auto *screen = qobject_cast<CalculationScreen *>(mdiMain::current()->openedScreen(entry));
+        auto *screen = qobject_cast<CalculationScreen *>(MainWindow::current()->openedScreen(entry));
         QVERIFY(screen);
         auto *calcular = child<QPushButton>(screen, "cmdCalcular");
         auto *occurrences = child<QListWidget>(screen, "lstOcorrências");
@@ -512,7 +513,7 @@ void TestJourney::bothCalculationsOverTheDemoRange()
         shootScreen(QString::fromLatin1(side.picture));
         qInfo("%s: %lld ms, %d occurrence lines", side.entry, timer.elapsed(), int(occurrences->count()));
         QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
-        QTRY_VERIFY(!mdiMain::current()->openedScreen(entry));
+        QTRY_VERIFY(!MainWindow::current()->openedScreen(entry));
     }
     // The completed set sends a quarter-less-five of ADM's category 11 to LOGISTICA now.
     QVERIFY(count(QStringLiteral(
@@ -704,8 +705,8 @@ void TestJourney::exportDelimitedAndFixedWidth()
     MonthlyResultsScreen *screen = resultsScreen();
     QVERIFY(screen);
     QTest::mouseClick(child<QPushButton>(screen, "cmdGeraArq"), Qt::LeftButton);
-    frmTabExpGrid *exporter = nullptr;
-    QTRY_VERIFY((exporter = mdiMain::current()->workArea()->findChild<frmTabExpGrid *>()));
+    GridExportWindow *exporter = nullptr;
+    QTRY_VERIFY((exporter = MainWindow::current()->workArea()->findChild<GridExportWindow *>()));
     QTRY_VERIFY(exporter->isVisible());
     shootScreen(QStringLiteral("export"));
     const QStringList cut = cutTexts(exporter);
@@ -714,16 +715,16 @@ void TestJourney::exportDelimitedAndFixedWidth()
     auto exportTo = [&](const QString &name, bool delimited) -> QStringList {
         const QString path = m_home->filePath(name);
         (*m_prompter).fileAnswers << FileChoice{path, QString()};
-        QTest::mouseDClick(exporter->txtArqLog, Qt::LeftButton);
-        if (exporter->txtArqLog->text() != path)
+        QTest::mouseDClick(exportControls(exporter).txtArqLog, Qt::LeftButton);
+        if (exportControls(exporter).txtArqLog->text() != path)
             return {QStringLiteral("no file chosen")};
-        if (exporter->chkDelimitar->isChecked() != delimited)
-            QTest::mouseClick(exporter->chkDelimitar, Qt::LeftButton);
+        if (exportControls(exporter).chkDelimitar->isChecked() != delimited)
+            QTest::mouseClick(exportControls(exporter).chkDelimitar, Qt::LeftButton);
         if (delimited)
-            typeAndEnter(exporter->txtDelimitador, QStringLiteral(";"));
-        if (!exporter->cmdIncluir->isEnabled())
+            typeAndEnter(exportControls(exporter).txtDelimitador, QStringLiteral(";"));
+        if (!exportControls(exporter).cmdIncluir->isEnabled())
             return {QStringLiteral("Gera Arquivo disabled")};
-        QTest::mouseClick(exporter->cmdIncluir, Qt::LeftButton);
+        QTest::mouseClick(exportControls(exporter).cmdIncluir, Qt::LeftButton);
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return {QStringLiteral("not written: ") + path};
@@ -766,8 +767,8 @@ void TestJourney::exportDelimitedAndFixedWidth()
                 ++found;
     }
     QVERIFY2(found >= applications, qPrintable(QStringLiteral("%1 of %2 lines").arg(found).arg(applications)));
-    QTest::mouseClick(exporter->cmdFim, Qt::LeftButton);
-    QTRY_VERIFY(!mdiMain::current()->workArea()->findChild<frmTabExpGrid *>());
+    QTest::mouseClick(exportControls(exporter).cmdFim, Qt::LeftButton);
+    QTRY_VERIFY(!MainWindow::current()->workArea()->findChild<GridExportWindow *>());
 }
 
 // 7: "&EMail" › "Novo": a message to the manager, picked in the address book, waits for the
@@ -780,7 +781,7 @@ void TestJourney::mailToAnotherUser()
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuMovEmlEn"));
     if (QTest::currentTestFailed())
         return;
-    auto *screen = qobject_cast<MailComposeScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
+    auto *screen = qobject_cast<MailComposeScreen *>(MainWindow::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
     QVERIFY(screen);
     QTRY_VERIFY(screen->isVisible());
     // Entering "Para" identifies the sender, which enables sending and the address book.
@@ -830,12 +831,12 @@ void TestJourney::mailToAnotherUser()
     QCOMPARE(scalar(QStringLiteral("SELECT ASSUNTO ") + sent).trimmed(), subject);
     QCOMPARE(scalar(QStringLiteral("SELECT MENSAGEM ") + sent), body);
     QTest::mouseClick(child<QPushButton>(screen, "cmdFim"), Qt::LeftButton);
-    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
+    QTRY_VERIFY(!MainWindow::current()->openedScreen(QStringLiteral("mnuMovEmlEn")));
 
     chooseMenu(QStringLiteral("mnuEml"), QStringLiteral("mnuConEMLGer"));
     if (QTest::currentTestFailed())
         return;
-    auto *consult = qobject_cast<MailConsultScreen *>(mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
+    auto *consult = qobject_cast<MailConsultScreen *>(MainWindow::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
     QVERIFY(consult);
     QTRY_VERIFY(consult->isVisible());
     typeAndEnter(child<QLineEdit>(consult, "txtAssunto"), subject + QLatin1Char('%'));
@@ -855,7 +856,7 @@ void TestJourney::mailToAnotherUser()
     QCOMPARE(cutTexts(consult), QStringList());
     shootScreen(QStringLiteral("mail-consult"));
     QTest::mouseClick(child<QPushButton>(consult, "cmdFim"), Qt::LeftButton);
-    QTRY_VERIFY(!mdiMain::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
+    QTRY_VERIFY(!MainWindow::current()->openedScreen(QStringLiteral("mnuConEMLGer")));
     QCOMPARE(m_prompter->texts(), QStringList());
 }
 
@@ -863,7 +864,7 @@ void TestJourney::mailToAnotherUser()
 // connection row and the temporary view of the results are gone.
 void TestJourney::backToLoginAndExit()
 {
-    mdiMain *main = mdiMain::current();
+    MainWindow *main = MainWindow::current();
     QVERIFY(main);
     const QString view = resultsScreen() ? resultsScreen()->viewName() : QString();
     QMenuBar *bar = main->menuBar();
@@ -872,11 +873,11 @@ void TestJourney::backToLoginAndExit()
     shootScreen(QStringLiteral("back-to-login"));
     QMenuBar *loginBar = m_login->findChild<QMenuBar *>();
     QVERIFY(loginBar);
-    QTest::mouseClick(loginBar, Qt::LeftButton, {}, loginBar->actionGeometry(m_login->mnuSai).center());
+    QTest::mouseClick(loginBar, Qt::LeftButton, {}, loginBar->actionGeometry(loginControls(*m_login).mnuSai).center());
     QTRY_COMPARE(m_services->endCodes, QList<int>{0});
     QVERIFY(!m_login->isVisible());
     // What the program does once its event loop has ended.
-    delete mdiMain::current();
+    delete MainWindow::current();
     QCOMPARE(m_prompter->texts(), QStringList());
 
     if (!m_session->db().isOpen())

@@ -20,8 +20,6 @@ const QStringList kLayers = {
 const QStringList kFeatures = {QStringLiteral("rules"), QStringLiteral("allocation"), QStringLiteral("results"), QStringLiteral("mail")};
 // Reports across features, above them: they read what the features decide.
 const QStringList kReports = {QStringLiteral("coverage")};
-// Folders whose every file is widget code.
-const QStringList kWidgetFolders = {QStringLiteral("shell")};
 // Qt modules a logic file must not use.
 const QStringList kWidgetModules = {QStringLiteral("QtWidgets"), QStringLiteral("QtGui"), QStringLiteral("QtPrintSupport"),
                                     QStringLiteral("QtCharts")};
@@ -37,7 +35,7 @@ int levelOf(const QString &folder)
 }
 
 // The same rule as src/CMakeLists.txt: a folder's ui/ builds into its _ui library.
-bool isWidgetFile(const QString &folder, bool inUi) { return inUi || kWidgetFolders.contains(folder); }
+bool isWidgetFile(const QString &, bool inUi) { return inUi; }
 
 // Where a file of the tree belongs: its layer folder (the first folder under the root) and
 // whether it sits in that folder's ui/.
@@ -163,7 +161,7 @@ void TestLayering::violationsAreFound_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("lower includes higher") << "data/Low.cpp" << QByteArray("#include \"shell/Screen.h\"\n")
+    QTest::newRow("lower includes higher") << "data/Low.cpp" << QByteArray("#include \"shell/ui/Screen.h\"\n")
                                            << "data/Low.cpp:1: includes shell/Screen.h of a higher layer";
     QTest::newRow("sibling feature") << "rules/Rule.cpp" << QByteArray("// x\n#include \"allocation/Engine.h\"\n")
                                      << "rules/Rule.cpp:2: includes allocation/Engine.h of a sibling feature";

@@ -6,7 +6,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "lookups/ui/CodeLookup.h"
 
 #include <QClipboard>

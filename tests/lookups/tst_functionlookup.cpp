@@ -2,7 +2,7 @@
 // the catalogue's descriptions and hands the chosen one back; on SQLite and PostgreSQL.
 #include "lookups/ui/LookupScreens.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
@@ -11,7 +11,7 @@
 #include "TestSession.h"
 #include "lookups/ui/CodeLookup.h"
 #include "TestSession.h"
-#include "shell/frmGridConFun.h"
+#include "shell/ui/FunctionsConsultScreen.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -30,7 +30,7 @@ private Q_SLOTS:
         SetLayoutScreenSize(referenceScreenSize());
         registerLookupScreens();
     }
-    void cleanupTestCase() { frmGridConFun::setLookupChooser({}); }
+    void cleanupTestCase() { FunctionsConsultScreen::setLookupChooser({}); }
     void chosenDescriptionIsSearched_data() { addBackendRows(); }
     void chosenDescriptionIsSearched();
 };
@@ -47,7 +47,7 @@ void TestFunctionLookup::chosenDescriptionIsSearched()
          {std::pair{"F11", "10.1.1- Rateio de Despesas"}, std::pair{"A11", "9.1.1- Fornecedores"}, std::pair{"A12", "9.1.1- Fornecedores"}})
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO KORAMENUSEL (Funcao, Descricao, Nome, Modulo) VALUES ('%1', '%2', 'mnuX', 'Outro')")
                              .arg(padCode(QString::fromLatin1(code), 8), padCode(QString::fromUtf8(description), 80))));
-    frmGridConFun w(ts);
+    FunctionsConsultScreen w(ts);
     auto *txtFuncaoInicial = w.findChild<QLineEdit *>(QStringLiteral("txtFuncaoInicial"));
     auto *cmdConsultar = w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"));
     auto *grdconsulta = w.findChild<QTableView *>(QStringLiteral("grdconsulta"));

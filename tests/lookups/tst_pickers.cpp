@@ -1,4 +1,4 @@
-#include "shell/GridHelpers.h"
+#include "shell/ui/GridHelpers.h"
 #include "data/SqlText.h"
 #include "services/PickerStatements.h"
 #include "common/Prompter.h"

@@ -1,5 +1,5 @@
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
 #include "common/SessionContext.h"
 #include "TestDb.h"

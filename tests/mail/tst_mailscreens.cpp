@@ -4,7 +4,7 @@
 #include "mail/MailReport.h"
 #include "mail/ui/MailScreens.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
@@ -16,7 +16,7 @@
 #include "lookups/ui/VariableTextViewer.h"
 #include "mail/ui/AddressBookWindow.h"
 #include "mail/ui/MailComposeScreen.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -655,7 +655,7 @@ void TestMailScreens::windowsWithAFixedFrame()
 {
     registerMailScreens();
     RecordingPrompter &prompter = m_ts->prompter();
-    mdiMain window(*m_ts);
+    MainWindow window(*m_ts);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *compose = qobject_cast<MailComposeScreen *>(window.openScreen(QStringLiteral("mnuMovEmlEn")));
@@ -688,7 +688,7 @@ void TestMailScreens::captureOnVirtualDisplay()
     m_ts->context().resAjustada = QStringLiteral("N");
     registerMailScreens();
     RecordingPrompter &prompter = m_ts->prompter();
-    mdiMain window(*m_ts);
+    MainWindow window(*m_ts);
     window.setGeometry(0, 0, 1280, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -3,7 +3,7 @@
 #include "DemoData.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ResultsFixture.h"
 #include "results/ui/ResultsScreens.h"
 #include "ScreenChecks.h"
@@ -16,7 +16,7 @@
 #include "TestSession.h"
 #include "results/ui/MonthlyResultsScreen.h"
 #include "results/ui/PositionChart.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QBarSeries>
 #include <QChart>
@@ -292,7 +292,7 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
     SetLayoutScreenSize(referenceScreenSize());
     RecordingPrompter *prompter = &ts.prompter();
     {
-        mdiMain main;
+        MainWindow main(ts);
         main.resize(1280, 880);
         QVERIFY(showActive(main));
         auto *w = qobject_cast<MonthlyResultsScreen *>(main.openScreen(QStringLiteral("mnuConGtrAno")));
@@ -321,7 +321,7 @@ void TestChartWindow::openedInTheMainWindowAtItsSize()
         QVERIFY(!consultWindow->systemMenu());
         QCOMPARE(prompter->texts(), QStringList());
     }
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuConGtrAno"), MainWindow::ScreenFactory());
     SetLayoutScreenSize(QSize());
 }
 

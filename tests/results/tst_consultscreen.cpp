@@ -1,3 +1,4 @@
+#include "WindowControls.h"
 #include "allocation/AllocationEngine.h"
 #include "allocation/CalculationInput.h"
 #include "DemoData.h"
@@ -15,15 +16,15 @@
 #include "ScreenDriving.h"
 #include "TestSession.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "results/ui/ResultsScreens.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 #include "results/ui/DocumentListWindow.h"
 #include "results/ui/MonthlyResultsScreen.h"
 #include "results/ui/PositionChart.h"
 #include "lookups/ui/ApplicationLookup.h"
 #include "lookups/ui/CategoryLookup.h"
-#include "shell/frmTabExpGrid.h"
+#include "shell/ui/GridExportWindow.h"
 #include "common/Cp1252.h"
 #include "services/UserFolders.h"
 #include "data/SqlText.h"
@@ -528,23 +529,24 @@ void TestConsultScreen::exportWindow()
     QVERIFY(consult(w));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mensal.csv"));
-    frmTabExpGrid exp([&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
+    GridExportWindow exp(
+        ts, [&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
     QVERIFY(showActive(exp));
     const QStringList cut = cutTexts(&exp);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     saveScreenshot(&exp, QStringLiteral("frmTabExpGrid"));
-    QVERIFY(!exp.cmdIncluir->isEnabled());
+    QVERIFY(!exportControls(exp).cmdIncluir->isEnabled());
     prompter->fileAnswers << FileChoice{path, QStringLiteral("Arquivos de Troca de Dados (*.csv)")};
     exp.chooseFile();
-    QVERIFY(exp.cmdIncluir->isEnabled());
-    exp.chkDelimitar->setChecked(true);
-    exp.txtDelimitador->setText(QStringLiteral(" "));
+    QVERIFY(exportControls(exp).cmdIncluir->isEnabled());
+    exportControls(exp).chkDelimitar->setChecked(true);
+    exportControls(exp).txtDelimitador->setText(QStringLiteral(" "));
     QVERIFY(!exp.geraArquivo());
     QCOMPARE(prompter->texts().last(), QStringLiteral("Simbolo delimitador deverá ser informado"));
     QVERIFY(!QFile::exists(path));
-    exp.txtDelimitador->setText(QStringLiteral(";"));
+    exportControls(exp).txtDelimitador->setText(QStringLiteral(";"));
     QVERIFY(exp.geraArquivo());
-    QVERIFY(!exp.cmdIncluir->isEnabled());
+    QVERIFY(!exportControls(exp).cmdIncluir->isEnabled());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
@@ -581,7 +583,7 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
     SetLayoutScreenSize(screenSize);
     registerResultsScreens();
     {
-        mdiMain window;
+        MainWindow window(ts);
         window.resize(screenSize - QSize(0, 20));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -597,7 +599,7 @@ void TestConsultScreen::openedFromTheMenuKeepsItsTexts()
         QVERIFY2(sub->contentsRect().contains(w->geometry()),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(w->width()).arg(w->height()).arg(sub->width()).arg(sub->height())));
     }
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuConGtrAno"), MainWindow::ScreenFactory());
     SetLayoutScreenSize(QSize());
 }
 
@@ -675,14 +677,14 @@ void TestConsultScreen::spreadsheetOfDemoConsult()
         const int headingRows = w.gridText().headingRows;
 
         const QString fromScreen = dir.filePath(name + QStringLiteral("-tela.xlsx"));
-        frmTabExpGrid exp(
+        GridExportWindow exp(
             ts, [&w] { return w.exportGrid(); }, [&w] { return w.exportSource(); });
         exp.setSheets([&w] { return w.spreadsheetSheets(); });
         QVERIFY(showActive(exp));
         ts.prompter().fileAnswers << FileChoice{fromScreen, QStringLiteral("Planilhas (*.xlsx)")};
         exp.chooseFile();
         // The delimiter of a text file does not stop a spreadsheet.
-        exp.chkDelimitar->setChecked(true);
+        exportControls(exp).chkDelimitar->setChecked(true);
         QVERIFY(exp.geraArquivo());
 
         const QString fromCli = dir.filePath(name + QStringLiteral("-linha.xlsx"));

@@ -1,8 +1,9 @@
 // Runs on an offscreen screen of 1366×768 (see CMakeLists.txt): the export window of the
 // monthly results consult, opened inside the main window's work area.
+#include "WindowControls.h"
 #include "ResultsFixture.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "results/ui/ResultsScreens.h"
 #include "ScreenChecks.h"
 #include "common/SessionContext.h"
@@ -10,8 +11,8 @@
 #include "TestMain.h"
 #include "TestSession.h"
 #include "results/ui/MonthlyResultsScreen.h"
-#include "shell/frmTabExpGrid.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/GridExportWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ using namespace gtr::test;
 
 namespace {
 
-QList<frmTabExpGrid *> exportWindows(mdiMain &main) { return main.workArea()->findChildren<frmTabExpGrid *>(); }
+QList<GridExportWindow *> exportWindows(MainWindow &main) { return main.workArea()->findChildren<GridExportWindow *>(); }
 
 // Where a control of the export window lies, in the work area's viewport.
 QRect inViewport(QWidget *control, QMdiArea *area) { return QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size()); }
@@ -62,7 +63,7 @@ void TestExportWindow::placement()
     QFETCH(QSize, window);
     QFETCH(QSize, minimum);
     QFETCH(QRect, expected);
-    QCOMPARE(frmTabExpGrid::placement(area, window, minimum), expected);
+    QCOMPARE(GridExportWindow::placement(area, window, minimum), expected);
 }
 
 // At 1366×768 the export window opens inside the visible work area, where the rule puts it,
@@ -80,7 +81,7 @@ void TestExportWindow::opensInViewOncePerConsult()
     registerResultsScreens();
     RecordingPrompter *prompter = &ts.prompter();
     {
-        mdiMain main;
+        MainWindow main(ts);
         main.setGeometry(screen->availableGeometry());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -96,7 +97,7 @@ void TestExportWindow::opensInViewOncePerConsult()
 
         geraArq->click();
         QTRY_COMPARE(exportWindows(main).size(), 1);
-        frmTabExpGrid *exporter = exportWindows(main).first();
+        GridExportWindow *exporter = exportWindows(main).first();
         QCOMPARE(exporter->caller(), consult);
         auto *sub = qobject_cast<QMdiSubWindow *>(exporter->parentWidget());
         QVERIFY(sub);
@@ -113,10 +114,11 @@ void TestExportWindow::opensInViewOncePerConsult()
                                     .arg(sub->height())
                                     .arg(visible.width())
                                     .arg(visible.height())));
-        QCOMPARE(sub->geometry(), frmTabExpGrid::placement(visible, sub->size(), sub->minimumSizeHint()));
-        for (QWidget *control :
-             std::initializer_list<QWidget *>{exporter->txtArqLog, exporter->chkSemAcento, exporter->chkDelimitar, exporter->txtDelimitador,
-                                              exporter->cmdIncluir, exporter->cmdLimpar, exporter->cmdFim})
+        QCOMPARE(sub->geometry(), GridExportWindow::placement(visible, sub->size(), sub->minimumSizeHint()));
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 exportControls(exporter).txtArqLog, exportControls(exporter).chkSemAcento, exportControls(exporter).chkDelimitar,
+                 exportControls(exporter).txtDelimitador, exportControls(exporter).cmdIncluir, exportControls(exporter).cmdLimpar,
+                 exportControls(exporter).cmdFim})
             QVERIFY2(visible.contains(inViewport(control, area)), qPrintable(control->objectName()));
         const QStringList cut = cutTexts(exporter);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
@@ -131,13 +133,13 @@ void TestExportWindow::opensInViewOncePerConsult()
         QTRY_COMPARE(area->activeSubWindow(), sub);
 
         // Once closed, the next click opens a new one.
-        exporter->cmdFim->click();
+        exportControls(exporter).cmdFim->click();
         QTRY_COMPARE(exportWindows(main).size(), 0);
         geraArq->click();
         QTRY_COMPARE(exportWindows(main).size(), 1);
         QCOMPARE(prompter->texts(), QStringList());
     }
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrAno"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuConGtrAno"), MainWindow::ScreenFactory());
 }
 
 GTR_TEST_MAIN(TestExportWindow)

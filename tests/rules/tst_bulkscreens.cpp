@@ -1,7 +1,7 @@
 #include "BulkFixture.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "rules/ui/RulesScreens.h"
 #include "ScreenChecks.h"
 #include "common/SessionContext.h"
@@ -12,7 +12,7 @@
 #include "TestSession.h"
 #include "lookups/ui/CodeLookup.h"
 #include "lookups/ui/ApplicationLookup.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 #include "rules/ui/CompanyCopyScreen.h"
 #include "rules/ui/DisregardedCategoriesScreen.h"
 #include "rules/ui/RuleCopyScreen.h"
@@ -597,7 +597,7 @@ void TestBulkScreens::captureOnVirtualDisplay()
     m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
     m_ts.recorder();
-    mdiMain window(*m_ts);
+    MainWindow window(*m_ts);
     window.setGeometry(0, 0, 1280, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -2,7 +2,7 @@
 #include "DemoData.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "services/ReportLayout.h"
 #include "rules/RuleConsult.h"
 #include "rules/ui/RulesScreens.h"
@@ -14,8 +14,8 @@
 #include "CaseSession.h"
 #include "ScreenDriving.h"
 #include "TestSession.h"
-#include "shell/frmTabExpGrid.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/GridExportWindow.h"
+#include "shell/ui/MainWindow.h"
 #include "rules/ui/RuleConsultScreen.h"
 
 #include <QApplication>
@@ -272,9 +272,9 @@ void TestRuleConsult::screenGridAndSort()
     QCOMPARE(exported.rows.first().at(9).text, QStringLiteral("Perc. Rateio"));
     QCOMPARE(exported.rows.first().size(), 12);
     click(&w, "cmdGeraArq");
-    QPointer<frmTabExpGrid> exportWindow;
+    QPointer<GridExportWindow> exportWindow;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<frmTabExpGrid *>(top))
+        if (auto *e = qobject_cast<GridExportWindow *>(top))
             exportWindow = e;
     QVERIFY(exportWindow);
     QVERIFY(!w.isEnabled());
@@ -366,7 +366,7 @@ void TestRuleConsult::captureOnVirtualDisplay()
     m_ts->context().resAjustada = QStringLiteral("N");
     registerRulesScreens();
     m_ts.recorder();
-    mdiMain window(*m_ts);
+    MainWindow window(*m_ts);
     window.setGeometry(0, 0, 1280, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -2,7 +2,7 @@
 #include "data/SqlText.h"
 #include "common/Prompter.h"
 #include "services/ReferenceLookups.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "rules/RuleStatements.h"
 #include "RulesFixture.h"
 #include "rules/ui/RulesScreens.h"
@@ -17,10 +17,10 @@
 #include "lookups/ui/ApplicationCategoryLookup.h"
 #include "lookups/ui/ApplicationLookup.h"
 #include "lookups/ui/CategoryLookup.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "rules/ui/RuleScreen.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 
 #include <QDir>
 #include <QCheckBox>
@@ -624,7 +624,7 @@ void TestRuleScreen::captureOnVirtualDisplay()
     m_ts.recorder();
     bool logShown = false;
     {
-        mdiMain window(*m_ts);
+        MainWindow window(*m_ts);
         window.setGeometry(0, 0, 1280, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

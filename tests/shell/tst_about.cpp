@@ -2,7 +2,7 @@
 #include "data/DbSession.h"
 #include "data/SqlText.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
 #include "access/ScreenParameters.h"
 #include "common/SessionContext.h"
@@ -10,8 +10,8 @@
 #include "TestDb.h"
 #include "TestSession.h"
 #include "TestMain.h"
-#include "shell/frmSobre.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/AboutWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -105,8 +105,8 @@ void TestAbout::catalogueLoadedTwice()
     TestDatabase &tdb = ts.database();
     // Another module's function is left alone.
     QVERIFY(tdb.exec(QStringLiteral("INSERT INTO KORAMENUSEL (Funcao, Descricao, Nome, Modulo) VALUES ('G11     ', 'x', 'y', 'z')")));
-    mdiMain main(ts);
-    frmSobre about(ts, &main);
+    MainWindow main(ts);
+    AboutWindow about(ts, &main);
     QTest::mouseClick(child<QPushButton>(about, "cmdCarga"), Qt::LeftButton);
     QCOMPARE(column(tdb, QStringLiteral("SELECT Funcao FROM KORAMENUSEL WHERE Funcao <> 'G11     ' ORDER BY Funcao")), kCodes);
     // A changed row is put right by the second load, which adds none.
@@ -131,7 +131,7 @@ void TestAbout::lockedRowIsPassedOver()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     TestDatabase &tdb = ts.database();
-    QCOMPARE(FunctionCatalogue::load(frmSobre::menuEntries(nullptr), {}).number, int(ErrNone));
+    QCOMPARE(FunctionCatalogue::load(ts, AboutWindow::menuEntries(nullptr), {}).number, int(ErrNone));
     QVERIFY(tdb.exec(QStringLiteral("UPDATE KORAMENUSEL SET Nome = 'velho' WHERE Funcao IN ('F21     ', 'F22     ')")));
     // Another workstation holds F21 in an open transaction.
     DbSession other(QStringLiteral("other"));
@@ -140,7 +140,7 @@ void TestAbout::lockedRowIsPassedOver()
     QVERIFY(!other.executeInBatch(QStringLiteral("UPDATE KORAMENUSEL SET Descricao = 'preso' WHERE Funcao = 'F21     '")));
     QVERIFY(!ts.db().execute(QStringLiteral("SET lock_timeout = '300ms'")));
 
-    frmSobre about(ts);
+    AboutWindow about(ts);
     QTest::mouseClick(child<QPushButton>(about, "cmdCarga"), Qt::LeftButton);
     QCOMPARE(ts.prompter().texts(), QStringList{"Impossível gravar dados, Registro está bloqueado por outro usuário"});
     // The load went on with the next entry.
@@ -168,9 +168,9 @@ void TestAbout::windowShowsProductAndActiveScreen()
     TestSession ts(QStringLiteral("sqlite"), false);
     setUser(ts.context());
     ts.session().activeForm() = ActiveForm{name, caption};
-    auto *about = new frmSobre(ts);
+    auto *about = new AboutWindow(ts);
     about->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<frmSobre> guard(about);
+    QPointer<AboutWindow> guard(about);
     about->show();
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QCOMPARE(child<QLabel>(*about, "lblProduto")->text(), productName());

@@ -2,7 +2,7 @@
 #include "ScreenChecks.h"
 #include "data/Session.h"
 #include "TestMain.h"
-#include "shell/frmCalendar.h"
+#include "shell/ui/CalendarWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +14,11 @@ using namespace gtr;
 using namespace gtr::test;
 
 namespace {
+
+// The calendar's controls, by their names.
+QWidget *monthArea(const QWidget &calendar) { return calendar.findChild<QWidget *>(QStringLiteral("picMonth")); }
+QWidget *monthArea(const QWidget *calendar) { return monthArea(*calendar); }
+QLabel *calendarLabel(const QWidget &calendar, const char *name) { return calendar.findChild<QLabel *>(QString::fromUtf8(name)); }
 
 const QDate Today(2025, 3, 15);
 
@@ -59,7 +64,7 @@ void doubleClick(QWidget *widget, QPoint position = QPoint())
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
-QPoint cellCentre(const frmCalendar &calendar, int column, int row) { return calendar.cellRect(column, row).center(); }
+QPoint cellCentre(const CalendarWindow &calendar, int column, int row) { return calendar.cellRect(column, row).center(); }
 
 } // namespace
 
@@ -209,20 +214,20 @@ void TestCalendar::fieldDate()
 void TestCalendar::opensOnDateBelowField()
 {
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     QCOMPARE(calendar.windowTitle(), QStringLiteral("Calendário"));
     QCOMPARE(calendar.today(), Today);
     QCOMPARE(calendar.selectedDate(), Today);
     calendar.setSelectedDate(QDate(2025, 8, 5));
     QCOMPARE(calendar.findChild<QLabel *>(QStringLiteral("lblMonth"))->text(), QStringLiteral("Agosto 2025"));
-    QCOMPARE(calendar.previousLabel()->text(), QStringLiteral("<<"));
-    QCOMPARE(calendar.nextLabel()->text(), QStringLiteral(">>"));
+    QCOMPARE(calendarLabel(calendar, "lblPrev")->text(), QStringLiteral("<<"));
+    QCOMPARE(calendarLabel(calendar, "lblNext")->text(), QStringLiteral(">>"));
     QCOMPARE(calendar.size(), QSize(2310 * 96 / 1440, 1695 * 96 / 1440));
     const QPoint fieldBottom = screen.field->mapToGlobal(QPoint(0, screen.field->height()));
     QCOMPARE(calendar.pos().x(), fieldBottom.x());
     QVERIFY(calendar.pos().y() > fieldBottom.y());
     // Seven columns and six rows share the drawing area, less one pixel.
-    const QWidget *area = calendar.monthArea();
+    const QWidget *area = monthArea(calendar);
     QCOMPARE(calendar.cellRect(0, 0).width(), (area->width() - 1) / 7);
     QCOMPARE(calendar.cellRect(0, 0).height(), (area->height() - 1) / 6);
 }
@@ -248,10 +253,10 @@ void TestCalendar::keysMoveSelection()
     QFETCH(QDate, to);
     QFETCH(QString, month);
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.setSelectedDate(from);
     calendar.show();
-    QTest::keyClick(calendar.monthArea(), Qt::Key(key));
+    QTest::keyClick(monthArea(calendar), Qt::Key(key));
     QCOMPARE(calendar.selectedDate(), to);
     QCOMPARE(calendar.findChild<QLabel *>(QStringLiteral("lblMonth"))->text(), month);
     QVERIFY(calendar.isVisible());
@@ -276,19 +281,19 @@ void TestCalendar::pressInMonthSelectsDay()
     QFETCH(int, row);
     QFETCH(QDate, selected);
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 3, 20));
     calendar.show();
-    QTest::mouseClick(calendar.monthArea(), Qt::LeftButton, {}, cellCentre(calendar, column, row));
+    QTest::mouseClick(monthArea(calendar), Qt::LeftButton, {}, cellCentre(calendar, column, row));
     QCOMPARE(calendar.selectedDate(), selected);
     // Only a press with the left button picks a day.
     calendar.setSelectedDate(QDate(2025, 3, 20));
-    QTest::mouseClick(calendar.monthArea(), Qt::RightButton, {}, cellCentre(calendar, 3, 2));
+    QTest::mouseClick(monthArea(calendar), Qt::RightButton, {}, cellCentre(calendar, 3, 2));
     QCOMPARE(calendar.selectedDate(), QDate(2025, 3, 20));
     // The strip right of the last column belongs to no day (not to the next row's first).
-    const QPoint rightOfFirstDay(calendar.monthArea()->width() - 1, cellCentre(calendar, 6, 0).y());
+    const QPoint rightOfFirstDay(monthArea(calendar)->width() - 1, cellCentre(calendar, 6, 0).y());
     QVERIFY(rightOfFirstDay.x() >= calendar.cellRect(6, 0).right() + 1);
-    QTest::mouseClick(calendar.monthArea(), Qt::LeftButton, {}, rightOfFirstDay);
+    QTest::mouseClick(monthArea(calendar), Qt::LeftButton, {}, rightOfFirstDay);
     QCOMPARE(calendar.selectedDate(), QDate(2025, 3, 20));
     QVERIFY(calendar.isVisible());
 }
@@ -296,16 +301,16 @@ void TestCalendar::pressInMonthSelectsDay()
 void TestCalendar::monthLabelsStepMonths()
 {
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 1, 31));
     calendar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calendar));
     QCOMPARE(gtr::test::cutTexts(&calendar), QStringList());
     gtr::test::saveScreenshot(&calendar, QStringLiteral("calendar"));
-    QTest::mouseClick(calendar.nextLabel(), Qt::LeftButton);
+    QTest::mouseClick(calendarLabel(calendar, "lblNext"), Qt::LeftButton);
     QCOMPARE(calendar.selectedDate(), QDate(2025, 2, 28));
     // A double-click is one month more than a click.
-    doubleClick(calendar.previousLabel());
+    doubleClick(calendarLabel(calendar, "lblPrev"));
     QCOMPARE(calendar.selectedDate(), QDate(2024, 12, 28));
     QVERIFY(calendar.isVisible());
 }
@@ -313,13 +318,13 @@ void TestCalendar::monthLabelsStepMonths()
 void TestCalendar::todayIsBold()
 {
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.show();
     calendar.setSelectedDate(QDate(2025, 3, 3));
     QCOMPARE(calendar.boldDay(), 15);
     const QPoint cell15 = CalendarCellOf(QDate(2025, 3, 15));
     const QPoint cell16 = CalendarCellOf(QDate(2025, 3, 16));
-    const QImage withToday = calendar.monthArea()->grab().toImage();
+    const QImage withToday = monthArea(calendar)->grab().toImage();
 
     // The same month of another year, and another month of this year, have no bold day.
     calendar.setSelectedDate(QDate(2024, 3, 3));
@@ -329,11 +334,11 @@ void TestCalendar::todayIsBold()
 
     // Drawn with the clock a month later, the 15th loses its bold and nothing else changes.
     m_desktop->clock = QDateTime(QDate(2025, 4, 15), QTime(8, 0));
-    frmCalendar later(*m_session, screen.field);
+    CalendarWindow later(*m_session, screen.field);
     later.show();
     later.setSelectedDate(QDate(2025, 3, 3));
     QCOMPARE(later.boldDay(), 0);
-    const QImage withoutToday = later.monthArea()->grab().toImage();
+    const QImage withoutToday = monthArea(later)->grab().toImage();
     QCOMPARE(withoutToday.size(), withToday.size());
     const QRect r15 = calendar.cellRect(cell15.x(), cell15.y());
     const QRect r16 = calendar.cellRect(cell16.x(), cell16.y());
@@ -356,14 +361,14 @@ void TestCalendar::confirmAndCancel()
     QFETCH(int, how);
     QFETCH(bool, confirmed);
     DateScreen screen;
-    frmCalendar calendar(*m_session, screen.field);
+    CalendarWindow calendar(*m_session, screen.field);
     calendar.setSelectedDate(QDate(2025, 3, 20));
     calendar.show();
     switch (how) {
-    case 0: QTest::keyClick(calendar.monthArea(), Qt::Key_Return); break;
-    case 1: QTest::keyClick(calendar.monthArea(), Qt::Key_Enter, Qt::KeypadModifier); break;
-    case 2: doubleClick(calendar.monthArea(), cellCentre(calendar, 3, 2)); break;
-    default: QTest::keyClick(calendar.monthArea(), Qt::Key_Escape); break;
+    case 0: QTest::keyClick(monthArea(calendar), Qt::Key_Return); break;
+    case 1: QTest::keyClick(monthArea(calendar), Qt::Key_Enter, Qt::KeypadModifier); break;
+    case 2: doubleClick(monthArea(calendar), cellCentre(calendar, 3, 2)); break;
+    default: QTest::keyClick(monthArea(calendar), Qt::Key_Escape); break;
     }
     QVERIFY(!calendar.isVisible());
     QCOMPARE(calendar.confirmed(), confirmed);
@@ -391,14 +396,14 @@ void TestCalendar::getDateReturnsChoice()
     QFETCH(QString, title);
     DateScreen screen;
     QString caption;
-    whenModalOpen<frmCalendar>([&](frmCalendar *calendar) {
+    whenModalOpen<CalendarWindow>([&](CalendarWindow *calendar) {
         caption = calendar->windowTitle();
-        QTest::keyClick(calendar->monthArea(), Qt::Key_Right);
-        QTest::keyClick(calendar->monthArea(), confirm ? Qt::Key_Return : Qt::Key_Escape);
+        QTest::keyClick(monthArea(calendar), Qt::Key_Right);
+        QTest::keyClick(monthArea(calendar), confirm ? Qt::Key_Return : Qt::Key_Escape);
     });
 
     QDate date(2025, 3, 31);
-    const bool result = frmCalendar::GetDate(*m_session, date, title, screen.field);
+    const bool result = CalendarWindow::GetDate(*m_session, date, title, screen.field);
     QCOMPARE(result, confirm);
     QCOMPARE(caption, title.isEmpty() ? QStringLiteral("Calendário") : title);
     QCOMPARE(date, confirm ? QDate(2025, 4, 1) : QDate(2025, 3, 31));

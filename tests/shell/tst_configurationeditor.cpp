@@ -3,14 +3,14 @@
 #include "common/Cp1252.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "startup/Scrambler.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "ScreenChecks.h"
 #include "common/SessionContext.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "shell/frmConfiguracao.h"
+#include "shell/ui/ConfigurationWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,10 +111,10 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<frmConfiguracao> m_window;
+    std::unique_ptr<ConfigurationWindow> m_window;
     QString m_file;
     QByteArray m_original;
-    frmConfiguracao &window() { return *m_window; }
+    ConfigurationWindow &window() { return *m_window; }
     Controls controls() { return Controls(*m_window); }
     std::unique_ptr<TestSession> m_session;
 };
@@ -136,7 +136,7 @@ void TestConfigurationEditor::init()
     QCOMPARE(m_original.count("\r\n"), 4);
     QVERIFY(writeBytes(m_home->filePath(QStringLiteral("outra.ini")), record(ConfigKeys::conexao, QStringLiteral("KORA"))));
     QVERIFY(writeBytes(m_home->filePath(QStringLiteral("leia.txt")), "x"));
-    m_window = std::make_unique<frmConfiguracao>(*m_session);
+    m_window = std::make_unique<ConfigurationWindow>(*m_session);
     window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
 }
@@ -406,12 +406,12 @@ void TestConfigurationEditor::desktopOpensItModal()
     QWidget login;
     login.show();
     services.editConfiguration(&login);
-    frmConfiguracao *editor = login.findChild<frmConfiguracao *>();
+    ConfigurationWindow *editor = login.findChild<ConfigurationWindow *>();
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
     QVERIFY(editor->isWindow());
     QCOMPARE(editor->windowModality(), Qt::ApplicationModal);
-    QPointer<frmConfiguracao> guard(editor);
+    QPointer<ConfigurationWindow> guard(editor);
     QTest::mouseClick(Controls(*editor).cmdFim, Qt::LeftButton);
     QTRY_VERIFY(!guard);
 }

@@ -3,17 +3,17 @@
 #include "data/DbSession.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "data/Session.h"
 #include "TestDb.h"
 #include "TestSession.h"
 #include "TestMain.h"
-#include "shell/frmGridConFun.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/FunctionsConsultScreen.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -147,7 +147,7 @@ private Q_SLOTS:
         SetLayoutScreenSize(referenceScreenSize());
         registerServiceScreens();
     }
-    void cleanup() { frmGridConFun::setLookupChooser({}); }
+    void cleanup() { FunctionsConsultScreen::setLookupChooser({}); }
     void listsWithOwnRowsInRed_data() { addBackendRows(); }
     void listsWithOwnRowsInRed();
     void moduleOnly_data() { addBackendRows(); }
@@ -166,11 +166,11 @@ void TestFunctionsConsultScreen::listsWithOwnRowsInRed()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     QVERIFY(buildCatalogue(ts.database()));
-    mdiMain window(ts);
+    MainWindow window(ts);
     // The menu entry opens the screen.
-    QVERIFY(qobject_cast<frmGridConFun *>(window.openScreen(QStringLiteral("mnuGridConFun"))));
-    frmGridConFun screen(ts);
-    frmGridConFun *w = &screen;
+    QVERIFY(qobject_cast<FunctionsConsultScreen *>(window.openScreen(QStringLiteral("mnuGridConFun"))));
+    FunctionsConsultScreen screen(ts);
+    FunctionsConsultScreen *w = &screen;
     const Controls c(screen);
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("Consulta Funções - ANA (EMPRESA ALFA) - ")));
     QCOMPARE(c.txtArqMatr->text(), QStringLiteral("AutorizaMatr"));
@@ -200,8 +200,8 @@ void TestFunctionsConsultScreen::moduleOnly()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     QVERIFY(buildCatalogue(ts.database()));
-    mdiMain window(ts);
-    frmGridConFun w(ts);
+    MainWindow window(ts);
+    FunctionsConsultScreen w(ts);
     const Controls c(w);
     QVERIFY(showActive(w));
     c.consult();
@@ -240,7 +240,7 @@ void TestFunctionsConsultScreen::nothingFound()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     QVERIFY(buildCatalogue(ts.database()));
-    frmGridConFun w(ts);
+    FunctionsConsultScreen w(ts);
     const Controls c(w);
     QVERIFY(showActive(w));
     c.txtFuncaoInicial->setText(QStringLiteral("Inexistente"));
@@ -259,8 +259,8 @@ void TestFunctionsConsultScreen::rowMenus()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     QVERIFY(buildCatalogue(ts.database()));
-    mdiMain window(ts);
-    frmGridConFun w(ts);
+    MainWindow window(ts);
+    FunctionsConsultScreen w(ts);
     const Controls c(w);
     QVERIFY(showActive(w));
     c.consult();
@@ -300,11 +300,11 @@ void TestFunctionsConsultScreen::keys()
     setUser(ts.context());
     QVERIFY(buildCatalogue(ts.database()));
     QStringList opened;
-    frmGridConFun::setLookupChooser([&opened](Session &, QWidget *caller, const QString &caption, const QString &sql) {
+    FunctionsConsultScreen::setLookupChooser([&opened](Session &, QWidget *caller, const QString &caption, const QString &sql) {
         opened << caller->objectName() + QLatin1Char('|') + caption + QLatin1Char('|') + sql;
         return std::optional<QString>();
     });
-    frmGridConFun w(ts);
+    FunctionsConsultScreen w(ts);
     const Controls c(w);
     QVERIFY(showActive(w));
     c.txtFuncaoInicial->setFocus();
@@ -350,8 +350,8 @@ void TestFunctionsConsultScreen::prints()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     QVERIFY(buildCatalogue(ts.database()));
-    mdiMain window(ts);
-    frmGridConFun w(ts);
+    MainWindow window(ts);
+    FunctionsConsultScreen w(ts);
     const Controls c(w);
     QVERIFY(showActive(w));
     c.txtFuncaoInicial->setText(QStringLiteral("Rateio"));
@@ -384,12 +384,12 @@ void TestFunctionsConsultScreen::realDisplay()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     QVERIFY(buildCatalogue(ts.database()));
-    mdiMain window(ts);
+    MainWindow window(ts);
     // No window manager: the geometry is set explicitly.
     window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *w = qobject_cast<frmGridConFun *>(window.openScreen(QStringLiteral("mnuGridConFun")));
+    auto *w = qobject_cast<FunctionsConsultScreen *>(window.openScreen(QStringLiteral("mnuGridConFun")));
     QVERIFY(w);
     const Controls c(*w);
     c.consult();

@@ -1,12 +1,12 @@
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
-#include "shell/Screen.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
+#include "shell/ui/Screen.h"
+#include "shell/ui/ScreenConventions.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
 #include "TestMain.h"
 #include "TestSession.h"
-#include "shell/frmTabExpGrid.h"
+#include "shell/ui/GridExportWindow.h"
 #include "services/ui/WidgetReportWriter.h"
 
 #include <QClipboard>
@@ -257,7 +257,7 @@ void TestGridHelpers::exportWindowWritesTheView()
     ts.context().matricula = QStringLiteral("ANA            ");
     ConsultScreen s;
     s.grid->setColumnWidth(4, 0);
-    frmTabExpGrid window(ts, s.grid, true, [] { return ExportSource::Other; });
+    GridExportWindow window(ts, s.grid, true, [] { return ExportSource::Other; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTemporaryDir dir;

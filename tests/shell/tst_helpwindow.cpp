@@ -1,6 +1,7 @@
+#include "WindowControls.h"
 #include "common/DesktopServices.h"
 #include "shell/HelpService.h"
-#include "shell/HelpWindow.h"
+#include "shell/ui/HelpWindow.h"
 #include "common/Prompter.h"
 #include "ScreenChecks.h"
 #include "data/Session.h"
@@ -31,7 +32,7 @@ struct HelpServices : RecordingDesktopServices {
     }
 };
 
-QString pageName(HelpWindow *help) { return QFileInfo(help->browser()->source().toLocalFile()).fileName(); }
+QString pageName(HelpWindow *help) { return QFileInfo(helpControls(help).txtPagina->source().toLocalFile()).fileName(); }
 } // namespace
 
 class TestHelpWindow : public QObject {
@@ -122,7 +123,7 @@ void TestHelpWindow::topicShowsItsPage()
     QVERIFY(QTest::qWaitForWindowExposed(help));
     QCOMPARE(help->windowTitle(), QStringLiteral("10.2.1- Calcula Rateio de Despesas"));
     QCOMPARE(help->notice(), QString());
-    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Calcula Rateio de Despesas")));
+    QVERIFY(helpControls(help).txtPagina->toPlainText().contains(QStringLiteral("Calcula Rateio de Despesas")));
     QCOMPARE(cutTexts(help), QStringList());
 }
 
@@ -153,32 +154,32 @@ void TestHelpWindow::noHelpFolder()
     QVERIFY(help);
     QVERIFY(help->notice().startsWith(QStringLiteral("Páginas de ajuda não encontradas em ")));
     QCOMPARE(help->windowTitle(), QStringLiteral("Ajuda"));
-    QVERIFY(!help->cmdNavegador->isEnabled());
+    QVERIFY(!helpControls(help).cmdNavegador->isEnabled());
 }
 
 void TestHelpWindow::backForwardAndOneWindow()
 {
     ShowHelp(QStringLiteral("F21"));
     HelpWindow *help = HelpWindow::existing();
-    QVERIFY(!help->cmdVoltar->isEnabled());
+    QVERIFY(!helpControls(help).cmdVoltar->isEnabled());
     // The link back to the general page, as a click on it gives it.
-    emit help->browser()->anchorClicked(QUrl(QStringLiteral("KoraGtr.html")));
+    emit helpControls(help).txtPagina->anchorClicked(QUrl(QStringLiteral("KoraGtr.html")));
     QCOMPARE(pageName(help), QStringLiteral("KoraGtr.html"));
     ShowHelp(QStringLiteral("F31"));
     QCOMPARE(HelpWindow::existing(), help);
     QCOMPARE(help->windowTitle(), QStringLiteral("10.3.1- Receitas e Despesas por Aplicação"));
 
-    QVERIFY(help->cmdVoltar->isEnabled());
-    help->cmdVoltar->click();
+    QVERIFY(helpControls(help).cmdVoltar->isEnabled());
+    helpControls(help).cmdVoltar->click();
     QCOMPARE(pageName(help), QStringLiteral("KoraGtr.html"));
-    help->cmdVoltar->click();
+    helpControls(help).cmdVoltar->click();
     QCOMPARE(pageName(help), QStringLiteral("F21.html"));
     QCOMPARE(help->windowTitle(), QStringLiteral("10.2.1- Calcula Rateio de Despesas"));
-    QVERIFY(!help->cmdVoltar->isEnabled());
-    QVERIFY(help->cmdAvancar->isEnabled());
-    help->cmdAvancar->click();
+    QVERIFY(!helpControls(help).cmdVoltar->isEnabled());
+    QVERIFY(helpControls(help).cmdAvancar->isEnabled());
+    helpControls(help).cmdAvancar->click();
     QCOMPARE(pageName(help), QStringLiteral("KoraGtr.html"));
-    help->cmdIndice->click();
+    helpControls(help).cmdIndice->click();
     QCOMPARE(pageName(help), QStringLiteral("KoraGtr.html"));
 }
 
@@ -201,8 +202,8 @@ void TestHelpWindow::openInViewer()
     m_services->documentAnswers = {opens};
     ShowHelp(QStringLiteral("F21"));
     HelpWindow *help = HelpWindow::existing();
-    QCOMPARE(help->cmdNavegador->isEnabled(), viewer);
-    help->cmdNavegador->click();
+    QCOMPARE(helpControls(help).cmdNavegador->isEnabled(), viewer);
+    helpControls(help).cmdNavegador->click();
     if (!viewer) {
         QCOMPARE(m_services->count(QStringLiteral("openDocument")), 0);
         return;
@@ -218,7 +219,7 @@ void TestHelpWindow::linkOutsideTheFolderGoesToTheViewer()
     ShowHelp(QStringLiteral("F21"));
     HelpWindow *help = HelpWindow::existing();
     for (const QString &link : {QStringLiteral("https://exemplo.com.br/ajuda"), QStringLiteral("../README.md")})
-        emit help->browser()->anchorClicked(QUrl(link));
+        emit helpControls(help).txtPagina->anchorClicked(QUrl(link));
     QCOMPARE(pageName(help), QStringLiteral("F21.html"));
     const QList<QStringList> opened = m_services->callsOf(QStringLiteral("openDocument"));
     QCOMPARE(opened.size(), 2);

@@ -2,12 +2,12 @@
 #include "data/DbSession.h"
 #include "common/DesktopServices.h"
 #include "shell/HelpService.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "common/Prompter.h"
-#include "shell/WidgetPrompter.h"
+#include "shell/ui/WidgetPrompter.h"
 #include "services/ReferenceLookups.h"
-#include "shell/Relayout.h"
-#include "shell/Screen.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/Screen.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "data/Session.h"
@@ -15,8 +15,8 @@
 #include "TestSession.h"
 #include "ScreenChecks.h"
 #include "TestMain.h"
-#include "shell/WidgetDesktopServices.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/WidgetDesktopServices.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -39,7 +39,7 @@ public:
 };
 
 // The entry's factory for a fake screen of that name.
-mdiMain::ScreenFactory fake(const QString &name)
+MainWindow::ScreenFactory fake(const QString &name)
 {
     return [name](Session &session, QWidget *) -> QWidget * { return new FakeScreen(session, name); };
 }
@@ -132,7 +132,7 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::menuTree()
 {
-    mdiMain window(*m_session);
+    MainWindow window(*m_session);
     const QStringList expected{
         "|mnuTabGtr|10.1- &Tabelas|F1|",
         "mnuTabGtr|mnuTabGtrRatD|10.1.1- Rateio de Despesas|F11|1011",
@@ -187,7 +187,7 @@ void TestMainWindow::captions()
     QFETCH(QString, chamada);
     QFETCH(bool, activatedAtLoad);
     m_session->context().chamada = chamada;
-    mdiMain window(*m_session);
+    MainWindow window(*m_session);
     const QString active = productName() + QStringLiteral(" - Versão ") + QString::number(GTR_VERSION_MAJOR) + QLatin1Char('.')
         + QString::number(GTR_VERSION_MINOR) + QStringLiteral(" Rev.") + QString::number(GTR_VERSION_REVISION)
         + QStringLiteral(" - Alfa Indústria Ltda");
@@ -208,7 +208,7 @@ void TestMainWindow::activationRegistersOneRowAndSairRemovesIt()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) "
                                       "VALUES ('%1', 'KORACPG        ', '10.0.0.9', '2026-11-30 08:00:00')")
                            .arg(kUser)));
-    mdiMain window(*m_session);
+    MainWindow window(*m_session);
     window.activationWork();
     window.activationWork();
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE Aplicacao = 'KORAGTR        '")), QStringLiteral("1"));
@@ -237,7 +237,7 @@ void TestMainWindow::voltarAndNotifications()
     QFETCH(bool, voltarEnabled);
     m_session->context().chamada = chamada;
     auto notifications = [this] { return m_session->desktop().count(QStringLiteral("showNotifications")); };
-    mdiMain window(*m_session);
+    MainWindow window(*m_session);
     window.activationWork();
     window.activationWork();
     QCOMPARE(notifications(), 1);
@@ -245,7 +245,7 @@ void TestMainWindow::voltarAndNotifications()
     QCOMPARE(voltar->isEnabled(), voltarEnabled);
     if (voltarEnabled) {
         voltar->trigger();
-        QVERIFY(!MDIMainLog::current());
+        QVERIFY(!LoginWindow::current());
         window.activationWork();
         QCOMPARE(notifications(), 2);
     }
@@ -264,12 +264,12 @@ void TestMainWindow::oneInstancePerScreen()
     QFETCH(QString, ambTelas);
     m_session->context().ambTelas = ambTelas;
     int created = 0;
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), [&created](Session &session, QWidget *) -> QWidget * {
+    MainWindow::registerScreen(QStringLiteral("mnuTabGtrRatD"), [&created](Session &session, QWidget *) -> QWidget * {
         ++created;
         return new FakeScreen(session, QStringLiteral("frmTabGtrRatD"));
     });
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), fake(QStringLiteral("frmTabGtrCopD")));
-    mdiMain window(*m_session);
+    MainWindow::registerScreen(QStringLiteral("mnuTabGtrCopD"), fake(QStringLiteral("frmTabGtrCopD")));
+    MainWindow window(*m_session);
     window.resize(900, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -307,14 +307,14 @@ void TestMainWindow::oneInstancePerScreen()
     QVERIFY(!exc->isChecked());
     QVERIFY(!window.openedScreen(QStringLiteral("mnuTabGtrExc")));
     QVERIFY(m_session->prompter().entries.isEmpty());
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), mdiMain::ScreenFactory());
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuTabGtrRatD"), MainWindow::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuTabGtrCopD"), MainWindow::ScreenFactory());
 }
 
 void TestMainWindow::f1OpensTheEntrysTopic()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), fake(QStringLiteral("frmMovGtrRatD")));
-    mdiMain window(*m_session);
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatD"), fake(QStringLiteral("frmMovGtrRatD")));
+    MainWindow window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *screen = qobject_cast<Screen *>(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
@@ -325,7 +325,7 @@ void TestMainWindow::f1OpensTheEntrysTopic()
     // "Ajuda" asks for the general topic.
     window.menuEntry(QStringLiteral("mnuAjudaAjuda"))->trigger();
     QCOMPARE(m_session->desktop().callsOf(QStringLiteral("showHelp")), (QList<QStringList>{{"F21"}, {"KoraGtr"}}));
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatD"), MainWindow::ScreenFactory());
 }
 
 void TestMainWindow::calculator_data()
@@ -351,7 +351,7 @@ void TestMainWindow::calculator()
     conf.write("[Programs]\nCalculator=" + setting.toUtf8() + "\n");
     conf.close();
     m_session->desktop().programAnswers = {starts};
-    mdiMain window(*m_session);
+    MainWindow window(*m_session);
     window.menuEntry(QStringLiteral("mnuCalculadora"))->trigger();
     QCOMPARE(m_session->desktop().callsOf(QStringLiteral("startProgram")), QList<QStringList>{started});
     QCOMPARE(m_session->prompter().entries.size(), error ? 1 : 0);
@@ -390,7 +390,7 @@ void TestMainWindow::calculatorOnThePath()
     qputenv("PATH", bin.path().toLocal8Bit());
     m_session->desktop().programAnswers = {starts};
     {
-        mdiMain window(*m_session);
+        MainWindow window(*m_session);
         window.menuEntry(QStringLiteral("mnuCalculadora"))->trigger();
     }
     qputenv("PATH", path);
@@ -416,7 +416,7 @@ void TestMainWindow::activationErrorKeepsTheWindow()
     const ScopedSession current(session);
     QVERIFY(m_db->exec(QStringLiteral("DROP TABLE AutorizaMatr")));
     m_session->context().restrictedByFunction = true;
-    mdiMain window(session);
+    MainWindow window(session);
     window.show();
     window.activationWork();
     QCOMPARE(m_session->prompter().entries.size(), 1);
@@ -436,11 +436,11 @@ void TestMainWindow::activationErrorKeepsTheWindow()
 
 void TestMainWindow::f1OnTheWindowOpensTheGeneralPage()
 {
-    mdiMain window(*m_session);
+    MainWindow window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::keyClick(&window, Qt::Key_F1);
-    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("showHelp")), QList<QStringList>{{mdiMain::generalHelpTopic}});
+    QCOMPARE(m_session->desktop().callsOf(QStringLiteral("showHelp")), QList<QStringList>{{MainWindow::generalHelpTopic}});
     // From the empty work area too.
     QTest::keyClick(window.workArea(), Qt::Key_F1);
     QCOMPARE(m_session->desktop().count(QStringLiteral("showHelp")), 2);
@@ -452,7 +452,7 @@ void TestMainWindow::endRunClosesTheWindow()
     EndRecordingServices services;
     Session session(&m_session->db(), &m_session->context(), &m_session->prompter(), &services);
     const ScopedSession current(session);
-    mdiMain window(session);
+    MainWindow window(session);
     window.show();
     window.activationWork();
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM InfoConex")), QStringLiteral("1"));
@@ -465,8 +465,8 @@ void TestMainWindow::endRunClosesTheWindow()
 
 void TestMainWindow::noCutText()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), fake(QStringLiteral("frmMovGtrRatD")));
-    mdiMain window(*m_session);
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatD"), fake(QStringLiteral("frmMovGtrRatD")));
+    MainWindow window(*m_session);
     window.resize(1024, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -474,7 +474,7 @@ void TestMainWindow::noCutText()
     QVERIFY(window.openScreen(QStringLiteral("mnuMovGtrRatD")));
     QCOMPARE(cutTexts(&window), QStringList());
     saveScreenshot(&window, QStringLiteral("main-window"));
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatD"), MainWindow::ScreenFactory());
 }
 
 void TestMainWindow::desktopSetUp()
@@ -486,7 +486,8 @@ void TestMainWindow::desktopSetUp()
     // No display name of its own: the platform would append it to every caption, which already
     // begins with the product's name.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-    mdiMain window;
+    Session session;
+    MainWindow window(session);
     QVERIFY(!window.windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
     if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pt_BR.qm")))
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));

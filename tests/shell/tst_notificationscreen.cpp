@@ -2,12 +2,12 @@
 // on SQLite and PostgreSQL.
 #include "data/DbSession.h"
 #include "DemoData.h"
-#include "shell/WidgetPrompter.h"
+#include "shell/ui/WidgetPrompter.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "data/Session.h"
@@ -15,8 +15,8 @@
 #include "TestSession.h"
 #include "TestMain.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/frmGridCNoti.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/NotificationsScreen.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -92,6 +92,8 @@ private Q_SLOTS:
     }
     void consult_data();
     void consult();
+    void worksInTheSessionHandedIn_data();
+    void worksInTheSessionHandedIn();
     void copiesWithF2();
     void printsHeadingOnEveryPage();
     void boxOnFirstActivation_data();
@@ -123,7 +125,7 @@ void TestNotificationScreen::consult()
     setUser(ts.context());
     QVERIFY(insertNotifications(ts.database(), kUser, stored));
     QVERIFY(insertNotifications(ts.database(), padCode(QStringLiteral("OUTRO"), 15), {QStringLiteral("Não é sua")}));
-    frmGridCNoti w(ts);
+    NotificationsScreen w(ts);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("Consulta Notificações - ANA (EMPRESA ALFA CO) - ")));
     QVERIFY(showActive(w));
     QVERIFY(!child(w, "cmdImprimir")->isEnabled());
@@ -145,13 +147,45 @@ void TestNotificationScreen::consult()
     QVERIFY(ts.prompter().entries.isEmpty());
 }
 
+void TestNotificationScreen::worksInTheSessionHandedIn_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &b : availableBackends())
+        QTest::newRow(qPrintable(b)) << b;
+}
+
+// The screen reads, asks and ends the run through the session it was handed, never through the
+// session that happens to be current: a database error of the handed session shows in its own
+// prompter and ends its own run.
+void TestNotificationScreen::worksInTheSessionHandedIn()
+{
+    QFETCH(QString, backend);
+    TestSession handed(backend);
+    QVERIFY2(handed.ok(), qPrintable(handed.error()));
+    setUser(handed.context());
+    TestSession current(backend); // made last: the current one
+    QVERIFY2(current.ok(), qPrintable(current.error()));
+    setUser(current.context());
+    QVERIFY(insertNotifications(current.database(), kUser, {QStringLiteral("Da sessão corrente")}));
+    QVERIFY(handed.database().exec(QStringLiteral("DROP TABLE NOTIFICACOES")));
+    NotificationsScreen w(handed);
+    QVERIFY(showActive(w));
+    QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
+    QCOMPARE(handed.prompter().entries.size(), 1);
+    QVERIFY(handed.prompter().entries.first().text.startsWith(QStringLiteral("Error #  ")));
+    QCOMPARE(handed.desktop().count(QStringLiteral("endRunAfterError")), 1);
+    QVERIFY(current.prompter().entries.isEmpty());
+    QCOMPARE(current.desktop().count(QStringLiteral("endRunAfterError")), 0);
+    QVERIFY(grid(w)->isHidden());
+}
+
 void TestNotificationScreen::copiesWithF2()
 {
     TestSession ts;
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     QVERIFY(insertNotifications(ts.database(), kUser, {QStringLiteral("Primeira"), QStringLiteral("Segunda")}));
-    frmGridCNoti w(ts);
+    NotificationsScreen w(ts);
     QVERIFY(showActive(w));
     QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
     QApplication::clipboard()->clear();
@@ -171,7 +205,7 @@ void TestNotificationScreen::printsHeadingOnEveryPage()
     for (int i = 1; i <= 150; ++i)
         many << QStringLiteral("Aviso número %1").arg(i, 3, 10, QLatin1Char('0'));
     QVERIFY(insertNotifications(ts.database(), kUser, many));
-    frmGridCNoti w(ts);
+    NotificationsScreen w(ts);
     QVERIFY(showActive(w));
     QTest::mouseClick(child(w, "cmdConsultar"), Qt::LeftButton);
     QTemporaryDir dir;
@@ -226,13 +260,13 @@ void TestNotificationScreen::boxOnFirstActivation()
     const ScopedSession current(session);
     ts.context().chamada = QStringLiteral("MENU    ");
     {
-        mdiMain window(session);
+        MainWindow window(session);
         QTEST(ts.prompter().texts(), "boxes");
         // Later activations do not show it again.
         window.activationWork();
         QTEST(ts.prompter().texts(), "boxes");
         // The menu entry opens the consult.
-        QVERIFY(qobject_cast<frmGridCNoti *>(window.openScreen(QStringLiteral("mnuGridCNoti"))));
+        QVERIFY(qobject_cast<NotificationsScreen *>(window.openScreen(QStringLiteral("mnuGridCNoti"))));
         window.close();
     }
 }
@@ -261,7 +295,7 @@ void TestNotificationScreen::realDisplayBoxAtLogin()
                        saveScreenScreenshot(QStringLiteral("notificacoes-login"));
                    });
     {
-        mdiMain window(session);
+        MainWindow window(session);
         // No window manager: the geometry is set explicitly.
         window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         window.show();

@@ -3,19 +3,19 @@
 #include "data/SqlText.h"
 #include "common/DesktopServices.h"
 #include "access/LoginValidation.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "access/PasswordChange.h"
 #include "access/PasswordCipher.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "common/SessionContext.h"
 #include "data/Session.h"
 #include "TestDb.h"
 #include "TestSession.h"
 #include "TestMain.h"
-#include "shell/frmAltSen.h"
+#include "shell/ui/PasswordChangeWindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,12 +159,12 @@ void TestPasswordChange::change()
     TestDatabase &tdb = ts.database();
     QVERIFY(fill(tdb));
     ts.desktop().clock = kToday;
-    MDIMainLog login(ts);
+    LoginWindow login(ts);
     field(login, "txtNome")->setText(name);
     field(login, "txtSenha")->setText(current);
     login.setEnabled(false);
 
-    frmAltSen window(ts, &login, normalisedPassword(current));
+    PasswordChangeWindow window(ts, &login, normalisedPassword(current));
     const Controls c(window);
     window.show();
     window.activateWindow();
@@ -235,10 +235,10 @@ void TestPasswordChange::loginAfterChange()
     TestDatabase &tdb = ts.database();
     QVERIFY(fill(tdb));
     ts.desktop().clock = kToday;
-    MDIMainLog login(ts);
+    LoginWindow login(ts);
     field(login, "txtNome")->setText(QStringLiteral("DEMO"));
     field(login, "txtSenha")->setText(QStringLiteral("DEMO2026"));
-    frmAltSen window(ts, &login, QStringLiteral("DEMO2026"));
+    PasswordChangeWindow window(ts, &login, QStringLiteral("DEMO2026"));
     const Controls c(window);
     window.show();
     window.activateWindow();
@@ -250,7 +250,7 @@ void TestPasswordChange::loginAfterChange()
     QVERIFY(window.written());
 
     // The login goes on with the password the window handed back, without retyping it.
-    LoginValidation validation([loginDay] { return QDateTime(loginDay, QTime(9, 0)); });
+    LoginValidation validation(ts, [loginDay] { return QDateTime(loginDay, QTime(9, 0)); });
     const LoginValidation::Result result =
         validation.validate(field(login, "txtNome")->text(), field(login, "txtSenha")->text(), QStringLiteral("01"));
     QCOMPARE(result.outcome, accepted ? LoginValidation::Outcome::Accepted : LoginValidation::Outcome::PasswordExpired);
@@ -264,12 +264,12 @@ void TestPasswordChange::desktopOpensTheWindow()
     Session session(&ts.db(), &ts.context(), &ts.prompter(), &desktop);
     desktop.setSession(session);
     const ScopedSession current(session);
-    MDIMainLog login(session);
+    LoginWindow login(session);
     field(login, "txtNome")->setText(QStringLiteral("DEMO"));
     QVERIFY(desktop.changePassword(&login, QStringLiteral("DEMO2026")));
-    frmAltSen *window = nullptr;
+    PasswordChangeWindow *window = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *candidate = qobject_cast<frmAltSen *>(w))
+        if (auto *candidate = qobject_cast<PasswordChangeWindow *>(w))
             window = candidate;
     QVERIFY(window);
     const Controls c(*window);
@@ -280,7 +280,7 @@ void TestPasswordChange::desktopOpensTheWindow()
     QCOMPARE(c.txtSenhaAtual->echoMode(), QLineEdit::Normal);
     QCOMPARE(cutTexts(window), QStringList());
     saveScreenshot(window, QStringLiteral("frmAltSen"));
-    QPointer<frmAltSen> guard(window);
+    QPointer<PasswordChangeWindow> guard(window);
     window->close();
     QTRY_VERIFY(!guard);
 }

@@ -1,5 +1,5 @@
-#include "shell/Relayout.h"
-#include "shell/Screen.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/Screen.h"
 #include "common/SessionContext.h"
 #include "data/Session.h"
 #include "TestMain.h"
@@ -100,20 +100,13 @@ void TestRelayout::adjust_data()
     QTest::addColumn<QString>("resAjustada");
     QTest::addColumn<bool>("done");
     QTest::addColumn<QSize>("windowSize");
-    QTest::addColumn<QRect>("txtGeometry");
-    QTest::addColumn<QRect>("inFrameGeometry");
     QTest::addColumn<double>("pointSize");
 
-    QTest::newRow("1024x768") << QSize(1024, 768) << "S" << true << QSize(500, 384) << QRect(100, 192, 300, 48) << QRect(20, 48, 100, 24)
-                              << 8.0 * 0.98;
-    QTest::newRow("1280x1024") << QSize(1280, 1024) << "S" << true << QSize(625, 516) << QRect(125, 258, 375, 65) << QRect(25, 65, 125, 32)
-                               << 8.0 * 1.27;
-    QTest::newRow("reference size") << QSize(1024, 796) << "S" << false << QSize(500, 400) << QRect(100, 200, 300, 50)
-                                    << QRect(20, 50, 100, 25) << 8.0;
-    QTest::newRow("N at 1280x1024") << QSize(1280, 1024) << "N" << true << QSize(500, 400) << QRect(100, 200, 300, 50)
-                                    << QRect(20, 50, 100, 25) << 8.0;
-    QTest::newRow("N at 1024x768") << QSize(1024, 768) << "N" << true << QSize(500, 400) << QRect(100, 200, 300, 50)
-                                   << QRect(20, 50, 100, 25) << 8.0;
+    QTest::newRow("1024x768") << QSize(1024, 768) << "S" << true << QSize(500, 384) << 8.0 * 0.98;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << "S" << true << QSize(625, 516) << 8.0 * 1.27;
+    QTest::newRow("reference size") << QSize(1024, 796) << "S" << false << QSize(500, 400) << 8.0;
+    QTest::newRow("N at 1280x1024") << QSize(1280, 1024) << "N" << true << QSize(500, 400) << 8.0;
+    QTest::newRow("N at 1024x768") << QSize(1024, 768) << "N" << true << QSize(500, 400) << 8.0;
 }
 
 void TestRelayout::adjust()
@@ -122,18 +115,16 @@ void TestRelayout::adjust()
     QFETCH(QString, resAjustada);
     QFETCH(bool, done);
     QFETCH(QSize, windowSize);
-    QFETCH(QRect, txtGeometry);
-    QFETCH(QRect, inFrameGeometry);
     QFETCH(double, pointSize);
     DesignedScreen d;
-    const QRect lineBefore = d.line->geometry();
-    const QRect comboBefore = d.cbo->geometry();
+    const QList<QWidget *> controls{d.txt, d.cbo, d.line, d.progress, d.frame, d.inFrame};
+    QList<QRect> before;
+    for (QWidget *w : controls)
+        before << w->geometry();
 
     // The user's choice as a screen hands it from its session.
     QCOMPARE(AdjustFormToResolution(&d.screen, screenSize, resAjustada != QLatin1String("N")), done);
     QCOMPARE(d.screen.size(), windowSize);
-    QCOMPARE(d.txt->geometry(), txtGeometry);
-    QCOMPARE(d.inFrame->geometry(), inFrameGeometry); // relative to its frame
     QCOMPARE(d.txt->font().pointSizeF(), pointSize);
     QCOMPARE(d.inFrame->font().pointSizeF(), pointSize);
     QCOMPARE(d.frame->font().pointSizeF(), pointSize);
@@ -141,23 +132,13 @@ void TestRelayout::adjust()
     // Lines and progress bars keep their type size; a grown container font does not reach them.
     QCOMPARE(d.line->font().pointSizeF(), 8.0);
     QCOMPARE(d.progress->font().pointSizeF(), 8.0);
-
-    const ResolutionFactors f = ResolutionFactorsFor(screenSize);
-    if (pointSize != 8.0) {
-        QCOMPARE(d.line->geometry(),
-                 QRect(qRound(lineBefore.x() * f.x), qRound(lineBefore.y() * f.y), qRound(lineBefore.width() * f.x),
-                       qRound(lineBefore.height() * f.y)));
-        // A combo box's height follows its font, not the vertical factor.
-        QCOMPARE(d.cbo->geometry(),
-                 QRect(qRound(comboBefore.x() * f.x), qRound(comboBefore.y() * f.y), qRound(comboBefore.width() * f.x),
-                       d.cbo->sizeHint().height()));
-    } else {
-        QCOMPARE(d.line->geometry(), lineBefore);
-        QCOMPARE(d.cbo->geometry(), comboBefore);
-    }
+    // Placing controls is the layouts' work: the re-layout moves and sizes none.
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls.at(i)->geometry(), before.at(i));
 }
 
-// Controls inside a layout keep the layout's placement and only get the larger type.
+// Controls inside a layout keep the layout's placement and only get the larger type; the
+// screen grows to what the larger type needs.
 void TestRelayout::layoutPlacesItsChildren()
 {
     SessionContext context;
@@ -166,20 +147,25 @@ void TestRelayout::layoutPlacesItsChildren()
     QFont font = screen.font();
     font.setPointSizeF(10.0);
     screen.setFont(font);
-    screen.resize(400, 300);
-    auto *box = new QWidget(&screen);
-    box->setGeometry(10, 10, 200, 100);
-    auto *layout = new QVBoxLayout(box);
-    auto *inLayout = new QLineEdit(box);
-    layout->addWidget(inLayout);
-    box->show();
+    auto *layout = new QVBoxLayout(&screen);
+    QList<QLineEdit *> fields;
+    for (int i = 0; i < 12; ++i) {
+        fields << new QLineEdit(&screen);
+        layout->addWidget(fields.last());
+    }
     layout->activate();
-    const QRect placed = inLayout->geometry();
+    const QSize designed = screen.minimumSizeHint();
+    screen.resize(designed);
 
     QVERIFY(AdjustFormToResolution(&screen, QSize(1280, 1024)));
-    QCOMPARE(box->geometry(), QRect(13, 13, 250, 129));
-    QCOMPARE(inLayout->font().pointSizeF(), 10.0 * 1.27);
-    QCOMPARE(inLayout->geometry(), placed); // untouched by the re-layout itself
+    QCOMPARE(fields.first()->font().pointSizeF(), 10.0 * 1.27);
+    QVERIFY(screen.width() >= qRound(designed.width() * 1.25));
+    // Never shorter than the larger type needs.
+    QVERIFY2(screen.height() >= screen.minimumSizeHint().height(),
+             qPrintable(QStringLiteral("%1 < %2").arg(screen.height()).arg(screen.minimumSizeHint().height())));
+    layout->activate();
+    for (QLineEdit *field : fields)
+        QVERIFY(screen.rect().contains(field->geometry()));
 }
 
 void TestRelayout::childWindowFollowsScreen()
@@ -209,7 +195,7 @@ void TestRelayout::screenLaysItselfOutUntilDone()
     d.screen.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&d.screen));
     QVERIFY(!d.screen.isLaidOut()); // reference size: asked again on the next activation
-    QCOMPARE(d.txt->geometry(), QRect(100, 200, 300, 50));
+    QCOMPARE(d.txt->font().pointSizeF(), 8.0);
 
     SetLayoutScreenSize(QSize(1280, 1024));
     auto *other = new QWidget;
@@ -219,14 +205,16 @@ void TestRelayout::screenLaysItselfOutUntilDone()
     d.screen.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&d.screen));
     QVERIFY(d.screen.isLaidOut());
-    QCOMPARE(d.txt->geometry(), QRect(125, 258, 375, 65));
+    QCOMPARE(d.txt->font().pointSizeF(), 8.0 * 1.27);
+    const QSize scaled = d.screen.size();
 
     // Done once: later activations leave the screen alone.
     other->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(other));
     d.screen.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&d.screen));
-    QCOMPARE(d.txt->geometry(), QRect(125, 258, 375, 65));
+    QCOMPARE(d.txt->font().pointSizeF(), 8.0 * 1.27);
+    QCOMPARE(d.screen.size(), scaled);
     delete other;
 }
 

@@ -1,9 +1,10 @@
 #include "common/DesktopServices.h"
 #include "shell/HelpService.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
-#include "shell/Screen.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/Screen.h"
+#include "shell/ui/ScreenConventions.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
 #include "TestDb.h"
@@ -21,6 +22,8 @@
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QGridLayout>
+#include <QVBoxLayout>
 
 using namespace gtr;
 using namespace gtr::test;
@@ -149,6 +152,8 @@ private Q_SLOTS:
     void buttonGroups();
     void backslashes_data();
     void backslashes();
+    void statusLineInTheLayout_data();
+    void statusLineInTheLayout();
     void helpTopicForContext_data();
     void helpTopicForContext();
 
@@ -532,7 +537,7 @@ void TestScreen::caption()
     m_context->empresaNomeAbrev = QStringLiteral("ALFA");
     m_context->empresaNome = QStringLiteral("Alfa Indústria Ltda");
     const QDateTime at(QDate(2024, 3, 5), QTime(9, 7, 2));
-    QCOMPARE(ScreenCaption(QStringLiteral("Calculo de Rateio de Despesas"), CompanyName(company), at), expected);
+    QCOMPARE(ScreenCaption(*m_context, QStringLiteral("Calculo de Rateio de Despesas"), CompanyName(company), at), expected);
 }
 
 // The screen takes the server's clock when a database is open and the workstation's otherwise.
@@ -712,7 +717,7 @@ void TestScreen::buttonGroups()
     QFETCH(QStringList, enabledAfter);
     const QStringList names{"cmdIncluir", "cmdAlterar", "cmdExcluir",  "cmdConsultar", "cmdImprimir", "cmdGeraArq",
                             "cmdLimpar",  "cmdFim",     "cmdAnterior", "cmdPróximo",   "cmdLog"};
-    Screen s(QStringLiteral("frmBotoes"));
+    Screen s(*m_session, QStringLiteral("frmBotoes"));
     auto *frame = new QWidget(&s); // buttons inside a container count too
     const bool startEnabled = operation.startsWith(QLatin1String("Disable"));
     for (const QString &n : names) {
@@ -760,6 +765,56 @@ void TestScreen::backslashes()
     QFETCH(QString, doubled);
     QCOMPARE(DoubleBackslashes(path), doubled);
     QCOMPARE(UndoubleBackslashes(doubled), path);
+}
+
+void TestScreen::statusLineInTheLayout_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("none") << "none";
+    QTest::newRow("box") << "box";
+    QTest::newRow("grid") << "grid";
+    QTest::newRow("form builder") << "form";
+}
+
+// The status line is never placed by a rectangle: it is the last item of the screen's layout,
+// or of one the base makes for a screen without its own, and follows the screen's size.
+void TestScreen::statusLineInTheLayout()
+{
+    QFETCH(QString, layout);
+    Screen s(*m_session, QStringLiteral("frmTeste"));
+    auto *field = new QLineEdit(&s);
+    field->setObjectName(QStringLiteral("txtCampo"));
+    if (layout == QLatin1String("box")) {
+        (new QVBoxLayout(&s))->addWidget(field);
+    } else if (layout == QLatin1String("grid")) {
+        auto *grid = new QGridLayout(&s);
+        grid->addWidget(new QLabel(QStringLiteral("Campo"), &s), 0, 0);
+        grid->addWidget(field, 0, 1);
+    } else if (layout == QLatin1String("form")) {
+        FormBuilder form(&s);
+        form.row(form.label(QStringLiteral("Campo"), QStringLiteral("lblCampo")), {field});
+        form.buttons({form.button(QStringLiteral("&Fim"), QStringLiteral("cmdFim"))});
+    } else {
+        field->setGeometry(10, 10, 100, 22);
+    }
+    s.resize(420, 200);
+    QVERIFY(showActive(s));
+    QVERIFY(s.layout());
+    const int index = s.layout()->indexOf(s.statusLine());
+    QVERIFY(index >= 0);
+    if (auto *box = qobject_cast<QBoxLayout *>(s.layout()))
+        QCOMPARE(index, box->count() - 1);
+    for (const QSize size : {QSize(420, 200), QSize(600, 300)}) {
+        s.resize(size);
+        // Along the bottom edge under the base's own layout.
+        if (layout == QLatin1String("none"))
+            QTRY_COMPARE(s.statusLine()->geometry().bottom() + s.layout()->contentsMargins().bottom(), s.height() - 1);
+        QTRY_VERIFY(s.statusLine()->geometry().top() > field->geometry().bottom());
+        QCOMPARE(s.statusLine()->width(), s.width() - s.layout()->contentsMargins().left() - s.layout()->contentsMargins().right());
+    }
+    // The base's own layout leaves the controls where the screen put them.
+    if (layout == QLatin1String("none"))
+        QCOMPARE(field->geometry(), QRect(10, 10, 100, 22));
 }
 
 void TestScreen::helpTopicForContext_data()

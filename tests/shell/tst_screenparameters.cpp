@@ -3,17 +3,17 @@
 #include "data/SqlText.h"
 #include "common/DesktopServices.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
 #include "access/ScreenParameters.h"
-#include "shell/ServiceScreens.h"
+#include "shell/ui/ServiceScreens.h"
 #include "common/SessionContext.h"
 #include "data/Session.h"
 #include "TestDb.h"
 #include "TestSession.h"
 #include "TestMain.h"
-#include "shell/frmTabAmb.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/ScreenParametersScreen.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,7 +79,7 @@ void TestScreenParameters::missingRowsAreCreated()
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
     TestDatabase &tdb = ts.database();
-    frmTabAmb screen(ts);
+    ScreenParametersScreen screen(ts);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QVERIFY(box(screen, "chkAmbTelas")->isChecked());
@@ -98,7 +98,7 @@ void TestScreenParameters::missingRowsAreCreated()
     saveScreenshot(&screen, QStringLiteral("frmTabAmb"));
 
     // A second opening finds the rows and adds none.
-    frmTabAmb again(ts);
+    ScreenParametersScreen again(ts);
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMAMB")), QStringLiteral("1"));
     QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMAMBMR")), QStringLiteral("1"));
 }
@@ -131,7 +131,7 @@ void TestScreenParameters::changeUpdatesOnlyThisModule()
         QStringLiteral("INSERT INTO PARAMAMBMR (USUARIO, MODULO, ResAjustada) VALUES ('%1', 'KORAFIN        ', 'S')").arg(kUser),
         QStringLiteral("INSERT INTO PARAMAMBMR (USUARIO, MODULO, ResAjustada) VALUES ('%1', 'KORAGTR        ', 'S')").arg(kOther),
     }));
-    frmTabAmb screen(ts);
+    ScreenParametersScreen screen(ts);
     QVERIFY(!box(screen, "chkAmbTelas")->isChecked());
     QVERIFY(!box(screen, "chkResAju")->isChecked());
     box(screen, "chkAmbTelas")->setChecked(cascade);
@@ -167,20 +167,20 @@ void TestScreenParameters::cascadeChoiceReachesTheNextScreen()
     TestSession ts;
     QVERIFY2(ts.ok(), qPrintable(ts.error()));
     setUser(ts.context());
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), [](Session &session, QWidget *) -> QWidget * {
+    MainWindow::registerScreen(QStringLiteral("mnuTabGtrRatD"), [](Session &session, QWidget *) -> QWidget * {
         return new PlainScreen(session, QStringLiteral("frmTabGtrRatD"));
     });
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), [](Session &session, QWidget *) -> QWidget * {
+    MainWindow::registerScreen(QStringLiteral("mnuTabGtrCopD"), [](Session &session, QWidget *) -> QWidget * {
         return new PlainScreen(session, QStringLiteral("frmTabGtrCopD"));
     });
-    mdiMain window(ts);
+    MainWindow window(ts);
     window.resize(900, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.openScreen(QStringLiteral("mnuTabGtrRatD"));
 
     window.menuEntry(QStringLiteral("mnuTabAmb"))->trigger();
-    auto *screen = qobject_cast<frmTabAmb *>(window.openedScreen(QStringLiteral("mnuTabAmb")));
+    auto *screen = qobject_cast<ScreenParametersScreen *>(window.openedScreen(QStringLiteral("mnuTabAmb")));
     QVERIFY(screen);
     QVERIFY(window.menuEntry(QStringLiteral("mnuTabAmb"))->isChecked());
     box(*screen, "chkAmbTelas")->setChecked(cascade);
@@ -194,8 +194,8 @@ void TestScreenParameters::cascadeChoiceReachesTheNextScreen()
     auto *sub = qobject_cast<QMdiSubWindow *>(next->parentWidget());
     QCOMPARE(sub->pos() == QPoint(0, 0), !cascade);
     QVERIFY(ts.prompter().entries.isEmpty());
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrRatD"), mdiMain::ScreenFactory());
-    mdiMain::registerScreen(QStringLiteral("mnuTabGtrCopD"), mdiMain::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuTabGtrRatD"), MainWindow::ScreenFactory());
+    MainWindow::registerScreen(QStringLiteral("mnuTabGtrCopD"), MainWindow::ScreenFactory());
 }
 
 GTR_TEST_MAIN(TestScreenParameters)

@@ -1,6 +1,6 @@
 #include "ScreenChecks.h"
 #include "TestMain.h"
-#include "shell/WidgetPrompter.h"
+#include "shell/ui/WidgetPrompter.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

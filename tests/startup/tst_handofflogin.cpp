@@ -4,9 +4,9 @@
 #include "DemoData.h"
 #include "common/DesktopServices.h"
 #include "data/Dialect.h"
-#include "shell/MDIMainLog.h"
+#include "shell/ui/LoginWindow.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
+#include "shell/ui/Relayout.h"
 #include "ScreenChecks.h"
 #include "common/SessionContext.h"
 #include "data/Session.h"
@@ -134,17 +134,17 @@ void TestHandOffLogin::untrustedHandOffAsksForThePassword()
     QFETCH(QString, company);
     QVERIFY(prepare(backend, false));
     const int rowsBefore = registrationRows();
-    std::unique_ptr<MDIMainLog> login;
+    std::unique_ptr<LoginWindow> login;
     bool mainShown = false;
     StartHooks hooks;
     hooks.loadSessionContext = [] { return true; };
     hooks.showMainWindow = [&] { mainShown = true; };
     hooks.showLoginWindow = [&] {
-        login = std::make_unique<MDIMainLog>(*m_session, true);
+        login = std::make_unique<LoginWindow>(*m_session, true);
         login->show();
         login->activateWindow();
     };
-    QCOMPARE(StartProgram(handOff(company, QStringLiteral("DEMO")), hooks), int(ContinueRun));
+    QCOMPARE(StartProgram(*m_session, handOff(company, QStringLiteral("DEMO")), hooks), int(ContinueRun));
     QVERIFY(!mainShown);
     QVERIFY(login);
     QVERIFY(QTest::qWaitForWindowActive(login.get()));
@@ -183,7 +183,7 @@ void TestHandOffLogin::trustedHandOffOpensTheMainWindow()
     hooks.loadSessionContext = [] { return true; };
     hooks.showMainWindow = [&] { mainShown = true; };
     hooks.showLoginWindow = [&] { loginShown = true; };
-    QCOMPARE(StartProgram(handOff(QStringLiteral("01"), QStringLiteral("DEMO")), hooks), int(ContinueRun));
+    QCOMPARE(StartProgram(*m_session, handOff(QStringLiteral("01"), QStringLiteral("DEMO")), hooks), int(ContinueRun));
     QVERIFY(mainShown && !loginShown);
     QVERIFY(m_connection->isOpen());
 }
@@ -207,7 +207,7 @@ void TestHandOffLogin::loginRefusesAnUnknownServerType()
     QCOMPARE(WriteConnectionConfig(m_home->filePath(QStringLiteral("MAO.INI")), c), QString());
     int statements = 0;
     m_connection->setStatementObserver([&statements](const QString &) { ++statements; });
-    MDIMainLog login(*m_session);
+    LoginWindow login(*m_session);
     login.show();
     login.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&login));

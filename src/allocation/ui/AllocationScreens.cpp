@@ -1,16 +1,16 @@
 #include "allocation/ui/AllocationScreens.h"
 
 #include "allocation/ui/CalculationScreen.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 namespace gtr {
 
 void registerAllocationScreens()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatD"), [](Session &s, QWidget *parent) -> QWidget * {
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatD"), [](Session &s, QWidget *parent) -> QWidget * {
         return new CalculationScreen(s, AllocationSide::Expense, parent);
     });
-    mdiMain::registerScreen(QStringLiteral("mnuMovGtrRatR"), [](Session &s, QWidget *parent) -> QWidget * {
+    MainWindow::registerScreen(QStringLiteral("mnuMovGtrRatR"), [](Session &s, QWidget *parent) -> QWidget * {
         return new CalculationScreen(s, AllocationSide::Revenue, parent);
     });
 }

@@ -11,9 +11,9 @@
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "lookups/ui/CodeLookup.h"
-#include "shell/FormBuilder.h"
-#include "shell/ScreenConventions.h"
-#include "shell/frmCalendar.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/ScreenConventions.h"
+#include "shell/ui/CalendarWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -523,7 +523,7 @@ void CalculationScreen::f2Pressed(QWidget *field)
                      CodeLookup::choose(m_session, this,
                                         {QStringLiteral("Selecione uma Empresa"), companyLookupSql(m_session.context().matricula), {}}));
     } else if (field == txtInicial || field == txtDataBase) {
-        frmCalendar::PickForField(static_cast<QLineEdit *>(field));
+        CalendarWindow::PickForField(m_session, static_cast<QLineEdit *>(field));
     }
 }
 

@@ -5,10 +5,10 @@
 #include "data/Session.h"
 #include "services/ReportLayout.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridModel.h"
-#include "shell/frmTabExpGrid.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridModel.h"
+#include "shell/ui/GridExportWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -57,7 +57,7 @@ PreviewWindow *PreviewWindow::open(Session &session, QWidget *caller, Allocation
 {
     auto *window = new PreviewWindow(session, side, parameters, result);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *main = caller ? qobject_cast<mdiMain *>(caller->window()) : nullptr)
+    if (auto *main = caller ? qobject_cast<MainWindow *>(caller->window()) : nullptr)
         main->workArea()->addSubWindow(window)->show();
     else
         window->show();
@@ -183,7 +183,7 @@ void PreviewWindow::printPreview()
 
 void PreviewWindow::exportGrid()
 {
-    frmTabExpGrid::openFor(m_session, this, grdconsulta, true, [] { return ExportSource::Other; });
+    GridExportWindow::openFor(m_session, this, grdconsulta, true, [] { return ExportSource::Other; });
 }
 
 } // namespace gtr

@@ -2,7 +2,7 @@
 
 #include "allocation/AllocationStatements.h"
 #include "allocation/Preview.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QLabel;
 class QListWidget;

@@ -1,13 +1,13 @@
 #include "coverage/ui/CoverageScreens.h"
 
 #include "coverage/ui/RuleCoverageScreen.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/MainWindow.h"
 
 namespace gtr {
 
 void registerCoverageScreens()
 {
-    mdiMain::registerScreen(QStringLiteral("mnuConGtrCob"),
+    MainWindow::registerScreen(QStringLiteral("mnuConGtrCob"),
                             [](Session &s, QWidget *parent) -> QWidget * { return new RuleCoverageScreen(s, parent); });
 }
 

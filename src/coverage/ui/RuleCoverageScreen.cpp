@@ -5,13 +5,13 @@
 #include "data/DbSession.h"
 #include "data/Session.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
 #include "shell/HelpService.h"
-#include "shell/ScreenConventions.h"
-#include "shell/frmTabExpGrid.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/ScreenConventions.h"
+#include "shell/ui/GridExportWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -258,7 +258,7 @@ void RuleCoverageScreen::exportCoverage()
         return;
     }
     QPointer<RuleCoverageScreen> self(this);
-    frmTabExpGrid::openFor(
+    GridExportWindow::openFor(
         m_session, this, [self] { return self ? self->exportGrid() : ExportGrid(); }, [] { return ExportSource::Other; });
 }
 
@@ -303,7 +303,7 @@ void RuleCoverageScreen::openRules(int index)
             Prompter::Icon::Information);
         return;
     }
-    auto *main = qobject_cast<mdiMain *>(window());
+    auto *main = qobject_cast<MainWindow *>(window());
     const QString entryName = row.side == AllocationSide::Expense ? QStringLiteral("mnuTabGtrRatD") : QStringLiteral("mnuTabGtrRatR");
     QAction *entry = main ? main->menuEntry(entryName) : nullptr;
     if (!entry || !entry->isEnabled() || !entry->isVisible()) {

@@ -2,7 +2,7 @@
 
 #include "coverage/CoverageQuery.h"
 #include "services/GridExport.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,9 +1,9 @@
 #include "lookups/ui/ApplicationCategoryLookup.h"
 
 #include "data/DbSession.h"
-#include "shell/GridHelpers.h"
+#include "shell/ui/GridHelpers.h"
 #include "common/Prompter.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/ScreenConventions.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
 

@@ -1,8 +1,8 @@
 #include "lookups/ui/ApplicationLookup.h"
 
 #include "data/DbSession.h"
-#include "shell/GridHelpers.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/ScreenConventions.h"
 #include "services/PickerStatements.h"
 #include "common/Prompter.h"
 #include "data/Session.h"

@@ -2,8 +2,8 @@
 
 #include "common/Conversions.h"
 #include "data/DbSession.h"
-#include "shell/GridHelpers.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/ScreenConventions.h"
 #include "services/PickerStatements.h"
 #include "common/Prompter.h"
 #include "services/ReferenceLookups.h"

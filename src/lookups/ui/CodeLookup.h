@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookups/LookupRequest.h"
-#include "shell/GridModel.h"
+#include "shell/ui/GridModel.h"
 
 #include <QDialog>
 #include <QStringList>

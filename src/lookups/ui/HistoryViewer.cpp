@@ -1,10 +1,10 @@
 #include "lookups/ui/HistoryViewer.h"
 
 #include "data/DbSession.h"
-#include "shell/GridHelpers.h"
+#include "shell/ui/GridHelpers.h"
 #include "common/Prompter.h"
-#include "shell/Relayout.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/ScreenConventions.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
 

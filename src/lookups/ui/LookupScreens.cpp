@@ -1,13 +1,13 @@
 #include "lookups/ui/LookupScreens.h"
 
 #include "lookups/ui/CodeLookup.h"
-#include "shell/frmGridConFun.h"
+#include "shell/ui/FunctionsConsultScreen.h"
 
 namespace gtr {
 
 void registerLookupScreens()
 {
-    frmGridConFun::setLookupChooser([](Session &session, QWidget *parent, const QString &caption, const QString &sql) {
+    FunctionsConsultScreen::setLookupChooser([](Session &session, QWidget *parent, const QString &caption, const QString &sql) {
         return CodeLookup::choose(session, parent, LookupRequest{caption, sql, {}});
     });
 }

@@ -3,8 +3,8 @@
 #include "common/Prompter.h"
 #include "data/DbSession.h"
 #include "data/Session.h"
-#include "shell/GridHelpers.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

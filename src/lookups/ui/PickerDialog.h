@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/GridModel.h"
+#include "shell/ui/GridModel.h"
 
 #include <QDialog>
 #include <QHash>

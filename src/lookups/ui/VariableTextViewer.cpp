@@ -2,8 +2,8 @@
 
 #include "common/Conversions.h"
 #include "data/DbSession.h"
-#include "shell/Relayout.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/ScreenConventions.h"
 #include "data/Session.h"
 
 #include <QFontDatabase>

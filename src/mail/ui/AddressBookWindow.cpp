@@ -1,9 +1,9 @@
 #include "mail/ui/AddressBookWindow.h"
 
 #include "common/DesktopServices.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
 #include "mail/MailStatements.h"
 #include "data/Session.h"
 #include "mail/ui/MailComposeScreen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 #include <QPointer>
 

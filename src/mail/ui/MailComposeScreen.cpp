@@ -3,7 +3,7 @@
 #include "common/Conversions.h"
 #include "data/DbSession.h"
 #include "common/DesktopServices.h"
-#include "shell/FormBuilder.h"
+#include "shell/ui/FormBuilder.h"
 #include "common/Prompter.h"
 #include "data/Session.h"
 #include "data/SqlText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mail/MailStatements.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 #include <QPointer>
 

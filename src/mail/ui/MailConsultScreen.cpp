@@ -3,16 +3,16 @@
 #include "common/Conversions.h"
 #include "data/DbSession.h"
 #include "common/DesktopServices.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
 #include "mail/MailReport.h"
 #include "common/Prompter.h"
 #include "data/Session.h"
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/frmCalendar.h"
+#include "shell/ui/CalendarWindow.h"
 #include "lookups/ui/VariableTextViewer.h"
 
 #include <QCheckBox>
@@ -435,7 +435,7 @@ bool MailConsultScreen::printList()
 void MailConsultScreen::f2Pressed(QWidget *field)
 {
     if (field == txtInicial || field == txtFinal)
-        frmCalendar::PickForField(m_session, static_cast<QLineEdit *>(field));
+        CalendarWindow::PickForField(m_session, static_cast<QLineEdit *>(field));
     else if (field == grdconsulta)
         CopyGridToClipboard(grdconsulta);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mail/MailConsult.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QCheckBox;
 class QGroupBox;

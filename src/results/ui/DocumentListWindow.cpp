@@ -8,12 +8,12 @@
 #include "common/SessionContext.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "lookups/ui/HistoryViewer.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
 #include "shell/HelpService.h"
-#include "shell/Relayout.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/Relayout.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -331,7 +331,7 @@ bool DocumentListWindow::printList()
     bool printed = false;
     {
         BusyButtons busy({cmdImprimir, cmdFim});
-        printed = printListReport(job);
+        printed = printListReport(m_session.prompter(), job);
     }
     cmdFim->setFocus(Qt::OtherFocusReason);
     return printed;

@@ -15,14 +15,14 @@
 #include "lookups/ui/CodeLookup.h"
 #include "lookups/ui/ApplicationLookup.h"
 #include "lookups/ui/CategoryLookup.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
 #include "shell/HelpService.h"
-#include "shell/ScreenConventions.h"
-#include "shell/frmCalendar.h"
-#include "shell/frmTabExpGrid.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/ScreenConventions.h"
+#include "shell/ui/CalendarWindow.h"
+#include "shell/ui/GridExportWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -541,7 +541,7 @@ void MonthlyResultsScreen::openChart(const QString &mode, const QString &aplicac
     request.moeda = m_check.filters.moeda;
     request.baseDate = m_check.baseDate;
     request.aplicacao = aplicacao;
-    auto *main = qobject_cast<mdiMain *>(window());
+    auto *main = qobject_cast<MainWindow *>(window());
     QAction *entry = main ? main->menuEntry(QStringLiteral("mnuConGtrAno")) : nullptr;
     const bool entryWasEnabled = entry && entry->isEnabled();
     setEnabled(false);
@@ -583,8 +583,8 @@ void MonthlyResultsScreen::exportResults()
     // The export keeps reading this screen's grid while it stays open; a second click brings
     // it forward instead of opening another.
     QPointer<MonthlyResultsScreen> self(this);
-    frmTabExpGrid *window = frmTabExpGrid::openFor(
-        this, [self] { return self ? self->exportGrid() : ExportGrid(); },
+    GridExportWindow *window = GridExportWindow::openFor(
+        m_session, this, [self] { return self ? self->exportGrid() : ExportGrid(); },
         [self] { return self ? self->exportSource() : ExportSource::Other; });
     // A spreadsheet holds both grids: the consult and its totals.
     window->setSheets([self]() -> QList<XlsxSheet> { return self ? self->spreadsheetSheets() : QList<XlsxSheet>(); });
@@ -636,7 +636,7 @@ bool MonthlyResultsScreen::printResults()
     bool printed = false;
     {
         BusyButtons busy({cmdLimpar, cmdFim, cmdConsultar, cmdGrafPos, cmdGeraArq, cmdImprimir});
-        printed = printListReport(job);
+        printed = printListReport(m_session.prompter(), job);
     }
     if (printed)
         cmdFim->setFocus(Qt::OtherFocusReason);
@@ -698,7 +698,7 @@ void MonthlyResultsScreen::f2Pressed(QWidget *field)
         if (digitsOf(txtInicial).isEmpty())
             txtInicial->setText(ServerNow(m_session).date().toString(QStringLiteral("ddMMyyyy")));
         QDate date = QDate::fromString(ExpandYear(digitsOf(txtInicial)), QStringLiteral("ddMMyyyy"));
-        if (date.isValid() && frmCalendar::GetDate(m_session, date, QString(), txtInicial))
+        if (date.isValid() && CalendarWindow::GetDate(m_session, date, QString(), txtInicial))
             txtInicial->setText(date.toString(QStringLiteral("ddMMyyyy")));
         txtInicial->setFocus(Qt::OtherFocusReason);
     } else if (field == txtAplicacaoInicial || field == txtAplicacaoFinal) {

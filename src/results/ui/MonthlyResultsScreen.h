@@ -5,7 +5,7 @@
 #include "results/MonthlyQuery.h"
 #include "results/MonthlyReport.h"
 #include "results/ResultGrid.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QCheckBox;
 class QLabel;

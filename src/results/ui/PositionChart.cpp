@@ -5,9 +5,9 @@
 #include "services/ReferenceLookups.h"
 #include "data/Session.h"
 #include "services/ui/WidgetReportWriter.h"
-#include "shell/FormBuilder.h"
-#include "shell/ScreenConventions.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/ScreenConventions.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -139,7 +139,7 @@ PositionChart *PositionChart::open(Session &session, QWidget *caller, const Char
         EndRun(session);
         return nullptr;
     }
-    auto *main = caller ? qobject_cast<mdiMain *>(caller->window()) : nullptr;
+    auto *main = caller ? qobject_cast<MainWindow *>(caller->window()) : nullptr;
     const int screenHeight = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry().height() : 768;
     const int offset = std::max(0, (screenHeight - window->height()) / 6);
     if (main) {
@@ -320,7 +320,7 @@ bool PositionChart::printChart()
     if (!choice.accepted)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    if (!SetupPrinter(printer, choice, OrientationPortrait))
+    if (!SetupPrinter(m_session.prompter(), printer, choice, OrientationPortrait))
         return false;
     if (!paintChart(printer)) {
         // The window stays open; only this print ends.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "results/ChartData.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 #include <QList>
 

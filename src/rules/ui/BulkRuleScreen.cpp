@@ -6,9 +6,9 @@
 #include "rules/PercentInput.h"
 #include "rules/ui/RuleSideChoice.h"
 #include "services/ReferenceLookups.h"
-#include "shell/FormBuilder.h"
+#include "shell/ui/FormBuilder.h"
 #include "shell/HelpService.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "rules/BulkRules.h"
 #include "rules/RuleInput.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 #include <memory>
 

@@ -10,11 +10,11 @@
 #include "rules/RuleInput.h"
 #include "rules/ui/CompanyCopyScreen.h"
 #include "services/ReferenceLookups.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
-#include "shell/ScreenConventions.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
+#include "shell/ui/ScreenConventions.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -271,7 +271,7 @@ void DisregardedCategoriesScreen::openCompanyCopy()
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The copy window opens over this one, a little below and to the right.
     const QPoint offset(PixelsFromTwips(200), PixelsFromTwips(300));
-    if (auto *main = qobject_cast<mdiMain *>(this->window())) {
+    if (auto *main = qobject_cast<MainWindow *>(this->window())) {
         QWidget *anchor = parentWidget() ? parentWidget() : this;
         QMdiSubWindow *sub = main->workArea()->addSubWindow(window);
         sub->move(anchor->pos() + offset);

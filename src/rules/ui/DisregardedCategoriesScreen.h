@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rules/DisregardedCategories.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QLabel;
 class QLineEdit;

@@ -10,13 +10,13 @@
 #include "services/ReportLayout.h"
 #include "services/ui/WidgetReportWriter.h"
 #include "rules/ui/GridWidths.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridHelpers.h"
-#include "shell/GridModel.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridHelpers.h"
+#include "shell/ui/GridModel.h"
 #include "shell/HelpService.h"
-#include "shell/ScreenConventions.h"
-#include "shell/frmTabExpGrid.h"
-#include "shell/mdiMain.h"
+#include "shell/ui/ScreenConventions.h"
+#include "shell/ui/GridExportWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -379,7 +379,8 @@ void RuleConsultScreen::exportRules()
         return;
     }
     QPointer<RuleConsultScreen> self(this);
-    auto *window = new frmTabExpGrid([self] { return self ? self->exportGrid() : ExportGrid(); }, [] { return ExportSource::Other; });
+    auto *window = new GridExportWindow(
+        m_session, [self] { return self ? self->exportGrid() : ExportGrid(); }, [] { return ExportSource::Other; });
     window->setAttribute(Qt::WA_DeleteOnClose);
     // This screen waits, disabled, while the export window is open.
     setEnabled(false);
@@ -387,7 +388,7 @@ void RuleConsultScreen::exportRules()
         if (self)
             self->setEnabled(true);
     });
-    if (auto *main = qobject_cast<mdiMain *>(this->window()))
+    if (auto *main = qobject_cast<MainWindow *>(this->window()))
         main->workArea()->addSubWindow(window)->show();
     else
         window->show();
@@ -407,7 +408,7 @@ void RuleConsultScreen::printRules()
     job.requiredOrientation = OrientationLandscape;
     job.heading = [data](ListReport &report) { return printRuleConsultHeading(report, data); };
     job.body = [data](ListReport &report) { layoutRuleConsultReport(report, data); };
-    printListReport(job);
+    printListReport(m_session.prompter(), job);
 }
 
 void RuleConsultScreen::clearScreen()

@@ -3,7 +3,7 @@
 #include "rules/RuleConsult.h"
 #include "rules/RuleStatements.h"
 #include "services/GridExport.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -6,8 +6,8 @@
 #include "lookups/ui/ApplicationLookup.h"
 #include "lookups/ui/CodeLookup.h"
 #include "services/ReferenceLookups.h"
-#include "shell/FormBuilder.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QFrame>
 #include <QLabel>

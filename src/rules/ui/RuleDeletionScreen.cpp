@@ -5,8 +5,8 @@
 #include "data/SqlText.h"
 #include "lookups/ui/CodeLookup.h"
 #include "services/ReferenceLookups.h"
-#include "shell/FormBuilder.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QLineEdit>
 

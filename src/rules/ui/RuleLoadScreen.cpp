@@ -4,8 +4,8 @@
 #include "data/Session.h"
 #include "lookups/ui/ApplicationLookup.h"
 #include "rules/RuleFacts.h"
-#include "shell/FormBuilder.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QLabel>
 #include <QLineEdit>

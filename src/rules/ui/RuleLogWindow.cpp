@@ -2,7 +2,7 @@
 
 #include "data/DbSession.h"
 #include "data/Session.h"
-#include "shell/GridHelpers.h"
+#include "shell/ui/GridHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,9 +12,9 @@
 #include "rules/RuleFacts.h"
 #include "rules/ui/RuleLogWindow.h"
 #include "services/ReferenceLookups.h"
-#include "shell/FormBuilder.h"
-#include "shell/GridModel.h"
-#include "shell/ScreenConventions.h"
+#include "shell/ui/FormBuilder.h"
+#include "shell/ui/GridModel.h"
+#include "shell/ui/ScreenConventions.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

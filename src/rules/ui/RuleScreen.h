@@ -2,7 +2,7 @@
 
 #include "rules/RuleInput.h"
 #include "rules/RuleStatements.h"
-#include "shell/Screen.h"
+#include "shell/ui/Screen.h"
 
 class QLabel;
 class QLineEdit;

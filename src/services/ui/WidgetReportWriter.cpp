@@ -44,11 +44,6 @@ int printDialogCopies() { return g_dialogCopies; }
 
 void EndPrintJob() { g_dialogCopies = 1; }
 
-bool SetupPrinter(QPrinter &printer, const PrintChoice &choice, int required)
-{
-    return SetupPrinter(Prompter::current(), printer, choice, required);
-}
-
 bool SetupPrinter(Prompter &prompter, QPrinter &printer, const PrintChoice &choice, int required)
 {
     if (!choice.pdfFile.isEmpty()) {
@@ -109,7 +104,6 @@ int paintListReport(QPrinter &printer, const ListReportJob &job)
     return int(pages.size());
 }
 
-bool printListReport(const ListReportJob &job) { return printListReport(Prompter::current(), job); }
 
 QList<QStringList> ModelRowTexts(const QAbstractItemModel &model)
 {

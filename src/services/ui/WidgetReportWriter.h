@@ -31,8 +31,6 @@ struct ListReportJob {
 // the pages and EndPrintJob. False when the dialog was cancelled or the orientation question
 // refused.
 bool printListReport(Prompter &prompter, const ListReportJob &job);
-// Transitional: over the current prompter.
-bool printListReport(const ListReportJob &job);
 
 // A grid's rows as a report body reads them: the shown text of every cell of the model, row
 // by row (the model's headings are not a row).
@@ -41,8 +39,6 @@ QList<QStringList> ModelRowTexts(const QAbstractItemModel &model);
 // Applies the dialog's choice to the printer and checks the orientation, asking when it
 // differs from the required one.
 bool SetupPrinter(Prompter &prompter, QPrinter &printer, const PrintChoice &choice, int requiredOrientation);
-// Transitional: over the current prompter.
-bool SetupPrinter(QPrinter &printer, const PrintChoice &choice, int requiredOrientation);
 // The copies the next print dialog offers; EndPrintJob sets them back to 1.
 int printDialogCopies();
 void EndPrintJob();
