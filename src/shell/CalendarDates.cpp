@@ -51,9 +51,11 @@ QDate CalendarMove(const QDate &date, CalendarStep step)
 
 QString CalendarMonthCaption(const QDate &date) { return GetMonthName(date) + QLatin1Char(' ') + QString::number(date.year()); }
 
+QString DateFieldDigits(const QString &fieldText) { return QString(fieldText).remove(QLatin1Char('/')).trimmed(); }
+
 FieldDate CalendarFieldDate(const QString &fieldText, const QDate &today)
 {
-    QString digits = QString(fieldText).remove(QLatin1Char('/')).trimmed();
+    QString digits = DateFieldDigits(fieldText);
     if (digits.isEmpty())
         digits = today.toString(QStringLiteral("ddMMyyyy"));
     FieldDate result;

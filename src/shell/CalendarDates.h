@@ -36,5 +36,7 @@ struct FieldDate {
     QDate date;
 };
 FieldDate CalendarFieldDate(const QString &fieldText, const QDate &today);
+// A date field's digits: its text without the mask's slashes and the blanks around them.
+QString DateFieldDigits(const QString &fieldText);
 
 } // namespace gtr

@@ -11,6 +11,7 @@
 #include "common/SessionContext.h"
 #include "data/SqlText.h"
 #include "lookups/ui/CodeLookup.h"
+#include "shell/CalendarDates.h"
 #include "shell/ui/FormBuilder.h"
 #include "shell/ui/ScreenConventions.h"
 #include "shell/ui/CalendarWindow.h"
@@ -41,17 +42,9 @@ namespace {
 const QString kNoBrowse = QStringLiteral("N");
 const QString kDateMask = QStringLiteral("99/99/9999");
 
-// The date field's digits: its text without the mask's slashes and blanks.
-QString digitsOf(const QLineEdit *field)
-{
-    QString text = field->text();
-    text.remove(QLatin1Char('/'));
-    return text.trimmed();
-}
-
 void setDigits(QLineEdit *field, const QString &digits)
 {
-    if (digitsOf(field) != digits)
+    if (DateFieldDigits(field->text()) != digits)
         field->setText(digits);
 }
 
@@ -271,8 +264,8 @@ QWidget *CalculationScreen::fieldFor(CalculationField field) const
 CalculationFields CalculationScreen::fieldsOfScreen() const
 {
     CalculationFields f;
-    f.inicial = digitsOf(txtInicial);
-    f.dataBase = digitsOf(txtDataBase);
+    f.inicial = DateFieldDigits(txtInicial->text());
+    f.dataBase = DateFieldDigits(txtDataBase->text());
     f.empresaInicial = txtEmpresaInicial->text();
     f.empresaFinal = txtEmpresaFinal->text();
     f.sourceChecked = chkSource->isChecked();
@@ -288,7 +281,7 @@ CalculationFields CalculationScreen::fieldsOfScreen() const
 // Enter in txtInicial: an empty date is valid; a given one must be a date before today.
 bool CalculationScreen::checkInitialField()
 {
-    const FieldCheck check = checkInitialDate(digitsOf(txtInicial), serverToday());
+    const FieldCheck check = checkInitialDate(DateFieldDigits(txtInicial->text()), serverToday());
     if (!check.value.isEmpty())
         setDigits(txtInicial, check.value);
     if (!check.ok)
@@ -299,11 +292,11 @@ bool CalculationScreen::checkInitialField()
 // Enter in txtDataBase: the one way "&Calcular" becomes enabled.
 bool CalculationScreen::checkBaseField()
 {
-    setDigits(txtDataBase, ExpandYear(digitsOf(txtDataBase)));
+    setDigits(txtDataBase, ExpandYear(DateFieldDigits(txtDataBase->text())));
     // With an initial date its own check runs first, without moving the focus.
-    if (!digitsOf(txtInicial).isEmpty() && !validateField(txtInicial, false))
+    if (!DateFieldDigits(txtInicial->text()).isEmpty() && !validateField(txtInicial, false))
         return false;
-    const FieldCheck check = checkBaseDate(digitsOf(txtDataBase), digitsOf(txtInicial), serverToday());
+    const FieldCheck check = checkBaseDate(DateFieldDigits(txtDataBase->text()), DateFieldDigits(txtInicial->text()), serverToday());
     if (!check.value.isEmpty())
         setDigits(txtDataBase, check.value);
     if (!check.ok)
@@ -364,23 +357,61 @@ void CalculationScreen::bankClicked()
         txtInicial->setFocus(Qt::OtherFocusReason);
 }
 
-void CalculationScreen::calculate()
+// The checks of "&Calcular" with the exit buttons held, then the run when they pass; the focus
+// goes where the run leaves it, or stays on the field to correct after a refusal.
+bool CalculationScreen::checkThenRun(void (CalculationScreen::*run)())
 {
     if (m_running)
-        return;
+        return false;
     QPointer<CalculationScreen> self(this);
     DisableExitButtons(this, kNoBrowse);
     const bool valid = ValidateCalculationInput() && checkCompanyRange();
     if (!self)
-        return;
+        return false;
     if (valid)
-        runCalculation();
+        (this->*run)();
     if (!self)
-        return;
+        return false;
     EnableExitButtons(this, kNoBrowse);
-    // After a refusal the focus stays on the field to correct.
-    if (valid)
+    return valid;
+}
+
+void CalculationScreen::calculate()
+{
+    if (checkThenRun(&CalculationScreen::runCalculation))
         cmdFim->setFocus(Qt::OtherFocusReason);
+}
+
+// Progress on the screen's bars and a painting window, for the calculation and its preview.
+AllocationCallbacks CalculationScreen::runCallbacks()
+{
+    AllocationCallbacks callbacks;
+    callbacks.progress = [this](AllocationPass pass, qint64 value, qint64 maximum) {
+        showProgress(pass == AllocationPass::Source ? barOrigem : barBanco, value, maximum);
+    };
+    callbacks.pumpEvents = [] { QCoreApplication::processEvents(); };
+    return callbacks;
+}
+
+AllocationParameters CalculationScreen::runParameters() const
+{
+    const SessionContext &s = m_session.context();
+    return allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, m_session.dialect(), s.decimalChar());
+}
+
+// The run with the input blocked and the hourglass up; the status line is cleared after it.
+void CalculationScreen::whileRunning(const std::function<void()> &run)
+{
+    m_running = true;
+    {
+        RunInputBlock block;
+        WaitCursor busy;
+        QCoreApplication::processEvents();
+        run();
+        statusLine()->clear();
+    }
+    m_running = false;
+    QCoreApplication::processEvents();
 }
 
 void CalculationScreen::runCalculation()
@@ -389,35 +420,20 @@ void CalculationScreen::runCalculation()
     lstOcorrencias->setEnabled(false);
     statusLine()->setText(QStringLiteral("Calculando"));
 
-    AllocationCallbacks callbacks;
+    AllocationCallbacks callbacks = runCallbacks();
     callbacks.occurrence = [this](const QString &line) { AddOccurrence(line); };
-    callbacks.progress = [this](AllocationPass pass, qint64 value, qint64 maximum) {
-        showProgress(pass == AllocationPass::Source ? barOrigem : barBanco, value, maximum);
-    };
     callbacks.warning = [this](const QString &text, const DbError &) {
         // The box is answered with the normal pointer; the hourglass comes back after it.
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         m_session.prompter().message(text, Prompter::Icon::Warning);
         QGuiApplication::restoreOverrideCursor();
     };
-    callbacks.pumpEvents = [] { QCoreApplication::processEvents(); };
-
-    const SessionContext &s = m_session.context();
-    const AllocationParameters parameters =
-        allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, m_session.dialect(), s.decimalChar());
     AllocationOutcome outcome;
-    {
-        m_running = true;
-        RunInputBlock block;
-        WaitCursor busy;
-        QCoreApplication::processEvents();
+    whileRunning([&] {
         AllocationEngine engine(m_session.db(), callbacks);
         engine.setLockWait(m_lockWaitMs);
-        outcome = engine.run(parameters);
-        statusLine()->clear();
-        m_running = false;
-    }
-    QCoreApplication::processEvents();
+        outcome = engine.run(runParameters());
+    });
     lstOcorrencias->setEnabled(true);
     lstOcorrencias->scrollToBottom();
     if (outcome.otherCalculationRunning) {
@@ -425,8 +441,8 @@ void CalculationScreen::runCalculation()
         m_session.prompter().message(outcome.error.description, Prompter::Icon::Warning);
     } else if (!outcome.completed) {
         // As for any database error of a calculation: the box, then the end of the program.
-        ShowErrorBox(outcome.error);
-        EndRun();
+        ShowErrorBox(m_session, outcome.error);
+        EndRun(m_session);
     }
 }
 
@@ -440,19 +456,7 @@ void CalculationScreen::setRunEnabled(bool on)
 // its own. Nothing is written, so the confirmed base date stays confirmed.
 void CalculationScreen::simulate()
 {
-    if (m_running)
-        return;
-    QPointer<CalculationScreen> self(this);
-    DisableExitButtons(this, kNoBrowse);
-    const bool valid = ValidateCalculationInput() && checkCompanyRange();
-    if (!self)
-        return;
-    if (valid)
-        runPreview();
-    if (!self)
-        return;
-    EnableExitButtons(this, kNoBrowse);
-    if (valid && cmdSimular->isEnabled())
+    if (checkThenRun(&CalculationScreen::runPreview) && cmdSimular->isEnabled())
         cmdSimular->setFocus(Qt::OtherFocusReason);
 }
 
@@ -461,27 +465,13 @@ void CalculationScreen::runPreview()
     const bool wasEnabled = cmdCalcular->isEnabled();
     setRunEnabled(false);
     statusLine()->setText(QStringLiteral("Simulando"));
-    AllocationCallbacks callbacks;
-    callbacks.progress = [this](AllocationPass pass, qint64 value, qint64 maximum) {
-        showProgress(pass == AllocationPass::Source ? barOrigem : barBanco, value, maximum);
-    };
-    callbacks.pumpEvents = [] { QCoreApplication::processEvents(); };
-    const SessionContext &s = m_session.context();
-    const AllocationParameters parameters =
-        allocationParameters(m_side, m_validated, s.matricula, s.codigoEmp, m_session.dialect(), s.decimalChar());
+    const AllocationParameters parameters = runParameters();
     PreviewResult result;
-    {
-        m_running = true;
-        RunInputBlock block;
-        WaitCursor busy;
-        QCoreApplication::processEvents();
-        CalculationPreview preview(m_session.db(), callbacks);
+    whileRunning([&] {
+        CalculationPreview preview(m_session.db(), runCallbacks());
         preview.setLockWait(m_lockWaitMs);
         result = preview.run(parameters);
-        statusLine()->clear();
-        m_running = false;
-    }
-    QCoreApplication::processEvents();
+    });
     setRunEnabled(wasEnabled);
     if (!result.completed()) {
         // Nothing was written: the session goes on whatever stopped the preview.
@@ -531,7 +521,7 @@ void CalculationScreen::fieldLeft(QWidget *control)
 {
     if (control == txtInicial || control == txtDataBase) {
         auto *field = static_cast<QLineEdit *>(control);
-        setDigits(field, ExpandYear(digitsOf(field)));
+        setDigits(field, ExpandYear(DateFieldDigits(field->text())));
     }
 }
 

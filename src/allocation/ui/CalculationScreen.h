@@ -1,8 +1,11 @@
 #pragma once
 
+#include "allocation/AllocationRun.h"
 #include "allocation/AllocationStatements.h"
 #include "allocation/CalculationInput.h"
 #include "shell/ui/Screen.h"
+
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -54,6 +57,10 @@ private:
     bool checkBaseField();
     void bankClicked();
     bool checkCompanyRange();
+    bool checkThenRun(void (CalculationScreen::*run)());
+    AllocationCallbacks runCallbacks();
+    AllocationParameters runParameters() const;
+    void whileRunning(const std::function<void()> &run);
     void calculate();
     void runCalculation();
     void simulate();

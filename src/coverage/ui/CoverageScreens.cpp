@@ -8,7 +8,7 @@ namespace gtr {
 void registerCoverageScreens()
 {
     MainWindow::registerScreen(QStringLiteral("mnuConGtrCob"),
-                            [](Session &s, QWidget *parent) -> QWidget * { return new RuleCoverageScreen(s, parent); });
+                               [](Session &s, QWidget *parent) -> QWidget * { return new RuleCoverageScreen(s, parent); });
 }
 
 } // namespace gtr

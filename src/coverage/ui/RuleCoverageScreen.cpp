@@ -5,6 +5,7 @@
 #include "data/DbSession.h"
 #include "data/Session.h"
 #include "services/ui/WidgetReportWriter.h"
+#include "shell/CalendarDates.h"
 #include "shell/ui/FormBuilder.h"
 #include "shell/ui/GridHelpers.h"
 #include "shell/ui/GridModel.h"
@@ -25,14 +26,6 @@
 namespace gtr {
 
 namespace {
-
-// The date field's digits, typed with or without slashes.
-QString digitsOf(const QLineEdit *field)
-{
-    QString text = field->text();
-    text.remove(QLatin1Char('/'));
-    return text.trimmed();
-}
 
 QString shownDate(const QString &digits)
 {
@@ -136,8 +129,8 @@ RuleCoverageScreen::RuleCoverageScreen(Session &session, QWidget *parent) : Scre
 CalculationFields RuleCoverageScreen::typedFields() const
 {
     CalculationFields f;
-    f.inicial = digitsOf(txtInicial);
-    f.dataBase = digitsOf(txtDataBase);
+    f.inicial = DateFieldDigits(txtInicial->text());
+    f.dataBase = DateFieldDigits(txtDataBase->text());
     f.empresaInicial = txtEmpresaInicial->text();
     f.empresaFinal = txtEmpresaFinal->text();
     return f;

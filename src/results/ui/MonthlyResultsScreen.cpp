@@ -15,6 +15,7 @@
 #include "lookups/ui/CodeLookup.h"
 #include "lookups/ui/ApplicationLookup.h"
 #include "lookups/ui/CategoryLookup.h"
+#include "shell/CalendarDates.h"
 #include "shell/ui/FormBuilder.h"
 #include "shell/ui/GridHelpers.h"
 #include "shell/ui/GridModel.h"
@@ -46,13 +47,6 @@
 namespace gtr {
 
 namespace {
-
-QString digitsOf(const QLineEdit *field)
-{
-    QString text = field->text();
-    text.remove(QLatin1Char('/'));
-    return text.trimmed();
-}
 
 Qt::Alignment qtAlignment(int code)
 {
@@ -270,7 +264,7 @@ void MonthlyResultsScreen::registerFields()
 {
     addField(txtInicial, QStringLiteral("Informe a data base para o calculo dos ultimos 6 meses. F2 - Consulta Calendário."), nullptr,
              [this] {
-                 const ConsultCheck c = checkConsultDate(digitsOf(txtInicial));
+                 const ConsultCheck c = checkConsultDate(DateFieldDigits(txtInicial->text()));
                  if (!c.ok)
                      return refuse(txtInicial, c.message);
                  txtInicial->setText(c.filters.inicial);
@@ -317,7 +311,7 @@ void MonthlyResultsScreen::registerFields()
 ConsultFilters MonthlyResultsScreen::filtersFromFields() const
 {
     ConsultFilters f;
-    f.inicial = digitsOf(txtInicial);
+    f.inicial = DateFieldDigits(txtInicial->text());
     f.moeda = txtMoeda->text();
     f.aplicacaoInicial = txtAplicacaoInicial->text();
     f.aplicacaoFinal = txtAplicacaoFinal->text();
@@ -695,9 +689,9 @@ void MonthlyResultsScreen::f2Pressed(QWidget *field)
     if (field == txtMoeda) {
         acceptLookup(txtMoeda, CodeLookup::choose(m_session, this, {QStringLiteral("Selecione uma Moeda"), kCurrencyLookupSql, {}}));
     } else if (field == txtInicial) {
-        if (digitsOf(txtInicial).isEmpty())
+        if (DateFieldDigits(txtInicial->text()).isEmpty())
             txtInicial->setText(ServerNow(m_session).date().toString(QStringLiteral("ddMMyyyy")));
-        QDate date = QDate::fromString(ExpandYear(digitsOf(txtInicial)), QStringLiteral("ddMMyyyy"));
+        QDate date = QDate::fromString(ExpandYear(DateFieldDigits(txtInicial->text())), QStringLiteral("ddMMyyyy"));
         if (date.isValid() && CalendarWindow::GetDate(m_session, date, QString(), txtInicial))
             txtInicial->setText(date.toString(QStringLiteral("ddMMyyyy")));
         txtInicial->setFocus(Qt::OtherFocusReason);
