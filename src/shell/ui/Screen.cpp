@@ -26,11 +26,34 @@
 
 namespace gtr {
 
+namespace {
+
+// The status line keeps the height of one line of its font whatever it shows, so that a hint
+// set after the window took its size is never cut.
+class StatusLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return withOneLine(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return withOneLine(QLabel::minimumSizeHint()); }
+
+private:
+    QSize withOneLine(QSize size) const
+    {
+        // What a label reserves for one line with accents, descenders and brackets.
+        const int text = qMax(fontMetrics().height(),
+                              fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, QStringLiteral("ÁÇÃgjpq(/)")).height());
+        const QMargins m = contentsMargins();
+        size.setHeight(qMax(size.height(), text + m.top() + m.bottom() + 2 * margin()));
+        return size;
+    }
+};
+
+} // namespace
 
 Screen::Screen(Session &session, const QString &name, QWidget *parent) : QWidget(parent), m_session(session)
 {
     setObjectName(name);
-    m_status = new QLabel(this);
+    m_status = new StatusLine(this);
     m_status->setObjectName(statusLineName());
     m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
