@@ -249,18 +249,8 @@ int runCalcCommand(Session &session, const QCommandLineParser &args)
     }
     const AllocationParameters parameters =
         allocationParameters(side, check.fields, context.matricula, context.codigoEmp, session.dialect(), context.decimalChar());
-    DbError rangeError;
-    const FieldCheck range = checkPermittedCompanies(database, parameters, &rangeError);
-    if (rangeError) {
-        ShowErrorBox(session, rangeError);
-        database.close();
+    if (!permittedCompanyRange(session, args, parameters))
         return ExitFailed;
-    }
-    if (!range.ok) {
-        refuse(range.message, periodFieldValue(args, range.focus));
-        database.close();
-        return ExitFailed;
-    }
     // A failed registration has been shown; the calculation goes on, as after a login. A
     // preview writes nothing, not even that.
     const bool preview = args.isSet(QStringLiteral("simular"));

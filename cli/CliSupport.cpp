@@ -5,6 +5,7 @@
 #include "access/FunctionAuthorization.h"
 #include "access/LoginValidation.h"
 #include "access/SessionLoader.h"
+#include "allocation/AllocationStatements.h"
 #include "common/ProgramFolder.h"
 #include "common/SessionContext.h"
 #include "data/DbSession.h"
@@ -283,6 +284,23 @@ CalculationFields periodFields(const QCommandLineParser &args)
     fields.empresaInicial = option(args, "empresa-inicial");
     fields.empresaFinal = args.isSet(QStringLiteral("empresa-final")) ? option(args, "empresa-final") : QStringLiteral("ZZ");
     return fields;
+}
+
+bool permittedCompanyRange(Session &session, const QCommandLineParser &args, const AllocationParameters &parameters)
+{
+    DbError rangeError;
+    const FieldCheck range = checkPermittedCompanies(session.db(), parameters, &rangeError);
+    if (rangeError) {
+        ShowErrorBox(session, rangeError);
+        session.db().close();
+        return false;
+    }
+    if (!range.ok) {
+        refuse(range.message, periodFieldValue(args, range.focus));
+        session.db().close();
+        return false;
+    }
+    return true;
 }
 
 QString periodFieldValue(const QCommandLineParser &args, CalculationField field)

@@ -78,5 +78,8 @@ bool functionGranted(Session &session, const QString &subMenuFunction, const QSt
 CalculationFields periodFields(const QCommandLineParser &args);
 // The options a refused field came from, with the values typed.
 QString periodFieldValue(const QCommandLineParser &args, CalculationField field);
+// The company range against the user's permissions, as the calculation screens check it: a
+// refusal or a database error is shown, the database closed, and false returned.
+bool permittedCompanyRange(Session &session, const QCommandLineParser &args, const AllocationParameters &parameters);
 
 } // namespace gtr::cli

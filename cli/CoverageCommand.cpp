@@ -66,21 +66,10 @@ int runCoverageCommand(Session &session, const QCommandLineParser &args)
         database.close();
         return ExitFailed;
     }
-    DbError rangeError;
-    const FieldCheck range = checkPermittedCompanies(database,
-                                                     allocationParameters(AllocationSide::Expense, check.fields, context.matricula,
-                                                                          context.codigoEmp, session.dialect(), QLatin1Char('.')),
-                                                     &rangeError);
-    if (rangeError) {
-        ShowErrorBox(session, rangeError);
-        database.close();
+    if (!permittedCompanyRange(session, args,
+                               allocationParameters(AllocationSide::Expense, check.fields, context.matricula, context.codigoEmp,
+                                                    session.dialect(), QLatin1Char('.'))))
         return ExitFailed;
-    }
-    if (!range.ok) {
-        refuse(range.message, periodFieldValue(args, range.focus));
-        database.close();
-        return ExitFailed;
-    }
     CoverageRequest request;
     request.fields = check.fields;
     request.user = context.matricula;
