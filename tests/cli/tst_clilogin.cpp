@@ -1,4 +1,5 @@
 #include "access/PasswordCipher.h"
+#include "CliRun.h"
 #include "common/SessionContext.h"
 #include "data/DbSession.h"
 #include "data/SqlText.h"
@@ -16,32 +17,10 @@ using namespace gtr::test;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    qint64 elapsed = 0;
-    QString err;
-};
 
 CliRun runCli(const QStringList &arguments, const QString &password)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("GTR_SENHA"), password);
-    process.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QStringLiteral(GTR_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("<timeout>");
-        return run;
-    }
-    run.elapsed = clock.elapsed();
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return runCliProgram(QStringLiteral(GTR_CLI_PATH), arguments, password);
 }
 
 QStringList calculation(const QString &config, const QString &user)

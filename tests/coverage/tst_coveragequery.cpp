@@ -1,4 +1,5 @@
 #include "AllocationFixture.h"
+#include "CliRun.h"
 #include "CoverageFixture.h"
 #include "allocation/AllocationEngine.h"
 #include "coverage/CoverageQuery.h"
@@ -44,40 +45,8 @@ Money storedTotal(DbSession &session, const QString &table)
     return total;
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("GTR_SENHA"), coveragePassword());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(GTR_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb)
-{
-    ConnectionConfig config;
-    config.serverType = tdb.serverType();
-    config.connectString = tdb.connectString();
-    config.decimalSeparator = QStringLiteral(".");
-    const QString path = dir.filePath(QStringLiteral("TESTE.INI"));
-    return WriteConnectionConfig(path, config).isEmpty() ? path : QString();
-}
+CliRun runCli(const QStringList &arguments) { return runCliProgram(QStringLiteral(GTR_CLI_PATH), arguments, coveragePassword()); }
 
 } // namespace
 
@@ -193,7 +162,7 @@ void TestCoverageQuery::commandPrintsTheGrid()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildCoverageFixture(tdb));
     QTemporaryDir dir;
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeTestConfig(dir, tdb);
     QVERIFY(!config.isEmpty());
     const CliRun run = runCli({QStringLiteral("cobertura"), QStringLiteral("--config"), config, QStringLiteral("--usuario"), coverageUser(),
                                QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-inicial"),
@@ -232,7 +201,7 @@ void TestCoverageQuery::commandRefusals()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(buildCoverageFixture(tdb));
     QTemporaryDir dir;
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeTestConfig(dir, tdb);
     const CliRun run = runCli(QStringList{QStringLiteral("cobertura"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                           coverageUser(), QStringLiteral("--empresa"), QStringLiteral("01")}
                               + options);

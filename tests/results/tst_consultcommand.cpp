@@ -1,4 +1,5 @@
 #include "startup/ConnectionConfig.h"
+#include "CliRun.h"
 #include "common/Cp1252.h"
 #include "ResultsFixture.h"
 #include "common/SessionContext.h"
@@ -14,13 +15,6 @@ using namespace gtr::test;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QByteArray bytes; // standard output as written
-};
-
 QProcessEnvironment cliEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,21 +26,11 @@ QProcessEnvironment cliEnvironment()
 
 CliRun runCli(const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(cliEnvironment());
-    process.start(QStringLiteral(GTR_CLI_PATH), QStringList{QStringLiteral("consultar")} + arguments);
-    CliRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.bytes = process.readAllStandardOutput();
-    run.out = QString::fromUtf8(run.bytes);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    QProcessEnvironment utf8;
+    utf8.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return runCliProgram(QStringLiteral(GTR_CLI_PATH), QStringList{QStringLiteral("consultar")} + arguments, fixturePassword(), utf8);
 }
+
 
 // The VEGTR views any session of the database has: SQLite's own file (a temporary view lives
 // in its connection and is gone with it), PostgreSQL's every schema, temporary ones included.
