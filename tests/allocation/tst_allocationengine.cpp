@@ -5,6 +5,7 @@
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 using namespace gtr;
 using namespace gtr::test;
@@ -106,7 +107,6 @@ Q_DECLARE_METATYPE(gtr::AccountAttributes)
 class TestAllocationEngine : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
     void matchesLiteralOnRandomData_data();
     void matchesLiteralOnRandomData();
     void sharesOfRuleLines_data();
@@ -257,7 +257,8 @@ void TestAllocationEngine::sharesOfRuleLines()
     QFETCH(Method, method);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, expected);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());
@@ -333,7 +334,8 @@ void TestAllocationEngine::revenueTaxes()
     QFETCH(bool, removeTaxes);
     QFETCH(bool, withRule);
     QFETCH(QStringList, expected);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());
@@ -391,7 +393,8 @@ void TestAllocationEngine::dateLimits()
     QFETCH(Method, method);
     QFETCH(QString, initialDate);
     QFETCH(QStringList, taken);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());
@@ -449,7 +452,8 @@ void TestAllocationEngine::uncheckedSourceDeletesRange()
     QFETCH(QString, initialDate);
     QFETCH(QStringList, kept);
     QFETCH(QString, line);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     const bool expense = side == AllocationSide::Expense;
     const QString table = expense ? QStringLiteral("APLICACAORATP") : QStringLiteral("APLICACAORATR");
@@ -518,7 +522,8 @@ void TestAllocationEngine::earlierPaymentIsReported()
     QFETCH(Method, method);
     QFETCH(AllocationSide, side);
     QFETCH(QString, line);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     const bool expense = side == AllocationSide::Expense;
     const QString table = expense ? QStringLiteral("APLICACAORATP") : QStringLiteral("APLICACAORATR");
@@ -581,7 +586,8 @@ void TestAllocationEngine::emptySourceKeepsResults()
 {
     QFETCH(QString, backend);
     QFETCH(Method, method);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());
@@ -642,7 +648,8 @@ void TestAllocationEngine::bankMovementsTaken()
     QFETCH(AllocationSide, side);
     QFETCH(AccountAttributes, accounts);
     QFETCH(QStringList, numbers);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());
@@ -717,7 +724,8 @@ void TestAllocationEngine::refusedRowIsLeftOut()
 {
     QFETCH(QString, backend);
     QFETCH(Method, method);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     const QString blocked = app("BLOQ");
     if (backend == QLatin1String("sqlite"))
@@ -775,7 +783,8 @@ void TestAllocationEngine::interruptedPassKeepsPreviousResults()
     QFETCH(QString, backend);
     QFETCH(AllocationSide, side);
     QFETCH(bool, bankPass);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());
@@ -857,7 +866,8 @@ void TestAllocationEngine::lostConnectionKeepsPreviousResults()
 void TestAllocationEngine::commaSeparatorGivesSameRows()
 {
     QFETCH(QString, backend);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());
@@ -888,7 +898,8 @@ void TestAllocationEngine::negativeSharesAreReported()
 {
     QFETCH(QString, backend);
     QFETCH(Method, method);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(prepare(tdb), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());

@@ -106,7 +106,6 @@ bool fixture(TestDatabase &tdb, quint64 seed, AllocationSide side, bool prior)
 class TestAllocationPreview : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
     void previewShowsWhatTheRunChanges_data();
     void previewShowsWhatTheRunChanges();
     void lockedPreviewFails_data() { addBackendRows(); }

@@ -62,7 +62,6 @@ bool calculatedFixture(TestDatabase &tdb, quint64 seed, QMap<QString, QStringLis
 class TestAllocationRefusals : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
     void lockedResultsLeavePassesUnchanged_data() { addBackendRows(); }
     void lockedResultsLeavePassesUnchanged();
     void databaseRefusalStopsTheRun_data() { addBackendRows(); }

@@ -5,6 +5,7 @@
 #include "data/SqlText.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestSession.h"
 
 using namespace gtr;
 using namespace gtr::test;
@@ -78,7 +79,6 @@ QStringList refusalConstraint(const QString &backend)
 class TestAllocationSetBased : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
     void matchesStreamingOnRandomData_data();
     void matchesStreamingOnRandomData();
     void sharesRoundedAsStreamed_data();
@@ -226,7 +226,8 @@ void TestAllocationSetBased::sharesRoundedAsStreamed()
     QFETCH(QStringList, amounts);
     QFETCH(QString, percent);
     QFETCH(QString, expected);
-    TestDatabase tdb(backend);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());

@@ -124,7 +124,6 @@ QMap<QString, QStringList> snapshot(DbSession &session)
 class TestCalcCommand : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { resetSession(); }
     void helpDocumentsTheCommand();
     void commandHelpHasAnExample();
     void commandLineOutcomes_data();

@@ -32,7 +32,6 @@ private:
 
 void TestMissingDatabase::init()
 {
-    resetSession();
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("GTR_HOME", m_home->path().toLocal8Bit());
     m_file = m_home->filePath(QStringLiteral("sumiu.db"));
@@ -47,7 +46,6 @@ void TestMissingDatabase::init()
 
 void TestMissingDatabase::cleanup()
 {
-    db().close();
     qunsetenv("GTR_HOME");
     m_home.reset();
 }
@@ -64,6 +62,13 @@ void TestMissingDatabase::refusedEverywhere()
 {
     QFETCH(QString, way);
     const QString message = QStringLiteral("Banco de dados não encontrado: %1. Verifique o arquivo de configuração.").arg(m_file);
+    // A session of its own, current for the case, so db() below is the connection every way had.
+    SessionContext context;
+    DbSession connection(QStringLiteral("missing"));
+    RecordingPrompter prompter;
+    RecordingDesktopServices desktop;
+    Session session(&connection, &context, &prompter, &desktop);
+    ScopedSession current(session);
     QString said;
     int code = -1;
     if (way == QLatin1String("cli")) {
@@ -80,16 +85,12 @@ void TestMissingDatabase::refusedEverywhere()
         said = QString::fromLocal8Bit(process.readAllStandardError());
         QVERIFY2(said.startsWith(QStringLiteral("gtr-cli: ")), qPrintable(said));
     } else {
-        ScopedRecordingPrompter recorder;
-        // The process's own pieces, as the desktop program's session has them.
-        Session session;
         if (way == QLatin1String("login")) {
-            ScopedDesktopServices<> services;
             LoginWindow window(session);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QTRY_COMPARE(services->count(QStringLiteral("endProgram")), 1);
-            code = services->callsOf(QStringLiteral("endProgram")).first().first().toInt();
+            QTRY_COMPARE(desktop.count(QStringLiteral("endProgram")), 1);
+            code = desktop.callsOf(QStringLiteral("endProgram")).first().first().toInt();
             QVERIFY(!window.isConnected());
         } else {
             bool mainShown = false;
@@ -102,7 +103,7 @@ void TestMissingDatabase::refusedEverywhere()
                                 hooks);
             QVERIFY(!mainShown);
         }
-        said = recorder->texts().join(QLatin1Char('\n'));
+        said = prompter.texts().join(QLatin1Char('\n'));
     }
     QCOMPARE(code, 1);
     QVERIFY2(said.contains(message), qPrintable(said));

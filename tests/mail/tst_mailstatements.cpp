@@ -43,7 +43,6 @@ MailRow sampleRow()
 class TestMailStatements : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetSession(); }
     void senderStatement();
     void insertStatement_data();
     void insertStatement();
