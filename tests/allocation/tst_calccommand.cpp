@@ -1,4 +1,5 @@
 #include "AllocationFixture.h"
+#include "CliRun.h"
 #include "startup/ConnectionConfig.h"
 #include "access/PasswordCipher.h"
 #include "common/SessionContext.h"
@@ -24,46 +25,12 @@ using namespace gtr::test;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 const QString kPassword = QStringLiteral("TESTE26");
 
-// Runs gtr-cli with the password in GTR_SENHA ("-": the variable unset; standard input is
-// no terminal, so nothing is asked).
+// Runs gtr-cli with the password in GTR_SENHA ("-": the variable unset).
 CliRun runCli(const QStringList &arguments, const QString &password = kPassword)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("GTR_SENHA"));
-    if (password != QLatin1String("-"))
-        env.insert(QStringLiteral("GTR_SENHA"), password);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(GTR_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("<timeout>");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-QString writeConfig(const QTemporaryDir &dir, const TestDatabase &tdb, const QString &decimalSeparator = QStringLiteral("."))
-{
-    ConnectionConfig config;
-    config.serverType = tdb.serverType();
-    config.connectString = tdb.connectString();
-    config.decimalSeparator = decimalSeparator;
-    const QString path = dir.filePath(QStringLiteral("TESTE.INI"));
-    return WriteConnectionConfig(path, config).isEmpty() ? path : QString();
+    return runCliProgram(QStringLiteral(GTR_CLI_PATH), arguments, password);
 }
 
 const QString kUser = padCode(QStringLiteral("TESTE"), 15);
@@ -251,7 +218,7 @@ void TestCalcCommand::commandLineOutcomes()
     TestDatabase tdb(QStringLiteral("sqlite"), &session);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeTestConfig(dir, tdb);
     QVERIFY(!config.isEmpty());
     const QString other = dir.filePath(QStringLiteral("outro.db"));
     for (QString &a : arguments)
@@ -291,7 +258,7 @@ void TestCalcCommand::terminalAsksPasswordAndRedrawsProgress()
     TestDatabase tdb(QStringLiteral("sqlite"), &session);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeTestConfig(dir, tdb);
     QList<QByteArray> args;
     for (const QString &a : {QStringLiteral(GTR_CLI_PATH), QStringLiteral("calcular"), QStringLiteral("--config"), config,
                              QStringLiteral("--usuario"), QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"),
@@ -391,7 +358,7 @@ void TestCalcCommand::refusedInputs()
     TestDatabase tdb(QStringLiteral("sqlite"), &session);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeTestConfig(dir, tdb);
     QVERIFY(!config.isEmpty());
     QStringList args = {QStringLiteral("calcular"), QStringLiteral("--config"), config};
     if (!arguments.contains(QStringLiteral("--usuario")))
@@ -424,7 +391,7 @@ void TestCalcCommand::runListsOccurrences()
     TestDatabase tdb(backend, &session);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
-    const QString config = writeConfig(dir, tdb, separator);
+    const QString config = writeTestConfig(dir, tdb, separator);
     const CliRun run = runCli({QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-base"),
                                QStringLiteral("150626"), QStringLiteral("--sem-bancos")});
@@ -595,7 +562,7 @@ void TestCalcCommand::refusedRunLeavesNoTrace()
     TestDatabase tdb(backend, &session);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeTestConfig(dir, tdb);
     QVERIFY(!config.isEmpty());
     const CliRun run = runCli(QStringList{QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--empresa"),
                                           QStringLiteral("01"), QStringLiteral("--sem-bancos")}
@@ -625,7 +592,7 @@ void TestCalcCommand::negativeSharesEndIncomplete()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
     QVERIFY(tdb.exec(QStringLiteral("UPDATE APLICACAOP SET VALOR = -100.03")));
-    const QString config = writeConfig(dir, tdb);
+    const QString config = writeTestConfig(dir, tdb);
     const CliRun run = runCli({QStringLiteral("calcular"), QStringLiteral("--config"), config, QStringLiteral("--usuario"),
                                QStringLiteral("TESTE"), QStringLiteral("--empresa"), QStringLiteral("01"), QStringLiteral("--data-base"),
                                QStringLiteral("15/06/2026"), QStringLiteral("--sem-bancos")});
@@ -674,7 +641,7 @@ void TestCalcCommand::previewWritesNothing()
     TestDatabase tdb(backend, &session);
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     QVERIFY(smallData(tdb));
-    const QString config = writeConfig(dir, tdb, QStringLiteral(","));
+    const QString config = writeTestConfig(dir, tdb, QStringLiteral(","));
     const QStringList arguments{QStringLiteral("calcular"),
                                 QStringLiteral("--config"),
                                 config,
