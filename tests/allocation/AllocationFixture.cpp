@@ -4,6 +4,7 @@
 
 #include "common/Money.h"
 #include "common/SessionContext.h"
+#include "data/Dialect.h"
 #include "data/SqlText.h"
 
 #include <QtTest>
@@ -453,6 +454,21 @@ AllocationCallbacks RunRecord::callbacks()
         m_last[p] = value;
     };
     return c;
+}
+
+AllocationParameters fixtureParameters(const QString &serverType, const QString &user, AllocationSide side, const QString &initialDate,
+                                       const QString &baseDate)
+{
+    AllocationParameters p;
+    p.side = side;
+    p.initialCompany = QStringLiteral("  ");
+    p.finalCompany = QStringLiteral("ZZ");
+    p.user = user;
+    p.sessionCompany = QStringLiteral("01");
+    p.initialDate = initialDate;
+    p.baseDate = baseDate;
+    p.dialect = &Dialect::forServerType(serverType);
+    return p;
 }
 
 } // namespace gtr::test

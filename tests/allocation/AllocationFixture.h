@@ -94,4 +94,9 @@ private:
 
 QString pad(const QString &value, int width);
 
+// A run of the whole company range by user over the fixtures, as the calculation screen would
+// ask it (the session's company "01").
+AllocationParameters fixtureParameters(const QString &serverType, const QString &user, AllocationSide side, const QString &initialDate = {},
+                                       const QString &baseDate = QStringLiteral("15062026"));
+
 } // namespace gtr::test

@@ -29,16 +29,7 @@ AllocationOutcome runWith(Method method, DbSession &session, const AllocationPar
 AllocationParameters parameters(const TestDatabase &tdb, AllocationSide side, const QString &initialDate = {},
                                 const QString &baseDate = QStringLiteral("15062026"))
 {
-    AllocationParameters p;
-    p.side = side;
-    p.initialCompany = QStringLiteral("  ");
-    p.finalCompany = QStringLiteral("ZZ");
-    p.user = kUser;
-    p.sessionCompany = QStringLiteral("01");
-    p.initialDate = initialDate;
-    p.baseDate = baseDate;
-    p.dialect = &Dialect::forServerType(tdb.serverType());
-    return p;
+    return fixtureParameters(tdb.serverType(), kUser, side, initialDate, baseDate);
 }
 
 // A database of the backend with the schema; SQLite without waiting for the disk, since the

@@ -24,16 +24,7 @@ const QStringList kSourceTables = {QStringLiteral("APLICACAOP"),     QStringLite
 
 AllocationParameters parameters(const QString &serverType, AllocationSide side, const QString &initialDate = {})
 {
-    AllocationParameters p;
-    p.side = side;
-    p.initialCompany = QStringLiteral("  ");
-    p.finalCompany = QStringLiteral("ZZ");
-    p.user = kUser;
-    p.sessionCompany = QStringLiteral("01");
-    p.initialDate = initialDate;
-    p.baseDate = QStringLiteral("15062026");
-    p.dialect = &Dialect::forServerType(serverType);
-    return p;
+    return fixtureParameters(serverType, kUser, side, initialDate);
 }
 
 // Everything a preview must leave as it was: the result rows themselves, and the row count

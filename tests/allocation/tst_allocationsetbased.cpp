@@ -23,16 +23,7 @@ QString app(const char *code) { return padCode(QString::fromLatin1(code), 15); }
 
 AllocationParameters parameters(const TestDatabase &tdb, AllocationSide side, const QString &initialDate = {})
 {
-    AllocationParameters p;
-    p.side = side;
-    p.initialCompany = QStringLiteral("  ");
-    p.finalCompany = QStringLiteral("ZZ");
-    p.user = kUser;
-    p.sessionCompany = QStringLiteral("01");
-    p.initialDate = initialDate;
-    p.baseDate = QStringLiteral("15062026");
-    p.dialect = &Dialect::forServerType(tdb.serverType());
-    return p;
+    return fixtureParameters(tdb.serverType(), kUser, side, initialDate);
 }
 
 struct Outcome {
