@@ -39,14 +39,14 @@ namespace gtr {
 //     callbacks.progress = [this](AllocationPass pass, qint64 value, qint64 maximum) {
 //         showProgress(pass == AllocationPass::Source ? ProgressBar1 : ProgressBar2, value, maximum);
 //     };
-//     callbacks.warning = [](const QString &text, const DbError &) {
-//         Prompter::current().message(text, Prompter::Icon::Warning);   // with the arrow pointer
+//     callbacks.warning = [&session](const QString &text, const DbError &) {
+//         session.prompter().message(text, Prompter::Icon::Warning);   // with the arrow pointer
 //     };
 //     callbacks.pumpEvents = [] { QCoreApplication::processEvents(); };
-//     AllocationEngine engine(db(), callbacks);
+//     AllocationEngine engine(session.db(), callbacks);
 //     const AllocationOutcome outcome = engine.run(allocationParameters(...));
 //     if (outcome.otherCalculationRunning)
-//         Prompter::current().message(outcome.error.description, Prompter::Icon::Warning);
+//         session.prompter().message(outcome.error.description, Prompter::Icon::Warning);
 //     else if (!outcome.completed) {
 //         ShowErrorBox(outcome.error);
 //         EndRun();   // as for any other database error of a calculation
