@@ -20,13 +20,21 @@ struct Forms {
     // up to 15 digits map one to one and in order onto binary values, and a correctly rounded
     // division gives the binary value of the half cent, so comparing the text's value with it
     // decides the rounding exactly; the count of cents is an integer.
+    //
+    // Taking the text apart costs more than the rest of the share, so it is done only near a half
+    // cent: the text differs from the binary value by less than 1e-14 of it, and where the
+    // binary value lies further than 1e-11 of it (plus a constant for tiny ones) from a half
+    // cent, both round alike and the binary value is rounded directly.
     QString share(const QString &c) const
     {
         if (!sqlite(d))
             return QStringLiteral("(CASE WHEN %1 > 0 THEN ROUND(%1, 2) ELSE 0 END)").arg(c);
         const QString decimal = QStringLiteral("CAST(CAST(%1 AS TEXT) AS REAL)").arg(c);
         const QString cents = QStringLiteral("CAST(%1 * 100 AS INTEGER)").arg(decimal);
-        return QStringLiteral("(CASE WHEN %1 > 0 THEN %2 + (%3 >= (%2 + 0.5) / 100.0) ELSE 0 END)").arg(c, cents, decimal);
+        const QString nearHalf = QStringLiteral("abs(%1 * 100 - CAST(%1 * 100 AS INTEGER) - 0.5) <= %1 * 1e-9 + 1e-9").arg(c);
+        return QStringLiteral("(CASE WHEN %1 > 0 THEN (CASE WHEN %2 THEN %3 + (%4 >= (%3 + 0.5) / 100.0)"
+                              " ELSE CAST(%1 * 100 + 0.5 AS INTEGER) END) ELSE 0 END)")
+            .arg(c, nearHalf, cents, decimal);
     }
     // A sum of shares as the amount written.
     QString amount(const QString &sum) const { return sqlite(d) ? QStringLiteral("(%1) / 100.0").arg(sum) : sum; }
@@ -58,12 +66,21 @@ struct Forms {
                    "substr(%1, 1, 10) GLOB '[0-9][0-9][0-9][0-9]?[0-9][0-9]?[0-9][0-9]' AND substr(%1, 1, 4) <> '0000' AND date(%2) = %2")
             .arg(c, dayPart(c));
     }
+    // A text already in the stored form ("YYYY-MM-DD", day 28 at most) needs no date() to be
+    // found valid: the checks above are for the rest.
+    QString plainDay(const QString &c, const QString &rest) const
+    {
+        return QStringLiteral("%1 GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-2][0-9]%2' AND substr(%1, 6, 2) BETWEEN '01' AND '12'"
+                              " AND substr(%1, 9, 2) BETWEEN '01' AND '28' AND substr(%1, 1, 4) <> '0000'")
+            .arg(c, rest);
+    }
     // The value a date column is written as: its day (NULL when it holds none).
     QString day(const QString &c) const
     {
         if (!sqlite(d))
             return QStringLiteral("date_trunc('day', %1)").arg(c);
-        return QStringLiteral("(CASE WHEN %1 THEN %2 || ' 00:00:00' END)").arg(dayValid(c), dayPart(c));
+        return QStringLiteral("(CASE WHEN %1 THEN substr(%2, 1, 10) || ' 00:00:00' WHEN %3 THEN %4 || ' 00:00:00' END)")
+            .arg(plainDay(c, QStringLiteral("*")), c, dayValid(c), dayPart(c));
     }
     QString hmsDigits(const QString &c) const { return QStringLiteral("substr(%1, 12, 8) GLOB '[0-9][0-9]?[0-9][0-9]?[0-9][0-9]'").arg(c); }
     // A date and time to the second (midnight when the text has no time).
@@ -72,10 +89,11 @@ struct Forms {
         if (!sqlite(d))
             return QStringLiteral("date_trunc('second', %1)").arg(c);
         return QStringLiteral(
-                   "(CASE WHEN %1 THEN %2 || ' ' || (CASE WHEN %3 THEN (CASE WHEN substr(%4, 12, 2) < '24' AND substr(%4, 15, 2) < '60'"
+                   "(CASE WHEN %5 AND substr(%4, 12, 2) < '24' THEN substr(%4, 1, 19) WHEN %1 THEN %2 || ' ' || (CASE WHEN %3 THEN (CASE "
+                   "WHEN substr(%4, 12, 2) < '24' AND substr(%4, 15, 2) < '60'"
                    " AND substr(%4, 18, 2) < '60' THEN substr(%4, 12, 2) || ':' || substr(%4, 15, 2) || ':' || substr(%4, 18, 2) END)"
                    " ELSE '00:00:00' END) END)")
-            .arg(dayValid(c), dayPart(c), hmsDigits(c), c);
+            .arg(dayValid(c), dayPart(c), hmsDigits(c), c, plainDay(c, QStringLiteral(" [0-2][0-9]:[0-5][0-9]:[0-5][0-9]*")));
     }
     // What the streaming pass compares: the digits of the day, or of the day and time.
     QString dayKey(const QString &c) const

@@ -193,6 +193,17 @@ void TestAllocationSetBased::sharesRoundedAsStreamed_data()
             << b << QStringList{QStringLiteral("0.0004")} << QStringLiteral("12.5") << QStringLiteral("0.00");
         QTest::newRow(row("large half cent").constData())
             << b << QStringList{QStringLiteral("98765432.15")} << QStringLiteral("50") << QStringLiteral("49382716.08");
+        // Just off a half cent, where SQLite keeps the binary value of the amount (the server keeps
+        // four decimals): the first by more than the share's text could move it, the second by
+        // less, the third by less than the text's fifteen digits show.
+        if (b == QLatin1String("sqlite")) {
+            QTest::newRow(row("just above half a cent").constData())
+                << b << QStringList{QStringLiteral("0.1250000001")} << QStringLiteral("100") << QStringLiteral("0.13");
+            QTest::newRow(row("within the text's precision of half a cent").constData())
+                << b << QStringList{QStringLiteral("0.12499999999999")} << QStringLiteral("100") << QStringLiteral("0.12");
+            QTest::newRow(row("half a cent beyond the text's digits").constData())
+                << b << QStringList{QStringLiteral("0.1249999999999999")} << QStringLiteral("100") << QStringLiteral("0.13");
+        }
         QTest::newRow(row("below half a cent").constData())
             << b << QStringList{QStringLiteral("0.1")} << QStringLiteral("12.5") << QStringLiteral("0.01");
         QTest::newRow(row("thirds").constData())
