@@ -79,7 +79,8 @@ struct Forms {
     {
         if (!sqlite(d))
             return QStringLiteral("date_trunc('day', %1)").arg(c);
-        return QStringLiteral("(CASE WHEN %1 THEN substr(%2, 1, 10) || ' 00:00:00' WHEN %3 THEN %4 || ' 00:00:00' END)")
+        return QStringLiteral(
+                   "(CASE WHEN %2 IS NULL THEN NULL WHEN %1 THEN substr(%2, 1, 10) || ' 00:00:00' WHEN %3 THEN %4 || ' 00:00:00' END)")
             .arg(plainDay(c, QStringLiteral("*")), c, dayValid(c), dayPart(c));
     }
     QString hmsDigits(const QString &c) const { return QStringLiteral("substr(%1, 12, 8) GLOB '[0-9][0-9]?[0-9][0-9]?[0-9][0-9]'").arg(c); }
@@ -89,7 +90,8 @@ struct Forms {
         if (!sqlite(d))
             return QStringLiteral("date_trunc('second', %1)").arg(c);
         return QStringLiteral(
-                   "(CASE WHEN %5 AND substr(%4, 12, 2) < '24' THEN substr(%4, 1, 19) WHEN %1 THEN %2 || ' ' || (CASE WHEN %3 THEN (CASE "
+                   "(CASE WHEN %4 IS NULL THEN NULL WHEN %5 AND substr(%4, 12, 2) < '24' THEN substr(%4, 1, 19) WHEN %1 THEN %2 || ' ' || "
+                   "(CASE WHEN %3 THEN (CASE "
                    "WHEN substr(%4, 12, 2) < '24' AND substr(%4, 15, 2) < '60'"
                    " AND substr(%4, 18, 2) < '60' THEN substr(%4, 12, 2) || ':' || substr(%4, 15, 2) || ':' || substr(%4, 18, 2) END)"
                    " ELSE '00:00:00' END) END)")
@@ -104,14 +106,17 @@ struct Forms {
                               " THEN substr(%1, 1, 4) || substr(%1, 6, 2) || substr(%1, 9, 2) ELSE '' END)")
             .arg(c);
     }
+    // Equal for the same digits of the day and time, whatever the separators: the stored form
+    // is taken as it stands, the rest is rebuilt in it.
     QString momentKey(const QString &c) const
     {
         if (!sqlite(d))
             return QStringLiteral("date_trunc('second', %1)").arg(c);
-        return QStringLiteral("(CASE WHEN substr(%1, 1, 10) GLOB '[0-9][0-9][0-9][0-9]?[0-9][0-9]?[0-9][0-9]' THEN substr(%1, 1, 4)"
-                              " || substr(%1, 6, 2) || substr(%1, 9, 2) || (CASE WHEN %2 THEN substr(%1, 12, 2) || substr(%1, 15, 2)"
-                              " || substr(%1, 18, 2) ELSE '000000' END) ELSE '' END)")
-            .arg(c, hmsDigits(c));
+        return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]*'"
+                              " THEN substr(%1, 1, 19) WHEN substr(%1, 1, 10) GLOB '[0-9][0-9][0-9][0-9]?[0-9][0-9]?[0-9][0-9]' THEN %3"
+                              " || ' ' || (CASE WHEN %2 THEN substr(%1, 12, 2) || ':' || substr(%1, 15, 2) || ':' || substr(%1, 18, 2)"
+                              " ELSE '00:00:00' END) ELSE '' END)")
+            .arg(c, hmsDigits(c), dayPart(c));
     }
     QString text(const QString &c) const { return QStringLiteral("COALESCE(%1, '')").arg(c); }
 };
