@@ -89,12 +89,11 @@ struct Forms {
     {
         if (!sqlite(d))
             return QStringLiteral("date_trunc('second', %1)").arg(c);
-        return QStringLiteral(
-                   "(CASE WHEN %4 IS NULL THEN NULL WHEN %5 AND substr(%4, 12, 2) < '24' THEN substr(%4, 1, 19) WHEN %1 THEN %2 || ' ' || "
-                   "(CASE WHEN %3 THEN (CASE "
-                   "WHEN substr(%4, 12, 2) < '24' AND substr(%4, 15, 2) < '60'"
-                   " AND substr(%4, 18, 2) < '60' THEN substr(%4, 12, 2) || ':' || substr(%4, 15, 2) || ':' || substr(%4, 18, 2) END)"
-                   " ELSE '00:00:00' END) END)")
+        return QStringLiteral("(CASE WHEN %4 IS NULL THEN NULL WHEN %5 AND substr(%4, 12, 2) < '24' THEN substr(%4, 1, 19)"
+                              " WHEN %1 THEN %2 || ' ' || (CASE WHEN %3 THEN (CASE WHEN substr(%4, 12, 2) < '24'"
+                              " AND substr(%4, 15, 2) < '60' AND substr(%4, 18, 2) < '60'"
+                              " THEN substr(%4, 12, 2) || ':' || substr(%4, 15, 2) || ':' || substr(%4, 18, 2) END)"
+                              " ELSE '00:00:00' END) END)")
             .arg(dayValid(c), dayPart(c), hmsDigits(c), c, plainDay(c, QStringLiteral(" [0-2][0-9]:[0-5][0-9]:[0-5][0-9]*")));
     }
     // What the streaming pass compares: the digits of the day, or of the day and time.

@@ -65,6 +65,40 @@ QStringList refusalConstraint(const QString &backend)
                 + QStringLiteral(")) NOT VALID")};
 }
 
+// One paid instalment whose splits (one per amount, each of its own origin) all go to COM/10
+// by rules of `percent`: one result row.
+void oneInstalment(AllocationFixture &f, const QStringList &amounts, const QString &percent, const QString &emissao)
+{
+    f.permission(QStringLiteral("01"), kUser);
+    const QString paid = QStringLiteral("2026-06-10 00:00:00");
+    const AllocationFixture::Document d{QStringLiteral("01"),
+                                        padCode(QStringLiteral("0001"), 8),
+                                        QStringLiteral("F"),
+                                        padCode(QStringLiteral("11222333000181"), 14),
+                                        padCode(QStringLiteral("NF"), 10),
+                                        QStringLiteral("1  "),
+                                        padCode(QStringLiteral("000042"), 10)};
+    f.payableDocument(d);
+    f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("1000"));
+    for (int i = 0; i < amounts.size(); ++i) {
+        const QString origin = i == 0 ? app("ADM") : padCode(QStringLiteral("ORI%1").arg(i), 15);
+        f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), origin, QStringLiteral("10"), app("COM"), percent);
+        f.payableSplit(d, QStringLiteral("001"), origin, QStringLiteral("10"), emissao, paid, paid, amounts.at(i), QStringLiteral("0"),
+                       QStringLiteral("0"));
+    }
+}
+
+// The payable pass alone, by the database or streamed.
+AllocationOutcome runInstalments(TestDatabase &tdb, bool computed)
+{
+    RunRecord record;
+    AllocationEngine engine(tdb.session(), record.callbacks());
+    engine.setComputedInDatabase(computed);
+    AllocationParameters p = parameters(tdb, AllocationSide::Expense);
+    p.bankPass = false;
+    return engine.runSourcePass(p);
+}
+
 } // namespace
 
 class TestAllocationSetBased : public QObject {
@@ -74,6 +108,8 @@ private Q_SLOTS:
     void matchesStreamingOnRandomData();
     void sharesRoundedAsStreamed_data();
     void sharesRoundedAsStreamed();
+    void datesWrittenAsStreamed_data();
+    void datesWrittenAsStreamed();
 };
 
 void TestAllocationSetBased::matchesStreamingOnRandomData_data()
@@ -233,43 +269,65 @@ void TestAllocationSetBased::sharesRoundedAsStreamed()
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
     AllocationFixture f(tdb.session());
     QVERIFY(f.begin());
-    f.permission(QStringLiteral("01"), kUser);
-    f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), app("ADM"), QStringLiteral("10"), app("COM"), percent);
-    const QString paid = QStringLiteral("2026-06-10 00:00:00");
-    // The splits of one instalment, each of its own origin, all sent to COM/10: one result row.
-    for (int i = 0; i < amounts.size(); ++i) {
-        AllocationFixture::Document d{QStringLiteral("01"),
-                                      padCode(QStringLiteral("0001"), 8),
-                                      QStringLiteral("F"),
-                                      padCode(QStringLiteral("11222333000181"), 14),
-                                      padCode(QStringLiteral("NF"), 10),
-                                      QStringLiteral("1  "),
-                                      padCode(QStringLiteral("000042"), 10)};
-        if (i == 0) {
-            f.payableDocument(d);
-            f.payableInstalment(d, QStringLiteral("001"), padCode(QStringLiteral("PAGTO"), 10), QStringLiteral("1000"));
-        }
-        const QString origin = i == 0 ? app("ADM") : padCode(QStringLiteral("ORI%1").arg(i), 15);
-        if (i > 0)
-            f.rule(QStringLiteral("RATEIODESPESA"), QStringLiteral("01"), origin, QStringLiteral("10"), app("COM"), percent);
-        f.payableSplit(d, QStringLiteral("001"), origin, QStringLiteral("10"), paid, paid, paid, amounts.at(i), QStringLiteral("0"),
-                       QStringLiteral("0"));
-    }
+    oneInstalment(f, amounts, percent, QStringLiteral("2026-06-10 00:00:00"));
     QVERIFY(f.commit());
 
     for (const bool computed : {true, false}) {
-        RunRecord record;
-        AllocationEngine engine(tdb.session(), record.callbacks());
-        engine.setComputedInDatabase(computed);
-        AllocationParameters p = parameters(tdb, AllocationSide::Expense);
-        p.bankPass = false;
-        const AllocationOutcome outcome = engine.runSourcePass(p);
+        const AllocationOutcome outcome = runInstalments(tdb, computed);
         QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
         QCOMPARE(Money::fromDbText(tdb.scalar(QStringLiteral("SELECT Valor FROM APLICACAORATP WHERE CodigoAplicacao = '") + app("COM")
                                               + QStringLiteral("'")))
                      .toString(2),
                  expected);
         QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP")), QStringLiteral("1"));
+    }
+}
+
+void TestAllocationSetBased::datesWrittenAsStreamed_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("emissao");  // as stored in the split
+    QTest::addColumn<QString>("expected"); // the day written, empty for none
+    for (const QString &b : availableBackends()) {
+        const auto row = [&b](const char *name) { return backendRowName(b, QString::fromLatin1(name)).toUtf8(); };
+        QTest::newRow(row("stored form").constData()) << b << QStringLiteral("2026-06-10 08:30:00") << QStringLiteral("2026-06-10");
+        QTest::newRow(row("last day of a month").constData()) << b << QStringLiteral("2026-04-30 00:00:00") << QStringLiteral("2026-04-30");
+        QTest::newRow(row("leap day").constData()) << b << QStringLiteral("2028-02-29 00:00:00") << QStringLiteral("2028-02-29");
+        // SQLite keeps whatever text it is given; the server refuses such dates.
+        if (b == QLatin1String("sqlite")) {
+            QTest::newRow(row("leap day of a common year").constData()) << b << QStringLiteral("2026-02-29 00:00:00") << QString();
+            QTest::newRow(row("day 31 of a short month").constData()) << b << QStringLiteral("2026-04-31 00:00:00") << QString();
+            QTest::newRow(row("month 13").constData()) << b << QStringLiteral("2026-13-01 00:00:00") << QString();
+            QTest::newRow(row("year zero").constData()) << b << QStringLiteral("0000-06-10 00:00:00") << QString();
+            QTest::newRow(row("time after a T").constData()) << b << QStringLiteral("2026-06-10T08:00:00") << QStringLiteral("2026-06-10");
+            QTest::newRow(row("day only").constData()) << b << QStringLiteral("2026-06-10") << QStringLiteral("2026-06-10");
+            QTest::newRow(row("other separators").constData())
+                << b << QStringLiteral("2026/06/10 08:00:00") << QStringLiteral("2026-06-10");
+        }
+    }
+}
+
+// The issue date of the result row, by the database's pass and by the streaming one.
+void TestAllocationSetBased::datesWrittenAsStreamed()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, emissao);
+    QFETCH(QString, expected);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    AllocationFixture f(tdb.session());
+    QVERIFY(f.begin());
+    oneInstalment(f, {QStringLiteral("100")}, QStringLiteral("100"), emissao);
+    QVERIFY(f.commit());
+
+    for (const bool computed : {true, false}) {
+        const AllocationOutcome outcome = runInstalments(tdb, computed);
+        QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
+        const QString written = tdb.scalar(QStringLiteral("SELECT Emissao FROM APLICACAORATP"));
+        QCOMPARE(written.left(10), expected);
+        if (!expected.isEmpty())
+            QCOMPARE(written.mid(10).trimmed(), QStringLiteral("00:00:00"));
     }
 }
 
