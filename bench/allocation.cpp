@@ -49,8 +49,15 @@ namespace {
 const QString kUser = padCode(QStringLiteral("BENCH"), 15);
 const QString kBaseDate = QStringLiteral("10072026");
 
+// The high-water mark of this program's own memory (VmHWM). Not getrusage's: a child keeps in
+// it what the parent had resident when it forked, and the parent here grows with each size.
 long peakKilobytes()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;

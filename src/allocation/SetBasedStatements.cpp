@@ -127,6 +127,13 @@ QString range(const Dialect &d, const QString &alias, qint64 first, qint64 last)
     return ord(d, alias) + QStringLiteral(" BETWEEN ") + n(first) + QStringLiteral(" AND ") + n(last);
 }
 
+// The parked row `alias` that is the first share of group `group` in a range: the range is
+// repeated so that the row is sought within it, not from the park's first row.
+QString firstRowJoin(const Dialect &d, const QString &alias, const QString &group, qint64 first, qint64 last)
+{
+    return ord(d, alias) + QStringLiteral(" = ") + group + QStringLiteral(".F AND ") + range(d, alias, first, last);
+}
+
 QStringList prefixed(const QString &alias, const QStringList &columns)
 {
     QStringList out;
@@ -194,10 +201,10 @@ QString instalmentShares(const Dialect &d, const AllocationParameters &p, qint64
     return QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + table + QStringLiteral(" T JOIN (")
         + firstShares(d, identity, QStringLiteral(" WHERE ") + range(d, QStringLiteral("T"), first, last)) + QStringLiteral(") G0 ON ")
         + equal(QStringLiteral("T"), QStringLiteral("G0"), identity) + QStringLiteral(" JOIN ") + table + QStringLiteral(" F0 ON ")
-        + ord(d, QStringLiteral("F0")) + QStringLiteral(" = G0.F WHERE ") + range(d, QStringLiteral("T"), first, last)
-        + QStringLiteral(" AND ") + f.dayKey(QStringLiteral("T.RECEBIMENTO")) + QStringLiteral(" = ")
-        + f.dayKey(QStringLiteral("F0.RECEBIMENTO")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + instalmentResultTable(p.side)
-        + QStringLiteral(" S WHERE ") + storedOf(p, QStringLiteral("T")) + QLatin1Char(')');
+        + firstRowJoin(d, QStringLiteral("F0"), QStringLiteral("G0"), first, last) + QStringLiteral(" WHERE ")
+        + range(d, QStringLiteral("T"), first, last) + QStringLiteral(" AND ") + f.dayKey(QStringLiteral("T.RECEBIMENTO"))
+        + QStringLiteral(" = ") + f.dayKey(QStringLiteral("F0.RECEBIMENTO")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ")
+        + instalmentResultTable(p.side) + QStringLiteral(" S WHERE ") + storedOf(p, QStringLiteral("T")) + QLatin1Char(')');
 }
 
 QString negativesOf(const Dialect &, const QString &unionOfShares)
@@ -228,9 +235,10 @@ QStringList afterParkSql(const Dialect &dialect)
     if (sqlite(dialect))
         return {};
     // The ranges and the first shares are found through the number; a temporary table has
-    // no statistics until it is analysed.
+    // no statistics until it is analysed, and without them a chunk reads the whole park. The
+    // number's are enough for those plans, and far cheaper than every column's.
     return {QStringLiteral("CREATE INDEX ") + kParts + QStringLiteral("_N ON ") + partsTable(dialect) + QStringLiteral(" (GTR_N)"),
-            QStringLiteral("ANALYZE ") + partsTable(dialect)};
+            QStringLiteral("ANALYZE ") + partsTable(dialect) + QStringLiteral(" (GTR_N)")};
 }
 
 QString dropSql(const Dialect &dialect) { return QStringLiteral("DROP TABLE IF EXISTS ") + partsTable(dialect); }
@@ -285,7 +293,7 @@ QString instalmentChunkSql(const Dialect &dialect, const AllocationParameters &p
     values << f.amount(QStringLiteral("G.V")) << f.amount(QStringLiteral("G.D")) << f.amount(QStringLiteral("G.A"));
     return insertInto(instalmentBatchInsertHead(p)) + QStringLiteral("SELECT ") + values.join(QStringLiteral(", "))
         + QStringLiteral(" FROM (") + grouped + QStringLiteral(") G JOIN ") + partsTable(dialect) + QStringLiteral(" FR ON ")
-        + ord(dialect, QStringLiteral("FR")) + QStringLiteral(" = G.F");
+        + firstRowJoin(dialect, QStringLiteral("FR"), QStringLiteral("G"), first, last);
 }
 
 QString bankChunkSql(const Dialect &dialect, const AllocationParameters &p, qint64 first, qint64 last)
@@ -317,7 +325,8 @@ QString bankChunkSql(const Dialect &dialect, const AllocationParameters &p, qint
         + QStringLiteral(" FROM (SELECT MIN(") + ord(dialect, QStringLiteral("T")) + QStringLiteral(") AS F, SUM(")
         + f.share(QStringLiteral("T.") + columns.at(ValorLiq)) + QStringLiteral(") AS V FROM ") + table + QStringLiteral(" T WHERE ")
         + range(dialect, QStringLiteral("T"), first, last) + QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", "))
-        + QStringLiteral(") G JOIN ") + table + QStringLiteral(" FR ON ") + ord(dialect, QStringLiteral("FR")) + QStringLiteral(" = G.F");
+        + QStringLiteral(") G JOIN ") + table + QStringLiteral(" FR ON ")
+        + firstRowJoin(dialect, QStringLiteral("FR"), QStringLiteral("G"), first, last);
 }
 
 QString instalmentNegativesSql(const Dialect &dialect, const AllocationParameters &p, qint64 first, qint64 last)
