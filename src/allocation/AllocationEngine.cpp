@@ -314,6 +314,34 @@ QString identityKey(const SourceRow &row, int columns)
     return key;
 }
 
+// SQLite: while a pass parks its rows, the temporary schema frees pages without overwriting
+// them, so dropping the park does not rewrite every page of it (the main database keeps its
+// own setting). The parked rows are copies the user may read anyway, in the connection's private
+// file, which is deleted when the connection closes. The setting found is put back after.
+class ParkFreesQuickly {
+public:
+    ParkFreesQuickly(DbSession &session, bool sqlite) : m_session(session)
+    {
+        if (!sqlite)
+            return;
+        RecordSet rs = session.query(QStringLiteral("PRAGMA temp.secure_delete"));
+        const QString found = rs.ok() && !rs.eof() ? rs.textAt(0).trimmed() : QString();
+        if (found.size() == 1 && found.at(0).isDigit() && !session.executeInBatch(QStringLiteral("PRAGMA temp.secure_delete = FAST")))
+            m_restore = found;
+    }
+    ~ParkFreesQuickly()
+    {
+        if (!m_restore.isEmpty())
+            m_session.executeInBatch(QStringLiteral("PRAGMA temp.secure_delete = ") + m_restore);
+    }
+    ParkFreesQuickly(const ParkFreesQuickly &) = delete;
+    ParkFreesQuickly &operator=(const ParkFreesQuickly &) = delete;
+
+private:
+    DbSession &m_session;
+    QString m_restore;
+};
+
 } // namespace
 
 // One pass: its transaction, source, writer and counters.
@@ -924,6 +952,7 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
     DbSession &session = m_engine.m_session;
     const bool bank = m_which == AllocationPass::Bank;
     const bool sqlite = m_dialect.setBasedForm() == Dialect::SetBasedForm::Sqlite;
+    const ParkFreesQuickly quickFree(session, sqlite);
     m_transaction = std::make_unique<PassTransaction>(session, m_dialect, m_engine.m_callerTransaction);
     if (DbError e = m_transaction->begin())
         return fatal(e);

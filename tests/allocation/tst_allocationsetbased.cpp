@@ -110,6 +110,8 @@ private Q_SLOTS:
     void sharesRoundedAsStreamed();
     void datesWrittenAsStreamed_data();
     void datesWrittenAsStreamed();
+    void temporarySettingPutBack_data();
+    void temporarySettingPutBack();
 };
 
 void TestAllocationSetBased::matchesStreamingOnRandomData_data()
@@ -329,6 +331,32 @@ void TestAllocationSetBased::datesWrittenAsStreamed()
         if (!expected.isEmpty())
             QCOMPARE(written.mid(10).trimmed(), QStringLiteral("00:00:00"));
     }
+}
+
+void TestAllocationSetBased::temporarySettingPutBack_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::newRow("secure") << QStringLiteral("1");
+    QTest::newRow("off") << QStringLiteral("0");
+}
+
+// SQLite's pass frees its park quickly, then leaves the connection's setting as it found it.
+void TestAllocationSetBased::temporarySettingPutBack()
+{
+    QFETCH(QString, found);
+    TestSession ts(QStringLiteral("sqlite"));
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    AllocationFixture f(tdb.session());
+    QVERIFY(f.begin());
+    oneInstalment(f, {QStringLiteral("100")}, QStringLiteral("50"), QStringLiteral("2026-06-10 00:00:00"));
+    QVERIFY(f.commit());
+    QVERIFY(tdb.exec({QStringLiteral("PRAGMA temp.secure_delete = ") + found}));
+    const QString main = tdb.scalar(QStringLiteral("PRAGMA main.secure_delete"));
+    const AllocationOutcome outcome = runInstalments(tdb, true);
+    QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
+    QCOMPARE(tdb.scalar(QStringLiteral("PRAGMA temp.secure_delete")), found);
+    QCOMPARE(tdb.scalar(QStringLiteral("PRAGMA main.secure_delete")), main);
 }
 
 GTR_TEST_MAIN(TestAllocationSetBased)
