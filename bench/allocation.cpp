@@ -3,7 +3,8 @@
 // through the program, the row-at-a-time method and the floor, the same result computed by
 // the database alone (one INSERT ... SELECT ... GROUP BY per pass), on SQLite and on PostgreSQL
 // when a server is named, with the peak resident memory of both engines. Floor and engines run
-// --runs times, interleaved, and the median of each is shown.
+// --runs times, interleaved, and the median of each is shown; on PostgreSQL the result tables are
+// vacuumed before each run (and left to no autovacuum), so every run starts alike.
 //
 //   bench/allocation [--splits 10000,100000,1000000] [--backends sqlite,postgresql]
 //                    [--literal-up-to 100000] [--runs 3] [--work DIR] [--profile]
@@ -527,11 +528,24 @@ int main(int argc, char **argv)
                 s.open(connect);
                 return checksum(s);
             };
+            // On PostgreSQL each method starts from result tables without the dead rows the one
+            // before left, and no autovacuum wakes up in the middle of a measured run.
+            const auto settle = [&connect, sqlite]() {
+                if (sqlite)
+                    return;
+                DbSession s(QStringLiteral("bench"));
+                if (!s.open(connect))
+                    for (const char *table : {"APLICACAORATP", "BANCORATP"}) {
+                        s.executeInBatch(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(QLatin1String(table)));
+                        s.executeInBatch(QStringLiteral("VACUUM ") + QLatin1String(table));
+                    }
+            };
             QList<qint64> floorMs, engineMs, streamMs;
             long enginePeak = 0, streamPeak = 0;
             QString floorSum, engineSum, streamSum;
             bool differ = false;
             for (int r = 0; r < runs; ++r) {
+                settle();
                 {
                     DbSession s(QStringLiteral("bench"));
                     s.open(connect);
@@ -541,6 +555,7 @@ int main(int argc, char **argv)
                 differ = differ || (!floorSum.isEmpty() && f != floorSum);
                 floorSum = f;
                 for (const bool computed : {true, false}) {
+                    settle();
                     const ChildResult c =
                         runChild(computed ? QStringLiteral("engine") : QStringLiteral("stream"), connect, serverType, profiled);
                     (computed ? engineMs : streamMs) << c.ms;
@@ -557,6 +572,7 @@ int main(int argc, char **argv)
             ChildResult literal;
             QString literalSum;
             if (splits <= literalUpTo) {
+                settle();
                 literal = runChild(QStringLiteral("literal"), connect, serverType);
                 literalSum = resultSum();
                 results += QStringLiteral("; literal: ") + literalSum;
