@@ -67,8 +67,11 @@ QStringList refusalConstraint(const QString &backend)
 
 // One paid instalment whose splits (one per amount, each of its own origin) all go to COM/10
 // by rules of `percent`: one result row.
-void oneInstalment(AllocationFixture &f, const QStringList &amounts, const QString &percent, const QString &emissao)
+bool oneInstalment(TestDatabase &tdb, const QStringList &amounts, const QString &percent, const QString &emissao)
 {
+    AllocationFixture f(tdb.session());
+    if (!f.begin())
+        return false;
     f.permission(QStringLiteral("01"), kUser);
     const QString paid = QStringLiteral("2026-06-10 00:00:00");
     const AllocationFixture::Document d{QStringLiteral("01"),
@@ -86,6 +89,7 @@ void oneInstalment(AllocationFixture &f, const QStringList &amounts, const QStri
         f.payableSplit(d, QStringLiteral("001"), origin, QStringLiteral("10"), emissao, paid, paid, amounts.at(i), QStringLiteral("0"),
                        QStringLiteral("0"));
     }
+    return f.commit();
 }
 
 // The payable pass alone, by the database or streamed.
@@ -269,10 +273,7 @@ void TestAllocationSetBased::sharesRoundedAsStreamed()
     TestSession ts(backend);
     TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    AllocationFixture f(tdb.session());
-    QVERIFY(f.begin());
-    oneInstalment(f, amounts, percent, QStringLiteral("2026-06-10 00:00:00"));
-    QVERIFY(f.commit());
+    QVERIFY(oneInstalment(tdb, amounts, percent, QStringLiteral("2026-06-10 00:00:00")));
 
     for (const bool computed : {true, false}) {
         const AllocationOutcome outcome = runInstalments(tdb, computed);
@@ -318,10 +319,7 @@ void TestAllocationSetBased::datesWrittenAsStreamed()
     TestSession ts(backend);
     TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    AllocationFixture f(tdb.session());
-    QVERIFY(f.begin());
-    oneInstalment(f, {QStringLiteral("100")}, QStringLiteral("100"), emissao);
-    QVERIFY(f.commit());
+    QVERIFY(oneInstalment(tdb, {QStringLiteral("100")}, QStringLiteral("100"), emissao));
 
     for (const bool computed : {true, false}) {
         const AllocationOutcome outcome = runInstalments(tdb, computed);
@@ -347,10 +345,7 @@ void TestAllocationSetBased::temporarySettingPutBack()
     TestSession ts(QStringLiteral("sqlite"));
     TestDatabase &tdb = ts.database();
     QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
-    AllocationFixture f(tdb.session());
-    QVERIFY(f.begin());
-    oneInstalment(f, {QStringLiteral("100")}, QStringLiteral("50"), QStringLiteral("2026-06-10 00:00:00"));
-    QVERIFY(f.commit());
+    QVERIFY(oneInstalment(tdb, {QStringLiteral("100")}, QStringLiteral("50"), QStringLiteral("2026-06-10 00:00:00")));
     QVERIFY(tdb.exec({QStringLiteral("PRAGMA temp.secure_delete = ") + found}));
     const QString main = tdb.scalar(QStringLiteral("PRAGMA main.secure_delete"));
     const AllocationOutcome outcome = runInstalments(tdb, true);
