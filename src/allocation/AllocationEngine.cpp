@@ -398,7 +398,7 @@ private:
     bool loadStoredCandidates();
     // The pass computed by the database, a chunk at a time (see SetBasedStatements.h); a
     // chunk whose statement is refused streams instead.
-    AllocationOutcome computedInDatabase(const QString &sourceSql, const QString &deleteSql);
+    AllocationOutcome computedInDatabase(const QString &sourceSql, const ResultScope &scope);
     // Streams the parked rows first..last through the row-by-row grouping. False after a
     // fatal error (m_error).
     bool streamRange(qint64 first, qint64 last);
@@ -692,7 +692,7 @@ AllocationOutcome AllocationEngine::Pass::instalmentsPass()
     if (!m_p.sourcePass)
         return deleteOnly(deleteInstalmentResultsSql(m_p), noSourceRowsText(m_p.side));
     if (m_engine.m_computedInDatabase && setbased::supported(m_dialect))
-        return computedInDatabase(instalmentSourceSql(m_p), deleteInstalmentResultsSql(m_p));
+        return computedInDatabase(instalmentSourceSql(m_p), instalmentResultScope(m_p));
     if (!start(instalmentSourceSql(m_p), deleteInstalmentResultsSql(m_p)))
         return m_outcome;
     if (m_p.hasInitialDate() && !loadStoredCandidates())
@@ -825,7 +825,7 @@ AllocationOutcome AllocationEngine::Pass::bankPass()
     if (!m_p.bankPass)
         return deleteOnly(deleteBankResultsSql(m_p), noBankRowsText());
     if (m_engine.m_computedInDatabase && setbased::supported(m_dialect))
-        return computedInDatabase(bankSourceSql(m_p), deleteBankResultsSql(m_p));
+        return computedInDatabase(bankSourceSql(m_p), bankResultScope(m_p));
     if (!start(bankSourceSql(m_p), deleteBankResultsSql(m_p)))
         return m_outcome;
 
@@ -947,7 +947,7 @@ bool AllocationEngine::Pass::streamRange(qint64 first, qint64 last)
     return ok;
 }
 
-AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sourceSql, const QString &deleteSql)
+AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sourceSql, const ResultScope &scope)
 {
     DbSession &session = m_engine.m_session;
     const bool bank = m_which == AllocationPass::Bank;
@@ -985,6 +985,17 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
     if (total == 0)
         return endUnchanged();
     progress(0, total);
+    // SQLite deletes row by row, each index entry too; when the scope takes every stored row
+    // (the side's lock keeps others from adding one meanwhile), emptying the table is the same
+    // delete done a page at a time.
+    QString deleteSql = scope.deleteSql();
+    if (sqlite) {
+        RecordSet kept = session.query(setbased::keptRowSql(scope));
+        if (!kept.ok())
+            return isRefusal(kept.error()) ? endRefused(kept.error()) : fatal(kept.error());
+        if (kept.eof())
+            deleteSql = setbased::emptyingDeleteSql(scope);
+    }
     DbError e;
     switch (m_writer.run(deleteSql, &e)) {
     case GuardedWriter::Step::Done: break;

@@ -258,10 +258,24 @@ QString bankIdentityWhere(const AllocationParameters &p, const SourceRow &row)
         + QStringLiteral(" AND  CATEGORIA       = '") + text(row, Categoria) + QStringLiteral("' ");
 }
 
-QString companyRangeWhere(const QString &table, const AllocationParameters &p)
+QString companyRange(const QString &table, const AllocationParameters &p)
 {
-    return QStringLiteral("WHERE ") + table + QStringLiteral(".CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ")
-        + QStringLiteral(" AND  ") + table + QStringLiteral(".CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ");
+    return table + QStringLiteral(".CODIGOEMP >= '") + p.initialCompany + QStringLiteral("' ") + QStringLiteral(" AND  ") + table
+        + QStringLiteral(".CODIGOEMP <= '") + p.finalCompany + QStringLiteral("' ");
+}
+
+// The stored results of the range from `dateColumn` on (all of them without an initial date),
+// of the user's companies.
+ResultScope resultScope(const QString &table, const QString &dateColumn, const QString &permissionPad, const AllocationParameters &p)
+{
+    QString condition = companyRange(table, p);
+    if (p.hasInitialDate())
+        condition += QStringLiteral(" AND  ") + table + QLatin1Char('.') + dateColumn + QStringLiteral(" >=  ") + initialDateLiteral(p)
+            + QStringLiteral(" ");
+    condition += QStringLiteral(" AND EXISTS ( SELECT * FROM PERMISSAO ") + QStringLiteral("WHERE ") + table
+        + QStringLiteral(".CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA") + permissionPad
+        + QStringLiteral("= '") + user(p) + QStringLiteral("') ");
+    return {table, condition};
 }
 
 } // namespace
@@ -276,16 +290,14 @@ QString bankResultTable(AllocationSide side)
     return side == AllocationSide::Expense ? QStringLiteral("BANCORATP") : QStringLiteral("BANCORATR");
 }
 
-QString deleteInstalmentResultsSql(const AllocationParameters &p)
+QString ResultScope::deleteSql() const { return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + condition; }
+
+ResultScope instalmentResultScope(const AllocationParameters &p)
 {
-    const QString table = instalmentResultTable(p.side);
-    QString sql = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" ") + companyRangeWhere(table, p);
-    if (p.hasInitialDate())
-        sql += QStringLiteral(" AND  ") + table + QStringLiteral(".RECEBIMENTO >=  ") + initialDateLiteral(p) + QStringLiteral(" ");
-    return sql + QStringLiteral(" AND EXISTS ( SELECT * FROM PERMISSAO ") + QStringLiteral("WHERE ") + table
-        + QStringLiteral(".CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA      = '") + user(p)
-        + QStringLiteral("') ");
+    return resultScope(instalmentResultTable(p.side), QStringLiteral("RECEBIMENTO"), QStringLiteral("      "), p);
 }
+
+QString deleteInstalmentResultsSql(const AllocationParameters &p) { return instalmentResultScope(p).deleteSql(); }
 
 QString instalmentSourceSql(const AllocationParameters &p) { return expense(p) ? expenseSourceSql(p) : revenueSourceSql(p); }
 
@@ -322,16 +334,12 @@ QString instalmentAddSql(const AllocationParameters &p, const SourceRow &row)
         + QStringLiteral(" ") + instalmentIdentityWhere(p, row);
 }
 
-QString deleteBankResultsSql(const AllocationParameters &p)
+ResultScope bankResultScope(const AllocationParameters &p)
 {
-    const QString table = bankResultTable(p.side);
-    QString sql = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" ") + companyRangeWhere(table, p);
-    if (p.hasInitialDate())
-        sql += QStringLiteral(" AND  ") + table + QStringLiteral(".DATA >=  ") + initialDateLiteral(p) + QStringLiteral(" ");
-    return sql + QStringLiteral(" AND EXISTS ( SELECT * FROM PERMISSAO ") + QStringLiteral("WHERE ") + table
-        + QStringLiteral(".CODIGOEMP  =  PERMISSAO.CODIGOEMP ") + QStringLiteral(" AND  PERMISSAO.MATRICULA  = '") + user(p)
-        + QStringLiteral("') ");
+    return resultScope(bankResultTable(p.side), QStringLiteral("DATA"), QStringLiteral("  "), p);
 }
+
+QString deleteBankResultsSql(const AllocationParameters &p) { return bankResultScope(p).deleteSql(); }
 
 namespace {
 

@@ -96,6 +96,15 @@ using SourceRow = QStringList;
 QString instalmentResultTable(AllocationSide side);
 QString bankResultTable(AllocationSide side);
 
+// The stored results a pass replaces: those of `table` where `condition` holds.
+struct ResultScope {
+    QString table;
+    QString condition;
+    QString deleteSql() const;
+};
+ResultScope instalmentResultScope(const AllocationParameters &p);
+ResultScope bankResultScope(const AllocationParameters &p);
+
 // Statement texts, piece by piece as the suite sends them: the delete of the stored results
 // of the range, the source rows, and per source row the look-up of the stored result of the
 // same identity, its insert, and the addition of a share to it; for each pass.

@@ -243,6 +243,15 @@ QStringList afterParkSql(const Dialect &dialect)
 
 QString dropSql(const Dialect &dialect) { return QStringLiteral("DROP TABLE IF EXISTS ") + partsTable(dialect); }
 
+QString keptRowSql(const ResultScope &scope)
+{
+    // A condition that is not true keeps the row, NULL as much as false.
+    return QStringLiteral("SELECT 1 AS K FROM ") + scope.table + QStringLiteral(" WHERE NOT COALESCE((") + scope.condition
+        + QStringLiteral("), 0) LIMIT 1");
+}
+
+QString emptyingDeleteSql(const ResultScope &scope) { return QStringLiteral("DELETE FROM ") + scope.table; }
+
 QString countSql(const Dialect &dialect, const QStringList &amountColumns)
 {
     QStringList negative;

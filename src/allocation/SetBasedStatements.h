@@ -31,6 +31,12 @@ QString parkSql(const Dialect &dialect, const QString &sourceSql);
 QStringList afterParkSql(const Dialect &dialect);
 QString dropSql(const Dialect &dialect);
 
+// The pass's delete (SQLite): a row the scope leaves (no row when the delete takes every
+// row), and the delete that empties the table, which SQLite does a page at a time instead of
+// a row at a time.
+QString keptRowSql(const ResultScope &scope);
+QString emptyingDeleteSql(const ResultScope &scope);
+
 // One row: N (rows parked) and NEG (rows with a negative amount column).
 QString countSql(const Dialect &dialect, const QStringList &amountColumns);
 

@@ -93,14 +93,18 @@ bool oneInstalment(TestDatabase &tdb, const QStringList &amounts, const QString 
 }
 
 // The payable pass alone, by the database or streamed.
-AllocationOutcome runInstalments(TestDatabase &tdb, bool computed)
+AllocationOutcome runInstalments(TestDatabase &tdb, bool computed, AllocationParameters p)
 {
     RunRecord record;
     AllocationEngine engine(tdb.session(), record.callbacks());
     engine.setComputedInDatabase(computed);
-    AllocationParameters p = parameters(tdb, AllocationSide::Expense);
     p.bankPass = false;
     return engine.runSourcePass(p);
+}
+
+AllocationOutcome runInstalments(TestDatabase &tdb, bool computed)
+{
+    return runInstalments(tdb, computed, parameters(tdb, AllocationSide::Expense));
 }
 
 } // namespace
@@ -116,6 +120,8 @@ private Q_SLOTS:
     void datesWrittenAsStreamed();
     void temporarySettingPutBack_data();
     void temporarySettingPutBack();
+    void storedRowsOutsideThePassKept_data();
+    void storedRowsOutsideThePassKept();
 };
 
 void TestAllocationSetBased::matchesStreamingOnRandomData_data()
@@ -352,6 +358,70 @@ void TestAllocationSetBased::temporarySettingPutBack()
     QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
     QCOMPARE(tdb.scalar(QStringLiteral("PRAGMA temp.secure_delete")), found);
     QCOMPARE(tdb.scalar(QStringLiteral("PRAGMA main.secure_delete")), main);
+}
+
+void TestAllocationSetBased::storedRowsOutsideThePassKept_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("company");      // of the stored result
+    QTest::addColumn<QString>("paid");         // its Recebimento, empty for none
+    QTest::addColumn<QString>("initialDate");  // of the run
+    QTest::addColumn<QString>("finalCompany"); // of the run
+    QTest::addColumn<bool>("kept");
+    for (const QString &b : availableBackends()) {
+        const auto row = [&b](const char *name) { return backendRowName(b, QString::fromLatin1(name)).toUtf8(); };
+        const QString day = QStringLiteral("2026-06-05 00:00:00");
+        QTest::newRow(row("every stored row replaced").constData()) << b << "01" << day << QString() << "ZZ" << false;
+        QTest::newRow(row("company not the user's").constData()) << b << "02" << day << QString() << "ZZ" << true;
+        QTest::newRow(row("company after the range").constData()) << b << "03" << day << QString() << "02" << true;
+        QTest::newRow(row("paid from the initial date").constData()) << b << "01" << day << "01062026"
+                                                                     << "ZZ" << false;
+        QTest::newRow(row("paid before the initial date").constData()) << b << "01" << QStringLiteral("2026-05-31 23:00:00") << "01062026"
+                                                                       << "ZZ" << true;
+        QTest::newRow(row("no payment, from an initial date").constData()) << b << "01" << QString() << "01062026"
+                                                                           << "ZZ" << true;
+    }
+}
+
+// The pass replaces the stored results of its scope and keeps every other one, whether the
+// database empties the table (SQLite, when the scope takes every row) or deletes row by row.
+void TestAllocationSetBased::storedRowsOutsideThePassKept()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, company);
+    QFETCH(QString, paid);
+    QFETCH(QString, initialDate);
+    QFETCH(QString, finalCompany);
+    QFETCH(bool, kept);
+    TestSession ts(backend);
+    TestDatabase &tdb = ts.database();
+    QVERIFY2(tdb.ok(), qPrintable(tdb.error()));
+    QVERIFY(oneInstalment(tdb, {QStringLiteral("100")}, QStringLiteral("100"), QStringLiteral("2026-06-10 00:00:00")));
+    {
+        AllocationFixture f(tdb.session());
+        QVERIFY(f.begin());
+        f.permission(QStringLiteral("03"), kUser);
+        f.storedInstalmentResult(QStringLiteral("APLICACAORATP"),
+                                 {company, padCode(QStringLiteral("0001"), 8), QStringLiteral("F"),
+                                  padCode(QStringLiteral("11222333000181"), 14), padCode(QStringLiteral("NF"), 10), QStringLiteral("1  "),
+                                  padCode(QStringLiteral("000007"), 10), QStringLiteral("001"), app("OLD"), QStringLiteral("10")},
+                                 paid, paid, paid, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0"));
+        QVERIFY(f.commit());
+    }
+    AllocationParameters p = parameters(tdb, AllocationSide::Expense, initialDate);
+    p.finalCompany = finalCompany;
+    bool emptied = false;
+    tdb.session().setStatementObserver([&emptied](const QString &sql) { emptied = emptied || sql == "DELETE FROM APLICACAORATP"; });
+    const AllocationOutcome outcome = runInstalments(tdb, true, p);
+    tdb.session().setStatementObserver({});
+    QVERIFY2(outcome.completed, qPrintable(outcome.error.description));
+    QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM APLICACAORATP WHERE CodigoAplicacao = '") + app("OLD") + QStringLiteral("'")),
+             kept ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(Money::fromDbText(
+                 tdb.scalar(QStringLiteral("SELECT Valor FROM APLICACAORATP WHERE CodigoAplicacao = '") + app("COM") + QStringLiteral("'")))
+                 .toString(2),
+             QStringLiteral("100.00"));
+    QCOMPARE(emptied, backend == QLatin1String("sqlite") && !kept);
 }
 
 GTR_TEST_MAIN(TestAllocationSetBased)
