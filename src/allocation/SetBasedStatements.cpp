@@ -236,8 +236,10 @@ QStringList afterParkSql(const Dialect &dialect)
         return {};
     // The ranges and the first shares are found through the number; a temporary table has
     // no statistics until it is analysed, and without them a chunk reads the whole park. The
-    // number's are enough for those plans, and far cheaper than every column's.
+    // number's are enough for those plans, and far cheaper than every column's; its values run
+    // evenly from 1, so the smallest sample tells their spread as well as a large one.
     return {QStringLiteral("CREATE INDEX ") + kParts + QStringLiteral("_N ON ") + partsTable(dialect) + QStringLiteral(" (GTR_N)"),
+            QStringLiteral("ALTER TABLE ") + partsTable(dialect) + QStringLiteral(" ALTER COLUMN GTR_N SET STATISTICS 1"),
             QStringLiteral("ANALYZE ") + partsTable(dialect) + QStringLiteral(" (GTR_N)")};
 }
 
