@@ -1033,17 +1033,25 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
     m_rangeTotal = total;
     // Some thirty chunks: the bar moves often enough, and the statements stay few.
     const qint64 chunkRows = m_engine.m_chunkRows > 0 ? m_engine.m_chunkRows : qBound(qint64(256), total / 32, qint64(65536));
-    for (qint64 first = 1; first <= total;) {
-        qint64 last = qMin(total, first + chunkRows - 1);
-        if (last < total) {
-            RecordSet next = session.query(setbased::nextKeyChangeSql(m_dialect, keys, last));
-            if (!next.ok())
-                return fatal(next.error());
-            if (next.eof())
-                last = total;
-            else
-                last = next.text(QStringLiteral("E")).toLongLong() - 1;
-        }
+    // A chunk ends before the first key change after a multiple of its rows; one query finds
+    // them all (two multiples inside one instalment give the same end).
+    std::vector<qint64> ends;
+    QList<qint64> points;
+    for (qint64 point = chunkRows; point < total; point += chunkRows)
+        points << point;
+    if (!points.isEmpty()) {
+        RecordSet changes = session.query(setbased::keyChangesSql(m_dialect, keys, points));
+        if (!changes.ok())
+            return fatal(changes.error());
+        for (; !changes.eof(); changes.moveNext())
+            if (!changes.isNull(QStringLiteral("E")))
+                ends.push_back(changes.text(QStringLiteral("E")).toLongLong() - 1);
+    }
+    ends.push_back(total);
+    qint64 first = 1;
+    for (const qint64 last : ends) {
+        if (last < first)
+            continue;
         bool stream = std::any_of(streamed.cbegin(), streamed.cend(), [&](qint64 n) { return n >= first && n <= last; });
         NegativeShareTally chunkNegatives;
         if (!stream && negatives) {

@@ -263,18 +263,22 @@ QString countSql(const Dialect &dialect, const QStringList &amountColumns)
         + QStringLiteral(" THEN 1 ELSE 0 END) AS NEG FROM ") + partsTable(dialect);
 }
 
-QString nextKeyChangeSql(const Dialect &dialect, const QStringList &keyColumns, qint64 last)
+QString keyChangesSql(const Dialect &dialect, const QStringList &keyColumns, const QList<qint64> &points)
 {
     const QString differs = sqlite(dialect) ? QStringLiteral(" IS NOT ") : QStringLiteral(" IS DISTINCT FROM ");
     QStringList parts;
     for (const QString &c : keyColumns)
         parts << QStringLiteral("T.") + c + differs + QStringLiteral("B.") + c;
+    QStringList numbers;
+    for (qint64 p : points)
+        numbers << n(p);
     const QString table = partsTable(dialect);
-    return QStringLiteral("SELECT ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" AS E FROM ") + table + QStringLiteral(" T, ")
-        + table + QStringLiteral(" B WHERE ") + ord(dialect, QStringLiteral("B")) + QStringLiteral(" = ") + n(last)
-        + QStringLiteral(" AND ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" > ") + n(last) + QStringLiteral(" AND (")
+    return QStringLiteral("SELECT ") + ord(dialect, QStringLiteral("B")) + QStringLiteral(" AS P, (SELECT ")
+        + ord(dialect, QStringLiteral("T")) + QStringLiteral(" FROM ") + table + QStringLiteral(" T WHERE ")
+        + ord(dialect, QStringLiteral("T")) + QStringLiteral(" > ") + ord(dialect, QStringLiteral("B")) + QStringLiteral(" AND (")
         + parts.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY ") + ord(dialect, QStringLiteral("T"))
-        + QStringLiteral(" LIMIT 1");
+        + QStringLiteral(" LIMIT 1) AS E FROM ") + table + QStringLiteral(" B WHERE ") + ord(dialect, QStringLiteral("B"))
+        + QStringLiteral(" IN (") + numbers.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY ") + ord(dialect, QStringLiteral("B"));
 }
 
 QString rangeSourceSql(const Dialect &dialect, const QStringList &columns, qint64 first, qint64 last)
