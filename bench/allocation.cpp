@@ -7,10 +7,13 @@
 // vacuumed before each run (and left to no autovacuum), so every run starts alike.
 //
 //   bench/allocation [--splits 10000,100000,1000000] [--backends sqlite,postgresql]
-//                    [--literal-up-to 100000] [--runs 3] [--work DIR] [--profile]
+//                    [--literal-up-to 100000] [--runs 3] [--work DIR] [--profile] [--foreign-results]
 //
 // PostgreSQL is used when GTR_BENCH_PG (or GTR_TEST_PG) holds a connect string without
-// DATABASE=; a database is made for each size and dropped afterwards. Each calculation runs
+// DATABASE=; a database is made for each size and dropped afterwards. Every stored result is
+// one the calculation replaces, so SQLite's engine empties the result tables at once; with
+// --foreign-results each also holds a result of a company the user cannot calculate, and the
+// engine deletes row by row, as the floor always does. Each calculation runs
 // in a child process of its own, so its peak memory is its own. The three methods must leave
 // the same result rows and amounts: the run ends with 1 when they differ or a step fails, with
 // 77 when no backend asked for could run.
@@ -107,7 +110,7 @@ struct Expressions {
 // lines (some adding up to 70 %, many sending both splits of an instalment to one
 // destination), disregarded categories, the cases the calculation leaves out, and a fifth
 // as many bank movements, some entered twice.
-bool generate(DbSession &s, bool sqlite, qint64 splits)
+bool generate(DbSession &s, bool sqlite, qint64 splits, bool foreignResults)
 {
     const Expressions x{sqlite};
     if (s.beginBatch())
@@ -221,6 +224,20 @@ bool generate(DbSession &s, bool sqlite, qint64 splits)
         && run(s,
                QString(movement).replace(QLatin1String("{VALOR}"), QLatin1String("(i % 900) / 10.0")) + QStringLiteral(" AND i % 50 = 0"));
     ok = ok && run(s, QStringLiteral("DROP TABLE GTR_BENCH_N"));
+    // A result of each table in the company the user cannot calculate: every method keeps it.
+    ok = ok
+        && (!foreignResults
+            || (run(s,
+                    QStringLiteral("INSERT INTO APLICACAORATP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, "
+                                   "Serie, Numero, Parcela, CodigoAplicacao, CodigoCategoria, Emissao, Vencimento, Recebimento, Valor, "
+                                   "ValorDesconto, ValorAcrescimo) VALUES ('04', '0001    ', 'F', '11222333000181', 'NF        ', "
+                                   "'1  ', '9999999999', '001', 'A01            ', '10', '2026-01-01 00:00:00', "
+                                   "'2026-01-01 00:00:00', '2026-01-01 00:00:00', 1, 0, 0)"))
+                && run(s,
+                       QStringLiteral("INSERT INTO BANCORATP (CODIGOEMP, CODIGOBANCO, CODIGOAGENCIA, CODIGOCONTA, CODIGODOCUMENTO, "
+                                      "NUMERO, DATA, HORA, APLICACAO, CATEGORIA, VALOR) VALUES ('04', '001', '1234  ', "
+                                      "'C0             ', 'TARIFA    ', '9999999999', '2026-01-01 00:00:00', '2026-01-01 08:00:00', "
+                                      "'A01            ', '10', 1)"))));
     if (!ok) {
         s.rollbackBatch();
         return false;
@@ -439,6 +456,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("runs"), QStringLiteral("measured runs of the floor and of each engine"), QStringLiteral("n"),
                       QStringLiteral("3")});
     parser.addOption({QStringLiteral("keep"), QStringLiteral("keep the PostgreSQL databases (named gtrbench_<pid>_<splits>)")});
+    parser.addOption({QStringLiteral("foreign-results"),
+                      QStringLiteral("store a result of a company the user cannot calculate, so no pass may empty a result table")});
     parser.addOption({QStringLiteral("profile"), QStringLiteral("time each kind of statement of the engines (to standard error)")});
     parser.addOption({QStringLiteral("child"), QStringLiteral("internal"), QStringLiteral("method")});
     parser.addOption({QStringLiteral("connect"), QStringLiteral("internal"), QStringLiteral("text")});
@@ -506,7 +525,7 @@ int main(int argc, char **argv)
                 }
                 QElapsedTimer timer;
                 timer.start();
-                if (createSchema(s, dialect) || !generate(s, sqlite, splits)) {
+                if (createSchema(s, dialect) || !generate(s, sqlite, splits, parser.isSet(QStringLiteral("foreign-results")))) {
                     say(backend + QStringLiteral(": geração dos dados falhou"));
                     status = kFailed;
                     s.close();

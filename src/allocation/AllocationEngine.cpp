@@ -1031,8 +1031,10 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
     // Chunks of whole instalments (or movements), so the bar moves between them.
     const QStringList keys = columns.mid(0, bank ? 6 : c.keyCount);
     m_rangeTotal = total;
-    // Some thirty chunks: the bar moves often enough, and the statements stay few.
-    const qint64 chunkRows = m_engine.m_chunkRows > 0 ? m_engine.m_chunkRows : qBound(qint64(256), total / 32, qint64(65536));
+    // Some thirty chunks: the bar moves often enough, and the statements stay few. None under
+    // 16,384 rows, a fraction of a second of work: each chunk's statements cost the same
+    // whatever its size.
+    const qint64 chunkRows = m_engine.m_chunkRows > 0 ? m_engine.m_chunkRows : qBound(qint64(16384), total / 32, qint64(65536));
     // A chunk ends before the first key change after a multiple of its rows; one query finds
     // them all (two multiples inside one instalment give the same end).
     std::vector<qint64> ends;

@@ -424,7 +424,9 @@ void TestCalcCommand::killedRunKeepsPreviousResults_data()
 // before its commit: the results of the run before are all there, though the payables
 // changed since. The test holds the run there: on SQLite by a read transaction of its own,
 // which keeps the run from committing; on PostgreSQL by a result row of its own, not yet
-// committed, that the run must insert too.
+// committed, that the run must insert too. The demo data is large enough for the payables
+// pass to take more than one chunk, and that row sorts last: a chunk is written before the
+// run is held.
 void TestCalcCommand::killedRunKeepsPreviousResults()
 {
     QFETCH(QString, backend);
@@ -435,7 +437,7 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
     const QString config = dir.filePath(QStringLiteral("KILL.INI"));
     const CliRun init = runCli({QStringLiteral("init-db"), QStringLiteral("--config"), config, QStringLiteral("--connect"),
                                 tdb.connectString(), QStringLiteral("--server-type"), tdb.serverType(), QStringLiteral("--demo"),
-                                QStringLiteral("--scale"), QStringLiteral("20")});
+                                QStringLiteral("--scale"), QStringLiteral("40")});
     if (init.exitCode != 0)
         qWarning().noquote() << init.err;
     QCOMPARE(init.exitCode, 0);
@@ -453,7 +455,7 @@ void TestCalcCommand::killedRunKeepsPreviousResults()
 
     const bool sqlite = backend == QLatin1String("sqlite");
     const QString paid = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-    const QString key = QStringLiteral("'01', '0002    ', 'Z', 'ZZZ           ', 'ZZ        ', 'ZZ ', 'ZZZZZZ    ', '001'");
+    const QString key = QStringLiteral("'03', 'ZZZZ    ', 'Z', 'ZZZ           ', 'ZZ        ', 'ZZ ', 'ZZZZZZ    ', '001'");
     if (!sqlite) {
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO DOCUMENTOP (CodigoEmp, CodigoUnidade, TipoEmpresa, CodigoEmpresa, CodigoDocumento, "
                                         "Serie, Numero, Status) VALUES (")
