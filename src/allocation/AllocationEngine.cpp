@@ -399,6 +399,9 @@ private:
     // The pass computed by the database, a chunk at a time (see SetBasedStatements.h); a
     // chunk whose statement is refused streams instead.
     AllocationOutcome computedInDatabase(const QString &sourceSql, const ResultScope &scope);
+    // The last row of each chunk of the parked rows, in order; chunks of whole keys (the first
+    // `keys` columns), about chunkRows long. False after an error (m_error).
+    bool chunkEnds(const QStringList &keys, qint64 chunkRows, qint64 total, std::vector<qint64> &ends);
     // Streams the parked rows first..last through the row-by-row grouping. False after a
     // fatal error (m_error).
     bool streamRange(qint64 first, qint64 last);
@@ -947,6 +950,27 @@ bool AllocationEngine::Pass::streamRange(qint64 first, qint64 last)
     return ok;
 }
 
+bool AllocationEngine::Pass::chunkEnds(const QStringList &keys, qint64 chunkRows, qint64 total, std::vector<qint64> &ends)
+{
+    // A chunk ends before the first key change after a multiple of its rows; one query finds
+    // them all (two multiples inside one instalment give the same end, which the caller skips).
+    QList<qint64> points;
+    for (qint64 point = chunkRows; point < total; point += chunkRows)
+        points << point;
+    if (!points.isEmpty()) {
+        RecordSet changes = m_engine.m_session.query(setbased::keyChangesSql(m_dialect, keys, points));
+        if (!changes.ok()) {
+            m_error = changes.error();
+            return false;
+        }
+        for (; !changes.eof(); changes.moveNext())
+            if (!changes.isNull(QStringLiteral("E")))
+                ends.push_back(changes.text(QStringLiteral("E")).toLongLong() - 1);
+    }
+    ends.push_back(total);
+    return true;
+}
+
 AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sourceSql, const ResultScope &scope)
 {
     DbSession &session = m_engine.m_session;
@@ -1035,21 +1059,9 @@ AllocationOutcome AllocationEngine::Pass::computedInDatabase(const QString &sour
     // 16,384 rows, a fraction of a second of work: each chunk's statements cost the same
     // whatever its size.
     const qint64 chunkRows = m_engine.m_chunkRows > 0 ? m_engine.m_chunkRows : qBound(qint64(16384), total / 32, qint64(65536));
-    // A chunk ends before the first key change after a multiple of its rows; one query finds
-    // them all (two multiples inside one instalment give the same end).
     std::vector<qint64> ends;
-    QList<qint64> points;
-    for (qint64 point = chunkRows; point < total; point += chunkRows)
-        points << point;
-    if (!points.isEmpty()) {
-        RecordSet changes = session.query(setbased::keyChangesSql(m_dialect, keys, points));
-        if (!changes.ok())
-            return fatal(changes.error());
-        for (; !changes.eof(); changes.moveNext())
-            if (!changes.isNull(QStringLiteral("E")))
-                ends.push_back(changes.text(QStringLiteral("E")).toLongLong() - 1);
-    }
-    ends.push_back(total);
+    if (!chunkEnds(keys, chunkRows, total, ends))
+        return fatal(m_error);
     qint64 first = 1;
     for (const qint64 last : ends) {
         if (last < first)

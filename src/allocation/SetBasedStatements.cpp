@@ -273,10 +273,9 @@ QString keyChangesSql(const Dialect &dialect, const QStringList &keyColumns, con
     for (qint64 p : points)
         numbers << n(p);
     const QString table = partsTable(dialect);
-    return QStringLiteral("SELECT ") + ord(dialect, QStringLiteral("B")) + QStringLiteral(" AS P, (SELECT ")
-        + ord(dialect, QStringLiteral("T")) + QStringLiteral(" FROM ") + table + QStringLiteral(" T WHERE ")
-        + ord(dialect, QStringLiteral("T")) + QStringLiteral(" > ") + ord(dialect, QStringLiteral("B")) + QStringLiteral(" AND (")
-        + parts.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY ") + ord(dialect, QStringLiteral("T"))
+    return QStringLiteral("SELECT (SELECT ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" FROM ") + table
+        + QStringLiteral(" T WHERE ") + ord(dialect, QStringLiteral("T")) + QStringLiteral(" > ") + ord(dialect, QStringLiteral("B"))
+        + QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY ") + ord(dialect, QStringLiteral("T"))
         + QStringLiteral(" LIMIT 1) AS E FROM ") + table + QStringLiteral(" B WHERE ") + ord(dialect, QStringLiteral("B"))
         + QStringLiteral(" IN (") + numbers.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY ") + ord(dialect, QStringLiteral("B"));
 }

@@ -40,9 +40,8 @@ QString emptyingDeleteSql(const ResultScope &scope);
 // One row: N (rows parked) and NEG (rows with a negative amount column).
 QString countSql(const Dialect &dialect, const QStringList &amountColumns);
 
-// A row per number of `points` (column P), in their order, with E: the number of the first
-// row after it whose key (the first keyColumns source columns) differs from its own, NULL when
-// there is none.
+// A row per number of `points`, in their order, with E: the number of the first row after it
+// whose key (the first keyColumns source columns) differs from its own, NULL when there is none.
 QString keyChangesSql(const Dialect &dialect, const QStringList &keyColumns, const QList<qint64> &points);
 
 // The rows of a range as the streaming pass reads them (source columns, in order).
